@@ -1811,6 +1811,7 @@ void TfNFCupom::CalcularImpostosItens()
     if (ClientDataSet *dest = DMServer->sdsClienteFornecedor_Dest_NFe; dest && dest->active() && !dest->isEmpty()) {
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
         doc.DestinatarioEstado = dest->fieldByName(QStringLiteral("UF"))->asString();
+        doc.ConsumidorFinal = dest->fieldByName(QStringLiteral("PF_PJ"))->asString().trimmed() != QStringLiteral("J");
     }
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     auto v = [itens](int r, const char *nome) { return itens->valueAt(r, itens->fieldByName(QString::fromLatin1(nome))); };
@@ -1831,8 +1832,15 @@ void TfNFCupom::CalcularImpostosItens()
         if (item.CST_ICMS == QStringLiteral("cstVazio"))
             Messages::warning(kAtencao + QStringLiteral("CST do item vazia para o Calculo dos Tributos.\nCódigo Produto ID: ")
                               + v(r, "ID_PRODUTO").toString());
+        item.CST = v(r, "CST").toString();
+        if (itens->findField(QStringLiteral("CST_IPI")))
+            item.CST_IPI = v(r, "CST_IPI").toString();
         item.ReducaoICMS = v(r, "RED_BASE_CALC_ICMS").toDouble();
         item.AliquotaICMS = v(r, "ICMS").toDouble();
+        if (itens->findField(QStringLiteral("TAXA_ICMS_ST")))
+            item.AliquotaICMSST = v(r, "TAXA_ICMS_ST").toDouble();
+        if (itens->findField(QStringLiteral("MVA_IVA")))
+            item.AliqMVA = v(r, "MVA_IVA").toDouble();
         doc.ItensNF.append(item);
     }
     CalculadoraNotaFiscal(doc);

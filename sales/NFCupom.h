@@ -44,7 +44,9 @@ public:
         double AliqMVA = 0, AliqIPI = 0, Quantidade = 0, ValorUnitario = 0;
         double ValorDesconto_Item = 0, ValorAcrescimo_Item = 0;
         QString CST_ICMS; // "cst00" ... "cst90", "cstVazio"
-        double ReducaoICMS = 0, AliquotaICMS = 0;
+        QString CST, CST_IPI; // the row's own texts: origin and CST or CSOSN; IPI situation
+        double ReducaoICMS = 0, AliquotaICMS = 0; // reduction: the share of the base that remains
+        double AliquotaICMSST = 0;
     };
     struct DocumentoCalculo
     {
@@ -52,6 +54,7 @@ public:
         double VL_ACRESCIMO_GLOBAL = 0, VL_DESPACESS = 0;
         QString EmitenteNome, EmitenteEstado, EmitenteCRT; // crtSimplesNacional, ...
         QString DestinatarioNome, DestinatarioEstado;
+        bool ConsumidorFinal = false; // the IPI joins the ICMS base
         QList<ItemCalculo> ItensNF;
         // Outputs.
         double VL_TOTAL_PROD = 0, VL_TOTAL_NF = 0, BS_ICMS_ST = 0, VL_ICMS_ST = 0;

@@ -13,6 +13,9 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
     crtFromName(doc.EmitenteCRT, nota.EmitenteNF.CRT);
     nota.DestinatarioNF.NomeRazaoSocial = doc.DestinatarioNome;
     nota.DestinatarioNF.Estado = doc.DestinatarioEstado;
+    // The items' own rates, as the sale's document carries them.
+    nota.AliquotasDoItem = true;
+    nota.ConsumidorFinal = doc.ConsumidorFinal;
 
     TValoresNF &valores = nota.ValoresNF;
     valores.VL_FRETE = dinheiro(doc.VL_FRETE);
@@ -22,25 +25,25 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
     valores.VL_ACRESCIMO_GLOBAL = dinheiro(doc.VL_ACRESCIMO_GLOBAL);
     valores.VL_DESPACESS = dinheiro(doc.VL_DESPACESS);
 
-    TItemNF modelo;
     for (const ItemCalculo &i : doc.ItensNF) {
-        modelo.Inicializar();
-        modelo.Item = i.Item;
-        modelo.CodProduto = i.CodProduto;
-        modelo.DescProduto = i.DescProduto;
-        modelo.NCMSH = i.NCMSH;
-        modelo.AliqMVA = i.AliqMVA;
-        modelo.AliqIPI = i.AliqIPI;
-        modelo.Quantidade = i.Quantidade;
-        modelo.ValorUnitario = dinheiro(i.ValorUnitario);
-        modelo.ValorDesconto_Item = dinheiro(i.ValorDesconto_Item);
-        modelo.ValorAcrescimo_Item = dinheiro(i.ValorAcrescimo_Item);
-        // An unknown code was reported by the screen already; it counts as empty.
-        if (!cstIcmsFromName(i.CST_ICMS, modelo.CST_ICMS))
-            modelo.CST_ICMS = TCST_ICMS::cstVazio;
-        modelo.ReducaoICMS = i.ReducaoICMS;
-        modelo.AliquotaICMS = i.AliquotaICMS;
-        nota.ItensNF.Add(&nota, modelo);
+        ItemDocumento d;
+        d.item = i.Item;
+        d.codigo = i.CodProduto;
+        d.descricao = i.DescProduto;
+        d.ncm = i.NCMSH;
+        d.quantidade = i.Quantidade;
+        d.valorUnitario = i.ValorUnitario;
+        d.valorDesconto = i.ValorDesconto_Item;
+        d.valorAcrescimo = i.ValorAcrescimo_Item;
+        // An unknown code was reported by the screen already; it carries no ICMS.
+        d.cst = i.CST;
+        d.cstIPI = i.CST_IPI;
+        d.aliquotaICMS = i.AliquotaICMS;
+        d.reducaoBaseRestante = i.ReducaoICMS;
+        d.aliquotaICMSST = i.AliquotaICMSST;
+        d.mva = i.AliqMVA;
+        d.aliquotaIPI = i.AliqIPI;
+        AdicionarItem(nota, d);
     }
 
     doc.VL_TOTAL_PROD = valores.VL_TOTAL_PROD().toDouble();

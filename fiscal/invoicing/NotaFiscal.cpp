@@ -2,7 +2,9 @@
 
 #include "fiscal/model/CodeTables.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -72,26 +74,106 @@ bool fromName(const std::array<const char *, N> &names, const QString &name, Enu
     return false;
 }
 
-// Codes without an own ICMS of the operation.
-bool semIcmsProprio(TCST_ICMS cst)
+using Inteiro = __int128;
+
+// Rates are taken to six places, so a rate typed with its decimals (4,65 %) is exactly that.
+constexpr int64_t kEscalaTaxa = 1000000;
+
+Inteiro taxa(double percentual)
+{
+    return Inteiro(std::llround(percentual * double(kEscalaTaxa)));
+}
+
+// The amount num / den (in the four-place units of Currency) in whole cents, halves away
+// from zero, the rounding of the values a fiscal document writes.
+Currency centavos(Inteiro num, Inteiro den)
+{
+    Inteiro d = den * 100;
+    if (d == 0)
+        return Currency();
+    const bool negativo = (num < 0) != (d < 0);
+    if (num < 0)
+        num = -num;
+    if (d < 0)
+        d = -d;
+    Inteiro q = num / d;
+    if (2 * (num % d) >= d)
+        ++q;
+    return Currency::fromRaw(int64_t(negativo ? -q : q) * 100);
+}
+
+// The percentage of an amount, in cents; nothing of an amount that is not above zero.
+Currency percentual(Currency base, double pct)
+{
+    if (base <= Currency())
+        return Currency();
+    return centavos(Inteiro(base.raw()) * taxa(pct), Inteiro(100) * kEscalaTaxa);
+}
+
+// The amount with the share taken off, in cents.
+Currency reduzido(Currency base, double reducao)
+{
+    return centavos(Inteiro(base.raw()) * (Inteiro(100) * kEscalaTaxa - taxa(reducao)),
+                    Inteiro(100) * kEscalaTaxa);
+}
+
+// The substitution's base: the amount raised by the margin and, when the product has one,
+// reduced by the ST base reduction, rounded once.
+Currency baseComMargem(Currency base, double mva, double reducao)
+{
+    const Inteiro cem = Inteiro(100) * kEscalaTaxa;
+    return centavos(Inteiro(base.raw()) * (cem + taxa(mva)) * (cem - taxa(reducao)), cem * cem);
+}
+
+// Quantity times unit price, in cents.
+Currency bruto(const TItemNF &item)
+{
+    return centavos(Inteiro(item.ValorUnitario.raw())
+                        * Inteiro(std::llround(item.Quantidade * double(kEscalaTaxa))),
+                    kEscalaTaxa);
+}
+
+// The item's part of a note amount, in proportion to its gross value.
+Currency proporcao(Currency total, Currency brutoItem, Currency brutoNota)
+{
+    if (brutoNota <= Currency())
+        return Currency();
+    return centavos(Inteiro(total.raw()) * brutoItem.raw(), brutoNota.raw());
+}
+
+// Codes with an ICMS of the operation itself.
+bool comIcmsProprio(TCST_ICMS cst)
 {
     using enum TCST_ICMS;
-    return cst == cst30 || cst == cst40 || cst == cst41 || cst == cst50 || cst == cst51
-           || cst == cst60;
+    return cst == cst00 || cst == cst10 || cst == cst20 || cst == cst51 || cst == cst70
+           || cst == cst90 || cst == cstPart10 || cst == cstPart90;
 }
 
 bool comReducao(TCST_ICMS cst)
 {
     using enum TCST_ICMS;
-    return cst == cst20 || cst == cst70 || cst == cst90;
+    return cst == cst20 || cst == cst70 || cst == cst90 || cst == cstPart90;
 }
 
-// Codes without ICMS substitution; cst10, cst30, cst45, cst60 and every later code have it.
-bool semSubstituicao(TCST_ICMS cst)
+// Codes whose own operation is taxed only when the item has a rate.
+bool conformeAliquota(TCST_ICMS cst)
+{
+    return cst == TCST_ICMS::cst90 || cst == TCST_ICMS::cstPart90;
+}
+
+// Codes that charge the substitution; the open codes (90, 900) charge it when the item has a
+// substitution rate.
+bool comSubstituicao(const TItemNF &item, bool simples, double aliquotaST)
 {
     using enum TCST_ICMS;
-    return cst == cst00 || cst == cst20 || cst == cst40 || cst == cst41 || cst == cst50
-           || cst == cst51;
+    if (simples) {
+        return item.CSOSN == TCSOSN::csosn201 || item.CSOSN == TCSOSN::csosn202
+               || item.CSOSN == TCSOSN::csosn203
+               || (item.CSOSN == TCSOSN::csosn900 && aliquotaST > 0);
+    }
+    const TCST_ICMS cst = item.CST_ICMS;
+    return cst == cst10 || cst == cst30 || cst == cst70 || cst == cstPart10
+           || (conformeAliquota(cst) && aliquotaST > 0);
 }
 
 } // namespace
@@ -150,68 +232,47 @@ const TNotaFiscal &TItemNF::nota() const
     return *m_owner;
 }
 
-TItemNF::Valores TItemNF::calcular() const
+TItemNF::Valores TItemNF::Calcular() const
 {
     const TNotaFiscal &n = nota();
-    return calcular(n.ValoresNF.VL_TOTAL_PROD(), n.NroItens());
-}
-
-TItemNF::Valores TItemNF::calcular(Currency totalProdutos, int itens) const
-{
-    const TNotaFiscal &n = nota();
-    const TValoresNF &nf = n.ValoresNF;
-    const bool simples = n.SimplesNacional();
-    Valores v;
-    v.brt = ValorUnitario.scaledEven(Quantidade);
-    v.pcProp = itens < 2 ? 100.0 : TFuncoes::RetornaPercentual(totalProdutos, v.brt).toDouble();
-    v.freteProp = TFuncoes::Percentual(v.pcProp, nf.VL_FRETE);
-    v.segurProp = TFuncoes::Percentual(v.pcProp, nf.VL_SEGURO);
-    v.despacProp = TFuncoes::Percentual(v.pcProp, nf.VL_DESPACESS);
-    const Currency comAcessorios = v.brt + v.freteProp + v.segurProp + v.despacProp;
-
-    if (!simples && !semIcmsProprio(CST_ICMS)) {
-        v.bcIcmsOp = comAcessorios;
-        if (comReducao(CST_ICMS))
-            v.bcIcmsOp -= TFuncoes::Percentual(ReducaoICMS, v.bcIcmsOp);
-        v.vlIcmsOp = TFuncoes::Percentual(
-            TEstados::AliquotaInterEstadual(n.EmitenteNF.Estado, n.DestinatarioNF.Estado),
-            v.bcIcmsOp);
-    }
-    if (!simples) {
-        v.bcIpi = comAcessorios;
-        v.vlIpi = TFuncoes::Percentual(AliqIPI, v.bcIpi);
-        v.vlMva = TFuncoes::Percentual(AliqMVA, comAcessorios + v.vlIpi);
-    }
-    if (!simples && !semSubstituicao(CST_ICMS)) {
-        v.bcIcmsSt = comAcessorios + v.vlIpi + v.vlMva;
-        // The substitution uses the issuer's internal rate, whatever the recipient's state.
-        v.vlIcmsSt = TFuncoes::Percentual(TEstados::AliquotaInterEstadual(n.EmitenteNF.Estado),
-                                          v.bcIcmsSt)
-                     - v.vlIcmsOp;
-    }
-    if (simples && (CSOSN == TCSOSN::csosn101 || CSOSN == TCSOSN::csosn201))
-        v.creditoCsosn = TFuncoes::Percentual(n.EmitenteNF.ALiqCSOSN, v.brt);
-    v.totalLiq = v.brt + v.vlIpi + v.freteProp + v.segurProp + v.despacProp + v.vlIcmsSt;
-    return v;
+    const int indice = n.ItensNF.IndexOf(this);
+    if (indice < 0)
+        throw std::logic_error("TItemNF fora da lista de itens da nota fiscal");
+    return n.calcularItem(indice, n.totalBruto());
 }
 
 Currency TItemNF::VL_TOTAL_BRT() const
 {
-    return ValorUnitario.scaledEven(Quantidade);
+    return bruto(*this);
 }
-double TItemNF::PC_PROP_NF() const { return calcular().pcProp; }
-Currency TItemNF::VL_FRETE_PROP() const { return calcular().freteProp; }
-Currency TItemNF::VL_SEGUR_PROP() const { return calcular().segurProp; }
-Currency TItemNF::VL_DESPAC_PROP() const { return calcular().despacProp; }
-Currency TItemNF::BC_ICMS_OP() const { return calcular().bcIcmsOp; }
-Currency TItemNF::VL_ICMS_OP() const { return calcular().vlIcmsOp; }
-Currency TItemNF::BC_IPI() const { return calcular().bcIpi; }
-Currency TItemNF::VL_IPI() const { return calcular().vlIpi; }
-Currency TItemNF::VL_MVA() const { return calcular().vlMva; }
-Currency TItemNF::BC_ICMS_ST() const { return calcular().bcIcmsSt; }
-Currency TItemNF::VL_ICMS_ST() const { return calcular().vlIcmsSt; }
-Currency TItemNF::VL_CREDITO_CSOSN() const { return calcular().creditoCsosn; }
-Currency TItemNF::VL_TOTAL_LIQ() const { return calcular().totalLiq; }
+double TItemNF::PC_PROP_NF() const { return Calcular().pcProp; }
+Currency TItemNF::VL_FRETE_PROP() const { return Calcular().freteProp; }
+Currency TItemNF::VL_SEGUR_PROP() const { return Calcular().segurProp; }
+Currency TItemNF::VL_DESPAC_PROP() const { return Calcular().despacProp; }
+Currency TItemNF::VL_DESCONTO_PROP() const { return Calcular().descontoProp; }
+Currency TItemNF::VL_ACRESCIMO_PROP() const { return Calcular().acrescimoProp; }
+Currency TItemNF::VL_PRODUTO() const { return Calcular().produto; }
+Currency TItemNF::VL_DESCONTO() const { return Calcular().desconto; }
+Currency TItemNF::VL_OUTROS() const { return Calcular().outros; }
+Currency TItemNF::BC_ICMS_OP() const { return Calcular().bcIcmsOp; }
+Currency TItemNF::VL_ICMS_OP() const { return Calcular().vlIcmsOp; }
+Currency TItemNF::VL_ICMS_DIFERIDO() const { return Calcular().vlIcmsDiferido; }
+Currency TItemNF::BC_IPI() const { return Calcular().bcIpi; }
+Currency TItemNF::VL_IPI() const { return Calcular().vlIpi; }
+double TItemNF::PC_MVA() const { return Calcular().pcMva; }
+Currency TItemNF::VL_MVA() const { return Calcular().vlMva; }
+Currency TItemNF::BC_ICMS_ST() const { return Calcular().bcIcmsSt; }
+Currency TItemNF::VL_ICMS_ST() const { return Calcular().vlIcmsSt; }
+Currency TItemNF::VL_CREDITO_CSOSN() const { return Calcular().creditoCsosn; }
+Currency TItemNF::BC_PIS() const { return Calcular().bcPis; }
+Currency TItemNF::VL_PIS() const { return Calcular().vlPis; }
+Currency TItemNF::BC_COFINS() const { return Calcular().bcCofins; }
+Currency TItemNF::VL_COFINS() const { return Calcular().vlCofins; }
+Currency TItemNF::BC_ICMS_UF_DEST() const { return Calcular().bcUFDest; }
+Currency TItemNF::VL_FCP_UF_DEST() const { return Calcular().vlFcpUFDest; }
+Currency TItemNF::VL_ICMS_UF_DEST() const { return Calcular().vlIcmsUFDest; }
+Currency TItemNF::VL_ICMS_UF_REMET() const { return Calcular().vlIcmsUFRemet; }
+Currency TItemNF::VL_TOTAL_LIQ() const { return Calcular().totalLiq; }
 
 // --- note values ------------------------------------------------------------------------------
 
@@ -224,44 +285,35 @@ void TValoresNF::Inicializar()
 template <typename Field>
 Currency TValoresNF::soma(Field field) const
 {
-    const Currency produtos = VL_TOTAL_PROD();
-    const int itens = m_owner.NroItens();
     Currency total;
-    for (const auto &item : m_owner.ItensNF)
-        total += item->calcular(produtos, itens).*field;
+    for (const TItemNF::Valores &v : m_owner.CalcularItens())
+        total += v.*field;
     return total;
 }
 
 Currency TValoresNF::VL_TOTAL_PROD() const
 {
-    Currency total;
-    for (const auto &item : m_owner.ItensNF)
-        total += item->VL_TOTAL_BRT();
-    return total;
+    return m_owner.totalBruto();
 }
 
+Currency TValoresNF::VL_PROD() const { return soma(&TItemNF::Valores::produto); }
+Currency TValoresNF::VL_DESCONTO() const { return soma(&TItemNF::Valores::desconto); }
+Currency TValoresNF::VL_OUTROS() const { return soma(&TItemNF::Valores::outros); }
 Currency TValoresNF::BS_ICMS() const { return soma(&TItemNF::Valores::bcIcmsOp); }
 Currency TValoresNF::VL_ICMS() const { return soma(&TItemNF::Valores::vlIcmsOp); }
 Currency TValoresNF::BS_ICMS_ST() const { return soma(&TItemNF::Valores::bcIcmsSt); }
 Currency TValoresNF::VL_ICMS_ST() const { return soma(&TItemNF::Valores::vlIcmsSt); }
 Currency TValoresNF::VL_IPI() const { return soma(&TItemNF::Valores::vlIpi); }
-
-Currency TValoresNF::VL_CREDITO_CSOSN() const
-{
-    if (!m_owner.SimplesNacional())
-        return Currency();
-    return soma(&TItemNF::Valores::creditoCsosn);
-}
+Currency TValoresNF::VL_PIS() const { return soma(&TItemNF::Valores::vlPis); }
+Currency TValoresNF::VL_COFINS() const { return soma(&TItemNF::Valores::vlCofins); }
+Currency TValoresNF::VL_CREDITO_CSOSN() const { return soma(&TItemNF::Valores::creditoCsosn); }
+Currency TValoresNF::VL_FCP_UF_DEST() const { return soma(&TItemNF::Valores::vlFcpUFDest); }
+Currency TValoresNF::VL_ICMS_UF_DEST() const { return soma(&TItemNF::Valores::vlIcmsUFDest); }
+Currency TValoresNF::VL_ICMS_UF_REMET() const { return soma(&TItemNF::Valores::vlIcmsUFRemet); }
 
 Currency TValoresNF::VL_TOTAL_NF() const
 {
-    Currency descontos, acrescimos;
-    for (const auto &item : m_owner.ItensNF) {
-        descontos += item->ValorDesconto_Item;
-        acrescimos += item->ValorAcrescimo_Item;
-    }
-    return VL_TOTAL_PROD() - VL_DESCONTO_GLOBAL + VL_ACRESCIMO_GLOBAL + VL_FRETE + VL_SEGURO
-           + VL_DESPACESS + VL_IPI() - descontos + acrescimos - VL_TROCAS_DEV;
+    return soma(&TItemNF::Valores::totalLiq) - VL_TROCAS_DEV;
 }
 
 // --- the nota ---------------------------------------------------------------------------------
@@ -277,6 +329,11 @@ void TNotaFiscal::Inicializar()
     ItensNF.Clear();
     DuplicatasNF.Clear();
     Observacoes.clear();
+    AliquotasDoItem = false;
+    ConsumidorFinal = false;
+    Exterior = false;
+    Devolucao = false;
+    IncidePisCofins = true;
 }
 
 double TNotaFiscal::Peso() const
@@ -285,6 +342,223 @@ double TNotaFiscal::Peso() const
     for (const auto &item : ItensNF)
         peso += item->Peso;
     return peso;
+}
+
+Currency TNotaFiscal::totalBruto() const
+{
+    Currency total;
+    for (const auto &item : ItensNF)
+        total += bruto(*item);
+    return total;
+}
+
+std::vector<TItemNF::Valores> TNotaFiscal::CalcularItens() const
+{
+    const Currency total = totalBruto();
+    std::vector<TItemNF::Valores> valores;
+    valores.reserve(size_t(NroItens()));
+    for (int i = 0; i < NroItens(); ++i)
+        valores.push_back(calcularItem(i, total));
+    return valores;
+}
+
+TItemNF::Valores TNotaFiscal::calcularItem(int indice, Currency brutoNota) const
+{
+    const TItemNF &it = ItensNF[indice];
+    const int itens = NroItens();
+    const bool ultimo = indice == itens - 1;
+    TItemNF::Valores v;
+    v.brt = bruto(it);
+    v.pcProp = itens < 2 ? 100.0 : TFuncoes::RetornaPercentual(brutoNota, v.brt).toDouble();
+    // The last item takes what the others' rounded parts leave of the note's amount.
+    const auto parte = [&](Currency total) {
+        if (total.isZero())
+            return Currency();
+        if (!ultimo)
+            return proporcao(total, v.brt, brutoNota);
+        Currency outros;
+        for (int j = 0; j < itens - 1; ++j)
+            outros += proporcao(total, bruto(ItensNF[j]), brutoNota);
+        return total - outros;
+    };
+    v.freteProp = parte(ValoresNF.VL_FRETE);
+    v.segurProp = parte(ValoresNF.VL_SEGURO);
+    v.despacProp = parte(ValoresNF.VL_DESPACESS);
+    v.descontoProp = parte(ValoresNF.VL_DESCONTO_GLOBAL);
+    v.acrescimoProp = parte(ValoresNF.VL_ACRESCIMO_GLOBAL);
+    v.produto = v.brt + it.ValorAcrescimo_Item + v.acrescimoProp;
+    v.desconto = it.ValorDesconto_Item + v.descontoProp;
+    v.outros = it.ValorOutros_Item + v.despacProp;
+    // What the goods are sold for: products less discount, plus freight, insurance and other
+    // expenses. The IPI, ICMS and ST bases start from it.
+    const Currency operacao = v.produto - v.desconto + v.freteProp + v.segurProp + v.outros;
+
+    const bool simples = SimplesNacional();
+    const double aliquota = AliquotasDoItem
+        ? it.AliquotaICMS
+        : TEstados::AliquotaInterEstadual(EmitenteNF.Estado, DestinatarioNF.Estado);
+    // The substitution uses the issuer's internal rate unless the item gives the destination's.
+    const double aliquotaST =
+        AliquotasDoItem ? it.AliquotaICMSST : TEstados::AliquotaInterEstadual(EmitenteNF.Estado);
+
+    // A Simples Nacional issuer pays its IPI in the single collection and shows none.
+    if (!simples) {
+        v.bcIpi = operacao;
+        v.vlIpi = percentual(v.bcIpi, it.AliqIPI);
+    }
+    const Currency baseOperacao = operacao + (ConsumidorFinal ? v.vlIpi : Currency());
+
+    if (!simples) {
+        if (comIcmsProprio(it.CST_ICMS) && !(conformeAliquota(it.CST_ICMS) && aliquota <= 0)) {
+            v.bcIcmsOp = comReducao(it.CST_ICMS) ? reduzido(baseOperacao, it.ReducaoICMS)
+                                                 : baseOperacao;
+            const Currency icms = percentual(v.bcIcmsOp, aliquota);
+            // A deferral (51) leaves the whole tax for a later stage.
+            if (it.CST_ICMS == TCST_ICMS::cst51)
+                v.vlIcmsDiferido = icms;
+            else
+                v.vlIcmsOp = icms;
+        }
+    } else if (it.CSOSN == TCSOSN::csosn900 && aliquota > 0) {
+        v.bcIcmsOp = reduzido(baseOperacao, it.ReducaoICMS);
+        v.vlIcmsOp = percentual(v.bcIcmsOp, aliquota);
+    }
+
+    if (comSubstituicao(it, simples, aliquotaST)) {
+        const Currency baseST = operacao + v.vlIpi;
+        v.pcMva = it.AliqMVA;
+        v.vlMva = percentual(baseST, it.AliqMVA);
+        v.bcIcmsSt = baseComMargem(baseST, it.AliqMVA, it.ReducaoICMSST);
+        // Less the issuer's own ICMS; under the Simples Nacional the ICMS its operation would
+        // bear at the item's rate.
+        const Currency proprio = simples && it.CSOSN != TCSOSN::csosn900
+            ? percentual(baseOperacao, aliquota)
+            : v.vlIcmsOp;
+        v.vlIcmsSt = std::max(Currency(), percentual(v.bcIcmsSt, aliquotaST) - proprio);
+    }
+
+    if (simples && (it.CSOSN == TCSOSN::csosn101 || it.CSOSN == TCSOSN::csosn201))
+        v.creditoCsosn = percentual(baseOperacao, EmitenteNF.ALiqCSOSN);
+
+    const Currency baseContribuicoes = v.produto - v.desconto;
+    if (it.AliquotaPIS > 0) {
+        v.bcPis = baseContribuicoes;
+        v.vlPis = percentual(v.bcPis, it.AliquotaPIS);
+    }
+    if (it.AliquotaCOFINS > 0) {
+        v.bcCofins = baseContribuicoes;
+        v.vlCofins = percentual(v.bcCofins, it.AliquotaCOFINS);
+    }
+
+    if (it.Difal) {
+        const Currency base = simples ? baseOperacao : v.bcIcmsOp;
+        if (base > Currency()) {
+            v.bcUFDest = base;
+            v.vlFcpUFDest = percentual(base, it.AliquotaFCPDestino);
+            const double diferenca =
+                std::max(0.0, it.AliquotaInternaDestino - it.AliquotaInterestadual);
+            const double partilha = std::clamp(it.PartilhaDestino, 0.0, 100.0);
+            v.vlIcmsUFDest = percentual(base, diferenca * partilha / 100);
+            v.vlIcmsUFRemet = percentual(base, diferenca * (100 - partilha) / 100);
+        }
+    }
+
+    v.totalLiq = operacao + v.vlIpi + v.vlIcmsSt;
+    return v;
+}
+
+// --- a document's items -----------------------------------------------------------------------
+
+void SituacaoDoTexto(const QString &cst, bool simplesNacional, TCST_ICMS &cstIcms,
+                     TCSOSN &csosn)
+{
+    static const std::pair<const char *, TCST_ICMS> kCst[] = {
+        {"00", TCST_ICMS::cst00}, {"10", TCST_ICMS::cst10}, {"20", TCST_ICMS::cst20},
+        {"30", TCST_ICMS::cst30}, {"40", TCST_ICMS::cst40}, {"41", TCST_ICMS::cst41},
+        {"45", TCST_ICMS::cst45}, {"50", TCST_ICMS::cst50}, {"51", TCST_ICMS::cst51},
+        {"60", TCST_ICMS::cst60}, {"70", TCST_ICMS::cst70}, {"80", TCST_ICMS::cst80},
+        {"81", TCST_ICMS::cst81}, {"90", TCST_ICMS::cst90}};
+    static const std::pair<const char *, TCSOSN> kCsosn[] = {
+        {"101", TCSOSN::csosn101}, {"102", TCSOSN::csosn102}, {"103", TCSOSN::csosn103},
+        {"201", TCSOSN::csosn201}, {"202", TCSOSN::csosn202}, {"203", TCSOSN::csosn203},
+        {"300", TCSOSN::csosn300}, {"400", TCSOSN::csosn400}, {"500", TCSOSN::csosn500},
+        {"900", TCSOSN::csosn900}};
+    const QString texto = cst.trimmed();
+    if (simplesNacional) {
+        const QString codigo = texto.mid(1, 3);
+        csosn = TCSOSN::csosn102;
+        for (const auto &[nome, valor] : kCsosn)
+            if (codigo == QLatin1String(nome))
+                csosn = valor;
+        return;
+    }
+    const QString codigo = texto.mid(1, 2);
+    cstIcms = TCST_ICMS::cstVazio;
+    for (const auto &[nome, valor] : kCst)
+        if (codigo == QLatin1String(nome))
+            cstIcms = valor;
+}
+
+QString CstIcmsTexto(TCST_ICMS cst)
+{
+    const QString nome = QString::fromLatin1(kCstIcmsNames[size_t(cst)]);
+    return nome.startsWith(QLatin1String("cst")) && nome.size() == 5 ? nome.mid(3) : QString();
+}
+
+QString CsosnTexto(TCSOSN csosn)
+{
+    static const char *const kNomes[] = {"101", "102", "103", "201", "202",
+                                         "203", "300", "400", "500", "900"};
+    return QString::fromLatin1(kNomes[size_t(csosn)]);
+}
+
+bool IpiTributado(const QString &cstIPI)
+{
+    const QString c = cstIPI.trimmed();
+    return c.isEmpty() || c == QLatin1String("00") || c == QLatin1String("49")
+           || c == QLatin1String("50") || c == QLatin1String("99");
+}
+
+int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
+{
+    const bool simples = nota.SimplesNacional();
+    TItemNF modelo;
+    modelo.Item = d.item;
+    modelo.CodProduto = d.codigo;
+    modelo.DescProduto = d.descricao;
+    modelo.NCMSH = d.ncm;
+    modelo.Quantidade = d.quantidade;
+    modelo.ValorUnitario = Currency::fromDouble(d.valorUnitario);
+    modelo.ValorDesconto_Item = Currency::fromDouble(d.valorDesconto);
+    modelo.ValorAcrescimo_Item = Currency::fromDouble(d.valorAcrescimo);
+    modelo.ValorOutros_Item = Currency::fromDouble(d.valorOutros);
+    QString cst = d.cst.trimmed();
+    if (simples) {
+        // Goods leaving the country are immune; a return of a sale keeps the credit.
+        if (nota.Exterior)
+            cst = cst.left(1) + QStringLiteral("300");
+        else if (nota.Devolucao && cst.mid(1, 3) == QLatin1String("000"))
+            cst = cst.left(1) + QStringLiteral("101");
+    }
+    SituacaoDoTexto(cst, simples, modelo.CST_ICMS, modelo.CSOSN);
+    modelo.AliquotaICMS = d.aliquotaICMS;
+    // The item screens keep the share of the base that remains; the law takes off the rest.
+    modelo.ReducaoICMS = d.reducaoBaseRestante > 0 && d.reducaoBaseRestante < 100
+        ? 100 - d.reducaoBaseRestante
+        : 0;
+    modelo.AliquotaICMSST = d.aliquotaICMSST;
+    modelo.AliqMVA = d.mva;
+    modelo.AliqIPI = IpiTributado(d.cstIPI) ? d.aliquotaIPI : 0;
+    // The Simples Nacional pays PIS and COFINS in its single collection.
+    const bool contribuicoes = nota.IncidePisCofins && !simples;
+    modelo.AliquotaPIS = contribuicoes ? d.aliquotaPIS : 0;
+    modelo.AliquotaCOFINS = contribuicoes ? d.aliquotaCOFINS : 0;
+    modelo.Difal = d.difal;
+    modelo.AliquotaInternaDestino = d.aliquotaInternaDestino;
+    modelo.AliquotaFCPDestino = d.aliquotaFCPDestino;
+    modelo.AliquotaInterestadual = d.aliquotaInterestadual;
+    modelo.PartilhaDestino = d.partilhaDestino;
+    return nota.ItensNF.Add(&nota, modelo);
 }
 
 // --- states and percentages -------------------------------------------------------------------

@@ -7,16 +7,22 @@
 #include <memory>
 #include <vector>
 
-// The invoice tax calculator: an in-memory invoice whose items and totals work out the ICMS of
-// the operation, the ICMS substitution (ST), the IPI, the added-value margin (MVA), the
-// Simples Nacional credit and the shares of freight, insurance and other expenses.
+// The invoice tax calculator: an in-memory invoice whose items and totals work out the taxes
+// of a document as the law computes them and the tax authority checks them: the shares of the
+// note's freight, insurance, other expenses, discount and surcharge over its items, the ICMS of
+// the operation by situation code (with the base reduction and the deferral), the ICMS
+// substitution (ST) on the added-value margin (MVA), the Simples Nacional credit, the IPI,
+// PIS and COFINS, and the interstate difference due to the destination (DIFAL).
 //
 // Use: create a TNotaFiscal, Inicializar, fill EmitenteNF (Estado, CRT, ALiqCSOSN) and
 // DestinatarioNF (Estado), fill the inputs of ValoresNF, add each item through ItensNF.Add
-// from a filled template, then read the items' computed values and the sums of ValoresNF.
-// Nothing is cached: every computed value is worked out afresh from the current inputs at
-// each read, so inputs may change between reads. Products and quotients of amounts land on
-// four places with halves to the even neighbour; sums and differences are exact.
+// from a filled template (or AdicionarItem from a document's row), then read the items'
+// computed values and the sums of ValoresNF. Nothing is cached: every computed value is worked
+// out afresh from the current inputs at each read, so inputs may change between reads.
+//
+// Every amount is rounded to the cent, halves away from zero, where the document writes it;
+// the shares of a note amount are rounded each and the last item takes what rounding leaves,
+// so the items add up to the note's amount; sums and differences are exact.
 
 // ICMS situation codes (the ordinals are those of the fiscal component).
 enum class TCST_ICMS {
@@ -85,48 +91,77 @@ public:
     QString DescProduto;
     double Quantidade = 0;
     Currency ValorUnitario;
-    Currency ValorDesconto_Item;  // enters the note total only
-    Currency ValorAcrescimo_Item; // enters the note total only
+    Currency ValorDesconto_Item;  // the item's own discount, beside its share of the note's
+    Currency ValorAcrescimo_Item; // the item's own surcharge: part of the value of the product
+    Currency ValorOutros_Item;    // the item's own other expenses, beside its share of the note's
     QString NCMSH;
     double AliqIPI = 0;
-    double AliqMVA = 0;
+    double AliqMVA = 0; // the margin of the substitution, percent (already adjusted between states)
     double Peso = 0;
     TCST_ICMS CST_ICMS = TCST_ICMS::cst41;
     TCST_IPI CST_IPI = TCST_IPI::ipi99;
     TCST_PIS CST_PIS = TCST_PIS::pis99;
     TCST_COFINS CST_COFINS = TCST_COFINS::cof99;
     TCSOSN CSOSN = TCSOSN::csosn900;
-    double ReducaoICMS = 0;  // base reduction, percent
-    double AliquotaICMS = 0; // carried only: the rates come from TEstados
+    double ReducaoICMS = 0;   // share of the ICMS base taken off, percent
+    double AliquotaICMS = 0;  // ICMS rate of the operation; used when the nota takes the items' rates
+    double AliquotaICMSST = 0; // ICMS rate of the substitution; likewise
+    double ReducaoICMSST = 0;  // share of the ST base taken off, percent
+    double AliquotaPIS = 0, AliquotaCOFINS = 0; // percent of the base; 0 when not due
+    // The interstate sale to a final consumer who pays no ICMS: the destination's internal rate
+    // and poverty fund, the interstate rate and the destination's share of the difference.
+    bool Difal = false;
+    double AliquotaInternaDestino = 0, AliquotaFCPDestino = 0, AliquotaInterestadual = 0;
+    double PartilhaDestino = 100;
 
     // --- computed (each read recomputes) ---------------------------------------------------
-    Currency VL_TOTAL_BRT() const; // unit price x quantity
+    Currency VL_TOTAL_BRT() const; // unit price x quantity, in cents
     double PC_PROP_NF() const;     // the item's share of the products total, percent
     Currency VL_FRETE_PROP() const;
     Currency VL_SEGUR_PROP() const;
     Currency VL_DESPAC_PROP() const;
+    Currency VL_DESCONTO_PROP() const;  // share of the note's discount
+    Currency VL_ACRESCIMO_PROP() const; // share of the note's surcharge
+    Currency VL_PRODUTO() const;  // the document's vProd: gross plus the surcharges
+    Currency VL_DESCONTO() const; // the document's vDesc: own discount plus the share
+    Currency VL_OUTROS() const;   // the document's vOutro: own other expenses plus the share
     Currency BC_ICMS_OP() const;
     Currency VL_ICMS_OP() const;
+    Currency VL_ICMS_DIFERIDO() const; // the deferred ICMS of a CST 51 (all of it)
     Currency BC_IPI() const;
     Currency VL_IPI() const;
+    double PC_MVA() const;
     Currency VL_MVA() const;
     Currency BC_ICMS_ST() const;
     Currency VL_ICMS_ST() const;
     Currency VL_CREDITO_CSOSN() const;
-    Currency VL_TOTAL_LIQ() const;
+    Currency BC_PIS() const;
+    Currency VL_PIS() const;
+    Currency BC_COFINS() const;
+    Currency VL_COFINS() const;
+    Currency BC_ICMS_UF_DEST() const;
+    Currency VL_FCP_UF_DEST() const;
+    Currency VL_ICMS_UF_DEST() const;
+    Currency VL_ICMS_UF_REMET() const;
+    Currency VL_TOTAL_LIQ() const; // what the item adds to the note total
 
-    // Every computed value of the item at once, given the products total of its nota.
+    // Every computed value of the item at once.
     struct Valores
     {
-        Currency brt, freteProp, segurProp, despacProp, bcIcmsOp, vlIcmsOp, bcIpi, vlIpi, vlMva;
-        Currency bcIcmsSt, vlIcmsSt, creditoCsosn, totalLiq;
-        double pcProp = 0;
+        Currency brt, freteProp, segurProp, despacProp, descontoProp, acrescimoProp;
+        Currency produto, desconto, outros;
+        Currency bcIcmsOp, vlIcmsOp, vlIcmsDiferido;
+        Currency bcIpi, vlIpi, vlMva, bcIcmsSt, vlIcmsSt, creditoCsosn;
+        Currency bcPis, vlPis, bcCofins, vlCofins;
+        Currency bcUFDest, vlFcpUFDest, vlIcmsUFDest, vlIcmsUFRemet;
+        Currency totalLiq;
+        double pcProp = 0, pcMva = 0;
     };
-    Valores calcular(Currency totalProdutos, int itens) const;
+    Valores Calcular() const;
 
 private:
+    friend class TNotaFiscal;
     const TNotaFiscal &nota() const;
-    Valores calcular() const;
 
     TNotaFiscal *m_owner = nullptr;
 };
@@ -161,15 +196,23 @@ public:
     Currency VL_ACRESCIMO_GLOBAL;
     Currency VL_TROCAS_DEV; // goods returned in exchange
 
-    Currency VL_TOTAL_PROD() const;
+    Currency VL_TOTAL_PROD() const; // the items' gross values
+    Currency VL_PROD() const;       // the document's vProd (surcharges included)
+    Currency VL_DESCONTO() const;   // the document's vDesc
+    Currency VL_OUTROS() const;     // the document's vOutro
     Currency BS_ICMS() const;
     Currency VL_ICMS() const;
     Currency BS_ICMS_ST() const;
     Currency VL_ICMS_ST() const;
     Currency VL_IPI() const;
+    Currency VL_PIS() const;
+    Currency VL_COFINS() const;
     Currency VL_CREDITO_CSOSN() const;
-    // Products less the note's and the items' discounts, plus surcharges, freight, insurance,
-    // expenses and IPI, less the exchanged goods. The ICMS-ST is not part of it.
+    Currency VL_FCP_UF_DEST() const;
+    Currency VL_ICMS_UF_DEST() const;
+    Currency VL_ICMS_UF_REMET() const;
+    // The document's total (products less discounts, plus freight, insurance, other expenses,
+    // IPI and the substitution), less the goods taken back in exchange.
     Currency VL_TOTAL_NF() const;
 
 private:
@@ -244,12 +287,67 @@ public:
     TDuplicatasNF DuplicatasNF;
     TValoresNF ValoresNF;
     QStringList Observacoes;
+    // True: the ICMS and ST rates are the items' own (the product's and the operation's
+    // settings); false: the state table's, the issuer's internal rate for the substitution.
+    bool AliquotasDoItem = false;
+    // The goods go to a final consumer (use, consumption or fixed assets): the IPI is part of
+    // the ICMS base.
+    bool ConsumidorFinal = false;
+    // How AdicionarItem reads a document's items: a partner abroad (a Simples Nacional issuer's
+    // goods then go as immune, 300), a return (its "000" keeps the credit, 101), and whether
+    // the operation's CFOP owes PIS and COFINS.
+    bool Exterior = false;
+    bool Devolucao = false;
+    bool IncidePisCofins = true;
 
     int NroItens() const { return ItensNF.Count(); }
     // The items' weights, not multiplied by their quantities.
     double Peso() const;
     bool SimplesNacional() const { return EmitenteNF.CRT == TCRT::crtSimplesNacional; }
+    // Every item's values in one pass, in the items' order.
+    std::vector<TItemNF::Valores> CalcularItens() const;
+
+private:
+    friend class TItemNF;
+    friend class TValoresNF;
+    TItemNF::Valores calcularItem(int indice, Currency totalBruto) const;
+    Currency totalBruto() const;
 };
+
+// An item as a document keeps it (a sale's row, a nota's row, the emission's item query), for
+// AdicionarItem. The situation text is the origin digit followed by the CST (3 digits) or
+// the CSOSN (4 digits); the reduction is the share of the base that remains, as the item
+// screens keep it.
+struct ItemDocumento
+{
+    int item = 0;
+    QString codigo, descricao, ncm;
+    double quantidade = 0, valorUnitario = 0;
+    double valorDesconto = 0, valorAcrescimo = 0, valorOutros = 0;
+    QString cst;
+    QString cstIPI; // empty: taxed
+    double aliquotaICMS = 0, reducaoBaseRestante = 0;
+    double aliquotaICMSST = 0, mva = 0;
+    double aliquotaIPI = 0, aliquotaPIS = 0, aliquotaCOFINS = 0;
+    bool difal = false;
+    double aliquotaInternaDestino = 0, aliquotaFCPDestino = 0, aliquotaInterestadual = 0;
+    double partilhaDestino = 100;
+};
+
+// The item's codes from its situation text for the nota's issuer: a Simples Nacional issuer
+// reads the CSOSN (an unknown one as 102), any other the CST (an unknown one as empty).
+void SituacaoDoTexto(const QString &cst, bool simplesNacional, TCST_ICMS &cstIcms,
+                     TCSOSN &csosn);
+// The code's text as the document writes it ("10", "102").
+QString CstIcmsTexto(TCST_ICMS cst);
+QString CsosnTexto(TCSOSN csosn);
+// True for an IPI situation that carries the tax (00, 49, 50, 99, or none given).
+bool IpiTributado(const QString &cstIPI);
+// Adds the document's item to the nota with the rules every document follows: the situation
+// as the nota's issuer and partner read it, the base reduction as the share taken off, no IPI
+// outside a taxed situation, no PIS and COFINS where the CFOP owes none nor for a Simples
+// Nacional issuer (paid in its single collection). Returns the item's index.
+int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d);
 
 // The ICMS rates between the 27 states.
 class TEstados

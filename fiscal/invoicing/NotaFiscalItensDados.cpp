@@ -26,6 +26,17 @@ void ExcluirDifalItem(int idNota, int idItem)
         QStringLiteral(" delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0 and IDNOTAITEM = :pa1"), {idNota, idItem});
 }
 
+void GravarTributosItem(int idNota, int idItem, const TributosItem &t)
+{
+    serverConnections().Conexao->execute(
+        QStringLiteral(" update NOTAFISCAL_ITEM set BASE_ICMS = :pa0, VALOR_ICMS = :pa1,"
+                       " BASE_ICMS_ST = :pa2, VALOR_ICMS_ST = :pa3, VALOR_IPI = :pa4,"
+                       " VALOR_PIS = :pa5, VALOR_COFINS = :pa6"
+                       " where ID_NOTAFISCAL = :pa7 and ID = :pa8"),
+        {t.baseICMS, t.valorICMS, t.baseICMSST, t.valorICMSST, t.valorIPI, t.valorPIS,
+         t.valorCOFINS, idNota, idItem});
+}
+
 void ExcluirDeclaracao(int idDeclaracao)
 {
     SqlConnection &c = *serverConnections().Conexao;

@@ -12,6 +12,13 @@ namespace NotaFiscalItensDados {
 void ExcluirItem(int idNota, int idItem);
 void ExcluirDifalItem(int idNota, int idItem);
 void ExcluirDeclaracao(int idDeclaracao);
+// The taxes of an item as the nota's recalculation gives them.
+struct TributosItem
+{
+    double baseICMS = 0, valorICMS = 0, baseICMSST = 0, valorICMSST = 0;
+    double valorIPI = 0, valorPIS = 0, valorCOFINS = 0;
+};
+void GravarTributosItem(int idNota, int idItem, const TributosItem &t);
 // The abbreviations of the states (the foreign "EX" excluded), in order.
 QStringList UFsDeclaracao();
 

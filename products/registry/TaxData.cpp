@@ -273,6 +273,16 @@ bool TaxData::SelecionaUF(const QString &sUF)
                          {sUF}, QStringLiteral("Localiza UF"));
 }
 
+bool TaxData::LocalizaTributosNCMEstados(int nID_UF_Origem, int nID_UF_Destino, int nID_NCM)
+{
+    return openSelection(cdsTrib_UF_ORI_DES,
+                         QStringLiteral(" select *  from TRIB_UF_ORI_DES t "
+                                        " where t.id_uf_origem = :pa0 and t.id_uf_destino = :pa1 "
+                                        " and t.id_ncm_sh = :pa2 "),
+                         {nID_UF_Origem, nID_UF_Destino, nID_NCM},
+                         QStringLiteral("Localiza Tributos NCM Estados"));
+}
+
 bool TaxData::SelecionaEquipamentosSat(const QString &sWhere)
 {
     return openSelection(cdsSAT, QStringLiteral(" select *  from sat  where 1=1  ") + sWhere, {},

@@ -33,6 +33,9 @@ public:
 
     // --- states and SAT devices ------------------------------------------------------------------
     bool SelecionaUF(const QString &sUF); // cdsUF
+    // The NCM's rates and margin from one state to another, by the states' ids and the NCM
+    // code's id (cdsTrib_UF_ORI_DES).
+    bool LocalizaTributosNCMEstados(int nID_UF_Origem, int nID_UF_Destino, int nID_NCM);
     bool SelecionaEquipamentosSat(const QString &sWhere); // cdsSAT
 
     // --- calculated fields ----------------------------------------------------------------------

@@ -61,7 +61,8 @@ TEST(NotaFiscalCalculo, IcmsOfTheOperationFollowsTheStatesAndTheCode)
         {"SP", "SP", {}, "100", "18"},
         {"SC", "SC", {}, "100", "17"},
         {"BA", "SP", {}, "100", "12"},
-        {"SP", "SP", {.cst = TCST_ICMS::cst20, .reducao = 33.33}, "66.67", "12.0006"},
+        // 33.33 % taken off 100,00 leaves 66,67; 18 % of it is 12,0006, written 12,00.
+        {"SP", "SP", {.cst = TCST_ICMS::cst20, .reducao = 33.33}, "66.67", "12"},
         {"SP", "SP", {.cst = TCST_ICMS::cst60}, "0", "0"},
         {"SP", "SP", {.cst = TCST_ICMS::cst41}, "0", "0"},
         // An unknown or lower-case issuer state has no rate; an unknown recipient reads "AC".
@@ -83,6 +84,8 @@ TEST(NotaFiscalCalculo, SubstitutionIpiAndMarginChainOnTheIssuersInternalRate)
     TNotaFiscal nota;
     preencher(nota, "SP", "SP", kNormal, {{.cst = TCST_ICMS::cst10, .ipi = 10, .mva = 40}});
     TItemNF &item = nota.ItensNF[0];
+    // IPI 10 % of 100,00; margin 40 % of 110,00 = 44,00; ST base 154,00 at SP's 18 % = 27,72,
+    // less the own 18,00.
     EXPECT_EQ(item.BC_IPI(), moeda("100"));
     EXPECT_EQ(item.VL_IPI(), moeda("10"));
     EXPECT_EQ(item.VL_MVA(), moeda("44"));
@@ -95,25 +98,29 @@ TEST(NotaFiscalCalculo, SubstitutionIpiAndMarginChainOnTheIssuersInternalRate)
     nota.DestinatarioNF.Estado = "BA";
     EXPECT_EQ(item.VL_ICMS_ST(), moeda("20.72"));
 
-    // cst60: no own ICMS, the ST is computed with nothing to subtract.
+    // cst60: the substitution was charged before: no own ICMS and no new ST.
     item.CST_ICMS = TCST_ICMS::cst60;
     EXPECT_EQ(item.VL_ICMS_OP(), Currency());
+    EXPECT_EQ(item.BC_ICMS_ST(), Currency());
+    EXPECT_EQ(item.VL_ICMS_ST(), Currency());
+    // cst30: exempt operation, the whole ST with nothing to take off: 27,72.
+    item.CST_ICMS = TCST_ICMS::cst30;
+    EXPECT_EQ(item.BC_ICMS_OP(), Currency());
     EXPECT_EQ(item.VL_ICMS_ST(), moeda("27.72"));
     // Codes without substitution have neither base nor value.
     item.CST_ICMS = TCST_ICMS::cst00;
     EXPECT_EQ(item.BC_ICMS_ST(), Currency());
     EXPECT_EQ(item.VL_ICMS_ST(), Currency());
 
-    // The ST value stays out of the note total: with or without it the total is the same.
+    // The ST the buyer pays is part of the note total: 110,00 + 20,72.
     item.CST_ICMS = TCST_ICMS::cst10;
-    const Currency comSt = nota.ValoresNF.VL_TOTAL_NF();
-    EXPECT_GT(nota.ValoresNF.VL_ICMS_ST(), Currency());
+    EXPECT_EQ(nota.ValoresNF.VL_ICMS_ST(), moeda("20.72"));
+    EXPECT_EQ(nota.ValoresNF.VL_TOTAL_NF(), moeda("130.72"));
     item.CST_ICMS = TCST_ICMS::cst00;
-    EXPECT_EQ(nota.ValoresNF.VL_TOTAL_NF(), comSt);
-    EXPECT_EQ(comSt, moeda("110"));
+    EXPECT_EQ(nota.ValoresNF.VL_TOTAL_NF(), moeda("110"));
 }
 
-TEST(NotaFiscalCalculo, SimplesNacionalHasOnlyTheCsosnCredit)
+TEST(NotaFiscalCalculo, SimplesNacionalShowsNoIcmsNorIpiButTheCreditAndTheSubstitution)
 {
     TNotaFiscal nota;
     preencher(nota, "SP", "BA", TCRT::crtSimplesNacional,
@@ -125,9 +132,15 @@ TEST(NotaFiscalCalculo, SimplesNacionalHasOnlyTheCsosnCredit)
     for (Currency v : {item.BC_ICMS_OP(), item.VL_ICMS_OP(), item.BC_IPI(), item.VL_IPI(),
                        item.VL_MVA(), item.BC_ICMS_ST(), item.VL_ICMS_ST()})
         EXPECT_EQ(v, Currency());
+    // 2,5 % of 100,00.
     EXPECT_EQ(item.VL_CREDITO_CSOSN(), moeda("2.5"));
     EXPECT_EQ(nota.ItensNF[1].VL_CREDITO_CSOSN(), Currency());
     EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), moeda("5"));
+    // 201 charges the substitution: 100,00 at SP's 18 % less what the operation would bear
+    // at the 7 % to BA: 18,00 - 7,00.
+    EXPECT_EQ(nota.ItensNF[2].BC_ICMS_ST(), moeda("100"));
+    EXPECT_EQ(nota.ItensNF[2].VL_ICMS_ST(), moeda("11"));
+    EXPECT_EQ(nota.ItensNF[2].VL_ICMS_OP(), Currency());
 
     // The "excess revenue" regime counts as normal: taxes, and no credit.
     nota.EmitenteNF.CRT = TCRT::crtSimplesExcessoReceita;
@@ -135,7 +148,7 @@ TEST(NotaFiscalCalculo, SimplesNacionalHasOnlyTheCsosnCredit)
     EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), Currency());
 }
 
-TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProducts)
+TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProductsTheLastTakingTheRest)
 {
     TNotaFiscal nota;
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}});
@@ -149,19 +162,33 @@ TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProducts)
     nota.ValoresNF.VL_DESPACESS = moeda("3");
     EXPECT_DOUBLE_EQ(nota.ItensNF[0].PC_PROP_NF(), 33.3333);
     EXPECT_DOUBLE_EQ(nota.ItensNF[1].PC_PROP_NF(), 66.6667);
-    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("0.3333"));
-    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("0.6667"));
-    EXPECT_EQ(nota.ItensNF[0].VL_SEGUR_PROP(), moeda("0.6667"));
+    // A third of 1,00 is 0,33; the last takes the 0,67 left. Two thirds of 2,00: 0,67 and
+    // 1,33; of 3,00: 1,00 and 2,00.
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("0.33"));
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("0.67"));
+    EXPECT_EQ(nota.ItensNF[0].VL_SEGUR_PROP(), moeda("0.67"));
+    EXPECT_EQ(nota.ItensNF[1].VL_SEGUR_PROP(), moeda("1.33"));
     EXPECT_EQ(nota.ItensNF[1].VL_DESPAC_PROP(), moeda("2"));
-    // No remainder moves: the ICMS bases carry the rounded shares.
-    EXPECT_EQ(nota.ItensNF[1].VL_SEGUR_PROP(), moeda("1.3333"));
+    EXPECT_EQ(nota.ItensNF[1].VL_OUTROS(), moeda("2"));
     EXPECT_EQ(nota.ValoresNF.BS_ICMS(), moeda("9"));
+    EXPECT_EQ(nota.ValoresNF.VL_OUTROS(), moeda("3"));
 
-    // Products total 0 with two items: no share at all.
+    // Three equal items: 0,33, 0,33 and the 0,34 left; the discount the same way.
+    preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}, {.unitario = "1"}, {.unitario = "1"}});
+    nota.ValoresNF.VL_FRETE = moeda("1");
+    nota.ValoresNF.VL_DESCONTO_GLOBAL = moeda("0.10");
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("0.33"));
+    EXPECT_EQ(nota.ItensNF[2].VL_FRETE_PROP(), moeda("0.34"));
+    EXPECT_EQ(nota.ItensNF[0].VL_DESCONTO(), moeda("0.03"));
+    EXPECT_EQ(nota.ItensNF[2].VL_DESCONTO(), moeda("0.04"));
+    EXPECT_EQ(nota.ValoresNF.VL_DESCONTO(), moeda("0.10"));
+
+    // Products total 0 with two items: nothing to share by; the last carries the amount.
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "0"}, {.unitario = "0"}});
     nota.ValoresNF.VL_FRETE = moeda("5");
     EXPECT_EQ(nota.ItensNF[0].PC_PROP_NF(), 0);
     EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), Currency());
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("5"));
 }
 
 TEST(NotaFiscalCalculo, NoteTotalAddsChargesAndTakesDiscountsOnce)
@@ -178,11 +205,18 @@ TEST(NotaFiscalCalculo, NoteTotalAddsChargesAndTakesDiscountsOnce)
     v.VL_ACRESCIMO_GLOBAL = moeda("0.5");
     v.VL_TROCAS_DEV = moeda("6");
     EXPECT_EQ(v.VL_TOTAL_PROD(), moeda("41.5"));
-    // IPI: 10 % of 31.50 plus its shares of 75.9036 % (3.0361 + 0.7590 + 1.5181).
-    EXPECT_EQ(nota.ItensNF[0].VL_IPI(), moeda("3.6813"));
-    EXPECT_EQ(v.VL_IPI(), moeda("3.6813"));
-    EXPECT_EQ(v.VL_TOTAL_NF(), moeda("41.5") - moeda("3") + moeda("0.5") + moeda("7")
-                                   + moeda("3.6813") - moeda("1.5") + moeda("0.25") - moeda("6"));
+    // The first item is 31,50 of 41,50 (75,9036 %): freight 3,04, insurance 0,76, expenses
+    // 1,52, discount 2,28 beside its own 1,50, surcharge 0,38. Its IPI base: 31,50 + 0,38 -
+    // 3,78 + 3,04 + 0,76 + 1,52 = 33,42; 10 % = 3,342, written 3,34.
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("3.04"));
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("0.96"));
+    EXPECT_EQ(nota.ItensNF[0].BC_IPI(), moeda("33.42"));
+    EXPECT_EQ(nota.ItensNF[0].VL_IPI(), moeda("3.34"));
+    EXPECT_EQ(v.VL_IPI(), moeda("3.34"));
+    EXPECT_EQ(v.VL_PROD(), moeda("42.25"));
+    EXPECT_EQ(v.VL_DESCONTO(), moeda("4.5"));
+    // 41,50 - 3,00 + 0,50 + 7,00 + 3,34 - 1,50 + 0,25 - 6,00.
+    EXPECT_EQ(v.VL_TOTAL_NF(), moeda("42.09"));
     EXPECT_EQ(nota.NroItens(), 2);
 
     // Inputs change between reads: nothing is remembered.

@@ -83,8 +83,9 @@ TEST(NotaFiscalItemCalculo, TheRegimesDecideTheTaxColumns)
         {"fixed asset R", "R", false, false, true, false, "000", 0, 0, "000", 110, 0, 100, 10, 0, 0, 0, true},
         {"fixed asset, Simples partner", "S", false, true, true, false, "0102", 0, 0, "0102", 0, 0, 100, 10, 0, 0,
          0.65, true},
-        {"ST share", "R", false, false, false, false, "010", 0, 10, "010", 11, 11, 1.98, 10, 10, 0, 0, true},
-        {"unknown regime", "", false, false, false, false, "000", 0, 10, "000", 11, 11, 1.98, 10, 10, 11, 0, false},
+        // The ST rate has a base of its own: the item's stays the total with other expenses.
+        {"ST rate", "R", false, false, false, false, "010", 0, 10, "010", 110, 110, 19.8, 10, 10, 0, 0, true},
+        {"unknown regime", "", false, false, false, false, "000", 0, 10, "000", 110, 110, 19.8, 10, 10, 110, 0, false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -215,7 +215,9 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_DOUBLE_EQ(nota(id, "VALOR_TOTAL_PRODUTOS").toDouble(), 130);
     EXPECT_DOUBLE_EQ(nota(id, "VALOR_TOTAL_NOTA").toDouble(), 135);
     EXPECT_DOUBLE_EQ(nota(id, "DESCONTO_ITENS").toDouble(), 5);
-    EXPECT_DOUBLE_EQ(nota(id, "VALOR_ICMS").toDouble(), 23.4);
+    // 18 % of each item's value with its share of the freight (100,00 + 7,69; 25,00 + 2,31):
+    // 19,38 + 4,92.
+    EXPECT_DOUBLE_EQ(nota(id, "VALOR_ICMS").toDouble(), 24.3);
     EXPECT_EQ(nota(id, "FRETE_POR_CONTA").toString(), "0");
     EXPECT_EQ(nota(id, "INDICADOR_FORMA_PAGAMENTO").toString(), "0");
     EXPECT_EQ(nota(id, "ID_FORNECEDOR").toInt(), 20);

@@ -203,3 +203,85 @@ TEST(RegrasNegocio, ListGathersTheFailingDocuments)
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro(s) nas Regras de negócios da nota: 58\r\n502-")));
     EXPECT_FALSE(erros.contains(kCabecalho57));
 }
+
+// A value planted in an item is caught before sending, the item named, beside the total it
+// throws off; a situation that carries no ICMS keeps it out of the totals as the authority does.
+TEST(RegrasNegocio, EachItemsGroupsAreCheckedAgainstTheirRatesAndSituation)
+{
+    const QString b = QStringLiteral("Validação: ");
+    const Caso casos[] = {
+        {"ICMS do item fora da alíquota",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Det[0].Imposto.ICMS.vICMS = c(4.28); },
+         {QStringLiteral("528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: 1]"),
+          QStringLiteral("532-Rejeição: Total do ICMS difere do somatório dos itens")}},
+        {"valor do produto fora da quantidade",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Det[0].Prod.vUnCom = 10.49; },
+         {QStringLiteral("629-Rejeição: Valor do Produto difere do produto Valor Unitário de "
+                         "Comercialização e Quantidade Comercial [nItem: 1]")}},
+        {"isento com base",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Det[0].Imposto.ICMS.CST = cst41; },
+         {b + QStringLiteral("Situação tributária do ICMS não comporta base nem valor do ICMS da "
+                             "operação própria [nItem: 1]"),
+          QStringLiteral("531-Rejeição: Total da BC ICMS difere do somatório dos itens"),
+          QStringLiteral("532-Rejeição: Total do ICMS difere do somatório dos itens")}},
+        {"substituição sem o ICMS próprio descontado",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             TICMS &i = d.Det[0].Imposto.ICMS;
+             i.CST = cst10;
+             i.modBCST = dbisMargemValorAgregado;
+             i.pMVAST = c(40);
+             i.vBCST = c(29.4);
+             i.pICMSST = c(18);
+             i.vICMSST = c(5.29);
+             d.Total.ICMSTot.vBCST = c(29.4);
+             d.Total.ICMSTot.vST = c(5.29);
+             d.Total.ICMSTot.vNF = c(26.29);
+             d.pag[0].vPag = c(26.29);
+         },
+         {b + QStringLiteral("Valor do ICMS ST difere do produto BC e Alíquota menos o ICMS "
+                             "próprio [nItem: 1]")}},
+        {"IPI, PIS e COFINS fora das alíquotas",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             TImposto &i = d.Det[0].Imposto;
+             i.IPI.CST = ipi50;
+             i.IPI.vBC = c(21);
+             i.IPI.pIPI = c(10);
+             i.IPI.vIPI = c(2.2);
+             i.PIS.vBC = c(21);
+             i.PIS.pPIS = c(1.65);
+             i.PIS.vPIS = c(0.4);
+             i.COFINS.vBC = c(21);
+             i.COFINS.pCOFINS = c(7.6);
+             i.COFINS.vCOFINS = c(1.7);
+             TICMSTot &t = d.Total.ICMSTot;
+             t.vIPI = c(2.2);
+             t.vPIS = c(0.4);
+             t.vCOFINS = c(1.7);
+             t.vNF = c(23.2);
+             d.pag[0].vPag = c(23.2);
+         },
+         {b + QStringLiteral("Valor do IPI difere do produto BC e Alíquota [nItem: 1]"),
+          b + QStringLiteral("Valor do PIS difere do produto BC e Alíquota [nItem: 1]"),
+          b + QStringLiteral("Valor da COFINS difere do produto BC e Alíquota [nItem: 1]")}},
+        {"frete do documento sem as partes dos itens",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Total.ICMSTot.vFrete = c(5);
+             d.Total.ICMSTot.vNF = c(26);
+             d.pag[0].vPag = c(26);
+         },
+         {QStringLiteral("535-Rejeição: Total do Frete difere do somatório dos itens"),
+          QStringLiteral("610-Rejeição: Total da NF difere do somatório dos Valores compõe o "
+                         "valor Total da NF.")}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TTucaNFe nfe;
+        configurar(nfe);
+        NotaFiscal &nota = notaCorreta(nfe, false);
+        caso.quebrar(nota.NFe(), nfe.Configuracoes());
+        EXPECT_FALSE(nota.ValidarRegrasdeNegocios());
+        EXPECT_EQ((kCabecalho57 + caso.linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n"))
+                      .toStdString(),
+                  nota.ErroRegrasdeNegocios().toStdString());
+    }
+}

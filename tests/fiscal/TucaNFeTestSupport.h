@@ -58,6 +58,8 @@ inline void preencherNFe(TNFe &nfe)
 inline void preencherNFCe(TNFe &nfe)
 {
     nfe_teste::nfce(nfe);
+    // The items' approximate taxes add up to the document's, as the authority checks.
+    nfe.Total.ICMSTot.vTotTrib = c(7);
     nfe.signature = TSignature();
     nfe.infNFeSupl = TinfNFeSupl();
 }

@@ -2,8 +2,13 @@
 
 #include "support/TestPki.h"
 
+#include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/services/dfe/ServiceAddressTable.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/os/IniFile.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -49,7 +54,52 @@ FakeTaxAuthority::FakeTaxAuthority()
     }
 }
 
-FakeTaxAuthority::~FakeTaxAuthority() = default;
+FakeTaxAuthority::~FakeTaxAuthority()
+{
+    if (m_refusableExpected)
+        return;
+    const QStringList achados = documentFindings();
+    if (!achados.isEmpty())
+        ADD_FAILURE() << "a autoridade recusaria documentos recebidos:\n"
+                      << achados.join(QLatin1Char('\n')).toStdString();
+}
+
+QStringList FakeTaxAuthority::findingsOfDocuments(const QByteArray &body)
+{
+    QStringList achados;
+    const QString texto = QString::fromUtf8(body);
+    static const QRegularExpression re(QStringLiteral("<NFe[ >].*?</NFe>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    auto it = re.globalMatch(texto);
+    while (it.hasNext()) {
+        const QString xml = it.next().captured(0);
+        TTucaNFe componente;
+        if (!componente.NotasFiscais().LoadFromString(xml) || componente.NotasFiscais().Count() == 0) {
+            achados << QStringLiteral("documento ilegível");
+            continue;
+        }
+        NotaFiscal &nota = componente.NotasFiscais().Items(0);
+        const TIde &ide = nota.NFe().Ide;
+        // The authority of the document's state, its environment and emission type, at the
+        // moment it was issued.
+        TConfiguracoesNFe &conf = componente.Configuracoes();
+        conf.WebServices().SetUF(CodigoUFToUF(ide.cUF));
+        conf.WebServices().SetAmbiente(ide.tpAmb);
+        conf.Geral().SetFormaEmissao(ide.tpEmis);
+        componente.setClock(ide.dEmi);
+        if (!nota.ValidarRegrasdeNegocios())
+            achados << nota.ErroRegrasdeNegocios().trimmed();
+    }
+    return achados;
+}
+
+QStringList FakeTaxAuthority::documentFindings() const
+{
+    QStringList achados;
+    for (const LoopbackTlsServer::Request &r : received(QStringLiteral("NfeAutorizacao")))
+        achados << findingsOfDocuments(r.body);
+    return achados;
+}
 
 QStringList FakeTaxAuthority::services()
 {

@@ -54,10 +54,19 @@ public:
     // The service names of the table ("NfeStatusServico", "RecepcaoEvento", ...).
     static QStringList services();
 
+    // What the authority's own rules find in the documents sent for authorisation, each line
+    // naming its document (and its item); empty when every document passes. The authority
+    // runs them on every document it receives: a test ends failed when one of them would be
+    // refused, unless it says it sends such a document on purpose.
+    QStringList documentFindings() const;
+    static QStringList findingsOfDocuments(const QByteArray &body);
+    void expectRefusableDocuments() { m_refusableExpected = true; }
+
 private:
     LoopbackTlsServer::Answer next(const QString &service);
 
     std::shared_ptr<std::mutex> m_lock;
+    bool m_refusableExpected = false;
     QMap<QString, QList<LoopbackTlsServer::Answer>> m_queues;
     // Last, so that it stops serving before the queues go.
     LoopbackTlsServer m_server;

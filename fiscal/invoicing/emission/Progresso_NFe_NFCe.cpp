@@ -5,6 +5,7 @@
 #include "data/StoredSecrets.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/NotaFiscal.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/NFe.h"
@@ -118,6 +119,49 @@ double campo(ClientDataSet *ds, const char *nome)
 {
     Field *f = ds->findField(QString::fromLatin1(nome));
     return f ? f->asFloat() : 0.0;
+}
+
+// A number of a row of the dataset, without moving its cursor; 0 when the column is missing.
+double celula(ClientDataSet *ds, int linha, const char *nome)
+{
+    Field *f = ds->findField(QString::fromLatin1(nome));
+    return f ? ds->valueAt(linha, f).toDouble() : 0.0;
+}
+
+// The totals of the document as the sums of what its items carry (the items outside the
+// total left out), and the document's value from them.
+void SomarTotaisDosItens(TNFe &n)
+{
+    TICMSTot t;
+    for (const TDetCollectionItem &det : n.Det) {
+        if (det.Prod.IndTot != itSomaTotalNFe)
+            continue;
+        const TICMS &icms = det.Imposto.ICMS;
+        t.vBC += icms.vBC;
+        t.vICMS += icms.vICMS;
+        t.vICMSDeson += icms.vICMSDeson;
+        t.vFCP += icms.vFCP;
+        t.vBCST += icms.vBCST;
+        t.vST += icms.vICMSST;
+        t.vFCPST += icms.vFCPST;
+        t.vFCPSTRet += icms.vFCPSTRet;
+        t.vProd += det.Prod.vProd;
+        t.vFrete += det.Prod.vFrete;
+        t.vSeg += det.Prod.vSeg;
+        t.vDesc += det.Prod.vDesc;
+        t.vOutro += det.Prod.vOutro;
+        t.vII += det.Imposto.II.vII;
+        t.vIPI += det.Imposto.IPI.vIPI;
+        t.vIPIDevol += det.vIPIDevol;
+        t.vPIS += det.Imposto.PIS.vPIS;
+        t.vCOFINS += det.Imposto.COFINS.vCOFINS;
+        t.vFCPUFDest += det.Imposto.ICMSUFDest.vFCPUFDest;
+        t.vICMSUFDest += det.Imposto.ICMSUFDest.vICMSUFDest;
+        t.vICMSUFRemet += det.Imposto.ICMSUFDest.vICMSUFRemet;
+    }
+    t.vNF = t.vProd - t.vDesc - t.vICMSDeson + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro
+        + t.vII + t.vIPI + t.vIPIDevol;
+    n.Total.ICMSTot = t;
 }
 
 // A payment row's form: the payment types carry the form's fiscal code (1 cash, 3 credit
@@ -616,6 +660,9 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
     conf.Geral().SetIdCSC(QString());
     conf.Geral().SetCSC(QString());
     conf.Geral().SetSalvar(true);
+    // Production authorities refuse a retail sale of goods under substitution without the
+    // substitute's ICMS (938): it is written, as zero when unknown.
+    conf.Geral().SetForcarGerarTagRejeicao938(fgtSomenteProducao);
     conf.WebServices().SetUF(r->WebService_UF);
     conf.WebServices().SetAmbiente(r->WebService_AMBIENTE == 1 ? taProducao : taHomologacao);
     conf.WebServices().SetVisualizar(r->WebService_Visualizar == QLatin1String("S"));
@@ -932,17 +979,89 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     const bool estrangeiro = Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX");
     const bool simples = r->Emit_TipoRegime == QLatin1String("S");
     const bool consumidorFinal = n.Ide.indFinal == cfConsumidorFinal;
+    // Goods brought in from abroad keep the import taxes the nota worked out (customs value,
+    // import tax and the ICMS on them); every other item is taxed here as the law computes it.
+    const bool importacao = estrangeiro && Tipo_Operacao_NF == obEntrada;
+    const bool difalPossivel = !nfce && consumidorFinal && n.Ide.idDest == doInterestadual;
+    const bool incidePisCofins = sIncide_PIS_Confins == QLatin1String("S");
     const QString longa = Modulo_Emissao_Sistema == mVendaCupom ? r->UsarDescr_Longa_Cupom
                                                                 : r->UsarDescr_Longa_NF;
     ClientDataSet *itens = DMServer->sdsItem_Produto_NFe;
     const int total = itens->active() ? itens->recordCount() : 0;
-    const double descontoEspalhado = nfce ? Total_Desc_Geral : Total_Desc_Global;
-    Currency somaDesc;
-    Currency somaFCPDest, somaICMSDest, somaICMSRemet;
+
+    // The document's taxes, worked out over all its items at once: the note's freight,
+    // insurance, other expenses, discount and surcharge are shared over the items.
+    TNotaFiscal calculo;
+    calculo.Inicializar();
+    calculo.EmitenteNF.Estado = r->Emit_UF;
+    calculo.EmitenteNF.CRT = simples ? TCRT::crtSimplesNacional
+        : r->Emit_TipoRegime == QLatin1String("P") ? TCRT::crtSimplesExcessoReceita
+                                                  : TCRT::crtRegimeNormal;
+    // The Simples Nacional credit rate is the ICMS the company practises.
+    calculo.EmitenteNF.ALiqCSOSN = r->Emit_ICMS;
+    calculo.DestinatarioNF.Estado = Dest_EnderDest_UF.trimmed().toUpper();
+    calculo.AliquotasDoItem = true;
+    calculo.ConsumidorFinal = consumidorFinal;
+    calculo.Exterior = estrangeiro;
+    calculo.Devolucao = NFe_Finalidade == obDevolucao;
+    calculo.IncidePisCofins = incidePisCofins;
+    double descontosItens = 0, acrescimosItens = 0;
+    for (int i = 0; i < total; ++i) {
+        descontosItens += celula(itens, i, "VALORDESCONTO");
+        acrescimosItens += celula(itens, i, "VALORACRESCIMO");
+    }
+    // The note's own discount and surcharge: given apart, or what the whole leaves beside the
+    // items' own.
+    const double descontoNota = Total_Desc_Global > 0
+        ? Total_Desc_Global
+        : std::max(0.0, Format::roundHalfAway(Total_Desc_Geral - descontosItens, 2));
+    const double acrescimoNota = Total_Acresc_Global > 0
+        ? Total_Acresc_Global
+        : std::max(0.0, Format::roundHalfAway(Total_Acresc_Geral - acrescimosItens, 2));
+    TValoresNF &valores = calculo.ValoresNF;
+    valores.VL_FRETE = moeda(numero(Total_ICMSTot_vFrete));
+    valores.VL_SEGURO = moeda(numero(Total_ICMSTot_vSeg));
+    valores.VL_DESPACESS = moeda(numero(Total_ICMSTot_vOutro));
+    valores.VL_DESCONTO_GLOBAL = moeda(descontoNota);
+    valores.VL_ACRESCIMO_GLOBAL = moeda(acrescimoNota);
+    if (total > 0)
+        itens->first();
+    for (; total > 0 && !itens->eof(); itens->next()) {
+        ItemDocumento d;
+        d.item = int(campo(itens, "SEQUENCIA"));
+        d.quantidade = campo(itens, "QUANTIDADE");
+        d.valorUnitario = campo(itens, "VALOR_UNITARIO");
+        d.valorDesconto = campo(itens, "VALORDESCONTO");
+        d.valorAcrescimo = campo(itens, "VALORACRESCIMO");
+        d.valorOutros = campo(itens, "VALOR_OUTRO");
+        d.cst = texto(itens, "CST").trimmed();
+        d.cstIPI = texto(itens, "CST_IPI").trimmed();
+        d.aliquotaICMS = campo(itens, "TAXA_ICMS");
+        d.reducaoBaseRestante = campo(itens, "REDUCAO_BASE_CALC_ICMS");
+        d.aliquotaICMSST = campo(itens, "TAXA_ICMS_ST");
+        d.mva = campo(itens, "MVA_IVA");
+        // A consumer invoice carries no IPI.
+        d.aliquotaIPI = nfce || importacao ? 0 : campo(itens, "TAXA_IPI");
+        d.aliquotaPIS = campo(itens, "TAXA_PIS");
+        d.aliquotaCOFINS = campo(itens, "TAXA_COFINS");
+        d.difal = difalPossivel && campo(itens, "ALIQUOTA_ICMS_DEST") > 0;
+        if (d.difal) {
+            d.aliquotaInternaDestino = campo(itens, "ALIQUOTA_ICMS_DEST");
+            d.aliquotaFCPDestino = campo(itens, "ALIQUOTA_FCP");
+            d.aliquotaInterestadual = campo(itens, "ALIQUOTA_ICMS_INTER");
+            const double partilha = campo(itens, "ALIQUOTA_ICMS_PART");
+            d.partilhaDestino = partilha > 0 ? partilha : 100;
+        }
+        AdicionarItem(calculo, d);
+    }
+    const std::vector<TItemNF::Valores> valoresItens = calculo.CalcularItens();
+
     int indice = 0;
     if (total > 0)
         itens->first();
     while (total > 0 && !itens->eof()) {
+        const TItemNF &entrada = calculo.ItensNF[indice];
+        const TItemNF::Valores &v = valoresItens[size_t(indice)];
         ++indice;
         TDetCollectionItem &det = *n.Det.New();
         TProd &p = det.Prod;
@@ -963,78 +1082,124 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         p.uCom = un.size() <= 2 ? un + QLatin1Char('.') : un;
         p.uTrib = un.size() <= 2 ? un + QLatin1Char('x') : un;
         const double qtd = campo(itens, "QUANTIDADE");
-        double unitario = campo(itens, "VALOR_UNITARIO");
-        const double acrescimo = campo(itens, "VALORACRESCIMO");
-        if (acrescimo > 0 && qtd != 0)
-            unitario += acrescimo / qtd;
-        if (nfce && Total_Acresc_Global > 0 && qtd != 0)
-            unitario += Total_Acresc_Global / total / qtd;
         p.qCom = moeda(qtd);
         p.qTrib = moeda(qtd);
-        p.vUnCom = unitario;
-        p.vUnTrib = unitario;
-        p.vProd = moeda(qtd * unitario);
-        double desconto = campo(itens, "VALORDESCONTO");
-        if (descontoEspalhado > 0)
-            desconto += descontoEspalhado / total;
-        Currency vDesc = moeda(desconto);
-        // The last item takes what rounding left, so the items add up to the document's
-        // discount.
-        if (indice == total && descontoEspalhado > 0) {
-            const Currency alvo = moeda(nfce ? Total_Desc_Geral
-                                             : (Total_Desc_Geral > 0 ? Total_Desc_Geral
-                                                                     : somaDesc.toDouble()
-                                                                           + vDesc.toDouble()));
-            const Currency ajustado = alvo - somaDesc;
-            if (ajustado >= Currency())
-                vDesc = ajustado;
-        }
-        p.vDesc = vDesc;
-        somaDesc += vDesc;
-        p.vOutro = (!nfce && numero(Total_ICMSTot_vOutro) > 0 && estrangeiro)
-            ? moeda(campo(itens, "VALOR_OUTRO"))
-            : Currency();
+        // The surcharges are part of the product's value: the unit price carries them, so
+        // quantity times unit price stays the product's value.
+        p.vProd = v.produto;
+        p.vUnCom = v.produto == v.brt || qtd == 0 ? campo(itens, "VALOR_UNITARIO")
+                                                  : v.produto.toDouble() / qtd;
+        p.vUnTrib = p.vUnCom;
+        p.vFrete = v.freteProp;
+        p.vSeg = v.segurProp;
+        p.vOutro = v.outros;
+        p.vDesc = v.desconto;
 
-        // ICMS: the item's CST holds the origin digit and the CST or CSOSN.
+        // ICMS: the item's own situation and the values the law gives it.
         TICMS &icms = det.Imposto.ICMS;
         const QString cst = texto(itens, "CST").trimmed();
         bool ok = false;
-        if (nfce) {
-            if (simples)
-                icms.CSOSN = csosn900;
-            else
-                icms.CST = estrangeiro ? cst41 : cst00;
-            icms.orig = oeNacional;
-            icms.modBC = dbiValorOperacao;
-            icms.vBC = moeda(campo(itens, "BASE_ICMS"));
-            icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
-            icms.vICMS = moeda(campo(itens, "VALOR_ICMS"));
+        // The goods' origin is the situation's first digit; goods brought in by the nota
+        // itself are of direct import.
+        icms.orig = oeNacional;
+        if (importacao) {
+            icms.orig = oeEstrangeiraImportacaoDireta;
         } else {
-            if (simples) {
-                QString csosn = estrangeiro ? QStringLiteral("300") : cst.mid(1, 3);
-                if (NFe_Finalidade == obDevolucao && csosn == QLatin1String("000"))
-                    csosn = QStringLiteral("101");
-                const TpcnCSOSNIcms c = StrToCSOSNIcms(ok, csosn);
-                icms.CSOSN = ok ? c : csosn102;
-            } else {
-                const TpcnCSTIcms c = StrToCSTIcms(ok, cst.mid(1, 2));
-                icms.CST = ok ? c : cst00;
+            const TpcnOrigemMercadoria origem = StrToOrigemMercadoria(ok, cst.left(1));
+            if (ok)
+                icms.orig = origem;
+        }
+        icms.modBC = dbiValorOperacao;
+        icms.modBCST = dbisMargemValorAgregado;
+        const auto substituicao = [&] {
+            icms.pMVAST = moeda(v.pcMva);
+            icms.pRedBCST = moeda(entrada.ReducaoICMSST);
+            icms.vBCST = v.bcIcmsSt;
+            icms.pICMSST = moeda(entrada.AliquotaICMSST);
+            icms.vICMSST = v.vlIcmsSt;
+        };
+        const auto operacaoPropria = [&] {
+            icms.pRedBC = moeda(entrada.ReducaoICMS);
+            icms.vBC = v.bcIcmsOp;
+            icms.pICMS = moeda(entrada.AliquotaICMS);
+            icms.vICMS = v.vlIcmsOp;
+        };
+        // What a retail sale of goods whose ST was charged before carries: the rate the
+        // consumer bears; the retained amounts are not kept, and go as zero where required.
+        const auto retido = [&] { icms.pST = moeda(entrada.AliquotaICMSST); };
+        if (simples) {
+            const TpcnCSOSNIcms c = StrToCSOSNIcms(ok, CsosnTexto(entrada.CSOSN));
+            icms.CSOSN = ok ? c : csosn102;
+            switch (entrada.CSOSN) {
+            case TCSOSN::csosn101:
+            case TCSOSN::csosn201:
+                icms.pCredSN = moeda(calculo.EmitenteNF.ALiqCSOSN);
+                icms.vCredICMSSN = v.creditoCsosn;
+                if (entrada.CSOSN == TCSOSN::csosn201)
+                    substituicao();
+                break;
+            case TCSOSN::csosn202:
+            case TCSOSN::csosn203:
+                substituicao();
+                break;
+            case TCSOSN::csosn500:
+                retido();
+                break;
+            case TCSOSN::csosn900:
+                if (v.bcIcmsOp > Currency())
+                    operacaoPropria();
+                if (v.bcIcmsSt > Currency())
+                    substituicao();
+                break;
+            default:
+                break;
             }
-            icms.orig = estrangeiro ? oeEstrangeiraImportacaoDireta : oeNacional;
-            if (simples) {
-                icms.modBC = dbiValorOperacao;
-                icms.vBC = moeda(campo(itens, "BASE_ICMS"));
-                icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
-                icms.vICMS = estrangeiro ? Currency() : moeda(campo(itens, "VALOR_ICMS"));
-            } else if (campo(itens, "VALOR_ICMS") > 0) {
-                icms.modBC = dbiValorOperacao;
-                icms.vBC = moeda(campo(itens, "BASE_ICMS"));
-                icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
-                icms.vICMS = moeda(campo(itens, "VALOR_ICMS"));
+        } else {
+            const TpcnCSTIcms c = StrToCSTIcms(ok, CstIcmsTexto(entrada.CST_ICMS));
+            icms.CST = ok ? c : cst00;
+            if (importacao) {
+                if (campo(itens, "VALOR_ICMS") > 0) {
+                    icms.vBC = moeda(campo(itens, "BASE_ICMS"));
+                    icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
+                    icms.vICMS = moeda(campo(itens, "VALOR_ICMS"));
+                }
+            } else {
+                switch (entrada.CST_ICMS) {
+                case TCST_ICMS::cst00:
+                case TCST_ICMS::cst20:
+                    operacaoPropria();
+                    break;
+                case TCST_ICMS::cst10:
+                case TCST_ICMS::cst70:
+                    operacaoPropria();
+                    substituicao();
+                    break;
+                case TCST_ICMS::cst30:
+                    substituicao();
+                    break;
+                case TCST_ICMS::cst51:
+                    // The whole ICMS of the operation is deferred.
+                    if (v.bcIcmsOp > Currency()) {
+                        operacaoPropria();
+                        icms.vICMSOp = v.vlIcmsDiferido;
+                        icms.pDif = moeda(100);
+                        icms.vICMSDif = v.vlIcmsDiferido;
+                    }
+                    break;
+                case TCST_ICMS::cst60:
+                    retido();
+                    break;
+                case TCST_ICMS::cst90:
+                    if (v.bcIcmsOp > Currency())
+                        operacaoPropria();
+                    if (v.bcIcmsSt > Currency())
+                        substituicao();
+                    break;
+                default:
+                    break;
+                }
             }
         }
-        icms.modBCST = dbisMargemValorAgregado;
-        icms.pRedBC = moeda(campo(itens, "REDUCAO_BASE_CALC_ICMS"));
 
         // IPI: not on a consumer invoice.
         if (!nfce) {
@@ -1049,55 +1214,53 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             const TpcnCstIpi c = StrToCstIpi(ok, texto(itens, "CST_IPI").trimmed());
             if (ok)
                 ipi.CST = c;
-            if (campo(itens, "VALOR_IPI") > 0) {
-                // A domestic item carries its own base, rate and value too, so the items add
-                // up to the document's IPI total.
-                ipi.vBC = estrangeiro
-                    ? moeda(campo(itens, "VALOR_TOTAL") + campo(itens, "VALOR_IMPOSTO_IMPORT"))
-                    : moeda(campo(itens, "VALOR_TOTAL"));
-                ipi.pIPI = moeda(campo(itens, "TAXA_IPI"));
-                ipi.vIPI = moeda(campo(itens, "VALOR_IPI"));
-            }
-            if (estrangeiro) {
+            if (importacao) {
+                if (campo(itens, "VALOR_IPI") > 0) {
+                    ipi.vBC = moeda(campo(itens, "VALOR_TOTAL") + campo(itens, "VALOR_IMPOSTO_IMPORT"));
+                    ipi.pIPI = moeda(campo(itens, "TAXA_IPI"));
+                    ipi.vIPI = moeda(campo(itens, "VALOR_IPI"));
+                }
                 det.Imposto.II.vBc = moeda(campo(itens, "BASE_IMPOSTO_IMPORT"));
                 det.Imposto.II.vII = moeda(campo(itens, "VALOR_IMPOSTO_IMPORT"));
+            } else if (v.vlIpi > Currency()) {
+                ipi.vBC = v.bcIpi;
+                ipi.pIPI = moeda(entrada.AliqIPI);
+                ipi.vIPI = v.vlIpi;
             }
         }
 
-        // PIS and COFINS.
+        // PIS and COFINS, on the base their values come from.
         TPIS &pis = det.Imposto.PIS;
         TCOFINS &cofins = det.Imposto.COFINS;
         if (simples) {
             pis.CST = pis99;
             cofins.CST = cof99;
-        } else if (sIncide_PIS_Confins == QLatin1String("S")) {
+        } else if (incidePisCofins) {
             pis.CST = pis01;
             cofins.CST = cof01;
-            pis.vBC = moeda(qtd * unitario);
-            cofins.vBC = moeda(qtd * unitario);
-            pis.pPIS = moeda(campo(itens, "TAXA_PIS"));
-            cofins.pCOFINS = moeda(campo(itens, "TAXA_COFINS"));
-            pis.vPIS = moeda(campo(itens, "VALOR_PIS"));
-            cofins.vCOFINS = moeda(campo(itens, "VALOR_COFINS"));
+            pis.vBC = v.bcPis;
+            pis.pPIS = moeda(entrada.AliquotaPIS);
+            pis.vPIS = v.vlPis;
+            cofins.vBC = v.bcCofins;
+            cofins.pCOFINS = moeda(entrada.AliquotaCOFINS);
+            cofins.vCOFINS = v.vlCofins;
         } else {
             pis.CST = pis49;
             cofins.CST = cof49;
         }
 
-        // Interstate sale to a final consumer.
-        if (!nfce && consumidorFinal && campo(itens, "VALOR_ICMS_DEST") > 0) {
+        // Interstate sale to a final consumer: the difference due to the destination.
+        if (v.bcUFDest > Currency()) {
             TICMSUFDest &u = det.Imposto.ICMSUFDest;
-            u.vBCUFDest = moeda(campo(itens, "ICMS_BC"));
-            u.pFCPUFDest = moeda(campo(itens, "ALIQUOTA_FCP"));
-            u.pICMSUFDest = moeda(campo(itens, "ALIQUOTA_ICMS_DEST"));
-            u.pICMSInter = moeda(campo(itens, "ALIQUOTA_ICMS_INTER"));
-            u.pICMSInterPart = moeda(campo(itens, "ALIQUOTA_ICMS_PART"));
-            u.vFCPUFDest = moeda(campo(itens, "VALOR_FCP"));
-            u.vICMSUFDest = moeda(campo(itens, "VALOR_ICMS_DEST"));
-            u.vICMSUFRemet = moeda(campo(itens, "VALOR_ICMS_REMET"));
-            somaFCPDest += u.vFCPUFDest;
-            somaICMSDest += u.vICMSUFDest;
-            somaICMSRemet += u.vICMSUFRemet;
+            u.vBCUFDest = v.bcUFDest;
+            u.vBCFCPUFDest = entrada.AliquotaFCPDestino > 0 ? v.bcUFDest : Currency();
+            u.pFCPUFDest = moeda(entrada.AliquotaFCPDestino);
+            u.pICMSUFDest = moeda(entrada.AliquotaInternaDestino);
+            u.pICMSInter = moeda(entrada.AliquotaInterestadual);
+            u.pICMSInterPart = moeda(entrada.PartilhaDestino);
+            u.vFCPUFDest = v.vlFcpUFDest;
+            u.vICMSUFDest = v.vlIcmsUFDest;
+            u.vICMSUFRemet = v.vlIcmsUFRemet;
         }
 
         // Import declarations of the item.
@@ -1155,29 +1318,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             cdsAdicao->emptyDataSet();
     }
 
-    // Totals.
-    TICMSTot &t = n.Total.ICMSTot;
-    const bool zeraICMS = !nfce && simples && estrangeiro;
-    t.vBC = zeraICMS ? Currency() : moeda(numero(Total_ICMSTot_vBC));
-    t.vICMS = zeraICMS ? Currency() : moeda(numero(Total_ICMSTot_vICMS));
-    t.vBCST = zeraICMS ? Currency() : moeda(numero(Total_ICMSTot_vBCST));
-    t.vPIS = (!nfce && simples) ? Currency() : moeda(numero(Total_ICMSTot_vPIS));
-    t.vCOFINS = (!nfce && simples) ? Currency() : moeda(numero(Total_ICMSTot_vCOFINS));
-    t.vST = moeda(numero(Total_ICMSTot_vST));
-    t.vProd = moeda(numero(Total_ICMSTot_vProd));
-    t.vFrete = moeda(numero(Total_ICMSTot_vFrete));
-    t.vSeg = moeda(numero(Total_ICMSTot_vSeg));
-    t.vII = nfce ? Currency() : moeda(numero(Total_ICMSTot_vII));
-    t.vIPI = nfce ? Currency() : moeda(numero(Total_ICMSTot_vIPI));
-    t.vOutro = moeda(numero(Total_ICMSTot_vOutro));
-    t.vNF = moeda(numero(Total_ICMSTot_vNF));
-    t.vDesc = somaDesc;
-    if (!nfce && consumidorFinal) {
-        t.vFCPUFDest = somaFCPDest;
-        t.vICMSUFDest = somaICMSDest;
-        t.vICMSUFRemet = somaICMSRemet;
-    }
-    t.vTotTrib = Currency();
+    // Every total is the sum of what the items carry.
+    SomarTotaisDosItens(n);
 
     n.InfAdic.infCpl = InfAdic_infCpl;
     n.InfAdic.infAdFisco = InfAdic_infAdFisco;
@@ -1221,7 +1363,10 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
         TTransporta &tr = n.Transp.Transporta;
         tr.CNPJCPF = doc;
         tr.xNome = Transp_Transporta_xNome;
-        tr.IE = Transp_Transporta_IE;
+        // An exempt carrier is written as the layout spells it ("ISENTA" is refused).
+        tr.IE = Transp_Transporta_IE.trimmed().toUpper().startsWith(QLatin1String("ISENT"))
+            ? QStringLiteral("ISENTO")
+            : Transp_Transporta_IE;
         tr.xEnder = Transp_Transporta_xEnder;
         tr.xMun = Transp_Transporta_xMun;
         tr.UF = Transp_Transporta_UF;
@@ -1240,10 +1385,12 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
     // Billing.
     if (cdsCobranca && cdsCobranca->active()) {
         if (!cdsCobranca->isEmpty()) {
+            // The invoice is the document's value: its original value less its discount
+            // is what the instalments add up to.
             n.Cobr.Fat.nFat = sNumNF;
-            n.Cobr.Fat.vOrig = moeda(numero(Total_ICMSTot_vProd));
+            n.Cobr.Fat.vOrig = n.Total.ICMSTot.vNF + n.Total.ICMSTot.vDesc;
             n.Cobr.Fat.vDesc = n.Total.ICMSTot.vDesc;
-            n.Cobr.Fat.vLiq = moeda(numero(Total_ICMSTot_vNF));
+            n.Cobr.Fat.vLiq = n.Total.ICMSTot.vNF;
             for (cdsCobranca->first(); !cdsCobranca->eof(); cdsCobranca->next()) {
                 TDupCollectionItem &dup = *n.Cobr.Dup.New();
                 dup.nDup = texto(cdsCobranca, "NumeroDoc");
@@ -1370,6 +1517,23 @@ void TfProgresso_NFe_NFCe::falhaDoPasso(const QStringList &linhasMemo)
     abortSilently();
 }
 
+void TfProgresso_NFe_NFCe::validarRegrasDeNegocio(bool nfce)
+{
+    QString erros;
+    if (m_nfe->NotasFiscais().ValidarRegrasdeNegocios(erros))
+        return;
+    bProcesso_Geracao_OK = false;
+    passo(lbl_validar,
+          nfce ? QStringLiteral("NFC-e recusada nas regras da SEFAZ.")
+               : QStringLiteral("NF-e recusada nas regras da SEFAZ."),
+          img_validando, img_validado, img_validando_nao, 2);
+    QStringList linhas{QStringLiteral("Alerta : o documento seria rejeitado pela SEFAZ; "
+                                      "corrija os pontos abaixo. NFe:")
+                       + sNumNF};
+    linhas << erros.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    falhaDoPasso(linhas);
+}
+
 bool TfProgresso_NFe_NFCe::abrirDocumento(bool nfce)
 {
     ImageNFe->setVisible(!nfce);
@@ -1429,6 +1593,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     prepararNFe(true);
 
     m_nfe->NotasFiscais().GerarNFe();
+    validarRegrasDeNegocio(false);
     bProcesso_Geracao_OK = true;
     passo(lbl_validar, QStringLiteral("NF-e Validada."), img_validando, img_validado,
           img_validando_nao, 1);
@@ -1611,6 +1776,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
     } else {
         PreencherNFCeTuca();
         m_nfe->NotasFiscais().GerarNFe();
+        validarRegrasDeNegocio(true);
         m_nfe->NotasFiscais().Assinar();
     }
     NotaFiscal &assinada = m_nfe->NotasFiscais().Items(0);

@@ -233,6 +233,9 @@ private:
     void montarTela();
     void criarTabelasEmMemoria();
     void falhaDoPasso(const QStringList &linhasMemo);
+    // The authority's own rules over the filled document, before it is signed: a document it
+    // would refuse stops here with every reason, each item's naming the item.
+    void validarRegrasDeNegocio(bool nfce);
     bool abrirDocumento(bool nfce);
     // The job's NF-e read and filled afresh; a document that cannot be read fails the
     // validation step and ends the job. `repintar` lets the window repaint in between.

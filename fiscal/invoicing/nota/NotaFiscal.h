@@ -9,6 +9,7 @@ class QToolButton;
 class QPlainTextEdit;
 class RadioGroup;
 class TfrmMensagem;
+class TNotaFiscal;
 namespace JanelasFechamento {
 class Aguarde;
 }
@@ -33,6 +34,7 @@ public:
     // Shared by the handlers of every nota screen: the partner last chosen and what it
     // decides for the items.
     static inline QString sUFFornecedor;
+    static inline QString sPessoaFornecedor; // its PF_PJ: "J" a company, else a person
     static inline bool bNotaImportacao = false;
     static inline bool bCalcularDifal = false;
     static inline QString sModoItem = QStringLiteral("I");
@@ -109,7 +111,7 @@ public:
     QPushButton *bbLocalizaProduto, *btGravarItem;
     QLineEdit *editItemQuantidade, *editItemValorItem, *editItemDesconto, *editItemValorOutros,
         *editItemValorTotal, *editItemAliqICMS, *edtRedBaseCalcICMS, *editItemAliqICMS_ST,
-        *editItemAliqIPI, *editItemValorIPI, *edtTaxaII, *editItemCST, *edtItemCST_IPI, *editItemNCM;
+        *editItemMVA, *editItemAliqIPI, *editItemValorIPI, *edtTaxaII, *editItemCST, *edtItemCST_IPI, *editItemNCM;
     // "Imposto de Impostação"
     QLineEdit *edtBaseII, *edtValorII, *DBEditValorAduaneiras, *DBEditValorIOF;
     QPushButton *BitBtn4;
@@ -372,6 +374,13 @@ private:
     void recarregarConsultaDia(const QDate &dia, int id);
     int idConsulta() const;
     double campo(const char *nome) const;
+    // Whether the nota's taxes are the law's over its items: an exit nota, normal or a return,
+    // to a partner in the country (the NF-e the company issues); the others keep the values
+    // their items were given.
+    bool tributosPelaLei() const;
+    // The nota's taxes as the law computes them over its items (the grid's rows) and its
+    // header's amounts: the same figures its NF-e carries.
+    void calcularTributos(TNotaFiscal &calculo) const;
     ClientDataSet *nota() const;
     ClientDataSet *consulta() const;
 };

@@ -9,7 +9,10 @@
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayablesData.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/NotaFiscal.h"
+#include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/TaxData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "reports/DMRelClient.h"
 #include "data/ClientSession.h"
@@ -79,8 +83,14 @@ void TfNotaFiscal::aplicarDifal(const QString &uf, const QString &pfPj, const QS
     const QString ufEmpresa = empresa->active() && !empresa->isEmpty()
                                   ? empresa->fieldByName(QStringLiteral("UF"))->asString().trimmed()
                                   : QString();
-    bCalcularDifal = uf.trimmed() != ufEmpresa && pfPj.trimmed() == QStringLiteral("J")
-                     && ie.trimmed().isEmpty();
+    // A person of another state buying from an exit nota is a final consumer who pays no ICMS
+    // too: the destination's share is due on the sale.
+    sPessoaFornecedor = pfPj.trimmed();
+    const QString destino = uf.trimmed().toUpper();
+    const bool outroEstado = destino != ufEmpresa && destino != QStringLiteral("EX");
+    bCalcularDifal = outroEstado
+                     && ((pfPj.trimmed() == QStringLiteral("J") && ie.trimmed().isEmpty())
+                         || (pfPj.trimmed() != QStringLiteral("J") && vTipo_Operacao == QStringLiteral("S")));
     PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsDifal), bCalcularDifal);
 }
 
@@ -302,12 +312,74 @@ bool TfNotaFiscal::ValidarNota()
 
 // --- totals --------------------------------------------------------------------------------------
 
+bool TfNotaFiscal::tributosPelaLei() const
+{
+    ClientDataSet *nf = nota();
+    if (vTipo_Operacao != QStringLiteral("S") || !nf->active() || nf->isEmpty())
+        return false;
+    const QString tipo = texto(nf, "TIPO_NOTA").trimmed();
+    return (tipo.isEmpty() || tipo == QStringLiteral("1") || tipo == QStringLiteral("4"))
+           && sUFFornecedor.trimmed().toUpper() != QStringLiteral("EX");
+}
+
+void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
+{
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    const QString regime = cfg->Emit_TipoRegime().trimmed();
+    c.Inicializar();
+    c.EmitenteNF.Estado = cfg->Emit_UF().trimmed().toUpper();
+    c.EmitenteNF.CRT = regime == QStringLiteral("S")   ? TCRT::crtSimplesNacional
+                       : regime == QStringLiteral("P") ? TCRT::crtSimplesExcessoReceita
+                                                       : TCRT::crtRegimeNormal;
+    // The Simples Nacional credit rate is the ICMS the company practises.
+    c.EmitenteNF.ALiqCSOSN = cfg->Emit_ICMS();
+    const QString uf = sUFFornecedor.trimmed().toUpper();
+    c.DestinatarioNF.Estado = uf;
+    c.AliquotasDoItem = true;
+    c.ConsumidorFinal = sPessoaFornecedor.trimmed() != QStringLiteral("J");
+    c.Exterior = uf == QStringLiteral("EX");
+    ClientDataSet *nf = nota();
+    c.Devolucao = texto(nf, "TIPO_NOTA").trimmed() == QStringLiteral("4");
+    ClientDataSet *cfop = taxData().cdsCFOP;
+    c.IncidePisCofins = cfop->active() && cfop->locate(QStringLiteral("ID"), texto(nf, "ID_CFOP").trimmed())
+                        && texto(cfop, "INCIDE_PIS_CONFIS").trimmed() == QStringLiteral("S");
+    auto dinheiro = [](double v) { return Currency::fromDouble(v); };
+    c.ValoresNF.VL_FRETE = dinheiro(campo("VALOR_FRETE"));
+    c.ValoresNF.VL_SEGURO = dinheiro(campo("VALOR_SEGURO"));
+    c.ValoresNF.VL_DESPACESS = dinheiro(campo("OUTRAS_DESPESAS_ACESSORIAS"));
+    c.ValoresNF.VL_DESCONTO_GLOBAL = dinheiro(campo("VALOR_DESCONTO"));
+    c.ValoresNF.VL_ACRESCIMO_GLOBAL = dinheiro(campo("VALOR_ACRESCIMO"));
+    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
+    if (!it->active())
+        return;
+    auto v = [it](int r, const char *nome) { return it->valueAt(r, it->fieldByName(QString::fromLatin1(nome))); };
+    for (int r = 0; r < it->recordCount(); ++r) {
+        ItemDocumento d;
+        d.item = v(r, "ID").toInt();
+        d.quantidade = v(r, "QUANTIDADE").toDouble();
+        d.valorUnitario = v(r, "VALOR_UNITARIO").toDouble();
+        d.valorDesconto = v(r, "VALOR_DESCONTO").toDouble();
+        d.valorAcrescimo = v(r, "VALOR_ACRESCIMO").toDouble();
+        d.valorOutros = v(r, "VALOR_OUTRO").toDouble();
+        d.cst = v(r, "CST").toString();
+        d.cstIPI = v(r, "CST_IPI").toString();
+        d.aliquotaICMS = v(r, "TAXA_ICMS").toDouble();
+        d.reducaoBaseRestante = v(r, "RED_BASE_CALC_ICMS").toDouble();
+        d.aliquotaICMSST = v(r, "TAXA_ICMS_ST").toDouble();
+        d.mva = v(r, "MVA_IVA").toDouble();
+        d.aliquotaIPI = v(r, "TAXA_IPI").toDouble();
+        d.aliquotaPIS = v(r, "TAXA_PIS").toDouble();
+        d.aliquotaCOFINS = v(r, "TAXA_COFINS").toDouble();
+        AdicionarItem(c, d);
+    }
+}
+
 void TfNotaFiscal::CalcularTotaisNota()
 {
     ClientDataSet *nf = nota();
     const bool temNota = nf->active() && !nf->isEmpty();
     auto valor = [&](const char *nome) { return temNota ? campo(nome) : 0.0; };
-    const double st = valor("VALOR_ICMS_ST");
+    double st = valor("VALOR_ICMS_ST");
     double pecas = 0, descontoItens = 0, bruto = 0, baseICMS = 0, icms = 0, ipi = 0, outrosItens = 0,
            impostoImport = 0;
     int itens = 0;
@@ -333,6 +405,31 @@ void TfNotaFiscal::CalcularTotaisNota()
     baseICMS = dec2(baseICMS);
     icms = dec2(icms);
     ipi = dec2(ipi);
+    // The nota's own other expenses and the items' other values are kept apart: the nota's
+    // column holds only its own, so each item's value counts once however often the totals
+    // are worked out.
+    const double outrasNota = valor("OUTRAS_DESPESAS_ACESSORIAS");
+    double total = bruto - (valor("VALOR_DESCONTO") + descontoItens) + valor("VALOR_ACRESCIMO") + st
+                   + valor("VALOR_FRETE") + valor("VALOR_SEGURO") + ipi + outrasNota + outrosItens
+                   + impostoImport;
+    // The nota the company issues carries what the law computes: its totals are its NF-e's.
+    const bool pelaLei = temNota && tributosPelaLei();
+    if (pelaLei) {
+        TNotaFiscal calculo;
+        calcularTributos(calculo);
+        const TValoresNF &t = calculo.ValoresNF;
+        baseICMS = t.BS_ICMS().toDouble();
+        icms = t.VL_ICMS().toDouble();
+        ipi = t.VL_IPI().toDouble();
+        st = t.VL_ICMS_ST().toDouble();
+        total = t.VL_TOTAL_NF().toDouble();
+        if (nf->isEditing()) {
+            set(nf, "BASE_CALC_ICMS_ST", t.BS_ICMS_ST().toDouble());
+            set(nf, "VALOR_ICMS_ST", st);
+            set(nf, "VALOR_PIS", t.VL_PIS().toDouble());
+            set(nf, "VALOR_COFINS", t.VL_COFINS().toDouble());
+        }
+    }
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : %1  | quantidade de Itens: %2")
                             .arg(Format::formatFloat(QStringLiteral("0.0"), pecas),
                                  Format::formatFloat(QStringLiteral("0"), itens)));
@@ -348,13 +445,12 @@ void TfNotaFiscal::CalcularTotaisNota()
     DBEditValorICMS->setText(dec(icms));
     DBEditValorIPI->setText(dec(ipi));
     DBEditTotalImpostoImport->setText(dec(impostoImport));
-    // The nota's own other expenses and the items' other values are kept apart: the nota's
-    // column holds only its own, so each item's value counts once however often the totals
-    // are worked out.
-    const double outrasNota = valor("OUTRAS_DESPESAS_ACESSORIAS");
-    const double total = bruto - (valor("VALOR_DESCONTO") + descontoItens) + valor("VALOR_ACRESCIMO") + st
-                         + valor("VALOR_FRETE") + valor("VALOR_SEGURO") + ipi + outrasNota + outrosItens
-                         + impostoImport;
+    if (pelaLei) {
+        DBEditBaseICMS_ST->setText(dec(valor("BASE_CALC_ICMS_ST")));
+        DBEditValorICMS_ST->setText(dec(st));
+        DBEditValorPIS->setText(dec(valor("VALOR_PIS")));
+        DBEditValorCOFINS->setText(dec(valor("VALOR_COFINS")));
+    }
     lblSubTotal->setText(money(bruto));
     lblValorTotal->setText(money(total));
     if (valor("VALOR_ACRESCIMO") > 0) {
@@ -383,6 +479,26 @@ void TfNotaFiscal::GravarTotaisNota()
         return;
     if (!nf->isEditing())
         nf->edit();
+    // Each item keeps the taxes the law gives it within the nota, with its shares of the
+    // nota's own amounts, so the grid, the reports and the NF-e agree.
+    if (tributosPelaLei()) {
+        TNotaFiscal calculo;
+        calcularTributos(calculo);
+        const std::vector<TItemNF::Valores> valores = calculo.CalcularItens();
+        const int idNota = nf->fieldByName(QStringLiteral("ID"))->asInteger();
+        for (size_t i = 0; i < valores.size(); ++i) {
+            const TItemNF::Valores &v = valores[i];
+            NotaFiscalItensDados::TributosItem t;
+            t.baseICMS = v.bcIcmsOp.toDouble();
+            t.valorICMS = v.vlIcmsOp.toDouble();
+            t.baseICMSST = v.bcIcmsSt.toDouble();
+            t.valorICMSST = v.vlIcmsSt.toDouble();
+            t.valorIPI = v.vlIpi.toDouble();
+            t.valorPIS = v.vlPis.toDouble();
+            t.valorCOFINS = v.vlCofins.toDouble();
+            NotaFiscalItensDados::GravarTributosItem(idNota, calculo.ItensNF[int(i)].Item, t);
+        }
+    }
     set(nf, "DESCONTO_ITENS", dec2(vDescontoItem));
     set(nf, "VALOR_TOTAL_PRODUTOS", dec2(vValorBruto));
     set(nf, "VALOR_TOTAL_NOTA", dec2(vValorLiquido));

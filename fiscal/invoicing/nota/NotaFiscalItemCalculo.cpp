@@ -47,16 +47,15 @@ NotaItemValores CalcularItemNota(const NotaItemEntrada &e)
     v.valorImpostoImport = e.valorII;
 
     // The working base: nothing for a partner under Simples Nacional; the total scaled so the
-    // rounded effective rate applies under a reduction; the ST share under ICMS-ST; the total
-    // with other expenses otherwise; the partner abroad adds IPI and import tax.
+    // rounded effective rate applies under a reduction; the total with other expenses
+    // otherwise (the substitution has a base of its own, never this one); the partner abroad
+    // adds IPI and import tax.
     const double r = e.aliqICMS;
     double B;
     if (e.parceiroSimples)
         B = 0;
     else if (e.reducao > 0)
         B = T * (ArredondaNota(e.reducao * r / 100) / 100) / (r / 100);
-    else if (e.aliqST > 0)
-        B = (T + e.outros) * e.aliqST / 100;
     else
         B = T + e.outros;
     if (e.importacao)

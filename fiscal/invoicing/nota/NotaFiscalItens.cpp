@@ -20,6 +20,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
+#include "products/registry/TaxReference.h"
 #include "products/registry/ProductsReportsData.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
@@ -155,6 +156,7 @@ void TfNotaFiscal::construirItens()
     editItemAliqICMS = campoDaNota(pnlItem, "editItemAliqICMS", 45);
     edtRedBaseCalcICMS = campoDaNota(pnlItem, "edtRedBaseCalcICMS", 50);
     editItemAliqICMS_ST = campoDaNota(pnlItem, "editItemAliqICMS_ST", 45);
+    editItemMVA = campoDaNota(pnlItem, "editItemMVA", 45);
     editItemAliqIPI = campoDaNota(pnlItem, "editItemAliqIPI", 45);
     editItemValorIPI = campoDaNota(pnlItem, "editItemValorIPI", 55);
     editItemValorIPI->setReadOnly(true);
@@ -180,8 +182,8 @@ void TfNotaFiscal::construirItens()
         {"CST", editItemCST},                {"CST-IPI", edtItemCST_IPI},
         {"NCM", editItemNCM},                {"(%)-ICMS", editItemAliqICMS},
         {"(%)-R.B.C.ICMS", edtRedBaseCalcICMS}, {"(%)-ICMS ST", editItemAliqICMS_ST},
-        {"(%)-IPI", editItemAliqIPI},        {"Vl. IPI", editItemValorIPI},
-        {"(%)-II", edtTaxaII}};
+        {"(%)-MVA", editItemMVA},            {"(%)-IPI", editItemAliqIPI},
+        {"Vl. IPI", editItemValorIPI},       {"(%)-II", edtTaxaII}};
     int indice = 0;
     for (const auto &[rotulo, w] : campos) {
         const int linha = indice < 9 ? 2 : 4;
@@ -190,7 +192,7 @@ void TfNotaFiscal::construirItens()
         g->addWidget(w, linha + 1, coluna);
         ++indice;
     }
-    g->addWidget(btGravarItem, 5, 6, 1, 3);
+    g->addWidget(btGravarItem, 5, 7, 1, 2);
     g->setColumnStretch(9, 1);
     pgcItens->setMaximumHeight(190);
 
@@ -456,6 +458,35 @@ void TfNotaFiscal::PreencherItemProduto()
     editItemCST->setText(texto(prod, "CST").trimmed());
     editItemAliqIPI->setText(Format::generalText(valor(prod, "TAXA_IPI")));
     editItemAliqICMS_ST->setText(Format::generalText(valor(prod, "TAXA_ICMS_ST")));
+    editItemMVA->setText(QStringLiteral("0"));
+    // A sale to another state takes the rates its NCM has between the two states: the
+    // interstate rate, the destination's internal rate for the substitution and the margin
+    // the law adjusts to the difference between them.
+    const QString ufDestino = sUFFornecedor.trimmed().toUpper();
+    clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
+    const QString ufOrigem = temLinha(clientSession().cdsEmpresa)
+                                 ? texto(clientSession().cdsEmpresa, "UF").trimmed().toUpper()
+                                 : QString();
+    if (vTipo_Operacao == QStringLiteral("S") && !ufDestino.isEmpty() && ufDestino != QStringLiteral("EX")
+        && !ufOrigem.isEmpty() && ufDestino != ufOrigem) {
+        int origem = 0, destino = 0;
+        if (taxData().SelecionaUF(ufOrigem) && temLinha(taxData().cdsUF))
+            origem = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
+        if (taxData().SelecionaUF(ufDestino) && temLinha(taxData().cdsUF))
+            destino = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
+        ClientDataSet *regra = taxData().cdsTrib_UF_ORI_DES;
+        if (taxData().LocalizaTributosNCMEstados(origem, destino,
+                                                  prod->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger())
+            && temLinha(regra)) {
+            const double interna = valor(regra, "ALIQUOTA_INTERNA");
+            const double interestadual = valor(regra, "ALIQUOTA_INTERESTADUAL");
+            const double mva = valor(regra, "MVA_IVA");
+            const double ajustado = MvaAjustado(mva, interestadual, interna);
+            editItemAliqICMS->setText(Format::generalText(interestadual));
+            editItemAliqICMS_ST->setText(Format::generalText(interna));
+            editItemMVA->setText(Format::generalText(ajustado > 0 ? ajustado : mva));
+        }
+    }
     if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
                                                         clientSession().idEmpresa_DM)
         && temLinha(taxData().cdsCFOP_CST_IPI))
@@ -738,6 +769,7 @@ void TfNotaFiscal::btGravarItemClick()
         set(item, "VALOR_IPI", v.valorIPI);
         set(item, "TAXA_ICMS_ST", v.taxaST);
         set(item, "VALOR_ICMS_ST", v.valorST);
+        set(item, "MVA_IVA", numeroPainel(editItemMVA));
         set(item, "ID_CFOP", cfopItem);
         set(item, "CST", v.cst);
         set(item, "CST_IPI", edtItemCST_IPI->text().trimmed());

@@ -100,6 +100,7 @@ void TfNotaFiscal::ac_incluirExecute()
     bNotaImportacao = false;
     bCalcularDifal = false;
     sUFFornecedor.clear();
+    sPessoaFornecedor.clear();
     TfFormBase::ac_incluirExecute();
     ClientDataSet *nf = nota();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);

@@ -87,6 +87,42 @@ void regrasDoLocal(const TLocal &local, std::vector<Regra> &regras, const char *
                       uf});
 }
 
+// A computed product of two document values, against the value written: more than a cent
+// apart (the difference taken to nine places) is a difference.
+bool difereDoProduto(Currency escrito, double base, double taxa)
+{
+    const double diferenca = std::round((escrito.toDouble() - base * taxa / 100) * 1e9) / 1e9;
+    return std::fabs(diferenca) > 0.01;
+}
+
+// The ICMS groups that carry the operation's own base and tax, and those that carry the
+// substitution: only what the group writes counts in the document's totals.
+bool comOperacaoPropria(const TICMS &icms, bool simples)
+{
+    if (simples)
+        return icms.CSOSN == csosn900;
+    switch (icms.CST) {
+    case cst00: case cst10: case cst20: case cst51: case cst70: case cst90: case cstPart10:
+    case cstPart90:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool comSubstituicao(const TICMS &icms, bool simples)
+{
+    if (simples)
+        return icms.CSOSN == csosn201 || icms.CSOSN == csosn202 || icms.CSOSN == csosn203
+            || icms.CSOSN == csosn900;
+    switch (icms.CST) {
+    case cst10: case cst30: case cst70: case cst90: case cstPart10: case cstPart90:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The sums over the items that count in the total.
 struct Somas
 {
@@ -525,6 +561,55 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
                             "855-Rejeição: Somatório percentuais de GLP derivado do petróleo, "
                             "GLGNn e GLGNi diferente de 100 [nItem: "});
         }
+        // The item's values against their quantities, bases and rates, and each tax group
+        // against what its situation carries.
+        const bool simples = nfe.Emit.CRT == crtSimplesNacional;
+        const bool proprio = comOperacaoPropria(icms, simples);
+        const bool st = comSubstituicao(icms, simples);
+        const double vProd = prod.vProd.toDouble();
+        const TPIS &pis = imp.PIS;
+        const TCOFINS &cofins = imp.COFINS;
+        item.insert(
+            item.end(),
+            {
+                {std::fabs(vProd - prod.qCom.toDouble() * prod.vUnCom) > 0.01 + 1e-9,
+                 "629-Rejeição: Valor do Produto difere do produto Valor Unitário de "
+                 "Comercialização e Quantidade Comercial [nItem: "},
+                {std::fabs(vProd - prod.qTrib.toDouble() * prod.vUnTrib) > 0.01 + 1e-9,
+                 "630-Rejeição: Valor do Produto difere do produto Valor Unitário de Tributação "
+                 "e Quantidade Tributável [nItem: "},
+                {!proprio && (!icms.vBC.isZero() || !icms.vICMS.isZero()),
+                 "Validação: Situação tributária do ICMS não comporta base nem valor do ICMS "
+                 "da operação própria [nItem: "},
+                {!st && (!icms.vBCST.isZero() || !icms.vICMSST.isZero()),
+                 "Validação: Situação tributária do ICMS não comporta ICMS ST [nItem: "},
+                {proprio && icms.CST == cst51 && !simples
+                     && difereDoProduto(icms.vICMSOp, icms.vBC.toDouble(), icms.pICMS.toDouble()),
+                 "Validação: Valor do ICMS da operação difere do produto BC e Alíquota [nItem: "},
+                {proprio && (icms.CST == cst90 || simples)
+                     && difereDoProduto(icms.vICMS, icms.vBC.toDouble(), icms.pICMS.toDouble()),
+                 "Validação: Valor do ICMS difere do produto BC e Alíquota [nItem: "},
+                // Less the issuer's own ICMS where the group shows it; never more than the
+                // substitution's base at its rate.
+                {st && icms.vICMSST > Currency()
+                     && (simples || icms.CST == cst30
+                             ? icms.vICMSST.toDouble()
+                                   > icms.vBCST.toDouble() * icms.pICMSST.toDouble() / 100
+                                         + 0.01 + 1e-9
+                             : difereDoProduto(icms.vICMSST + icms.vICMS, icms.vBCST.toDouble(),
+                                               icms.pICMSST.toDouble())),
+                 "Validação: Valor do ICMS ST difere do produto BC e Alíquota menos o ICMS "
+                 "próprio [nItem: "},
+                {ipi.qUnid.isZero() && difereDoProduto(ipi.vIPI, ipi.vBC.toDouble(),
+                                                       ipi.pIPI.toDouble()),
+                 "Validação: Valor do IPI difere do produto BC e Alíquota [nItem: "},
+                {pis.qBCProd.isZero() && difereDoProduto(pis.vPIS, pis.vBC.toDouble(),
+                                                         pis.pPIS.toDouble()),
+                 "Validação: Valor do PIS difere do produto BC e Alíquota [nItem: "},
+                {cofins.qBCProd.isZero() && difereDoProduto(cofins.vCOFINS, cofins.vBC.toDouble(),
+                                                            cofins.pCOFINS.toDouble()),
+                 "Validação: Valor da COFINS difere do produto BC e Alíquota [nItem: "},
+            });
         const QString numeroItem = QString::number(prod.nItem) + QLatin1Char(']');
         for (const Regra &regra : item) {
             if (regra.dispara)
@@ -540,11 +625,16 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
         if (prod.IndTot != itSomaTotalNFe)
             continue;
         s.vTotTrib += imp.vTotTrib;
-        s.vBC += icms.vBC;
-        s.vICMS += icms.vICMS;
+        // The authority adds what the item's group writes.
+        if (proprio) {
+            s.vBC += icms.vBC;
+            s.vICMS += icms.vICMS;
+        }
         s.vICMSDeson += icms.vICMSDeson;
-        s.vBCST += icms.vBCST;
-        s.vICMSST += icms.vICMSST;
+        if (st) {
+            s.vBCST += icms.vBCST;
+            s.vICMSST += icms.vICMSST;
+        }
         s.vFCP += icms.vFCP;
         s.vFCPST += icms.vFCPST;
         s.vFCPSTRet += icms.vFCPSTRet;

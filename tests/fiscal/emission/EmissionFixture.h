@@ -128,10 +128,12 @@ protected:
                      "QUANTIDADE, VALOR_UNITARIO, VALOR_DESCONTO, VALOR_TOTAL, PRECO_CUSTO, CST, "
                      "TAXA_ICMS, BASE_ICMS, VALOR_ICMS, NCM, CST_IPI, TAXA_IPI, VALOR_IPI) values "
                      "(:pa0, :pa1, :pa2, '6.102', :pa3, :pa4, :pa5, :pa6, 20, :pa7, 12, :pa6, "
-                     ":pa8, '61091000', '50', 10, :pa9)",
+                     ":pa8, '61091000', '50', :pa10, :pa9)",
                      {id, kNota, m_product, quantidade, preco, desconto,
                       quantidade * preco - desconto, QString::fromLatin1(cst),
-                      (quantidade * preco - desconto) * 0.12, valorIpi});
+                      (quantidade * preco - desconto) * 0.12, valorIpi,
+                      // the rate that gives the item's IPI
+                      valorIpi / (quantidade * preco - desconto) * 100});
     }
 
     // The window set for the exit nota, as the nota screen sets it.

@@ -327,24 +327,27 @@ TEST_F(FillingTest, UnitsAndLongDescriptionsFollowTheLayoutsLimits)
     }
 }
 
-TEST_F(FillingTest, TheDocumentDiscountIsSpreadAndTheItemsAddUpToIt)
+TEST_F(FillingTest, TheDocumentDiscountIsSharedByTheItemsValuesAndTheyAddUpToIt)
 {
     anItemOfTheNota(2, 1, 50, 0, "0000");
     anItemOfTheNota(3, 1, 50, 0, "0000");
+    // Items of 100,00, 50,00 and 50,00: a half and two quarters of the note's discount, the
+    // last taking what rounding leaves. The note's own discount is given apart, or is what
+    // the whole leaves beside the items' own (none here).
     const struct
     {
-        double geral;
-        double ultimo;
-    } casos[] = {{3.00, 1.00}, {2.99, 0.99}};
+        double global, geral;
+        double primeiro, segundo, ultimo;
+    } casos[] = {{3.00, 3.00, 1.50, 0.75, 0.75}, {0, 2.99, 1.50, 0.75, 0.74}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.geral);
         auto janela = janelaDaNota();
-        janela->Total_Desc_Global = 3.00;
+        janela->Total_Desc_Global = c.global;
         janela->Total_Desc_Geral = c.geral;
         TNFe &nfe = preencher(*janela);
         ASSERT_EQ(nfe.Det.Count(), 3);
-        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(0).Prod.vDesc), 1.00);
-        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(1).Prod.vDesc), 1.00);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(0).Prod.vDesc), c.primeiro);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(1).Prod.vDesc), c.segundo);
         EXPECT_DOUBLE_EQ(v(nfe.Det.Items(2).Prod.vDesc), c.ultimo);
         EXPECT_DOUBLE_EQ(v(nfe.Total.ICMSTot.vDesc), c.geral);
     }
@@ -363,11 +366,14 @@ TEST_F(FillingTest, TaxGroupsFollowTheIssuersRegimeAndTheRecipient)
         TpcnOrigemMercadoria orig;
         double vICMS;
     };
+    // The goods' origin is their situation's first digit (national goods sold abroad are
+    // national); a Simples Nacional group of 101, 102 or 300 carries no ICMS of its own.
     const Caso casos[] = {
-        {"Simples, estrangeiro", "S", "EX", obNormal, "0102", csosn300,
+        {"Simples, estrangeiro", "S", "EX", obNormal, "0102", csosn300, oeNacional, 0},
+        {"Simples, estrangeiro de origem estrangeira", "S", "EX", obNormal, "1102", csosn300,
          oeEstrangeiraImportacaoDireta, 0},
-        {"Simples, devolução de 000", "S", "RJ", obDevolucao, "0000", csosn101, oeNacional, 12},
-        {"Simples, doméstico", "S", "RJ", obNormal, "0102", csosn102, oeNacional, 12},
+        {"Simples, devolução de 000", "S", "RJ", obDevolucao, "0000", csosn101, oeNacional, 0},
+        {"Simples, doméstico", "S", "RJ", obNormal, "0102", csosn102, oeNacional, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -381,6 +387,8 @@ TEST_F(FillingTest, TaxGroupsFollowTheIssuersRegimeAndTheRecipient)
         EXPECT_EQ(icms.CSOSN, c.csosn);
         EXPECT_EQ(icms.orig, c.orig);
         EXPECT_DOUBLE_EQ(v(icms.vICMS), c.vICMS);
+        EXPECT_DOUBLE_EQ(v(icms.vBC), 0);
+        EXPECT_DOUBLE_EQ(v(nfe.Total.ICMSTot.vBC), 0);
         EXPECT_EQ(nfe.Det.Items(0).Imposto.PIS.CST, pis99);
     }
 }

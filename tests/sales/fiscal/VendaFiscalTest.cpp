@@ -250,6 +250,7 @@ protected:
         emissor([](IssuerConfigurationForTest::Registro &r) {
             r.Emit_Usar_NFCe = QStringLiteral("S");
             r.Emit_UF = QStringLiteral("MG");
+            r.Emit_IE = QStringLiteral("0623079040081"); // a registration of Minas Gerais
             r.WebService_UF = QStringLiteral("MG");
             r.Emit_Cidade = QStringLiteral("Belo Horizonte");
             r.Emit_CodigoCidade = 3106200;

@@ -1,0 +1,653 @@
+// The taxes of the documents the company issues, item by item, as the law computes them and the
+// authority checks them: notas typed on the nota screen and a counter sale's NFC-e, each
+// transmitted to the fake authority, and the signed document read back. Every expected figure
+// is worked out here from the typed values (the formula beside it), never by the program.
+
+#include "fiscal/emission/EmissionFixture.h"
+
+#include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "sales/NFCupom.h"
+#include "sales/SaleRecords.h"
+#include "support/Screenshots.h"
+#include "support/LoopbackRawPrinter.h"
+#include "support/UserInput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+
+namespace tributos_teste {
+
+const QDate kDia(2019, 8, 10);
+
+// An item as the user types it on the nota's item panel; empty texts are left as the product
+// fills them.
+struct Digitado
+{
+    const char *codbar;
+    const char *quantidade, *preco;
+    const char *cst;
+    const char *icms = "";
+    const char *reducao = ""; // the share of the base that remains, as the panel keeps it
+    const char *st = "", *mva = "";
+    const char *ipi = "", *cstIpi = "";
+    const char *desconto = "", *outros = "";
+    bool padroes = false; // the rates the product and its state rules filled are kept
+};
+
+// The text of the element at the path ("vProd", "ICMS00/vBC", "ICMSTot/vNF") in the item's
+// det block (item 0: the whole document); a null text when it is not there.
+QString elemento(const QString &xml, int item, const QString &caminho)
+{
+    QString escopo = xml;
+    if (item > 0) {
+        const QString abre = QStringLiteral("<det nItem=\"%1\">").arg(item);
+        const qsizetype i = xml.indexOf(abre);
+        if (i < 0)
+            return QString();
+        escopo = xml.mid(i, xml.indexOf(QLatin1String("</det>"), i) - i);
+    }
+    const QStringList partes = caminho.split(QLatin1Char('/'));
+    for (const QString &parte : partes) {
+        const QRegularExpression re(QLatin1Char('<') + parte + QLatin1String("(?: [^>]*)?>(.*?)</")
+                                    + parte + QLatin1Char('>'),
+                                    QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = re.match(escopo);
+        if (!m.hasMatch())
+            return QString();
+        escopo = m.captured(1);
+    }
+    return escopo;
+}
+
+// Checks "path=value" pairs (a value "-" for an element that must not be there) against the
+// item; numbers compare as numbers ("18" and "18.0000" are the same rate).
+void conferir(const QString &xml, int item, const QString &esperados)
+{
+    for (const QString &par : esperados.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString caminho = par.section(QLatin1Char('='), 0, 0);
+        const QString esperado = par.section(QLatin1Char('='), 1);
+        const QString obtido = elemento(xml, item, caminho);
+        SCOPED_TRACE(QStringLiteral("item %1 %2").arg(item).arg(caminho).toStdString());
+        if (esperado == QLatin1String("-")) {
+            EXPECT_TRUE(obtido.isNull()) << obtido.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(obtido.isNull()) << "ausente";
+        bool a = false, b = false;
+        const double x = esperado.toDouble(&a), y = obtido.toDouble(&b);
+        if (a && b)
+            EXPECT_NEAR(y, x, 1e-9) << obtido.toStdString();
+        else
+            EXPECT_EQ(obtido, esperado);
+    }
+}
+
+} // namespace tributos_teste
+
+class TributosDaNota : public EmissionTest
+{
+protected:
+    void SetUp() override
+    {
+        EmissionTest::SetUp();
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFe_Direto = QStringLiteral("S");
+            r.Emit_Usar_NFCe = QStringLiteral("N");
+            r.Emit_PIS = 1.65;
+            r.Emit_COFINS = 7.6;
+            m_emissor = r;
+        });
+        db().execute("update EMPRESA set TIPO_REGIME = 'R' where ID = 1");
+        db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
+        db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, ATIVO) "
+                     "values (5, 'RAPIDO', 'RAPIDO LTDA', 3550308, 'S')");
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        db().execute("update CFOP set INCIDE_PIS_CONFIS = 'S' where ID in ('5.102', '6.102')");
+        // A company of São Paulo that pays ICMS, and a person of Rio de Janeiro.
+        parceiro(8, "J", "SP", 3550308, "11.444.777/0001-61", "", "110.042.490.114");
+        parceiro(9, "F", "RJ", 3304557, "", "123.456.789-09", "");
+        // The nota of the fixture, open and without items, to be typed on the screen.
+        db().execute("delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {kNota});
+        db().execute("update NOTAFISCAL set SERIE = '1', STATUS_NOTA = 'E', NFE_SITUACAO = 'E', "
+                     "TIPO_NOTA = '1', INDICADOR_FORMA_PAGAMENTO = '0', FRETE_POR_CONTA = '9', "
+                     "HORA_ENTRADA_SAIDA = '14:30:00', ID_TRANSPORTADORA = 5, VALOR_TOTAL_NOTA = 0, "
+                     "XMLNFEGERADO = 'N', XMLNFEENVIADO = 'N', IDCUPOM = 0 where ID = :pa0",
+                     {kNota});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+        setting("FORMA_EMITIR_NFE", 1);
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
+        ASSERT_TRUE(ini.save());
+        onDialog = [this](QDialog *d) {
+            auto *j = qobject_cast<TfProgresso_NFe_NFCe *>(d);
+            if (!j)
+                return -1;
+            j->Aguardar = [](int) {};
+            prepararComponente(*j);
+            executar(*j);
+            memo = j->MemoInfo->toPlainText();
+            return int(QDialog::Accepted);
+        };
+    }
+
+    void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
+    {
+        config.set([&](IssuerConfigurationForTest::Registro &r) {
+            mudar(r);
+            m_emissor = r;
+        });
+    }
+
+    void parceiro(int id, const char *pfPj, const char *uf, int municipio, const char *cnpj,
+                  const char *cpf, const char *ie)
+    {
+        db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
+                     "PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, "
+                     "ID_MUNICIPIO, CNPJ, CPF, INSESTADUAL, ENDERECO, ENDERECONUM, BAIRRO, CEP, UF, "
+                     "FONE1) values (:pa0, 0, :pa1, :pa1, :pa2, 0, 0, 0, 1, :pa3, :pa4, :pa5, :pa6, "
+                     "'RUA DO COMERCIO', '200', 'CENTRO', :pa7, :pa8, '(11)3333-4444')",
+                     {id, QStringLiteral("PARCEIRO %1").arg(id), QString::fromLatin1(pfPj), municipio,
+                      QString::fromLatin1(cnpj), QString::fromLatin1(cpf), QString::fromLatin1(ie),
+                      QString::fromLatin1(uf) == QLatin1String("SP") ? "01001-000" : "20010-000",
+                      QString::fromLatin1(uf)});
+    }
+
+    // A product of the company with its barcode and situation, priced 10,00 (the panel's price
+    // is typed over).
+    void produto(const char *codbar, const char *cst)
+    {
+        const int id = DMServer->GenID("Produto");
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                     "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
+                     "ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA, CST) values "
+                     "(:pa0, :pa1, :pa2, :pa2, 1, 1, 1, 1, 1, 0, 1, '5.102', 'S', 'N', 10, 59, :pa3)",
+                     {id, QString::fromLatin1(codbar), QStringLiteral("PRODUTO %1").arg(codbar).left(30),
+                      QString::fromLatin1(cst)});
+        db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, "
+                     "PRVENDA, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 100, 10, "
+                     "10, 10, 1, 1, 'S')",
+                     {id});
+        for (int fornecedor : {kFornecedor, 8, 9})
+            db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (:pa0, :pa1)",
+                         {id, fornecedor});
+    }
+
+    // The nota of the partner on the screen in edit mode, as the user opens it from the list.
+    std::unique_ptr<TfNotaFiscal> editar(int fornecedor, const char *cfop)
+    {
+        db().execute("update NOTAFISCAL set ID_FORNECEDOR = :pa0, ID_CFOP = :pa1 where ID = :pa2",
+                     {fornecedor, QString::fromLatin1(cfop), kNota});
+        auto form = std::make_unique<TfNotaFiscal>(nullptr, QStringLiteral("Saida"));
+        form->setNameMenuAction(QStringLiteral("ac_mov_nfsaida"));
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        UserInput::typeDate(form->dtpInicio, tributos_teste::kDia);
+        UserInput::typeDate(form->dtpFinal, tributos_teste::kDia);
+        UserInput::clickOn(form->bbLocalizar);
+        EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota));
+        UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+        EXPECT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
+        return form;
+    }
+
+    // The product scanned, its values typed box by box, and "Gravar Item" clicked. The
+    // reduction comes last: leaving it takes the focus to the button.
+    void digitar(TfNotaFiscal &form, const tributos_teste::Digitado &d)
+    {
+        const int antes = count("NOTAFISCAL_ITEM", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota));
+        UserInput::clickTab(form.pgcItens, form.tbsIncluirItem);
+        UserInput::scan(form.EdtCodigoBarra, QString::fromLatin1(d.codbar));
+        const std::pair<QLineEdit *, const char *> caixas[] = {
+            {form.editItemQuantidade, d.quantidade}, {form.editItemValorItem, d.preco},
+            {form.editItemDesconto, d.desconto},     {form.editItemValorOutros, d.outros},
+            {form.editItemCST, d.cst},               {form.edtItemCST_IPI, d.cstIpi},
+            {form.editItemNCM, "61091000"},          {form.editItemAliqICMS, d.icms},
+            {form.editItemAliqICMS_ST, d.st},        {form.editItemMVA, d.mva},
+            {form.editItemAliqIPI, d.ipi},           {form.edtRedBaseCalcICMS, d.reducao}};
+        // The panel keeps the rates, reduction and codes of the last item: every box is typed
+        // over, a rate left empty as 0.
+        const QSet<QLineEdit *> codigos = {form.editItemCST, form.edtItemCST_IPI, form.editItemNCM};
+        for (const auto &[caixa, texto] : caixas) {
+            if (*texto)
+                UserInput::typeAndLeave(caixa, QString::fromLatin1(texto));
+            else if (!codigos.contains(caixa) && !d.padroes)
+                UserInput::typeAndLeave(caixa, QStringLiteral("0"));
+        }
+        UserInput::clickOn(form.btGravarItem);
+        ASSERT_EQ(count("NOTAFISCAL_ITEM", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota)), antes + 1)
+            << d.codbar << " " << messages->texts().join("|").toStdString();
+    }
+
+    // The nota's own amounts typed on its header, then "Salvar" (F6).
+    void salvar(TfNotaFiscal &form, const char *frete, const char *seguro, const char *outras,
+                const char *desconto)
+    {
+        const std::pair<QLineEdit *, const char *> caixas[] = {
+            {form.DBEditValorFrete, frete}, {form.DBEditValorSeguro, seguro},
+            {form.DBEditOutrasDespesas, outras}, {form.DBEditValorDesconto, desconto}};
+        for (const auto &[caixa, texto] : caixas)
+            if (*texto) {
+                UserInput::openPageOf(caixa);
+                UserInput::typeAndLeave(caixa, QString::fromLatin1(texto));
+            }
+        UserInput::pressOnScreen(&form, Qt::Key_F6);
+        EXPECT_FALSE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
+    }
+
+    // The nota closed, opened again from the list and sent: the signed document the
+    // authority received.
+    QString transmitir(std::unique_ptr<TfNotaFiscal> &form)
+    {
+        form.reset();
+        db().execute("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = :pa0", {kNota});
+        autorizarEmLote(chaveDaNota(55, 1));
+        form = std::make_unique<TfNotaFiscal>(nullptr, QStringLiteral("Saida"));
+        form->setNameMenuAction(QStringLiteral("ac_mov_nfsaida"));
+        form->resize(1366, 768);
+        form->show();
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        UserInput::typeDate(form->dtpInicio, tributos_teste::kDia);
+        UserInput::typeDate(form->dtpFinal, tributos_teste::kDia);
+        UserInput::clickOn(form->bbLocalizar);
+        EXPECT_TRUE(invoicingData().cdsNotaFiscalRel_Resumido->locate("ID", kNota));
+        UserInput::pressOnScreen(form.get(), Qt::Key_F4);
+        UserInput::clickOnItsTab(form->sbEmitirNFe);
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        EXPECT_EQ(pedidos.size(), 1) << memo.toStdString() << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(scalar("select NFE_SITUACAO from NOTAFISCAL where ID = :pa0", {kNota}).toString().trimmed(), "A")
+            << memo.toStdString();
+        return pedidos.isEmpty() ? QString() : QString::fromUtf8(pedidos.last().body);
+    }
+
+    double daNota(const char *coluna)
+    {
+        return scalar(QStringLiteral("select %1 from NOTAFISCAL where ID = :pa0").arg(QLatin1String(coluna)), {kNota})
+            .toDouble();
+    }
+
+    IssuerConfigurationForTest::Registro m_emissor;
+    QString memo;
+};
+
+// A normal-regime company of São Paulo sells inside the state to a company that pays ICMS:
+// one item of each situation, with the nota's freight 10,00, insurance 5,00, other expenses
+// 3,00 and discount 6,00 shared over the items by their value (713,99 in all), PIS 1,65 % and
+// COFINS 7,6 % on each item's value less its discount.
+TEST_F(TributosDaNota, EachSituationOfTheNormalRegimeCarriesItsOwnTaxesAndShares)
+{
+    const char *const codigos[] = {"7891000000001", "7891000000002", "7891000000003",
+                                   "7891000000004", "7891000000005", "7891000000006",
+                                   "7891000000007", "7891000000008", "7891000000009",
+                                   "7891000000010"};
+    for (const char *c : codigos)
+        produto(c, "000");
+    auto form = editar(8, "5.102");
+    const tributos_teste::Digitado itens[] = {
+        {codigos[0], "2", "50", "000", "18", "", "", "", "10", "50", "4"},
+        {codigos[1], "1", "100", "010", "18", "", "18", "40", "5", "50"},
+        {codigos[2], "3", "33,33", "020", "18", "61,11", "", "", "", "", "", "1,5"},
+        {codigos[3], "1", "80", "030", "18", "", "18", "35"},
+        {codigos[4], "1", "25", "040", "0"},
+        {codigos[5], "2", "12,5", "041", "0"},
+        {codigos[6], "1", "60", "051", "18"},
+        {codigos[7], "4", "7,25", "060", "0", "", "18"},
+        {codigos[8], "1", "150", "070", "18", "70", "18", "40"},
+        {codigos[9], "1", "45", "090", "12"},
+    };
+    for (const tributos_teste::Digitado &d : itens)
+        digitar(*form, d);
+    salvar(*form, "10", "5", "3", "6");
+    // The nota's total is its document's: 713,99 - 10,00 + 47,59 + 10,00 + 5,00 + 4,50 + 14,85.
+    EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_NOTA"), 785.93);
+    EXPECT_DOUBLE_EQ(daNota("VALOR_ICMS_ST"), 47.59);
+    screenshotIfAsked(form.get(), "nota-tributos-itens");
+
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    const char *const esperados[] = {
+        // 2 x 50,00. Shares of 100,00 / 713,99: freight 1,40, insurance 0,70, other 0,42,
+        // discount 0,84 + its own 4,00. Value 100,00 - 4,84 + 1,40 + 0,70 + 0,42 = 97,68; IPI
+        // 10 % = 9,77; ICMS 18 % of 97,68 (a company: no IPI in the base) = 17,58; PIS and
+        // COFINS on 100,00 - 4,84 = 95,16: 1,57 and 7,23.
+        "vProd=100.00 vFrete=1.40 vSeg=0.70 vOutro=0.42 vDesc=4.84 ICMS00/orig=0 ICMS00/vBC=97.68 "
+        "ICMS00/pICMS=18 ICMS00/vICMS=17.58 IPITrib/vBC=97.68 IPITrib/pIPI=10 IPITrib/vIPI=9.77 "
+        "PISAliq/vBC=95.16 PISAliq/pPIS=1.65 PISAliq/vPIS=1.57 COFINSAliq/vBC=95.16 "
+        "COFINSAliq/vCOFINS=7.23",
+        // 1 x 100,00, same shares: value 101,68; IPI 5 % = 5,08; own ICMS 18 % = 18,30; ST base
+        // (101,68 + 5,08) x 1,40 = 149,46, at 18 % 26,90 less 18,30 = 8,60.
+        "vProd=100.00 vDesc=0.84 ICMS10/vBC=101.68 ICMS10/vICMS=18.30 ICMS10/modBCST=4 "
+        "ICMS10/pMVAST=40 ICMS10/vBCST=149.46 ICMS10/pICMSST=18 ICMS10/vICMSST=8.60 "
+        "IPITrib/vIPI=5.08 PISAliq/vBC=99.16 PISAliq/vPIS=1.64",
+        // 3 x 33,33 = 99,99: freight 1,40, insurance 0,70, other 0,42 + its own 1,50,
+        // discount 0,84: value 103,17; 61,11 % remains, so 38,89 % is taken off: base 63,05,
+        // ICMS 11,35.
+        "vProd=99.99 vOutro=1.92 vDesc=0.84 ICMS20/pRedBC=38.89 ICMS20/vBC=63.05 "
+        "ICMS20/vICMS=11.35 PISAliq/vBC=99.15",
+        // 80,00: freight 1,12, insurance 0,56, other 0,34, discount 0,67: 81,35; exempt with
+        // ST: base 81,35 x 1,35 = 109,82, at 18 % = 19,77, nothing to take off.
+        "vProd=80.00 vFrete=1.12 ICMS30/vBCST=109.82 ICMS30/pMVAST=35 ICMS30/vICMSST=19.77 "
+        "ICMS30/vBC=- ICMS30/vICMS=-",
+        // 25,00 and 2 x 12,50 exempt, not taxed: no values.
+        "vProd=25.00 vFrete=0.35 ICMS40/CST=40 ICMS40/vBC=- ICMS40/vICMS=-",
+        "vProd=25.00 ICMS40/CST=41 ICMS40/vBC=- PISAliq/vBC=24.79 PISAliq/vPIS=0.41",
+        // 60,00: value 61,01; deferred: 18 % = 10,98 on the operation, all of it deferred.
+        "vProd=60.00 ICMS51/vBC=61.01 ICMS51/pICMS=18 ICMS51/vICMSOp=10.98 ICMS51/pDif=100 "
+        "ICMS51/vICMSDif=10.98 ICMS51/vICMS=-",
+        // 4 x 7,25: the ST was charged before; to a company, the rate the product keeps.
+        "vProd=29.00 ICMS60/CST=60 ICMS60/vBCSTRet=0.00 ICMS60/pST=18 ICMS60/vICMSSTRet=0.00 "
+        "ICMS60/vBC=-",
+        // 150,00: value 152,52; 70 % remains: base 106,76, ICMS 19,22; ST (152,52) x 1,40 =
+        // 213,53 at 18 % = 38,44 less 19,22 = 19,22.
+        "vProd=150.00 vFrete=2.10 vSeg=1.05 vOutro=0.63 vDesc=1.26 ICMS70/pRedBC=30 "
+        "ICMS70/vBC=106.76 ICMS70/vICMS=19.22 ICMS70/vBCST=213.53 ICMS70/vICMSST=19.22",
+        // 45,00, the last: the shares' rest (freight 0,63, insurance 0,31, other 0,18,
+        // discount 0,39): 45,73 at 12 % = 5,49.
+        "vProd=45.00 vFrete=0.63 vSeg=0.31 vOutro=0.18 vDesc=0.39 ICMS90/vBC=45.73 "
+        "ICMS90/pICMS=12 ICMS90/vICMS=5.49 ICMS90/vBCST=-",
+    };
+    for (int i = 0; i < 10; ++i)
+        tributos_teste::conferir(xml, i + 1, QString::fromLatin1(esperados[i]));
+    // The totals are the items' sums: the own bases 97,68 + 101,68 + 63,05 + 61,01 + 106,76 +
+    // 45,73; the ICMS 17,58 + 18,30 + 11,35 + 19,22 + 5,49 (the deferred one adds nothing).
+    tributos_teste::conferir(xml, 0,
+             "ICMSTot/vBC=475.91 ICMSTot/vICMS=71.94 ICMSTot/vBCST=472.81 ICMSTot/vST=47.59 "
+             "ICMSTot/vProd=713.99 ICMSTot/vFrete=10.00 ICMSTot/vSeg=5.00 ICMSTot/vDesc=10.00 "
+             "ICMSTot/vOutro=4.50 ICMSTot/vIPI=14.85 ICMSTot/vPIS=11.62 ICMSTot/vCOFINS=53.50 "
+             "ICMSTot/vNF=785.93 detPag/vPag=785.93");
+}
+
+// A Simples Nacional company (credit rate 2,56 %) sells inside the state: freight 7,00 and
+// discount 3,00 shared over 324,80 of products; no IPI, PIS or COFINS of its own.
+TEST_F(TributosDaNota, TheSimplesNacionalShowsItsCreditAndItsSubstitutionOnly)
+{
+    emissor([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_TipoRegime = QStringLiteral("S");
+        r.Emit_ICMS = 2.56;
+    });
+    db().execute("update EMPRESA set TIPO_REGIME = 'S' where ID = 1");
+    const char *const codigos[] = {"7892000000001", "7892000000002", "7892000000003",
+                                   "7892000000004", "7892000000005", "7892000000006"};
+    for (const char *c : codigos)
+        produto(c, "0102");
+    auto form = editar(8, "5.102");
+    const tributos_teste::Digitado itens[] = {
+        {codigos[0], "2", "40", "0101", "18"},
+        {codigos[1], "1", "30", "0102", "18"},
+        {codigos[2], "1", "100", "0201", "18", "", "18", "30"},
+        {codigos[3], "3", "15", "0202", "18", "", "18", "30"},
+        {codigos[4], "2", "9,9", "0500", "0", "", "18"},
+        {codigos[5], "1", "50", "0900", "18"},
+    };
+    for (const tributos_teste::Digitado &d : itens)
+        digitar(*form, d);
+    salvar(*form, "7", "", "", "3");
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    const char *const esperados[] = {
+        // 80,00: freight 1,72, discount 0,74: 80,98; credit 2,56 % = 2,07.
+        "vProd=80.00 vFrete=1.72 vDesc=0.74 ICMSSN101/CSOSN=101 ICMSSN101/pCredSN=2.56 "
+        "ICMSSN101/vCredICMSSN=2.07 PISOutr/CST=99 PISOutr/vPIS=0.00 IPITrib/vIPI=-",
+        // Taxed in the single collection, no credit: no values, whatever rate the product has.
+        "vProd=30.00 vFrete=0.65 ICMSSN102/CSOSN=102 ICMSSN102/vBC=- ICMSSN102/vICMS=-",
+        // 100,00: freight 2,16, discount 0,92: 101,24; credit 2,59; ST 101,24 x 1,30 = 131,61
+        // at 18 % = 23,69 less what the operation would bear at 18 % (18,22) = 5,47.
+        "vProd=100.00 ICMSSN201/vBCST=131.61 ICMSSN201/pMVAST=30 ICMSSN201/pICMSST=18 "
+        "ICMSSN201/vICMSST=5.47 ICMSSN201/pCredSN=2.56 ICMSSN201/vCredICMSSN=2.59",
+        // 3 x 15,00: freight 0,97, discount 0,42: 45,55; ST 59,22 at 18 % = 10,66 less 8,20.
+        "vProd=45.00 ICMSSN202/vBCST=59.22 ICMSSN202/vICMSST=2.46 ICMSSN202/pCredSN=-",
+        // ST charged before, to a company: the rate the product keeps.
+        "vProd=19.80 ICMSSN500/CSOSN=500 ICMSSN500/pST=18 ICMSSN500/vBCSTRet=0.00",
+        // 50,00, the last: freight 1,07, discount 0,46: 50,61 at 18 % = 9,11.
+        "vProd=50.00 vFrete=1.07 vDesc=0.46 ICMSSN900/vBC=50.61 ICMSSN900/pICMS=18 "
+        "ICMSSN900/vICMS=9.11",
+    };
+    for (int i = 0; i < 6; ++i)
+        tributos_teste::conferir(xml, i + 1, QString::fromLatin1(esperados[i]));
+    // Only the 900 carries an own base; 324,80 - 3,00 + 7,93 + 7,00.
+    tributos_teste::conferir(xml, 0,
+             "ICMSTot/vBC=50.61 ICMSTot/vICMS=9.11 ICMSTot/vBCST=190.83 ICMSTot/vST=7.93 "
+             "ICMSTot/vPIS=0.00 ICMSTot/vIPI=0.00 ICMSTot/vNF=336.73");
+}
+
+// To a company of Rio de Janeiro: the NCM's rule between the two states gives the interstate
+// 12 %, Rio's 20 % for the substitution and the margin of 40 % adjusted to them:
+// (1,40 x 0,88 / 0,80) - 1 = 54,00 %. Insurance 4,00 over 350,00.
+TEST_F(TributosDaNota, AnInterstateSubstitutionUsesTheAdjustedMargin)
+{
+    const int sp = scalar("select ID from UF where UF_ESTADO = 'SP'").toInt();
+    const int rj = scalar("select ID from UF where UF_ESTADO = 'RJ'").toInt();
+    db().execute("insert into TRIB_UF_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, ID_NCM_SH, "
+                 "ALIQUOTA_INTERNA, ALIQUOTA_INTERESTADUAL, MVA_IVA, MVA_IVA_AJUSTADO, TIPO_PESSOA, "
+                 "OPERCAO) values (:pa0, :pa1, 1, 20, 12, 40, 0, 'J', 'S')",
+                 {sp, rj});
+    produto("7893000000001", "010");
+    produto("7893000000002", "000");
+    auto form = editar(kFornecedor, "6.102");
+    digitar(*form, {.codbar = "7893000000001", .quantidade = "1", .preco = "200", .cst = "010",
+                    .padroes = true});
+    EXPECT_EQ(scalar("select MVA_IVA from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID = 1", {kNota})
+                  .toDouble(),
+              54.00);
+    digitar(*form, {.codbar = "7893000000002", .quantidade = "2", .preco = "75", .cst = "000",
+                    .padroes = true});
+    salvar(*form, "", "4", "", "");
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    // 200,00 + insurance 2,29 = 202,29 at 12 % = 24,27; ST 202,29 x 1,54 = 311,53 at 20 % =
+    // 62,31 less 24,27 = 38,04.
+    tributos_teste::conferir(xml, 1,
+             "vProd=200.00 vSeg=2.29 ICMS10/vBC=202.29 ICMS10/pICMS=12 ICMS10/vICMS=24.27 "
+             "ICMS10/pMVAST=54 ICMS10/vBCST=311.53 ICMS10/pICMSST=20 ICMS10/vICMSST=38.04 "
+             "PISAliq/vBC=200.00 PISAliq/vPIS=3.30");
+    // 150,00 + the rest of the insurance 1,71 = 151,71 at 12 % = 18,21.
+    tributos_teste::conferir(xml, 2, "vProd=150.00 vSeg=1.71 ICMS00/vBC=151.71 ICMS00/vICMS=18.21 ICMSUFDest/vBCUFDest=-");
+    tributos_teste::conferir(xml, 0, "ide/idDest=2 ICMSTot/vBC=354.00 ICMSTot/vST=38.04 ICMSTot/vNF=392.04");
+}
+
+// To a person of Rio de Janeiro, who pays no ICMS: Rio's 20 % and its poverty fund of 2 %
+// against the interstate 12 %, the difference all Rio's since 2019; the IPI of goods for a
+// final consumer is part of the ICMS base. Freight 20,00 over 400,00.
+TEST_F(TributosDaNota, ASaleToAConsumerOfAnotherStatePaysTheDifferenceAndThePovertyFund)
+{
+    const int sp = scalar("select ID from UF where UF_ESTADO = 'SP'").toInt();
+    const int rj = scalar("select ID from UF where UF_ESTADO = 'RJ'").toInt();
+    db().execute("update or insert into TRIB_DIFAL_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, "
+                 "ALIQUOTA_INTERNA, ALIQUOTA_INTERESTADUAL) values (:pa0, :pa1, 20, 12)",
+                 {sp, rj});
+    db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, :pa0, 2)", {rj});
+    produto("7894000000001", "000");
+    produto("7894000000002", "000");
+    auto form = editar(9, "6.102");
+    ASSERT_TRUE(TfNotaFiscal::bCalcularDifal);
+    digitar(*form, {"7894000000001", "1", "300", "000", "12", "", "", "", "10", "50"});
+    digitar(*form, {"7894000000002", "2", "50", "000", "12"});
+    salvar(*form, "20", "", "", "");
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    // 300,00 + freight 15,00 = 315,00; IPI 10 % = 31,50; ICMS base 315,00 + 31,50 = 346,50 at
+    // 12 % = 41,58; FCP 2 % = 6,93; Rio's (20 - 12) % = 27,72.
+    tributos_teste::conferir(xml, 1,
+             "vFrete=15.00 IPITrib/vBC=315.00 IPITrib/vIPI=31.50 ICMS00/vBC=346.50 ICMS00/vICMS=41.58 "
+             "ICMSUFDest/vBCUFDest=346.50 ICMSUFDest/vBCFCPUFDest=346.50 ICMSUFDest/pFCPUFDest=2 "
+             "ICMSUFDest/pICMSUFDest=20 ICMSUFDest/pICMSInter=12 ICMSUFDest/pICMSInterPart=100 "
+             "ICMSUFDest/vFCPUFDest=6.93 ICMSUFDest/vICMSUFDest=27.72 ICMSUFDest/vICMSUFRemet=0.00");
+    // 100,00 + freight 5,00 = 105,00 at 12 % = 12,60; FCP 2,10; Rio's 8,40.
+    tributos_teste::conferir(xml, 2,
+             "vFrete=5.00 ICMS00/vBC=105.00 ICMS00/vICMS=12.60 ICMSUFDest/vFCPUFDest=2.10 "
+             "ICMSUFDest/vICMSUFDest=8.40");
+    tributos_teste::conferir(xml, 0,
+             "ide/indFinal=1 dest/indIEDest=9 ICMSTot/vBC=451.50 ICMSTot/vICMS=54.18 "
+             "ICMSTot/vFCPUFDest=9.03 ICMSTot/vICMSUFDest=36.12 ICMSTot/vICMSUFRemet=- "
+             "ICMSTot/vIPI=31.50 ICMSTot/vNF=451.50");
+}
+
+// --- the counter sale's NFC-e ------------------------------------------------------------------
+
+class TributosDaVenda : public EmissionTest
+{
+protected:
+    void SetUp() override
+    {
+        EmissionTest::SetUp();
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFe_Direto = QStringLiteral("N");
+            r.Emit_Usar_NFCe = QStringLiteral("S");
+            r.Emit_PIS = 1.65;
+            r.Emit_COFINS = 7.6;
+            r.Emit_ICMS = 18;
+            m_emissor = r;
+        });
+        db().execute("update EMPRESA set TIPO_REGIME = 'R', ALIQUOTA_ICMS = 18, ALIQUOTA_PIS = 1.65, "
+                     "ALIQUOTA_COFINS = 7.6, ID_MUNICIPIO = 3550308 where ID = 1");
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        db().execute("update CFOP set INCIDE_PIS_CONFIS = 'S' where ID = '5.102'");
+        aCustomer(Customer{});
+        db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                     "CEP = '01001-000' where ID = 10");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+        setting("FORMA_EMITIR_NFE", 1);
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
+        ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+        ini.writeString("ConfiguracaoImpressoras", "PORTA",
+                        QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
+        ASSERT_TRUE(ini.save());
+        onDialog = [this](QDialog *d) {
+            auto *j = qobject_cast<TfProgresso_NFe_NFCe *>(d);
+            if (!j)
+                return -1;
+            j->Aguardar = [](int) {};
+            prepararComponente(*j);
+            // The sale is of now: the authority's clock is now too, and it authorises the
+            // document of the number and moment the window was given.
+            j->TucaNFe().setClock(QDateTime::currentDateTime());
+            const QString chave =
+                GerarChaveAcesso(35, j->dtDataEntrada, QString::fromLatin1(TestPki::kCNPJ), j->iSerie,
+                                 j->sNumNF.toInt(), 1, kCodigoChave, 65);
+            sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+            sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
+                            sobre(QStringLiteral("autorizacao-104.xml"), chave));
+            executar(*j);
+            memo = j->MemoInfo->toPlainText();
+            return int(QDialog::Accepted);
+        };
+    }
+
+    // A product as its registry keeps it: its situation, the share of its ICMS base that
+    // remains and its substitution rate, which the sale's line takes.
+    void produto(const char *codbar, const char *cst, double base = 0, double st = 0)
+    {
+        const int id = DMServer->GenID("Produto");
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                     "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
+                     "ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA, CST, "
+                     "RED_BASE_CALC_ICMS, TAXA_ICMS_ST) values (:pa0, :pa1, :pa2, :pa2, 1, 1, 1, 1, "
+                     "1, 0, 1, '5.102', 'S', 'N', 10, 59, :pa3, :pa4, :pa5)",
+                     {id, QString::fromLatin1(codbar), QStringLiteral("ITEM %1").arg(codbar),
+                      QString::fromLatin1(cst), base, st});
+        db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, "
+                     "PRVENDA, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 100, 10, "
+                     "10, 10, 1, 1, 'S')",
+                     {id});
+    }
+
+    IssuerConfigurationForTest::Registro m_emissor;
+    LoopbackRawPrinter impressora;
+    QString memo;
+};
+
+// A normal-regime shop of São Paulo sells five items to a consumer; PIS 1,65 % and COFINS
+// 7,6 % on each item's value less its discount. The consumer invoice carries each item's own
+// situation: the ICMS of the taxed ones, none for the exempt and those whose ST was charged
+// before, and no IPI.
+TEST_F(TributosDaVenda, TheNFCeCarriesEachItemsOwnSituation)
+{
+    const char *const codigos[] = {"7895000000001", "7895000000002", "7895000000003",
+                                   "7895000000004", "7895000000005"};
+    produto(codigos[0], "000");
+    produto(codigos[1], "020", 61.11);
+    produto(codigos[2], "040");
+    produto(codigos[3], "060", 0, 18);
+    produto(codigos[4], "041");
+    auto form = openScreen();
+    config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    QApplication::setActiveWindow(form.get());
+    UserInput::pressOnScreen(form.get(), Qt::Key_F1);
+    UserInput::scan(form->DBEditIDCliente, QStringLiteral("10"));
+    struct Linha
+    {
+        const char *codbar, *quantidade, *preco, *desconto;
+    };
+    // The cashier scans and types the quantity, the price and the discount per unit; the
+    // line's taxes are its product's, at the 18 % the shop practises.
+    const Linha linhas[] = {
+        {codigos[0], "2", "25", "1"}, {codigos[1], "1", "40", "0"}, {codigos[2], "3", "5", "0"},
+        {codigos[3], "1", "12", "0"}, {codigos[4], "1", "8,5", "0"},
+    };
+    for (const Linha &l : linhas) {
+        UserInput::scan(form->EdtCodigoBarra, QString::fromLatin1(l.codbar));
+        UserInput::typeAndLeave(form->editItemQuantidade, QString::fromLatin1(l.quantidade));
+        UserInput::typeAndLeave(form->editItemValorItem, QString::fromLatin1(l.preco));
+        UserInput::typeAndLeave(form->editValorDesconto, QString::fromLatin1(l.desconto));
+        UserInput::clickOn(form->btGravarItem);
+    }
+    const int venda = saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger();
+    ASSERT_EQ(scalar("select count(*) from CUPOMITEM where IDCUPOM = :pa0", {venda}).toInt(), 5)
+        << messages->texts().join('\n').toStdString();
+    // The sale's total is the consumer invoice's: 125,50 less the discount of 2,00.
+    const double total = scalar("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = :pa0", {venda}).toDouble();
+    EXPECT_DOUBLE_EQ(total, 123.50);
+
+    // Paid in cash and closed, then sent from the sale's page.
+    UserInput::pressOnScreen(form.get(), Qt::Key_F6);
+    db().execute("update CUPOMFISCAL set VALIDADO = 'S', MODELO_NF = 65, SERIE = '1' where IDCUPOM = :pa0", {venda});
+    db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                 "values (1, :pa0, 1, 101, :pa1)",
+                 {venda, total});
+    form.reset();
+    form = openScreen();
+    config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    DMClient->cdsConfiguracoesGerais->close();
+    DMClient->cdsConfiguracoesGerais->open();
+    UserInput::typeDate(form->dtpInicio, QDate::currentDate());
+    UserInput::typeDate(form->dtpFinal, QDate::currentDate());
+    UserInput::clickOn(form->bbLocalizar);
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", venda));
+    UserInput::pressOnScreen(form.get(), Qt::Key_F4);
+    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
+    ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
+    UserInput::clickOn(form->btnEmitirNFCe);
+    const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+    ASSERT_EQ(pedidos.size(), 1) << memo.toStdString() << messages->texts().join('\n').toStdString();
+    const QString xml = QString::fromUtf8(pedidos[0].body);
+    EXPECT_EQ(tributos_teste::elemento(xml, 0, "ide/mod"), "65");
+    const char *const esperados[] = {
+        // 2 x 25,00 less 2 x 1,00: 48,00 at 18 % = 8,64; PIS 0,79, COFINS 3,65.
+        "vProd=50.00 vDesc=2.00 ICMS00/vBC=48.00 ICMS00/pICMS=18 ICMS00/vICMS=8.64 "
+        "PISAliq/vBC=48.00 PISAliq/vPIS=0.79 COFINSAliq/vCOFINS=3.65 IPI=-",
+        // 40,00 with 61,11 % of the base remaining: 38,89 % off, base 24,44 at 18 % = 4,40.
+        "vProd=40.00 ICMS20/pRedBC=38.89 ICMS20/vBC=24.44 ICMS20/vICMS=4.40 PISAliq/vPIS=0.66",
+        // Exempt: no ICMS values.
+        "vProd=15.00 ICMS40/CST=40 ICMS40/vBC=- PISAliq/vPIS=0.25",
+        // ST charged before, sold to a consumer: the situation alone.
+        "vProd=12.00 ICMS60/CST=60 ICMS60/vBC=- ICMS60/vICMS=- ICMS00=- PISAliq/vPIS=0.20",
+        "vProd=8.50 ICMS40/CST=41 ICMS40/vICMS=- COFINSAliq/vCOFINS=0.65",
+    };
+    for (int i = 0; i < 5; ++i)
+        tributos_teste::conferir(xml, i + 1, QString::fromLatin1(esperados[i]));
+    tributos_teste::conferir(xml, 0,
+             "ICMSTot/vBC=72.44 ICMSTot/vICMS=13.04 ICMSTot/vProd=125.50 ICMSTot/vDesc=2.00 "
+             "ICMSTot/vPIS=2.04 ICMSTot/vCOFINS=9.39 ICMSTot/vNF=123.50 detPag/vPag=123.50");
+}
