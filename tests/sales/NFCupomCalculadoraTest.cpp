@@ -38,11 +38,12 @@ TEST_F(NFCupomCalculadora, ASaleIsTotalledWithFreightSharesIpiAndSubstitution)
 {
     auto form = newSale("BA");
     const int id = saleId();
-    // 3 x 10,00 less 2,00 plus 1,00 with IPI 10 % and substitution ("0102" is cst10); 170,00
-    // with substitution charged before ("060").
+    // 3 x 10,00 less 2,00 plus 1,00 with IPI 10 % and substitution at 18 % on a margin of
+    // 40 % ("0102" is CST 10 to a normal-regime company); 170,00 whose substitution was
+    // charged before ("060").
     anItem(id, 1, 3, 10, 2, 1, "0102");
     anItem(id, 2, 1, 170, 0, 0, "060");
-    db().execute("update CUPOMITEM set IPI = 10 where ID = 1");
+    db().execute("update CUPOMITEM set IPI = 10, TAXA_ICMS_ST = 18, MVA_IVA = 40 where ID = 1");
     saleRecords().SelecionaCupomItem(id);
     form->SubTotalizaCupomAtual();
     saleRecords().cdsCupomFiscal->fieldByName("TOTAL_FRETE")->setValue(10);
@@ -50,12 +51,15 @@ TEST_F(NFCupomCalculadora, ASaleIsTotalledWithFreightSharesIpiAndSubstitution)
     form->GravarTotaisCupom();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
 
-    // Freight 10,00 shared 15 % / 85 %; IPI 10 % of 31,50 = 3,15.
+    // Freight 10,00 shared 30,00 / 170,00: 1,50 and 8,50. The first line is worth 30,00 +
+    // 1,00 - 2,00 + 1,50 = 30,50; IPI 10 % = 3,05; for a consumer its ICMS base takes the IPI:
+    // 33,55 at 18 % = 6,04; the ST base 33,55 x 1,40 = 46,97 at 18 % = 8,45, less 6,04 = 2,41.
+    // The second line is 178,50 and carries no new ST.
     EXPECT_DOUBLE_EQ(column(id, "TOTALBRUTO"), 200);
-    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 212.15);
-    // ST bases 34,65 and 178,50 at SP's 18 %, less the own 7 % to BA of 31,50.
-    EXPECT_DOUBLE_EQ(form->vValorBaseICMS_ST, 213.15);
-    EXPECT_DOUBLE_EQ(form->vValorICMS_ST, 36.16);
+    // 30,50 + 3,05 + 2,41 + 178,50.
+    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 214.46);
+    EXPECT_DOUBLE_EQ(form->vValorBaseICMS_ST, 46.97);
+    EXPECT_DOUBLE_EQ(form->vValorICMS_ST, 2.41);
 
     // The tax burden stored with the totals: 29,00 + 170,00 at 13,45 %.
     form->GravarDadosIBPT(id);

@@ -81,12 +81,12 @@ QStringList FakeTaxAuthority::findingsOfDocuments(const QByteArray &body)
         NotaFiscal &nota = componente.NotasFiscais().Items(0);
         const TIde &ide = nota.NFe().Ide;
         // The authority of the document's state, its environment and emission type, at the
-        // moment it was issued.
+        // moment it was issued (or, for one issued in contingency, entered it).
         TConfiguracoesNFe &conf = componente.Configuracoes();
         conf.WebServices().SetUF(CodigoUFToUF(ide.cUF));
         conf.WebServices().SetAmbiente(ide.tpAmb);
         conf.Geral().SetFormaEmissao(ide.tpEmis);
-        componente.setClock(ide.dEmi);
+        componente.setClock(ide.dhCont.isValid() && ide.dhCont > ide.dEmi ? ide.dhCont : ide.dEmi);
         if (!nota.ValidarRegrasdeNegocios())
             achados << nota.ErroRegrasdeNegocios().trimmed();
     }

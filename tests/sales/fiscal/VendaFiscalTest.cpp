@@ -1016,8 +1016,16 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
 
 TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsLettersWithTheSatKey)
 {
-    // A return: authorised, then cancelled without any cash book.
+    // A return of an authorised sale, which it names: authorised, then cancelled without any
+    // cash book.
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000001' where IDCUPOM = :pa0", {kVenda});
+    aSale(30, "S", "A", 100, 100, kDia);
+    const QString vendida = chave(9);
+    db().execute("update CUPOMFISCAL set CHAVE_ACESSO = :pa0, DIGITO_CHAVE_ACESSO = :pa1 where IDCUPOM = 30",
+                 {vendida.left(43), vendida.right(1)});
+    db().execute("insert into CUPOMFISCAL_REFERENCIADO (ID_CUPOM, ID_CUPOM_REF, ID_EMPRESA) "
+                 "values (:pa0, 30, 1)",
+                 {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
                  {StoredPasswords::master("4321")});
     const QString k = chave(1);
