@@ -91,6 +91,18 @@ Currency centavos(Inteiro num, Inteiro den)
     Inteiro d = den * 100;
     if (d == 0)
         return Currency();
+    // Most amounts fit a machine word, where the division is much quicker.
+    constexpr Inteiro limite = Inteiro(1) << 62;
+    if (num < limite && num > -limite && d < limite && d > -limite) {
+        int64_t n = int64_t(num), m = int64_t(d);
+        const bool negativo = (n < 0) != (m < 0);
+        n = n < 0 ? -n : n;
+        m = m < 0 ? -m : m;
+        int64_t q = n / m;
+        if (2 * (n % m) >= m)
+            ++q;
+        return Currency::fromRaw((negativo ? -q : q) * 100);
+    }
     const bool negativo = (num < 0) != (d < 0);
     if (num < 0)
         num = -num;
@@ -238,7 +250,7 @@ TItemNF::Valores TItemNF::Calcular() const
     const int indice = n.ItensNF.IndexOf(this);
     if (indice < 0)
         throw std::logic_error("TItemNF fora da lista de itens da nota fiscal");
-    return n.calcularItem(indice, n.totalBruto());
+    return n.calcularItem(indice, n.brutos());
 }
 
 Currency TItemNF::VL_TOTAL_BRT() const
@@ -344,31 +356,40 @@ double TNotaFiscal::Peso() const
     return peso;
 }
 
+TNotaFiscal::Brutos TNotaFiscal::brutos() const
+{
+    Brutos b;
+    b.itens.reserve(size_t(NroItens()));
+    for (const auto &item : ItensNF) {
+        b.itens.push_back(bruto(*item));
+        b.total += b.itens.back();
+    }
+    return b;
+}
+
 Currency TNotaFiscal::totalBruto() const
 {
-    Currency total;
-    for (const auto &item : ItensNF)
-        total += bruto(*item);
-    return total;
+    return brutos().total;
 }
 
 std::vector<TItemNF::Valores> TNotaFiscal::CalcularItens() const
 {
-    const Currency total = totalBruto();
+    const Brutos b = brutos();
     std::vector<TItemNF::Valores> valores;
     valores.reserve(size_t(NroItens()));
     for (int i = 0; i < NroItens(); ++i)
-        valores.push_back(calcularItem(i, total));
+        valores.push_back(calcularItem(i, b));
     return valores;
 }
 
-TItemNF::Valores TNotaFiscal::calcularItem(int indice, Currency brutoNota) const
+TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
 {
     const TItemNF &it = ItensNF[indice];
     const int itens = NroItens();
     const bool ultimo = indice == itens - 1;
+    const Currency brutoNota = b.total;
     TItemNF::Valores v;
-    v.brt = bruto(it);
+    v.brt = b.itens[size_t(indice)];
     v.pcProp = itens < 2 ? 100.0 : TFuncoes::RetornaPercentual(brutoNota, v.brt).toDouble();
     // The last item takes what the others' rounded parts leave of the note's amount.
     const auto parte = [&](Currency total) {
@@ -378,7 +399,7 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, Currency brutoNota) const
             return proporcao(total, v.brt, brutoNota);
         Currency outros;
         for (int j = 0; j < itens - 1; ++j)
-            outros += proporcao(total, bruto(ItensNF[j]), brutoNota);
+            outros += proporcao(total, b.itens[size_t(j)], brutoNota);
         return total - outros;
     };
     v.freteProp = parte(ValoresNF.VL_FRETE);

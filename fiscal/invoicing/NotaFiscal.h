@@ -310,7 +310,14 @@ public:
 private:
     friend class TItemNF;
     friend class TValoresNF;
-    TItemNF::Valores calcularItem(int indice, Currency totalBruto) const;
+    // The items' gross values, read once for a computation, and their sum.
+    struct Brutos
+    {
+        std::vector<Currency> itens;
+        Currency total;
+    };
+    Brutos brutos() const;
+    TItemNF::Valores calcularItem(int indice, const Brutos &brutos) const;
     Currency totalBruto() const;
 };
 

@@ -366,6 +366,7 @@ private:
                                const QString &obs, bool pelaConsulta);
     void aplicarDifal(const QString &uf, const QString &pfPj, const QString &ie);
     void aplicarExterior();
+    void protegerTotaisDosItens();
     void mostrarObservacoes(const QString &obs);
     void gravaLogNota(const QString &acao, const QString &clicou);
     void reservarNumero();

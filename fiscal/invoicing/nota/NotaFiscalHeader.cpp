@@ -118,6 +118,17 @@ void TfNotaFiscal::aplicarExterior()
         if (vTipo_Operacao == QStringLiteral("E"))
             mostrarAbasImportacao(false);
     }
+    protegerTotaisDosItens();
+}
+
+void TfNotaFiscal::protegerTotaisDosItens()
+{
+    // The company's own exit nota carries the substitution, PIS and COFINS its items give;
+    // an entry nota keeps what the supplier's document shows, typed.
+    const bool doItens = vTipo_Operacao == QStringLiteral("S")
+                         && sUFFornecedor.trimmed().toUpper() != QStringLiteral("EX");
+    for (QLineEdit *e : {DBEditBaseICMS_ST, DBEditValorICMS_ST, DBEditValorPIS, DBEditValorCOFINS})
+        e->setReadOnly(doItens);
 }
 
 void TfNotaFiscal::mostrarObservacoes(const QString &obs)
@@ -220,6 +231,7 @@ void TfNotaFiscal::CarregarFornecedor()
         sUFFornecedor = texto(f, "UF");
         aplicarDifal(sUFFornecedor, texto(f, "PF_PJ"), texto(f, "INSESTADUAL"));
     }
+    protegerTotaisDosItens();
 }
 
 // --- number, series and focus moves ------------------------------------------------------------

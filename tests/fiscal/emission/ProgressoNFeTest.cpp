@@ -679,3 +679,41 @@ TEST_F(EmissionTest, VerificationWithoutTheSignedCopyStoresNothing)
     EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml"));
     EXPECT_TRUE(verificacao->MemoInfo->toPlainText().contains("não foi gravado"));
 }
+
+// Goods whose substitution was charged before, sold to a company: in production the
+// authority wants the substitute's ICMS written, as zero when it is not known (938).
+TEST_F(FillingTest, ProductionWritesTheSubstitutesIcmsOfARetainedSubstitution)
+{
+    db().execute("update NOTAFISCAL_ITEM set CST = '060', TAXA_ICMS_ST = 18");
+    for (const int ambiente : {2, 1}) {
+        SCOPED_TRACE(ambiente);
+        config.set([&](IssuerConfigurationForTest::Registro &r) { r.WebService_AMBIENTE = ambiente; });
+        auto janela = janelaDaNota();
+        preencher(*janela);
+        const QString xml = janela->TucaNFe().NotasFiscais().Items(0).XML();
+        EXPECT_TRUE(xml.contains("<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet>"))
+            << xml.toStdString();
+        EXPECT_EQ(xml.contains("<vICMSSubstituto>0.00</vICMSSubstituto>"), ambiente == 1);
+    }
+}
+
+// A value the nota keeps as it was given (the ICMS of goods brought in from abroad) and that
+// differs from its base at its rate stops the sending: the window names the item, the
+// authority sees nothing.
+TEST_F(EmissionTest, AnItemsIcmsOffItsBaseAndRateIsCaughtBeforeSending)
+{
+    db().execute("update FORNECEDOR set UF = 'EX' where ID = :pa0", {kFornecedor});
+    // 12 % of 100,00 is 12,00: 15,00 is planted.
+    db().execute("update NOTAFISCAL_ITEM set VALOR_ICMS = 15 where ID_NOTAFISCAL = :pa0", {kNota});
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    auto janela = janelaDaNota();
+    janela->Tipo_Operacao_NF = obEntrada;
+    janela->exporta_UFembarq = QStringLiteral("SP");
+    janela->exporta_xLocEmbarq = QStringLiteral("SANTOS");
+    executar(*janela);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    const QString memo = janela->MemoInfo->toPlainText();
+    EXPECT_TRUE(memo.contains("528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: 1]"))
+        << memo.toStdString();
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+}

@@ -305,11 +305,11 @@ TEST_F(TributosDaNota, EachSituationOfTheNormalRegimeCarriesItsOwnTaxesAndShares
     };
     for (const tributos_teste::Digitado &d : itens)
         digitar(*form, d);
+    screenshotIfAsked(form.get(), "nota-tributos-itens");
     salvar(*form, "10", "5", "3", "6");
     // The nota's total is its document's: 713,99 - 10,00 + 47,59 + 10,00 + 5,00 + 4,50 + 14,85.
     EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_NOTA"), 785.93);
     EXPECT_DOUBLE_EQ(daNota("VALOR_ICMS_ST"), 47.59);
-    screenshotIfAsked(form.get(), "nota-tributos-itens");
 
     const QString xml = transmitir(form);
     ASSERT_FALSE(xml.isEmpty());
