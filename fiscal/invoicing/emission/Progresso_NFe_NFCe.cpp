@@ -1127,6 +1127,13 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         // What a retail sale of goods whose ST was charged before carries: the rate the
         // consumer bears; the retained amounts are not kept, and go as zero where required.
         const auto retido = [&] { icms.pST = moeda(entrada.AliquotaICMSST); };
+        // The open codes (90, 900) carry whatever applies.
+        const auto aberta = [&] {
+            if (v.bcIcmsOp > Currency())
+                operacaoPropria();
+            if (v.bcIcmsSt > Currency())
+                substituicao();
+        };
         if (simples) {
             const TpcnCSOSNIcms c = StrToCSOSNIcms(ok, CsosnTexto(entrada.CSOSN));
             icms.CSOSN = ok ? c : csosn102;
@@ -1146,10 +1153,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                 retido();
                 break;
             case TCSOSN::csosn900:
-                if (v.bcIcmsOp > Currency())
-                    operacaoPropria();
-                if (v.bcIcmsSt > Currency())
-                    substituicao();
+                aberta();
                 break;
             default:
                 break;
@@ -1190,10 +1194,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                     retido();
                     break;
                 case TCST_ICMS::cst90:
-                    if (v.bcIcmsOp > Currency())
-                        operacaoPropria();
-                    if (v.bcIcmsSt > Currency())
-                        substituicao();
+                    aberta();
                     break;
                 default:
                     break;

@@ -223,8 +223,21 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    // The test's issuer changed, and remembered: a screen that loads the company's settings
+    // when it shows is given it back (voltarAoEmissor).
+    void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
+    {
+        mudar(m_emissor);
+        voltarAoEmissor();
+    }
+    void voltarAoEmissor()
+    {
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    }
+
     QTemporaryDir m_xml;
     FakeTaxAuthority sefaz;
     LoopbackSmtpServer smtp;
     IssuerConfigurationForTest config;
+    IssuerConfigurationForTest::Registro m_emissor;
 };

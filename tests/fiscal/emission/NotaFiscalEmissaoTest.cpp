@@ -203,7 +203,6 @@ protected:
         xml.write("<nfeProc/>");
     }
 
-    IssuerConfigurationForTest::Registro m_emissor;
     std::function<bool(TfProgresso_NFe_NFCe &)> antes;
     Entregue entregue;
     int abertas = 0;

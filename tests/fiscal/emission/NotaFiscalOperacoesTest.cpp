@@ -184,7 +184,6 @@ protected:
         return texto.toUtf8();
     }
 
-    IssuerConfigurationForTest::Registro m_emissor;
     std::function<bool(TfProgresso_NFe_NFCe &)> antes;
     std::function<void(TfProgresso_NFe_NFCe &)> depois;
     EntregueOperacoes entregue;

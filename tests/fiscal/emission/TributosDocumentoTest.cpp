@@ -137,14 +137,6 @@ protected:
         };
     }
 
-    void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
-    {
-        config.set([&](IssuerConfigurationForTest::Registro &r) {
-            mudar(r);
-            m_emissor = r;
-        });
-    }
-
     void parceiro(int id, const char *pfPj, const char *uf, int municipio, const char *cnpj,
                   const char *cpf, const char *ie)
     {
@@ -189,7 +181,7 @@ protected:
         form->resize(1366, 768);
         form->show();
         QApplication::setActiveWindow(form.get());
-        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        voltarAoEmissor();
         UserInput::typeDate(form->dtpInicio, tributos_teste::kDia);
         UserInput::typeDate(form->dtpFinal, tributos_teste::kDia);
         UserInput::clickOn(form->bbLocalizar);
@@ -254,7 +246,7 @@ protected:
         form->setNameMenuAction(QStringLiteral("ac_mov_nfsaida"));
         form->resize(1366, 768);
         form->show();
-        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        voltarAoEmissor();
         UserInput::typeDate(form->dtpInicio, tributos_teste::kDia);
         UserInput::typeDate(form->dtpFinal, tributos_teste::kDia);
         UserInput::clickOn(form->bbLocalizar);
@@ -274,7 +266,6 @@ protected:
             .toDouble();
     }
 
-    IssuerConfigurationForTest::Registro m_emissor;
     QString memo;
 };
 
@@ -563,7 +554,6 @@ protected:
                      {id});
     }
 
-    IssuerConfigurationForTest::Registro m_emissor;
     LoopbackRawPrinter impressora;
     QString memo;
 };
@@ -582,7 +572,7 @@ TEST_F(TributosDaVenda, TheNFCeCarriesEachItemsOwnSituation)
     produto(codigos[3], "060", 0, 18);
     produto(codigos[4], "041");
     auto form = openScreen();
-    config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    voltarAoEmissor();
     QApplication::setActiveWindow(form.get());
     UserInput::pressOnScreen(form.get(), Qt::Key_F1);
     UserInput::scan(form->DBEditIDCliente, QStringLiteral("10"));
@@ -618,7 +608,7 @@ TEST_F(TributosDaVenda, TheNFCeCarriesEachItemsOwnSituation)
                  {venda, total});
     form.reset();
     form = openScreen();
-    config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    voltarAoEmissor();
     DMClient->cdsConfiguracoesGerais->close();
     DMClient->cdsConfiguracoesGerais->open();
     UserInput::typeDate(form->dtpInicio, QDate::currentDate());

@@ -133,11 +133,6 @@ protected:
         EXPECT_TRUE(form.isAncestorOf(botao));
         UserInput::clickOnItsTab(botao);
     }
-    void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
-    {
-        mudar(m_emissor);
-        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
-    }
 
     // The dialogs the actions open: the in-process window runs its job against the fake
     // authority (after `antes`, which may stop it by answering false), the integrator window
@@ -296,7 +291,6 @@ protected:
                      {venda});
     }
 
-    IssuerConfigurationForTest::Registro m_emissor;
     std::function<bool(TfProgresso_NFe_NFCe &)> antes;
     std::function<void(TfProgresso_NFe_NFCe &)> depois;
     Entregue entregue;
