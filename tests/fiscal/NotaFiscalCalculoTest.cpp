@@ -302,3 +302,95 @@ TEST(NotaFiscalCalculo, ListsCopyTemplatesAndOwnTheirItems)
     EXPECT_EQ(static_cast<int>(TCST_PIS::pis99), 32);
     EXPECT_EQ(static_cast<int>(TCST_ICMS::cstICMSSN), 19);
 }
+
+// A document's row becomes the calculator's item by the rules every document follows.
+TEST(NotaFiscalCalculo, ADocumentsRowIsReadAsItsIssuerAndPartnerReadIt)
+{
+    struct Caso
+    {
+        const char *nome;
+        TCRT crt;
+        bool exterior, devolucao, incide;
+        const char *cst, *cstIpi;
+        double reducaoRestante;
+        // expected
+        TCST_ICMS cstIcms;
+        TCSOSN csosn;
+        double reducao, ipi, pis;
+    };
+    const Caso casos[] = {
+        // 61,11 % of the base remains: 38,89 % is taken off.
+        {"reduzida", kNormal, false, false, true, "020", "50", 61.11, TCST_ICMS::cst20,
+         TCSOSN::csosn900, 38.89, 10, 1.65},
+        {"IPI não tributado", kNormal, false, false, true, "000", "53", 0, TCST_ICMS::cst00,
+         TCSOSN::csosn900, 0, 0, 1.65},
+        {"CFOP sem PIS", kNormal, false, false, false, "000", "", 0, TCST_ICMS::cst00,
+         TCSOSN::csosn900, 0, 10, 0},
+        {"situação desconhecida", kNormal, false, false, true, "0", "", 0, TCST_ICMS::cstVazio,
+         TCSOSN::csosn900, 0, 10, 1.65},
+        {"Simples", TCRT::crtSimplesNacional, false, false, true, "0201", "", 0,
+         TCST_ICMS::cst41, TCSOSN::csosn201, 0, 10, 0},
+        {"Simples ao exterior", TCRT::crtSimplesNacional, true, false, true, "0101", "", 0,
+         TCST_ICMS::cst41, TCSOSN::csosn300, 0, 10, 0},
+        {"Simples, devolução", TCRT::crtSimplesNacional, false, true, true, "0000", "", 0,
+         TCST_ICMS::cst41, TCSOSN::csosn101, 0, 10, 0},
+        {"Simples, código desconhecido", TCRT::crtSimplesNacional, false, false, true, "0999", "",
+         0, TCST_ICMS::cst41, TCSOSN::csosn102, 0, 10, 0},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        TNotaFiscal nota;
+        nota.Inicializar();
+        nota.EmitenteNF.CRT = k.crt;
+        nota.Exterior = k.exterior;
+        nota.Devolucao = k.devolucao;
+        nota.IncidePisCofins = k.incide;
+        ItemDocumento d;
+        d.cst = QString::fromLatin1(k.cst);
+        d.cstIPI = QString::fromLatin1(k.cstIpi);
+        d.reducaoBaseRestante = k.reducaoRestante;
+        d.aliquotaIPI = 10;
+        d.aliquotaPIS = 1.65;
+        ASSERT_EQ(AdicionarItem(nota, d), 0);
+        const TItemNF &item = nota.ItensNF[0];
+        EXPECT_EQ(item.CST_ICMS, k.cstIcms);
+        EXPECT_EQ(item.CSOSN, k.csosn);
+        EXPECT_NEAR(item.ReducaoICMS, k.reducao, 1e-9);
+        EXPECT_EQ(item.AliqIPI, k.ipi);
+        EXPECT_EQ(item.AliquotaPIS, k.pis);
+    }
+}
+
+// The deferral keeps the whole ICMS of the operation aside, and a consumer of another state
+// owes the destination the difference of rates and its poverty fund on the ICMS base.
+TEST(NotaFiscalCalculo, DeferralAndTheDestinationsDifference)
+{
+    TNotaFiscal nota;
+    preencher(nota, "SP", "RJ", kNormal, {{.unitario = "200", .cst = TCST_ICMS::cst51}});
+    nota.AliquotasDoItem = true;
+    TItemNF &item = nota.ItensNF[0];
+    item.AliquotaICMS = 12;
+    // 12 % of 200,00 = 24,00, all of it deferred.
+    EXPECT_EQ(item.BC_ICMS_OP(), moeda("200"));
+    EXPECT_EQ(item.VL_ICMS_OP(), Currency());
+    EXPECT_EQ(item.VL_ICMS_DIFERIDO(), moeda("24"));
+    EXPECT_EQ(nota.ValoresNF.VL_ICMS(), Currency());
+
+    item.CST_ICMS = TCST_ICMS::cst00;
+    item.Difal = true;
+    item.AliquotaInternaDestino = 20;
+    item.AliquotaInterestadual = 12;
+    item.AliquotaFCPDestino = 2;
+    // (20 - 12) % of 200,00 = 16,00, all Rio's; FCP 2 % = 4,00. A share of 60 % (as in 2017)
+    // leaves 6,40 to the origin.
+    EXPECT_EQ(item.BC_ICMS_UF_DEST(), moeda("200"));
+    EXPECT_EQ(item.VL_ICMS_UF_DEST(), moeda("16"));
+    EXPECT_EQ(item.VL_ICMS_UF_REMET(), Currency());
+    EXPECT_EQ(item.VL_FCP_UF_DEST(), moeda("4"));
+    item.PartilhaDestino = 60;
+    EXPECT_EQ(item.VL_ICMS_UF_DEST(), moeda("9.6"));
+    EXPECT_EQ(item.VL_ICMS_UF_REMET(), moeda("6.4"));
+    // None on an exempt item.
+    item.CST_ICMS = TCST_ICMS::cst40;
+    EXPECT_EQ(item.VL_ICMS_UF_DEST(), Currency());
+}
