@@ -304,6 +304,7 @@ TEST_F(EmissionTest, AStoppedServiceSendsTheNFeToTheStatesContingencyService)
 {
     config.set([](IssuerConfigurationForTest::Registro &r) {
         r.Emit_UF = QStringLiteral("PR");
+        r.Emit_IE = QStringLiteral("1234567850"); // a registration of Paraná
         r.WebService_UF = QStringLiteral("PR");
         r.Emit_Cidade = QStringLiteral("Curitiba");
         r.Emit_CodigoCidade = 4106902;

@@ -255,6 +255,9 @@ protected:
         db().execute("update CLIENTE set UF = 'MG', CEP = '30110-000', ID_MUNICIPIO = 3106200 "
                      "where ID = 10");
         umPagamentoEmDinheiro(kVenda);
+        // Sold a few minutes before the authority's clock: a consumer invoice of a day before
+        // would be refused as late.
+        db().execute("update CUPOMFISCAL set HORA = '14:30:00' where IDCUPOM = :pa0", {kVenda});
         IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
         ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
         ini.writeString("ConfiguracaoImpressoras", "PORTA",
