@@ -554,6 +554,57 @@ protected:
                      {id});
     }
 
+    struct Linha
+    {
+        const char *codbar, *quantidade, *preco, *desconto;
+    };
+    // A sale typed at the counter as the cashier types it, its total checked, paid in cash,
+    // closed, then sent from the sale's page: the consumer invoice the authority received.
+    void vender(std::initializer_list<Linha> linhas, double totalEsperado, QString &xml)
+    {
+        auto form = openScreen();
+        voltarAoEmissor();
+        QApplication::setActiveWindow(form.get());
+        UserInput::pressOnScreen(form.get(), Qt::Key_F1);
+        UserInput::scan(form->DBEditIDCliente, QStringLiteral("10"));
+        for (const Linha &l : linhas) {
+            UserInput::scan(form->EdtCodigoBarra, QString::fromLatin1(l.codbar));
+            UserInput::typeAndLeave(form->editItemQuantidade, QString::fromLatin1(l.quantidade));
+            UserInput::typeAndLeave(form->editItemValorItem, QString::fromLatin1(l.preco));
+            UserInput::typeAndLeave(form->editValorDesconto, QString::fromLatin1(l.desconto));
+            UserInput::clickOn(form->btGravarItem);
+        }
+        const int venda = saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger();
+        ASSERT_EQ(scalar("select count(*) from CUPOMITEM where IDCUPOM = :pa0", {venda}).toInt(),
+                  int(linhas.size()))
+            << messages->texts().join('\n').toStdString();
+        const double total =
+            scalar("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = :pa0", {venda}).toDouble();
+        EXPECT_DOUBLE_EQ(total, totalEsperado);
+
+        UserInput::pressOnScreen(form.get(), Qt::Key_F6);
+        db().execute("update CUPOMFISCAL set VALIDADO = 'S', MODELO_NF = 65, SERIE = '1' where IDCUPOM = :pa0", {venda});
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (1, :pa0, 1, 101, :pa1)",
+                     {venda, total});
+        form.reset();
+        form = openScreen();
+        voltarAoEmissor();
+        DMClient->cdsConfiguracoesGerais->close();
+        DMClient->cdsConfiguracoesGerais->open();
+        UserInput::typeDate(form->dtpInicio, QDate::currentDate());
+        UserInput::typeDate(form->dtpFinal, QDate::currentDate());
+        UserInput::clickOn(form->bbLocalizar);
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", venda));
+        UserInput::pressOnScreen(form.get(), Qt::Key_F4);
+        UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
+        ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
+        UserInput::clickOn(form->btnEmitirNFCe);
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        ASSERT_EQ(pedidos.size(), 1) << memo.toStdString() << messages->texts().join('\n').toStdString();
+        xml = QString::fromUtf8(pedidos[0].body);
+    }
+
     LoopbackRawPrinter impressora;
     QString memo;
 };
@@ -571,57 +622,14 @@ TEST_F(TributosDaVenda, TheNFCeCarriesEachItemsOwnSituation)
     produto(codigos[2], "040");
     produto(codigos[3], "060", 0, 18);
     produto(codigos[4], "041");
-    auto form = openScreen();
-    voltarAoEmissor();
-    QApplication::setActiveWindow(form.get());
-    UserInput::pressOnScreen(form.get(), Qt::Key_F1);
-    UserInput::scan(form->DBEditIDCliente, QStringLiteral("10"));
-    struct Linha
-    {
-        const char *codbar, *quantidade, *preco, *desconto;
-    };
     // The cashier scans and types the quantity, the price and the discount per unit; the
-    // line's taxes are its product's, at the 18 % the shop practises.
-    const Linha linhas[] = {
-        {codigos[0], "2", "25", "1"}, {codigos[1], "1", "40", "0"}, {codigos[2], "3", "5", "0"},
-        {codigos[3], "1", "12", "0"}, {codigos[4], "1", "8,5", "0"},
-    };
-    for (const Linha &l : linhas) {
-        UserInput::scan(form->EdtCodigoBarra, QString::fromLatin1(l.codbar));
-        UserInput::typeAndLeave(form->editItemQuantidade, QString::fromLatin1(l.quantidade));
-        UserInput::typeAndLeave(form->editItemValorItem, QString::fromLatin1(l.preco));
-        UserInput::typeAndLeave(form->editValorDesconto, QString::fromLatin1(l.desconto));
-        UserInput::clickOn(form->btGravarItem);
-    }
-    const int venda = saleRecords().cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger();
-    ASSERT_EQ(scalar("select count(*) from CUPOMITEM where IDCUPOM = :pa0", {venda}).toInt(), 5)
-        << messages->texts().join('\n').toStdString();
-    // The sale's total is the consumer invoice's: 125,50 less the discount of 2,00.
-    const double total = scalar("select TOTALLIQUIDO from CUPOMFISCAL where IDCUPOM = :pa0", {venda}).toDouble();
-    EXPECT_DOUBLE_EQ(total, 123.50);
-
-    // Paid in cash and closed, then sent from the sale's page.
-    UserInput::pressOnScreen(form.get(), Qt::Key_F6);
-    db().execute("update CUPOMFISCAL set VALIDADO = 'S', MODELO_NF = 65, SERIE = '1' where IDCUPOM = :pa0", {venda});
-    db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
-                 "values (1, :pa0, 1, 101, :pa1)",
-                 {venda, total});
-    form.reset();
-    form = openScreen();
-    voltarAoEmissor();
-    DMClient->cdsConfiguracoesGerais->close();
-    DMClient->cdsConfiguracoesGerais->open();
-    UserInput::typeDate(form->dtpInicio, QDate::currentDate());
-    UserInput::typeDate(form->dtpFinal, QDate::currentDate());
-    UserInput::clickOn(form->bbLocalizar);
-    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", venda));
-    UserInput::pressOnScreen(form.get(), Qt::Key_F4);
-    UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
-    ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
-    UserInput::clickOn(form->btnEmitirNFCe);
-    const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
-    ASSERT_EQ(pedidos.size(), 1) << memo.toStdString() << messages->texts().join('\n').toStdString();
-    const QString xml = QString::fromUtf8(pedidos[0].body);
+    // line's taxes are its product's, at the 18 % the shop practises. The sale's total is the
+    // consumer invoice's: 125,50 less the discount of 2,00.
+    QString xml;
+    vender({{codigos[0], "2", "25", "1"}, {codigos[1], "1", "40", "0"}, {codigos[2], "3", "5", "0"},
+            {codigos[3], "1", "12", "0"}, {codigos[4], "1", "8,5", "0"}},
+           123.50, xml);
+    ASSERT_FALSE(xml.isEmpty());
     EXPECT_EQ(tributos_teste::elemento(xml, 0, "ide/mod"), "65");
     const char *const esperados[] = {
         // 2 x 25,00 less 2 x 1,00: 48,00 at 18 % = 8,64; PIS 0,79, COFINS 3,65.
@@ -640,4 +648,39 @@ TEST_F(TributosDaVenda, TheNFCeCarriesEachItemsOwnSituation)
     tributos_teste::conferir(xml, 0,
              "ICMSTot/vBC=72.44 ICMSTot/vICMS=13.04 ICMSTot/vProd=125.50 ICMSTot/vDesc=2.00 "
              "ICMSTot/vPIS=2.04 ICMSTot/vCOFINS=9.39 ICMSTot/vNF=123.50 detPag/vPag=123.50");
+}
+
+// A Simples Nacional shop (credit rate 2,56 %) sells to a consumer. Each item keeps its own
+// situation: the credit where the shop may pass it on, no ICMS values where it pays in the
+// single collection, the situation alone where the ST was charged before; no PIS or COFINS
+// of its own.
+TEST_F(TributosDaVenda, TheSimplesNacionalsNFCeCarriesEachItemsSituation)
+{
+    emissor([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_TipoRegime = QStringLiteral("S");
+        r.Emit_ICMS = 2.56;
+    });
+    db().execute("update EMPRESA set TIPO_REGIME = 'S' where ID = 1");
+    const char *const codigos[] = {"7896000000001", "7896000000002", "7896000000003"};
+    produto(codigos[0], "0101");
+    produto(codigos[1], "0102");
+    produto(codigos[2], "0500", 0, 18);
+    QString xml;
+    // 2 x 30,00 less 2 x 0,50; 1 x 20,00; 3 x 4,00: 92,00 less 1,00.
+    vender({{codigos[0], "2", "30", "0,5"}, {codigos[1], "1", "20", "0"}, {codigos[2], "3", "4", "0"}},
+           91.00, xml);
+    ASSERT_FALSE(xml.isEmpty());
+    const char *const esperados[] = {
+        // 60,00 less 1,00 = 59,00; credit 2,56 % of 59,00 = 1,5104 = 1,51.
+        "vProd=60.00 vDesc=1.00 ICMSSN101/CSOSN=101 ICMSSN101/pCredSN=2.56 "
+        "ICMSSN101/vCredICMSSN=1.51 ICMSSN101/vBC=- ICMS00=-",
+        "vProd=20.00 ICMSSN102/CSOSN=102 ICMSSN102/vBC=- ICMSSN102/vICMS=- ICMSSN102/pCredSN=-",
+        "vProd=12.00 ICMSSN500/CSOSN=500 ICMSSN500/vBC=- ICMSSN500/vICMS=-",
+    };
+    for (int i = 0; i < 3; ++i)
+        tributos_teste::conferir(xml, i + 1, QString::fromLatin1(esperados[i]));
+    // No group carries an own base: the header's ICMS is nil.
+    tributos_teste::conferir(xml, 0,
+             "ide/mod=65 ICMSTot/vBC=0.00 ICMSTot/vICMS=0.00 ICMSTot/vProd=92.00 "
+             "ICMSTot/vDesc=1.00 ICMSTot/vNF=91.00 detPag/vPag=91.00");
 }
