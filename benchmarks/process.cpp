@@ -370,7 +370,7 @@ void JanelaPrincipalAposEnter(benchmark::State &state)
         std::optional<long long> shown;
         long long reading = 0;
         size_t seen = 0;
-        std::optional<long long> boxShown;
+        long long boxShown = -1; // when the box waiting for its Enter showed
         const long long deadline = nowNs() + 120'000'000'000LL;
         while (!shown && nowNs() < deadline && session.running()) {
             const auto events = session.events();
@@ -383,9 +383,9 @@ void JanelaPrincipalAposEnter(benchmark::State &state)
                 } else if (what == "shown -") {
                     boxShown = at;
                     d->key(QStringLiteral("Return"));
-                } else if (what.startsWith("key ") && boxShown) {
-                    reading += at - *boxShown;
-                    boxShown.reset();
+                } else if (what.startsWith("key ") && boxShown >= 0) {
+                    reading += at - boxShown;
+                    boxShown = -1;
                 }
             }
             QThread::usleep(500);
