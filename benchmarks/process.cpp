@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -268,19 +269,21 @@ Desktop *desktop(benchmark::State &state)
     return &d;
 }
 
-void ComandoBrentaDbCreate(benchmark::State &state)
+// Each round runs `brenta-db` with the arguments from its start to its exit; `before` readies
+// the round outside the timing.
+void timeTool(benchmark::State &state, const QStringList &arguments,
+              const std::function<void()> &before = {})
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("NOVO.FDB"));
     std::vector<double> ms;
     for (auto _ : state) {
-        QFile::remove(file);
-        const Started s = spawn(bin(QStringLiteral("brenta-db")), {QStringLiteral("create"), file},
+        if (before)
+            before();
+        const Started s = spawn(bin(QStringLiteral("brenta-db")), arguments,
                                 QProcessEnvironment::systemEnvironment());
         const int code = s.pid < 0 ? -1 : waitExit(s.pid);
         const double elapsed = double(nowNs() - s.at) / 1e6;
         if (code != 0) {
-            state.SkipWithError("brenta-db create failed");
+            state.SkipWithError(("brenta-db " + arguments.first() + " failed").toUtf8().constData());
             break;
         }
         state.SetIterationTime(elapsed / 1e3);
@@ -288,46 +291,45 @@ void ComandoBrentaDbCreate(benchmark::State &state)
     }
     report(state, ms);
 }
+
+void ComandoBrentaDbCreate(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("NOVO.FDB"));
+    timeTool(state, {QStringLiteral("create"), file}, [&] { QFile::remove(file); });
+}
 BENCHMARK(ComandoBrentaDbCreate)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// The installation and the X display the window jobs need; nothing when one is missing (the
+// run says why).
+Desktop *windowsReady(benchmark::State &state)
+{
+    Desktop *d = desktop(state);
+    if (d && !installation().ready()) {
+        state.SkipWithError("the installation was not made");
+        return nullptr;
+    }
+    return d;
+}
 
 void ComandoBrentaDbUpgrade(benchmark::State &state)
 {
-    Installation &i = installation();
-    if (!i.ready()) {
+    if (!installation().ready()) {
         state.SkipWithError("the installation was not made");
         return;
     }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const Started s = spawn(bin(QStringLiteral("brenta-db")),
-                                {QStringLiteral("upgrade"), i.database()},
-                                QProcessEnvironment::systemEnvironment());
-        const int code = s.pid < 0 ? -1 : waitExit(s.pid);
-        const double elapsed = double(nowNs() - s.at) / 1e6;
-        if (code != 0) {
-            state.SkipWithError("brenta-db upgrade failed");
-            break;
-        }
-        state.SetIterationTime(elapsed / 1e3);
-        ms.push_back(elapsed);
-    }
-    report(state, ms);
+    timeTool(state, {QStringLiteral("upgrade"), installation().database()});
 }
 BENCHMARK(ComandoBrentaDbUpgrade)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void JanelaDeLogin(benchmark::State &state)
 {
-    Installation &i = installation();
-    Desktop *d = desktop(state);
+    Desktop *d = windowsReady(state);
     if (!d)
         return;
-    if (!i.ready()) {
-        state.SkipWithError("the installation was not made");
-        return;
-    }
     std::vector<double> ms;
     for (auto _ : state) {
-        Session session(*d, i);
+        Session session(*d, installation());
         const auto shown = session.waitFor("shown FrmLogin");
         if (!shown) {
             state.SkipWithError("the login window did not show");
@@ -343,17 +345,12 @@ BENCHMARK(JanelaDeLogin)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManu
 
 void JanelaPrincipalAposEnter(benchmark::State &state)
 {
-    Installation &i = installation();
-    Desktop *d = desktop(state);
+    Desktop *d = windowsReady(state);
     if (!d)
         return;
-    if (!i.ready()) {
-        state.SkipWithError("the installation was not made");
-        return;
-    }
     std::vector<double> ms;
     for (auto _ : state) {
-        Session session(*d, i);
+        Session session(*d, installation());
         if (!session.waitFor("shown FrmLogin")) {
             state.SkipWithError("the login window did not show");
             break;
