@@ -362,6 +362,25 @@ bool BankingData::ExcluirLancamentoExtrato(int iID_Extrato)
     }
     const int numCheque = ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->asInteger();
     const int usuario = FormSession::loggedUser().id;
+    // Money a receivable's or a returned cheque's payment brought in leaves the statement with
+    // that payment's reversal only: removed alone, the title would stay paid by money counted
+    // nowhere.
+    const std::pair<const char *, const char *> recebimentos[] = {
+        {"LANCAMENTO_A_RECEBER_PG", "de uma conta a receber: estorne o pagamento em Contas à "
+                                    "Receber"},
+        {"CHEQUE_EXTERNO_DEV_PAGTO", "de um cheque devolvido: estorne o pagamento em Cheque "
+                                     "Cliente"}};
+    for (const auto &[tabela, onde] : recebimentos) {
+        if (serverConnections().Conexao->exists(
+                QStringLiteral("SELECT 1 FROM %1 WHERE ID_BANCO_CONTA_EXTRATO = :pa0")
+                    .arg(QLatin1String(tabela)),
+                {iID_Extrato})) {
+            UserFeedback::warning(QStringLiteral("Atenção...\nEste lançamento é o recebimento %1, "
+                                                 "que o tira do extrato. Nada foi excluído.")
+                                      .arg(QString::fromUtf8(onde)));
+            return false;
+        }
+    }
     try {
         // The payment, the cheque and the row go together or not at all.
         SqlTransaction tx(*serverConnections().Conexao);

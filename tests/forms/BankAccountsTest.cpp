@@ -312,6 +312,54 @@ TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPa
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}).toDouble(), 430);
 }
 
+// A credit that a receivable's or a returned cheque's payment brought in is not deleted alone:
+// the title would stay paid by money counted nowhere. The message says where its payment is
+// reversed, which takes the credit along.
+TEST_F(BankAccountsTest, ACreditAPaymentBroughtInIsNotDeletedApartFromItsPayment)
+{
+    aRow(1, 1, {2026, 4, 5}, 80, 0);
+    aRow(2, 1, {2026, 4, 6}, 120, 0);
+    aReceivable(7, 80, {2026, 4, 1});
+    db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, "
+                 "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (1, 7, 1, 1, :pa0, 0, 0, 1, "
+                 "'2026-04-05', 80, 1)",
+                 {kUsuario});
+    db().execute("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
+                 "ID_VENDEDOR, AGENCIA, NUM_CONTA, CORRENTISTA, NUM_CHEQUE, EMISSAO, VENCIMENTO, "
+                 "VALOR, PF_PJ, NUM_NOTA, CH_REPASSADO, CH_DEVOLVIDO, CH_DEPOSITADO, "
+                 "CH_ANTECIPADO) values (9, 1, 5, 1, :pa0, 1, '1', '2', 'JOAO', 9, '2026-03-01', "
+                 "'2026-03-10', 120, 'F', 1, 'N', 'S', 'N', 'N')",
+                 {kUsuario});
+    db().execute("insert into CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, "
+                 "DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (1, 9, 1, 1, :pa0, 0, 0, 1, "
+                 "'2026-04-06', 120, 2)",
+                 {kUsuario});
+    const QStringList antes = moneyTables();
+    auto f = statementPage();
+    const struct
+    {
+        int linha;
+        const char *mensagem;
+    } casos[] = {
+        {1, "Atenção...\nEste lançamento é o recebimento de uma conta a receber: estorne o "
+            "pagamento em Contas à Receber, que o tira do extrato. Nada foi excluído."},
+        {2, "Atenção...\nEste lançamento é o recebimento de um cheque devolvido: estorne o "
+            "pagamento em Cheque Cliente, que o tira do extrato. Nada foi excluído."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        ASSERT_TRUE(bankingData().cdsBanco_Conta_Extrato->locate("ID", caso.linha));
+        messages->clear();
+        messages->answerYes();
+        UserInput::clickOn(f->sbExcluir);
+        EXPECT_TRUE(messages->contains(caso.mensagem)) << messages->texts().join("|").toStdString();
+        EXPECT_FALSE(messages->contains("Registro excluido com sucesso."));
+        EXPECT_EQ(moneyTables(), antes);
+    }
+}
+
 TEST_F(BankAccountsTest, RecalculatingThePeriodKeepsReconciledDaysOnly)
 {
     aRow(1, 1, {2026, 4, 5}, 100, 0, "S");

@@ -6,6 +6,9 @@
 
 #include "finance/accounts/payables/LancamentosAPagar.h"
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
+#include "core/Usuario.h"
+#include "finance/banking/BankingData.h"
+#include "finance/banking/bank/CadBancoContas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
 
@@ -215,4 +218,70 @@ TEST_F(PayablesBatchTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversalLea
     EXPECT_EQ(savedBalances(), "2026-04-15=1000.00 2026-04-16=890.00 2026-04-18=690.00");
     estornar(1);
     EXPECT_EQ(moneyTables(), antes);
+}
+
+// The statement rows of a batch payment deleted on the bank account screen take the payment
+// back with all it wrote beside its row: the "JUROS/" row of its charges and its cash book
+// entry of no amount. The other payable's payment and rows stay until their own row goes.
+TEST_F(PayablesBatchTest, DeletingABatchPaymentsStatementRowTakesItsChargesRowAndCashEntry)
+{
+    anOpenCash(kHoje);
+    aPayable(1, 100, kHoje, 1, "A");
+    aPayable(2, 300, kHoje, 1, "B");
+    const QStringList tabelas{"LANCAMENTO_A_PAGAR", "LANCAMENTO_A_PAGAR_PG", "CAIXA_MOVIMENTO",
+                              "BANCO_CONTA_EXTRATO"};
+    const QStringList antes = tableRows(tabelas);
+    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
+        ClientDataSet *ds = lote.cds_Baixar;
+        for (const int id : {1, 2}) {
+            ASSERT_TRUE(ds->locate("ID", id));
+            ds->edit();
+            ds->fieldByName("Juros")->setAsFloat(10);
+            ds->post();
+        }
+        UserInput::clickOn(lote.sbMTodos);
+        choose(lote.dblTipoPagamento, "DINHEIRO");
+        UserInput::clickOn(lote.rgTipoParam->button(1));
+        choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");
+        choose(lote.DBLCBOxIDContaBancaria, "5678-9");
+        UserInput::clickOn(lote.bbGravar);
+    });
+    ASSERT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2) << messages->texts().join("|").toStdString();
+    const auto extrato = [&] {
+        return scalar("select list(VALOR_DEBITO, ';') from (select * from BANCO_CONTA_EXTRATO "
+                      "order by ID)")
+            .toString();
+    };
+    // 100,00 + 10,00 and 300,00 + 10,00 out of the bank.
+    ASSERT_EQ(extrato(), "100.00;10.00;300.00;10.00");
+    ASSERT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 2);
+
+    // The statement's deletion reverses only what the user who logged in paid.
+    TUsuario::Reset();
+    ASSERT_TRUE(TUsuario::GetInstance()->Login("JOANA", "segredo", {}));
+    struct Sair
+    {
+        ~Sair() { TUsuario::Reset(); }
+    } sair;
+    TfCadBancoContas f;
+    openScreen(f, "ac_pcad_contasbancarias");
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
+    press(f, Qt::Key_F4);
+    typeDate(f.dtpInicio, kHoje.addDays(-30));
+    typeDate(f.dtpFinal, kHoje.addDays(30));
+    openPageOf(f.tshHistorio);
+    const auto excluir = [&](double debito) {
+        ASSERT_TRUE(bankingData().cdsBanco_Conta_Extrato->locate("VALOR_DEBITO", debito));
+        messages->answerYes();
+        UserInput::clickOn(f.sbExcluir);
+        EXPECT_TRUE(messages->contains("Registro excluido com sucesso."))
+            << messages->texts().join("|").toStdString();
+    };
+    excluir(300);
+    EXPECT_EQ(extrato(), "100.00;10.00");
+    EXPECT_EQ(payments(2), 0);
+    EXPECT_EQ(payments(1), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 1);
+    excluir(100);
+    EXPECT_EQ(tableRows(tabelas), antes);
 }

@@ -151,6 +151,19 @@ QString documentoJurosLote(const QString &numDocumento, const QString &parcelas)
     return (numDocumento.left(30) + QStringLiteral(" -PARC.") + parcelas).left(30);
 }
 
+QString documentoJurosDoTitulo(SqlConnection &conexao, int idPagar, int empresa)
+{
+    QSqlQuery titulo = conexao.query(
+        QStringLiteral("SELECT NUM_DOCUMENTO, PARCELA, PARCELA_DE FROM LANCAMENTO_A_PAGAR WHERE "
+                       "ID = :pa0 AND ID_EMPRESA = :pa1"),
+        {idPagar, empresa});
+    if (!titulo.next())
+        return QString();
+    return documentoJurosLote(titulo.value(0).toString(), QStringLiteral("%1/%2")
+                                                              .arg(titulo.value(1).toInt())
+                                                              .arg(titulo.value(2).toInt()));
+}
+
 bool exigeSenha(const QDate &pagamento)
 {
     return ReceivableCharges::exigeSenha(pagamento, businessClock().agora().date(),
@@ -307,21 +320,10 @@ bool estornar(int idPagamento)
                                                   pg->valor)) {
                 return false; // told by the cash book (closed cash)
             }
-            if (idExtrato > 0) {
-                // A batch payment wrote its charges on a "JUROS/" row of its own.
-                QSqlQuery titulo = conexao.query(
-                    QStringLiteral("SELECT NUM_DOCUMENTO, PARCELA, PARCELA_DE FROM "
-                                   "LANCAMENTO_A_PAGAR WHERE ID = :pa0 AND ID_EMPRESA = :pa1"),
-                    {idPagar, empresa});
-                const QString documentoJuros =
-                    titulo.next() ? documentoJurosLote(titulo.value(0).toString(),
-                                                       QStringLiteral("%1/%2")
-                                                           .arg(titulo.value(1).toInt())
-                                                           .arg(titulo.value(2).toInt()))
-                                  : QString();
-                ReceivableSettlement::excluirExtratoDoPagamento(conexao, idExtrato, empresa,
-                                                                pg->valor, documentoJuros);
-            }
+            if (idExtrato > 0)
+                ReceivableSettlement::excluirExtratoDoPagamento(
+                    conexao, idExtrato, empresa, pg->valor,
+                    documentoJurosDoTitulo(conexao, idPagar, empresa));
             ReceivableSettlement::exigirAuditoria(
                 clientSession().ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
                                               businessClock().agora(), kTabelaPagamentos));

@@ -83,6 +83,8 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
 // The document of a batch payment's "JUROS/" row: the payable's document (30 characters) +
 // " -PARC." + instalment/of ("2/5"), cut to the column's 30 characters.
 QString documentoJurosLote(const QString &numDocumento, const QString &parcelas);
+// The same for a payable already recorded; null when there is no such payable.
+QString documentoJurosDoTitulo(SqlConnection &conexao, int idPagar, int empresa);
 
 // The security limit on the payment date (the company's payable security days): beyond it
 // the user is told and the master password asked; false (after the aborted-operation window)

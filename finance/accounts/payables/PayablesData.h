@@ -77,7 +77,9 @@ public:
     // caller's; database errors are shown under the method's title and answer false.
     bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
     // Reverses the payable payment that came from a bank statement line, when the logged-in
-    // user is the one who made it; true also when there was nothing to reverse.
+    // user is the one who made it, with the "JUROS/" row of a batch payment's charges and its
+    // cash book entry of no amount (the caller removes the line itself); true also when there
+    // was nothing to reverse.
     bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
 
     // --- payments of a period (whole days, both included, of the selected company) ----------

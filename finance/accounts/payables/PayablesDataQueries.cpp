@@ -4,6 +4,7 @@
 // entry, the sums and the totals of an instalment recomputed from its payments, and the removal
 // of an instalment or of a payment that came from a bank statement.
 #include "finance/accounts/payables/PayablesData.h"
+#include "finance/accounts/payables/PayableSettlement.h"
 
 #include "finance/accounts/Instalments.h"
 #include "data/LoggedUser.h"
@@ -355,19 +356,39 @@ bool PayablesData::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
     }
     const int lancamento =
         pagamento->fieldByName(QStringLiteral("ID_LANCAMENTO_A_PAGAR"))->asInteger();
+    const int empresa = pagamento->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    const int movimento = pagamento->fieldByName(QStringLiteral("ID_CAIXA_MOVIMENTO"))->asInteger();
+    const double valor = pagamento->fieldByName(QStringLiteral("VALOR"))->asFloat();
     QString campos;
     for (int i = 0; i < 11 && i < pagamento->fieldCount(); ++i) {
         const Field *f = pagamento->field(i);
         campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     }
     try {
-        SqlTransaction tx(*serverConnections().Conexao);
+        SqlConnection &conexao = *serverConnections().Conexao;
+        SqlTransaction tx(conexao);
+        // What the payment wrote beside the statement row goes with it: a batch payment's
+        // "JUROS/" row of the charges, and the cash book's entry of no amount that stood for
+        // it (money paid through a bank never passed through the cash).
+        const QVariant encargos = ReceivableSettlement::linhaDeEncargos(
+            conexao, id_Banco_Conta_Extrato, valor,
+            PayableSettlement::documentoJurosDoTitulo(conexao, lancamento, empresa));
         pagamento->deleteRecord();
         if (pagamento->applyUpdates(0) > 0) {
             // The save-error handler told the user; the payment stays, without an audit row.
             pagamento->cancelUpdates();
             return false;
         }
+        if (!encargos.isNull())
+            conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
+                            {encargos});
+        if (movimento != 0)
+            conexao.execute(
+                QStringLiteral("DELETE FROM CAIXA_MOVIMENTO WHERE ID = :pa0 AND "
+                               "COALESCE(VALOR_CREDITO, 0) = 0 AND COALESCE(VALOR_DEBITO, 0) = 0 "
+                               "AND NOT EXISTS (SELECT 1 FROM LANCAMENTO_A_PAGAR_PG WHERE "
+                               "ID_CAIXA_MOVIMENTO = :pa0)"),
+                {movimento});
         // The payable's totals from the payments it still has, and the audit row: without
         // either the payment stays, so that the payable is never shown paid by a payment gone.
         if (!clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"), campos,

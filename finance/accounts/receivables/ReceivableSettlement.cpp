@@ -458,8 +458,8 @@ PagamentoEstornado lerEstornado(const QSqlQuery &q)
 
 } // namespace
 
-void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa,
-                               double valorPago, const QString &documentoJuros)
+QVariant linhaDeEncargos(SqlConnection &conexao, int idExtrato, double valorPago,
+                         const QString &documentoJuros)
 {
     QSqlQuery linha = conexao.query(
         QStringLiteral("SELECT ID_BANCO_CONTA, DATA, TIPO, DESCRICAO, DOCUMENTO, "
@@ -467,24 +467,36 @@ void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empres
                        "BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
         {idExtrato});
     if (!linha.next())
+        return {};
+    // The charges went to a row of their own: what the payment paid beyond the principal.
+    const double encargos = Format::roundHalfAway(valorPago - linha.value(5).toDouble(), 2);
+    if (encargos <= 0)
+        return {};
+    // Written right after the principal, on the same account, day and side.
+    return conexao.value(
+        QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
+                       "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND TIPO = :pa3 AND "
+                       "DESCRICAO = :pa4 AND DOCUMENTO = :pa5 AND COALESCE(VALOR_CREDITO, 0) "
+                       "+ COALESCE(VALOR_DEBITO, 0) = :pa6 ORDER BY ID"),
+        {idExtrato, linha.value(0), linha.value(1), linha.value(2).toString(),
+         (QStringLiteral("JUROS/") + linha.value(3).toString()).left(80),
+         documentoJuros.isNull() ? linha.value(4).toString() : documentoJuros.left(30),
+         encargos});
+}
+
+void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa,
+                               double valorPago, const QString &documentoJuros)
+{
+    QSqlQuery linha = conexao.query(
+        QStringLiteral("SELECT ID_BANCO_CONTA, DATA, DOCUMENTO FROM BANCO_CONTA_EXTRATO WHERE "
+                       "ID = :pa0"),
+        {idExtrato});
+    if (!linha.next())
         return; // removed on the statement already
     const int conta = linha.value(0).toInt();
     const QDate dia = linha.value(1).toDate();
-    const QString documento = linha.value(4).toString();
-    // The charges went to a row of their own: what the payment paid beyond the principal.
-    const double encargos = Format::roundHalfAway(valorPago - linha.value(5).toDouble(), 2);
-    QVariant companheira;
-    if (encargos > 0) {
-        // Written right after the principal, on the same account, day and side.
-        companheira = conexao.value(
-            QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "
-                           "ID_BANCO_CONTA = :pa1 AND DATA = :pa2 AND TIPO = :pa3 AND "
-                           "DESCRICAO = :pa4 AND DOCUMENTO = :pa5 AND COALESCE(VALOR_CREDITO, 0) "
-                           "+ COALESCE(VALOR_DEBITO, 0) = :pa6 ORDER BY ID"),
-            {idExtrato, conta, dia, linha.value(2).toString(),
-             (QStringLiteral("JUROS/") + linha.value(3).toString()).left(80),
-             documentoJuros.isNull() ? documento : documentoJuros.left(30), encargos});
-    }
+    const QString documento = linha.value(2).toString();
+    const QVariant companheira = linhaDeEncargos(conexao, idExtrato, valorPago, documentoJuros);
     // The bank's fee a return debited beside its credit.
     const QVariant tarifa = conexao.value(
         QStringLiteral("SELECT FIRST 1 ID FROM BANCO_CONTA_EXTRATO WHERE ID > :pa0 AND "

@@ -165,13 +165,18 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
                       const QString &nome, const QString &documento, const QDate &data,
                       double valorPagar, double juros, double multa, double outros);
 
-// Takes the statement row a payment wrote (`idExtrato`) off its account, with the "JUROS/" row
-// a batch settlement wrote right after it for the charges: the row of that account, day and
-// side whose description is "JUROS/" + the principal's, whose document is `documentoJuros`
-// (null: the principal's own) and whose amount is what the payments of the row (`valorPago`)
-// paid beyond the principal; and the bank's fee a return debited beside its credit. Then the
-// account's saved balances are worked out again from that day on. To be called inside the
-// reversal's transaction; a row already gone is left so.
+// The "JUROS/" row a batch settlement wrote right after a payment's statement row
+// (`idExtrato`) for the charges: the row of that account, day and side whose description is
+// "JUROS/" + the principal's, whose document is `documentoJuros` (null: the principal's own)
+// and whose amount is what the payments of the row (`valorPago`) paid beyond the principal.
+// Null when there is none.
+QVariant linhaDeEncargos(SqlConnection &conexao, int idExtrato, double valorPago,
+                         const QString &documentoJuros = QString());
+
+// Takes the statement row a payment wrote (`idExtrato`) off its account, with its charges row
+// (linhaDeEncargos) and the bank's fee a return debited beside its credit. Then the account's
+// saved balances are worked out again from that day on. To be called inside the reversal's
+// transaction; a row already gone is left so.
 void excluirExtratoDoPagamento(SqlConnection &conexao, int idExtrato, int empresa,
                                double valorPago, const QString &documentoJuros = QString());
 
