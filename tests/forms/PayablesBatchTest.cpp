@@ -52,6 +52,27 @@ protected:
         UserInput::clickOn(form.sbBaixarEmLote);
     }
 
+    // Every payable of the list paid from the bank account 5678-9 on `pago`, each with 10,00
+    // of interest typed in its row.
+    void payAllFromTheBankWithInterest(const QDate &pago)
+    {
+        runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
+            ClientDataSet *ds = lote.cds_Baixar;
+            for (ds->first(); !ds->eof(); ds->next()) {
+                ds->edit();
+                ds->fieldByName("Juros")->setAsFloat(10);
+                ds->post();
+            }
+            typeDate(lote.JvDBDateEditPagamento, pago);
+            UserInput::clickOn(lote.sbMTodos);
+            choose(lote.dblTipoPagamento, "DINHEIRO");
+            UserInput::clickOn(lote.rgTipoParam->button(1));
+            choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");
+            choose(lote.DBLCBOxIDContaBancaria, "5678-9");
+            UserInput::clickOn(lote.bbGravar);
+        });
+    }
+
     QTemporaryDir m_pasta;
 };
 
@@ -173,22 +194,7 @@ TEST_F(PayablesBatchTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversalLea
     aPayable(2, 300, kHoje, 1, "B");
     const QStringList antes = moneyTables();
 
-    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
-        ClientDataSet *ds = lote.cds_Baixar;
-        for (const int id : {1, 2}) {
-            ASSERT_TRUE(ds->locate("ID", id));
-            ds->edit();
-            ds->fieldByName("Juros")->setAsFloat(10);
-            ds->post();
-        }
-        typeDate(lote.JvDBDateEditPagamento, pago);
-        UserInput::clickOn(lote.sbMTodos);
-        choose(lote.dblTipoPagamento, "DINHEIRO");
-        UserInput::clickOn(lote.rgTipoParam->button(1));
-        choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");
-        choose(lote.DBLCBOxIDContaBancaria, "5678-9");
-        UserInput::clickOn(lote.bbGravar);
-    });
+    payAllFromTheBankWithInterest(pago);
     ASSERT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2) << messages->texts().join("|").toStdString();
     // 1.000,00 - (100,00 + 10,00 + 300,00 + 10,00) = 580,00 on the payment day, and 580,00 -
     // 200,00 = 380,00 two days back.
@@ -231,21 +237,7 @@ TEST_F(PayablesBatchTest, DeletingABatchPaymentsStatementRowTakesItsChargesRowAn
     const QStringList tabelas{"LANCAMENTO_A_PAGAR", "LANCAMENTO_A_PAGAR_PG", "CAIXA_MOVIMENTO",
                               "BANCO_CONTA_EXTRATO"};
     const QStringList antes = tableRows(tabelas);
-    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
-        ClientDataSet *ds = lote.cds_Baixar;
-        for (const int id : {1, 2}) {
-            ASSERT_TRUE(ds->locate("ID", id));
-            ds->edit();
-            ds->fieldByName("Juros")->setAsFloat(10);
-            ds->post();
-        }
-        UserInput::clickOn(lote.sbMTodos);
-        choose(lote.dblTipoPagamento, "DINHEIRO");
-        UserInput::clickOn(lote.rgTipoParam->button(1));
-        choose(lote.DBLcboxPlanoConta, "DESPESAS DIVERSAS");
-        choose(lote.DBLCBOxIDContaBancaria, "5678-9");
-        UserInput::clickOn(lote.bbGravar);
-    });
+    payAllFromTheBankWithInterest(kHoje);
     ASSERT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 2) << messages->texts().join("|").toStdString();
     const auto extrato = [&] {
         return scalar("select list(VALOR_DEBITO, ';') from (select * from BANCO_CONTA_EXTRATO "
