@@ -52,6 +52,7 @@ TEST(MessageReaders, EveryCannedAnswerIsValidAgainstItsAnswerSchema)
         {"recibo-104.xml", "retConsReciNFe", "retConsReciNFe_v4.00.xsd"},
         {"situacao-100.xml", "retConsSitNFe", "retConsSitNFe_v4.00.xsd"},
         {"situacao-101.xml", "retConsSitNFe", "retConsSitNFe_v4.00.xsd"},
+        {"situacao-217.xml", "retConsSitNFe", "retConsSitNFe_v4.00.xsd"},
         {"cadastro-111.xml", "retConsCad", "retConsCad_v2.00.xsd"},
         {"cadastro-112.xml", "retConsCad", "retConsCad_v2.00.xsd"},
         {"inutilizacao-102.xml", "retInutNFe", "retInutNFe_v4.00.xsd"},

@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -1634,20 +1635,28 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     // Signed is not authorised: a sending that stops half way has not succeeded.
     bProcesso_Geracao_OK = false;
     bool enviado = false;
-    bool recuperada = false;
-    if (m_nfe->NotasFiscais().Count() > 0)
-        guardarEnviada(m_nfe->NotasFiscais().Items(0));
-    try {
-        enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), true, false, false);
-    } catch (...) {
-        // A document the authority refused stops the sending; its verdict stays for the caller.
-        guardarRecusa();
-        recuperada = recuperarAutorizacao();
-        if (!recuperada)
-            throw;
+    // Sent before without an answer: the authority may hold it already.
+    bool recuperada = consultarAntesDeEnviar();
+    if (!recuperada) {
+        if (m_nfe->NotasFiscais().Count() > 0)
+            guardarEnviada(m_nfe->NotasFiscais().Items(0));
+        try {
+            enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), true, false, false);
+        } catch (...) {
+            // A document the authority refused stops the sending; its verdict stays for the
+            // caller.
+            guardarRecusa();
+            recuperada = recuperarAutorizacao();
+            if (!recuperada) {
+                esquecerEnviadaRecusada();
+                throw;
+            }
+        }
+        if (!recuperada && !(enviado && m_nfe->NotasFiscais().Items(0).Confirmada()))
+            recuperada = recuperarAutorizacao();
+        if (!recuperada && !(enviado && m_nfe->NotasFiscais().Items(0).Confirmada()))
+            esquecerEnviadaRecusada();
     }
-    if (!recuperada && !(enviado && m_nfe->NotasFiscais().Items(0).Confirmada()))
-        recuperada = recuperarAutorizacao();
     if (CstatDenegada(m_nfe->NotasFiscais().Items(0).cStat())) {
         if (!recuperada)
             MemoInfo->setPlainText(m_nfe->WebServices().Retorno->RetWS());
@@ -1820,20 +1829,24 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
     QCoreApplication::processEvents();
     // Signed is not authorised: a sending that fails (an HTTP error, no answer) fails the job.
     bProcesso_Geracao_OK = false;
-    guardarEnviada(assinada);
     bool enviado = false;
-    bool recuperada = false;
-    try {
-        enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
-    } catch (...) {
-        // A synchronous refusal keeps its protocol off the document: the answer tells it.
-        guardarRecusa();
-        recuperada = recuperarAutorizacao();
-        if (!recuperada) {
-            passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
-                  img_transmitido, img_transmitir_nao, 2);
-            bbFechar->setEnabled(true);
-            throw;
+    // Sent before without an answer: the authority may hold it already.
+    bool recuperada = consultarAntesDeEnviar();
+    if (!recuperada) {
+        guardarEnviada(m_nfe->NotasFiscais().Items(0));
+        try {
+            enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
+        } catch (...) {
+            // A synchronous refusal keeps its protocol off the document: the answer tells it.
+            guardarRecusa();
+            recuperada = recuperarAutorizacao();
+            if (!recuperada) {
+                esquecerEnviadaRecusada();
+                passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."),
+                      img_transmitindo, img_transmitido, img_transmitir_nao, 2);
+                bbFechar->setEnabled(true);
+                throw;
+            }
         }
     }
     if (CstatDenegada(m_nfe->NotasFiscais().Items(0).cStat())) {
@@ -1852,6 +1865,8 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
         bProcesso_Geracao_OK = enviado && nota.Confirmada();
         if (!bProcesso_Geracao_OK)
             recuperada = recuperarAutorizacao();
+        if (!bProcesso_Geracao_OK && !recuperada)
+            esquecerEnviadaRecusada();
     }
     if (recuperada)
         bProcesso_Geracao_OK = true;
@@ -1948,7 +1963,7 @@ void TfProgresso_NFe_NFCe::guardarEnviada(const NotaFiscal &nota)
     const QByteArray digest = QByteArray::fromBase64(nota.NFe().signature.DigestValue.toLatin1());
     if (chave.isEmpty() || digest.isEmpty())
         return;
-    const QString pasta = sCaminhoXML + QStringLiteral("/NFe/Enviadas/");
+    const QString pasta = pastaEnviadas();
     QDir().mkpath(pasta);
     const QString arquivo = pasta + chave + QLatin1Char('-') + QString::fromLatin1(digest.toHex())
         + QStringLiteral("-nfe.xml");
@@ -1982,6 +1997,19 @@ int TfProgresso_NFe_NFCe::codigoDoEnvio(QString *motivo) const
     return envio.cStat;
 }
 
+QString TfProgresso_NFe_NFCe::pastaEnviadas() const
+{
+    return sCaminhoXML + QStringLiteral("/NFe/Enviadas/");
+}
+
+QString TfProgresso_NFe_NFCe::copiaEnviada(const QString &chave, const QString &digestHex) const
+{
+    QDirIterator it(pastaEnviadas(),
+                    {chave + QLatin1Char('-') + digestHex + QStringLiteral("*-nfe.xml")},
+                    QDir::Files);
+    return it.hasNext() ? it.next() : QString();
+}
+
 bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
 {
     if (m_nfe->NotasFiscais().Count() == 0)
@@ -1994,12 +2022,6 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
     if (codigo != 204 && codigo != 205 && codigo != 539)
         return false;
     QString chave = chave44(enviada.NFe().infNFe.ID);
-    const QString pasta = sCaminhoXML + QStringLiteral("/NFe/Enviadas/");
-    auto copiaEnviada = [&](const QString &k, const QString &digestHex) {
-        QDirIterator it(pasta, {k + QLatin1Char('-') + digestHex + QStringLiteral("*-nfe.xml")},
-                        QDir::Files);
-        return it.hasNext() ? it.next() : QString();
-    };
     if (codigo == 539) {
         // The authority holds this number under another key: ours only when this program
         // sent a document of that key.
@@ -2015,6 +2037,33 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
         m_nfe->NotasFiscais().LoadFromFile(copia);
     }
     MemoInfo->appendPlainText(QStringLiteral("%1 - %2").arg(codigo).arg(motivo));
+    return confirmarPelaConsulta(chave);
+}
+
+bool TfProgresso_NFe_NFCe::consultarAntesDeEnviar()
+{
+    if (m_nfe->NotasFiscais().Count() == 0)
+        return false;
+    const QString chave = chave44(m_nfe->NotasFiscais().Items(0).NFe().infNFe.ID);
+    if (chave.isEmpty() || copiaEnviada(chave, QString()).isEmpty())
+        return false;
+    MemoInfo->appendPlainText(QStringLiteral("Este documento já foi enviado à SEFAZ e a resposta "
+                                             "não chegou: consultando a chave %1 antes de "
+                                             "enviá-lo de novo.")
+                                  .arg(chave));
+    QCoreApplication::processEvents();
+    const QString assinada = m_nfe->NotasFiscais().Items(0).XMLOriginal();
+    if (confirmarPelaConsulta(chave))
+        return true;
+    // The document sent now is the one just signed, with nothing of the query's answer on it
+    // (a "not found" read as its verdict would hide the sending's own).
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->NotasFiscais().LoadFromString(assinada);
+    return false;
+}
+
+bool TfProgresso_NFe_NFCe::confirmarPelaConsulta(const QString &chave)
+{
     TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
     // A query that cannot be made leaves the refusal as the answer.
     const auto consultar = [&] {
@@ -2039,7 +2088,7 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
         QByteArray::fromBase64(atual.NFe().signature.DigestValue.toLatin1()).toHex());
     if (digestAutorizado.isEmpty())
         return false;
-    if (digestAutorizado != digestAtual) {
+    if (digestAutorizado != digestAtual || chave44(atual.NFe().infNFe.ID) != chave) {
         const QString copia = copiaEnviada(chave, digestAutorizado);
         if (copia.isEmpty())
             return false;
@@ -2072,6 +2121,26 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
     Messages::bringApplicationToFront();
     Messages::information(aviso);
     return true;
+}
+
+void TfProgresso_NFe_NFCe::esquecerEnviadaRecusada()
+{
+    if (m_nfe->NotasFiscais().Count() == 0)
+        return;
+    // No answer, a batch received or still in process, an authorisation, a denial or a
+    // duplicate: the authority may hold the document, and its copy stays.
+    static const QSet<int> talvez{0, 100, 103, 104, 105, 110, 150, 204, 205, 301, 302, 303, 539};
+    if (talvez.contains(codigoDoEnvio()))
+        return;
+    const NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+    const QString digest = QString::fromLatin1(
+        QByteArray::fromBase64(nota.NFe().signature.DigestValue.toLatin1()).toHex());
+    const QString chave = chave44(nota.NFe().infNFe.ID);
+    if (chave.isEmpty() || digest.isEmpty())
+        return;
+    const QString copia = copiaEnviada(chave, digest);
+    if (!copia.isEmpty())
+        QFile::remove(copia);
 }
 
 void TfProgresso_NFe_NFCe::guardarRecusa()

@@ -272,6 +272,19 @@ private:
     // After 204 or 539 for a document this program sent: the authorisation it already has,
     // with its first protocol, becomes the result. False when there is none to take.
     bool recuperarAutorizacao();
+    // A document of this key already sent whose verdict never came back: the authority is
+    // asked about the key before anything is sent again, and its authorisation or denial
+    // becomes the result. False when it holds none (or cannot be asked): send.
+    bool consultarAntesDeEnviar();
+    // The authority's verdict on the key, taken when it is about a version this program sent
+    // (that version, with its protocol, becomes the document). False otherwise.
+    bool confirmarPelaConsulta(const QString &chave);
+    // The kept copy of a version sent of the key (any version when the digest is empty).
+    QString copiaEnviada(const QString &chave, const QString &digestHex) const;
+    QString pastaEnviadas() const;
+    // A version the authority refused outright holds nothing there: its copy goes, so that
+    // the next sending asks nothing first.
+    void esquecerEnviadaRecusada();
     // The authority's verdict on the document sent: its protocol's code (and reason), or, when
     // no protocol reached the document (a synchronous refusal, a batch refused whole), the
     // sending's own answer. 0 when nothing was answered.

@@ -118,7 +118,8 @@ TEST_F(EmissionTest, AResendAfterALostAnswerEndsAuthorisedWithTheFirstProtocol)
     const QString digestHex = enviadas.first().section('/', -1).section('-', 1, 1);
     const QString digVal = QString::fromLatin1(QByteArray::fromHex(digestHex.toLatin1()).toBase64());
 
-    // Sent again: 204, duplicate of the document it already has.
+    // Sent again. Asked first, the authority has no record of the key yet (the first batch
+    // still in its queue); the resend gets 204, duplicate of the document it now has.
     QString recibo = QString::fromUtf8(sobre(QStringLiteral("recibo-104.xml"), chave));
     recibo.replace(QStringLiteral("<nProt>135190000000002</nProt>"), QString());
     recibo.replace(QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"),
@@ -127,6 +128,8 @@ TEST_F(EmissionTest, AResendAfterALostAnswerEndsAuthorisedWithTheFirstProtocol)
     QString situacao = QString::fromUtf8(sobre(QStringLiteral("situacao-100.xml"), chave));
     situacao.replace(QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="), digVal);
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"),
+                    sobre(QStringLiteral("situacao-217.xml"), chave));
     sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
     sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), recibo.toUtf8());
     sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), situacao.toUtf8());
@@ -135,6 +138,7 @@ TEST_F(EmissionTest, AResendAfterALostAnswerEndsAuthorisedWithTheFirstProtocol)
 
     const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
     ASSERT_EQ(pedidos.size(), antes + 1);
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeConsultaProtocolo")).size(), 2);
     EXPECT_EQ(chaveDoPedidoAceito(pedidos.first()), chave);
     EXPECT_EQ(chaveDoPedidoAceito(pedidos.last()), chave);
     EXPECT_TRUE(segunda->bProcesso_Geracao_OK) << segunda->MemoInfo->toPlainText().toStdString()
@@ -142,6 +146,45 @@ TEST_F(EmissionTest, AResendAfterALostAnswerEndsAuthorisedWithTheFirstProtocol)
     EXPECT_EQ(segunda->WS_cStat, 100);
     EXPECT_EQ(segunda->sWS_Protocolo, "135190000000002");
     EXPECT_TRUE(messages->contains("já havia sido autorizado"));
+    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml");
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
+}
+
+// A batch the authority took (its receipt came back) whose result never did: the next
+// sending asks the authority about the key first, and sends nothing when it holds the
+// document authorised.
+TEST_F(EmissionTest, ABatchWhoseResultNeverCameIsAskedAboutBeforeItIsSentAgain)
+{
+    const QString chave = chaveDaNota();
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), "<html>Gateway Timeout</html>", 504);
+    auto primeira = janelaDaNota();
+    executar(*primeira);
+    EXPECT_FALSE(primeira->bProcesso_Geracao_OK);
+    ASSERT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size(), 1);
+    const QStringList enviadas = arquivosDaPastaAceitos(pastaXml() + "/NFe/Enviadas");
+    ASSERT_EQ(enviadas.size(), 1);
+    const QString digestHex = enviadas.first().section('/', -1).section('-', 1, 1);
+    const QString digVal = QString::fromLatin1(QByteArray::fromHex(digestHex.toLatin1()).toBase64());
+
+    QString situacao = QString::fromUtf8(sobre(QStringLiteral("situacao-100.xml"), chave));
+    situacao.replace(QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="), digVal);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), situacao.toUtf8());
+    auto segunda = janelaDaNota();
+    executar(*segunda);
+
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size(), 1);
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    EXPECT_TRUE(segunda->bProcesso_Geracao_OK) << segunda->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(segunda->WS_cStat, 100);
+    EXPECT_EQ(segunda->sWS_Protocolo, "135190000000002");
+    EXPECT_EQ(chave44(segunda->sChaveAcessoNFe), chave);
     const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml");
     EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
     EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
@@ -261,16 +304,37 @@ TEST_F(NFCeAceitaTest, InContingencyItIsIssuedOffLineAndSentLater)
     EXPECT_FALSE(QFile::exists(pendente));
 }
 
-TEST_F(NFCeAceitaTest, ASendingThatFailsIsNoSuccess)
+TEST_F(NFCeAceitaTest, ASendingWithoutAnswerIsNoSuccessAndTheNextOneAsksFirst)
 {
+    const QString chave = chaveDaNota(65, 58, 1, 31);
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     // Nothing queued for the authorisation: the service answers HTTP 500.
     auto janela = janelaDaVenda();
     executar(*janela);
-    EXPECT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size() > 0, true);
+    const qsizetype enviados = sefaz.received(QStringLiteral("NfeAutorizacao")).size();
+    EXPECT_GT(enviados, 0);
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
-    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + chaveDaNota(65, 58, 1, 31)
-                               + "-procNFe.xml"));
+    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml"));
+
+    // The authority had authorised it: asked about the key, it says so, and the NFC-e is
+    // not sent a second time.
+    const QStringList copias = arquivosDaPastaAceitos(pastaXml() + "/NFe/Enviadas");
+    ASSERT_EQ(copias.size(), 1);
+    const QString digestHex = copias.first().section('/', -1).section('-', 1, 1);
+    QString situacao = QString::fromUtf8(sobre(QStringLiteral("situacao-100.xml"), chave));
+    situacao.replace(QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="),
+                     QString::fromLatin1(QByteArray::fromHex(digestHex.toLatin1()).toBase64()));
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), situacao.toUtf8());
+    auto segunda = janelaDaVenda();
+    executar(*segunda);
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size(), enviados);
+    EXPECT_TRUE(segunda->bProcesso_Geracao_OK) << segunda->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(segunda->WS_cStat, 100);
+    EXPECT_EQ(segunda->sWS_Protocolo, "135190000000002");
+    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml");
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_TRUE(proc.contains("<tpEmis>1</tpEmis>"));
 }
 
 TEST_F(EmissionTest, ARepeatedVoidingKeepsTheVoidingProof)

@@ -1253,9 +1253,12 @@ TEST_F(VendaFiscalTest, AnNFCeWhoseAnswerWasLostEndsAuthorisedOnTheResend)
     const QString digestHex = enviadas.next().section('/', -1).section('-', 1, 1);
     const QString digVal = QString::fromLatin1(QByteArray::fromHex(digestHex.toLatin1()).toBase64());
 
+    // Asked first, the authority has no record of the key yet; the resend gets 204, a
+    // duplicate of the document it holds by then.
     QString situacao = QString::fromUtf8(sobre(QStringLiteral("situacao-100.xml"), k));
     situacao.replace(QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="), digVal);
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-217.xml"), k));
     sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
                     sincrona(k, 204, QStringLiteral("Rejeição: Duplicidade de NF-e")));
     sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), situacao.toUtf8());
@@ -1267,7 +1270,9 @@ TEST_F(VendaFiscalTest, AnNFCeWhoseAnswerWasLostEndsAuthorisedOnTheResend)
     EXPECT_TRUE(daVenda("RESPOSTA_SEFAZ").endsWith(" |Protocolo: 135190000000002"))
         << daVenda("RESPOSTA_SEFAZ").toStdString();
     EXPECT_TRUE(messages->contains("já havia sido autorizado"));
-    EXPECT_EQ(sefaz.received(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    // Nothing was asked before the second sending: the first one's refusal was an answer.
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeConsultaProtocolo")).size(), 2);
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size(), 3);
     const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + k + "-procNFe.xml");
     EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
     EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
