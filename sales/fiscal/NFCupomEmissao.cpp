@@ -96,6 +96,15 @@ enum class Janela { Integrador, Tuca };
 
 namespace {
 
+// The sale's document of this number went to the authority and was not refused outright: it
+// may be authorised, and the number is the sale's for good.
+bool numeroEnviado(const QString &numero, const QString &serie)
+{
+    const qint64 n = Format::onlyDigits(numero).toLongLong();
+    const int s = serie.trimmed().toInt();
+    return TfProgresso_NFe_NFCe::NumeroJaEnviado(65, s, n) || TfProgresso_NFe_NFCe::NumeroJaEnviado(55, s, n);
+}
+
 bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool checarSerie, bool soDocumento, Numeracao &n)
 {
     n.numero = texto("NUMERO");
@@ -113,6 +122,15 @@ bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool checarSerie, bool soDo
     if (!n.numero.trimmed().isEmpty()) {
         if (esquema == Esquema::Manter)
             return true;
+        // Never a second number for one sale: the authority is asked about the first before
+        // anything is sent again.
+        if (esquema == Esquema::PerguntarSortear && numeroEnviado(n.numero, n.serie)) {
+            avisar(QStringLiteral("Atenção...\rO nº \"%1\" desta venda já foi enviado à SEFAZ e pode "
+                                  "estar autorizado: a venda mantém o número, e a SEFAZ será "
+                                  "consultada antes de um novo envio.")
+                       .arg(n.numero.trimmed()));
+            return true;
+        }
         const QString pergunta = QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" para "
                                                 "continuar com o mesmo numero.")
                                      .arg(n.numero);
@@ -748,6 +766,14 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     if (!lista->active() || lista->isEmpty()
         || lista->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() != QLatin1String("E")) {
         avisar(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
+        return;
+    }
+    // Sent without an answer: the number may be authorised, and the sale keeps it until the
+    // authority says it has no such document ("Verificar NF-e").
+    if (numeroEnviado(texto("NUMERO"), texto("SERIE"))) {
+        avisar(QStringLiteral("Atenção...\rO nº \"%1\" desta venda já foi enviado à SEFAZ e pode "
+                              "estar autorizado. Use \"Verificar NF-e\" antes de alterar o número.")
+                   .arg(texto("NUMERO").trimmed()));
         return;
     }
     // The next number of the list row's series, recorded at once (the next again when another

@@ -1939,22 +1939,38 @@ QString TfProgresso_NFe_NFCe::pastaContingencia() const
     return sCaminhoXML + QStringLiteral("/NFCe/Contingencia/");
 }
 
-QString TfProgresso_NFe_NFCe::contingenciaPendente() const
+QStringList TfProgresso_NFe_NFCe::arquivosDoNumero(const QString &pasta, int modelo, int serie,
+                                                  qint64 numero)
 {
-    // The key's model, series and number: characters 21-22, 23-25 and 26-34.
-    const QString serie = QStringLiteral("%1").arg(iSerie, 3, 10, QLatin1Char('0'));
-    const QString numero = QStringLiteral("%1").arg(Format::onlyDigits(sNumNF).toLongLong(), 9,
-                                                    10, QLatin1Char('0'));
-    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
-    const QString cnpj = Format::onlyDigits(r->Emit_CNPJ);
-    QDirIterator it(pastaContingencia(), {QStringLiteral("*-nfe.xml")}, QDir::Files);
+    // The key's issuer, model, series and number: characters 7-20, 21-22, 23-25 and 26-34.
+    const QString cnpj = Format::onlyDigits(TConfiguracao_NFe_NFCe::GetInstance()->atual()->Emit_CNPJ);
+    const QString parte = cnpj + QStringLiteral("%1%2%3")
+                                     .arg(modelo, 2, 10, QLatin1Char('0'))
+                                     .arg(serie, 3, 10, QLatin1Char('0'))
+                                     .arg(numero, 9, 10, QLatin1Char('0'));
+    QStringList arquivos;
+    QDirIterator it(pasta, {QStringLiteral("*-nfe.xml")}, QDir::Files);
     while (it.hasNext()) {
         const QString chave = it.next().section(QLatin1Char('/'), -1).left(44);
-        if (chave.size() == 44 && chave.mid(6, 14) == cnpj && chave.mid(20, 2) == QLatin1String("65")
-            && chave.mid(22, 3) == serie && chave.mid(25, 9) == numero)
-            return it.filePath();
+        if (chave.size() == 44 && chave.mid(6, 28) == parte)
+            arquivos << it.filePath();
     }
-    return QString();
+    arquivos.sort();
+    return arquivos;
+}
+
+QString TfProgresso_NFe_NFCe::contingenciaPendente() const
+{
+    const QStringList pendentes = arquivosDoNumero(
+        pastaContingencia(), 65, iSerie, Format::onlyDigits(sNumNF).toLongLong());
+    return pendentes.isEmpty() ? QString() : pendentes.first();
+}
+
+bool TfProgresso_NFe_NFCe::NumeroJaEnviado(int modelo, int serie, qint64 numero)
+{
+    const QString pasta = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Caminho_Salvar_XML
+        + QStringLiteral("/NFe/Enviadas/");
+    return numero > 0 && !arquivosDoNumero(pasta, modelo, serie, numero).isEmpty();
 }
 
 void TfProgresso_NFe_NFCe::guardarEnviada(const NotaFiscal &nota)
@@ -2044,21 +2060,34 @@ bool TfProgresso_NFe_NFCe::consultarAntesDeEnviar()
 {
     if (m_nfe->NotasFiscais().Count() == 0)
         return false;
-    const QString chave = chave44(m_nfe->NotasFiscais().Items(0).NFe().infNFe.ID);
-    if (chave.isEmpty() || copiaEnviada(chave, QString()).isEmpty())
+    const TNFe &documento = m_nfe->NotasFiscais().Items(0).NFe();
+    const QString chave = chave44(documento.infNFe.ID);
+    // This key first, then the others of the number.
+    QStringList chaves;
+    if (!copiaEnviada(chave, QString()).isEmpty())
+        chaves << chave;
+    for (const QString &arquivo : arquivosDoNumero(pastaEnviadas(), documento.Ide.modelo,
+                                                   documento.Ide.serie, documento.Ide.nNF)) {
+        const QString outra = arquivo.section(QLatin1Char('/'), -1).left(44);
+        if (!chaves.contains(outra))
+            chaves << outra;
+    }
+    if (chave.isEmpty() || chaves.isEmpty())
         return false;
-    MemoInfo->appendPlainText(QStringLiteral("Este documento já foi enviado à SEFAZ e a resposta "
-                                             "não chegou: consultando a chave %1 antes de "
-                                             "enviá-lo de novo.")
-                                  .arg(chave));
-    QCoreApplication::processEvents();
     const QString assinada = m_nfe->NotasFiscais().Items(0).XMLOriginal();
-    if (confirmarPelaConsulta(chave))
-        return true;
-    // The document sent now is the one just signed, with nothing of the query's answer on it
-    // (a "not found" read as its verdict would hide the sending's own).
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->NotasFiscais().LoadFromString(assinada);
+    for (const QString &enviada : std::as_const(chaves)) {
+        MemoInfo->appendPlainText(QStringLiteral("O nº %1 já foi enviado à SEFAZ e a resposta não "
+                                                 "chegou: consultando a chave %2 antes de "
+                                                 "enviá-lo de novo.")
+                                      .arg(sNumNF, enviada));
+        QCoreApplication::processEvents();
+        if (confirmarPelaConsulta(enviada))
+            return true;
+        // The document sent now is the one just signed, with nothing of the query's answer
+        // on it (a "not found" read as its verdict would hide the sending's own).
+        m_nfe->NotasFiscais().Clear();
+        m_nfe->NotasFiscais().LoadFromString(assinada);
+    }
     return false;
 }
 
@@ -2264,6 +2293,12 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
     sRespostaSEFAZ = QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo;
     sWS_Protocolo = consulta.Protocolo;
     bProcesso_Geracao_OK = consulta.cStat == 100 || consulta.cStat == 150;
+    // 217: the authority has no document of this key; no sending of it is awaited any more.
+    if (consulta.cStat == 217) {
+        QDirIterator it(pastaEnviadas(), {chave + QStringLiteral("-*-nfe.xml")}, QDir::Files);
+        while (it.hasNext())
+            QFile::remove(it.next());
+    }
     if (CstatDenegada(consulta.cStat) && temCopia && m_nfe->NotasFiscais().Count() > 0
         && m_nfe->NotasFiscais().Items(0).cStat() == consulta.cStat)
         registrarDenegacao(m_nfe->NotasFiscais().Items(0), Tipo_Geracao_NF == obNFCe);

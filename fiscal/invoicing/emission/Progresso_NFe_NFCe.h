@@ -141,6 +141,10 @@ public:
     static TNFe_TipoEmissao ContingenciaDoEmissor();
     // That emission type as its code (tpEmis 6 or 7), as the outside integrator is given it.
     static int CodigoContingenciaDoEmissor();
+    // Whether a document of the issuer of this model, series and number was sent to the
+    // authority and not refused outright: it may be authorised, so the number is spent and
+    // the one who holds it must not take another.
+    static bool NumeroJaEnviado(int modelo, int serie, qint64 numero);
 
     TTucaNFe &TucaNFe() const { return *m_nfe; }
     // The DANFE, event and voiding prints of the NF-e component.
@@ -265,6 +269,10 @@ private:
     // An NFC-e signed in off-line contingency and not yet transmitted, of this number and
     // series: its file, or empty.
     QString contingenciaPendente() const;
+    // The files of a folder named by an access key of the issuer's document of this model,
+    // series and number.
+    static QStringList arquivosDoNumero(const QString &pasta, int modelo, int serie,
+                                        qint64 numero);
     QString pastaContingencia() const;
     // Keeps a copy of each version of a document sent, named by key and digest, so that the
     // very document the authority authorised is found again after a lost answer.
@@ -272,9 +280,10 @@ private:
     // After 204 or 539 for a document this program sent: the authorisation it already has,
     // with its first protocol, becomes the result. False when there is none to take.
     bool recuperarAutorizacao();
-    // A document of this key already sent whose verdict never came back: the authority is
-    // asked about the key before anything is sent again, and its authorisation or denial
-    // becomes the result. False when it holds none (or cannot be asked): send.
+    // A document of this number already sent whose verdict never came back (under this key
+    // or another: another month, code or emission type): the authority is asked about each
+    // key before anything is sent again, and its authorisation or denial becomes the result.
+    // False when it holds none (or cannot be asked): send.
     bool consultarAntesDeEnviar();
     // The authority's verdict on the key, taken when it is about a version this program sent
     // (that version, with its protocol, becomes the document). False otherwise.

@@ -562,6 +562,64 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
 }
 
+// A sale whose NF-e went to the authority and whose answer never came keeps its number: the
+// contingency does not draw another (the authority is asked about the first before anything
+// is sent again), nor does the number menu, until the authority says it has no such document.
+TEST_F(VendaFiscalTest, ASaleWhoseDocumentWentWithoutAnswerNeverTakesASecondNumber)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = '00000020' where IDCUPOM = :pa0", {kVenda});
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000039', '1', 1)");
+    umPagamentoEmDinheiro(kVenda);
+    auto form = abrir();
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"), "<html>Gateway Timeout</html>", 504);
+    clicar(*form, form->btnEmitirNFe);
+    ASSERT_EQ(abertas, 1);
+    ASSERT_NE(daVenda("NFE_SITUACAO"), "A");
+    QDirIterator enviadas(pastaXml() + "/NFe/Enviadas", {"*-nfe.xml"}, QDir::Files);
+    ASSERT_TRUE(enviadas.hasNext());
+    const QString k = enviadas.next().section('/', -1).left(44);
+    EXPECT_EQ(k.mid(25, 9), "000000020");
+
+    // The contingency keeps the number without asking to change it.
+    const QString aviso = "Atenção...\rO nº \"00000020\" desta venda já foi enviado à SEFAZ e pode "
+                          "estar autorizado: a venda mantém o número, e a SEFAZ será consultada antes "
+                          "de um novo envio.";
+    messages->clear();
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    clicar(*form, form->btnEmitirNFeContigencia);
+    ASSERT_EQ(abertas, 2);
+    EXPECT_EQ(entregue.numero, "00000020");
+    EXPECT_EQ(messages->texts(), QStringList{aviso});
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 0);
+
+    // Nor does the number menu give the sale the next number.
+    messages->clear();
+    messages->answerYes();
+    UserInput::chooseInButtonMenu(form->btnFuncAdm,
+                                  form->AjustarnmerodessaNFeSeroprximovalordasequencia1);
+    EXPECT_TRUE(messages->contains("Use \"Verificar NF-e\" antes de alterar o número."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("NUMERO"), "00000020");
+
+    // Asked, the authority has no document of that key: the number is free again, and the
+    // contingency asks whether to keep it, as for any number.
+    antes = nullptr;
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-217.xml"), k));
+    clicar(*form, form->btnLoteProc);
+    ASSERT_EQ(abertas, 3);
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeConsultaProtocolo")).size(), 1);
+    EXPECT_TRUE(QDir(pastaXml() + "/NFe/Enviadas").entryList(QDir::Files).isEmpty());
+    messages->clear();
+    messages->answerNo();
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    clicar(*form, form->btnEmitirNFeContigencia);
+    ASSERT_EQ(abertas, 4);
+    EXPECT_EQ(entregue.numero, "00000040");
+    EXPECT_TRUE(messages->contains("Nota já com nº \"00000020\" NF-e informado."));
+}
+
 TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
 {
     ScriptedFiscalIntegratorScope integrador;
