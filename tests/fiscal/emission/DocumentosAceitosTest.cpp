@@ -33,6 +33,17 @@ QStringList arquivosDaPastaAceitos(const QString &pasta)
     return out;
 }
 
+// The stored document: the version sent with the digest the authority recorded, under the
+// first sending's protocol, valid against the processed document's schema.
+void esperarAutorizadaComoEnviada(const QString &proc, const QString &digVal)
+{
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
+}
+
 } // namespace
 
 TEST(CodigoNumerico, TheAuthoritiesRuleRefusesTheNumberAndTheKnownSequences)
@@ -146,12 +157,8 @@ TEST_F(EmissionTest, AResendAfterALostAnswerEndsAuthorisedWithTheFirstProtocol)
     EXPECT_EQ(segunda->WS_cStat, 100);
     EXPECT_EQ(segunda->sWS_Protocolo, "135190000000002");
     EXPECT_TRUE(messages->contains("já havia sido autorizado"));
-    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml");
-    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
-    EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
-    EXPECT_EQ(nfe_teste::problemasXml(
-                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
-              QString());
+    esperarAutorizadaComoEnviada(
+        lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml"), digVal);
 }
 
 // A batch the authority took (its receipt came back) whose result never did: the next
@@ -185,12 +192,8 @@ TEST_F(EmissionTest, ABatchWhoseResultNeverCameIsAskedAboutBeforeItIsSentAgain)
     EXPECT_EQ(segunda->WS_cStat, 100);
     EXPECT_EQ(segunda->sWS_Protocolo, "135190000000002");
     EXPECT_EQ(chave44(segunda->sChaveAcessoNFe), chave);
-    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml");
-    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
-    EXPECT_TRUE(proc.contains("<DigestValue>" + digVal + "</DigestValue>"));
-    EXPECT_EQ(nfe_teste::problemasXml(
-                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
-              QString());
+    esperarAutorizadaComoEnviada(
+        lerArquivo(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml"), digVal);
 }
 
 // A sale of the counter, in Minas Gerais (São Paulo takes no off-line NFC-e).
