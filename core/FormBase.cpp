@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -207,6 +208,7 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     edtPesquisa = new QLineEdit(pagConsulta);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
     setUpperCaseInput(edtPesquisa);
+    Handlers::onEnter(edtPesquisa, [this] { edtPesquisaKeyPress(); });
     bbLocalizar = new QPushButton(QStringLiteral("&Localizar"), pagConsulta);
     bbLocalizar->setObjectName(QStringLiteral("bbLocalizar"));
     bbLocalizar->setToolTip(QStringLiteral("Localizar registros"));
@@ -406,6 +408,7 @@ void TfFormBase::followDataSet()
 {
     ac_incluirUpdat();
     ac_salvarUpdate();
+
     // The quick filter looks rows up by the dataset's key; a dataset without a single integer
     // key has no quick filter.
     painelConsRapida->setVisible(!campoChave().isEmpty());
@@ -474,6 +477,8 @@ void TfFormBase::showEvent(QShowEvent *event)
         // Descendants have built their controls by now.
         installEnterAsTab(this);
         edtFiltroID->installEventFilter(new EnterRuns(edtFiltroID, [this] { edtFiltroIDKeyPress(); }));
+        for (QWidget *w : pagCadastro->findChildren<QWidget *>())
+            w->installEventFilter(this);
     }
     m_shown = true;
     Handlers::run([this] { FormShow(); });
@@ -483,6 +488,15 @@ void TfFormBase::showEvent(QShowEvent *event)
 
 bool TfFormBase::event(QEvent *event)
 {
+    // Esc is the screen's own key while a record is open or its page shows: the "Sair"
+    // shortcut does not take it then (see teclaEsc).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && escVoltaOuCancela()) {
+            event->accept();
+            return true;
+        }
+    }
     // A screen in a window of its own is activated with its window; a page, when its tab is
     // chosen (it shows again).
     if (event->type() == QEvent::WindowActivate && isWindow())
@@ -491,6 +505,93 @@ bool TfFormBase::event(QEvent *event)
              && !static_cast<QShowEvent *>(event)->spontaneous())
         Handlers::run([this] { FormActivate(); });
     return QWidget::event(event);
+}
+
+void TfFormBase::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
+        && escVoltaOuCancela()) {
+        event->accept();
+        Handlers::run([this] { teclaEsc(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TfFormBase::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys typed into the record page (the watched controls are its own).
+    if (event->type() == QEvent::KeyPress && m_dsPrinc && m_dsPrinc->isEditing()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if ((!text.isEmpty() && text.at(0).isPrint()) || key->key() == Qt::Key_Backspace
+            || key->key() == Qt::Key_Delete)
+            m_digitouNoRegistro = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfFormBase::escVoltaOuCancela() const
+{
+    return (m_dsPrinc && m_dsPrinc->active() && m_dsPrinc->isEditing())
+           || Paginas->currentWidget() == pagCadastro;
+}
+
+void TfFormBase::marcarInicioEdicao()
+{
+    // A record opened for insert or edit: as it stands once the operation that opened it (the
+    // screen's own defaults included) is done, it holds nothing the user typed.
+    m_digitouNoRegistro = false;
+    m_valoresIniciais.clear();
+    QTimer::singleShot(0, this, [this] {
+        if (!m_dsPrinc || !m_dsPrinc->active() || !m_dsPrinc->isEditing())
+            return;
+        for (Field *f : m_dsPrinc->fields())
+            m_valoresIniciais << (f->isData() ? f->value() : QVariant());
+    });
+}
+
+bool TfFormBase::registroDigitado() const
+{
+    if (m_digitouNoRegistro)
+        return true;
+    const auto &campos = m_dsPrinc->fields();
+    if (qsizetype(campos.size()) != m_valoresIniciais.size())
+        return true;
+    for (qsizetype i = 0; i < m_valoresIniciais.size(); ++i) {
+        if (campos[size_t(i)]->isData() && campos[size_t(i)]->value() != m_valoresIniciais[i])
+            return true;
+    }
+    return false;
+}
+
+void TfFormBase::teclaEsc()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (ds && ds->active() && ds->isEditing()) {
+        // What was typed is not thrown away without a question; a record left as it was
+        // opened goes at once.
+        if (registroDigitado()) {
+            const QString pergunta =
+                ds->state() == DataSetState::Insert
+                    ? QStringLiteral("Deseja cancelar a inclusão deste registro ?\n"
+                                     "O que foi digitado será perdido.")
+                    : QStringLiteral("Deseja cancelar as alterações deste registro ?\n"
+                                     "O que foi digitado será perdido.");
+            if (!Messages::confirm(pergunta))
+                return;
+        }
+        if (ac_cancelar->isEnabled())
+            ac_cancelarExecute();
+        return;
+    }
+    // A record page goes back to the list; the list is left by the screen's "Sair".
+    if (Paginas->currentWidget() == pagCadastro) {
+        ac_visualizarExecute();
+        return;
+    }
+    if (ac_sair->isEnabled())
+        ac_sairExecute();
 }
 
 void TfFormBase::closeEvent(QCloseEvent *event)
@@ -751,6 +852,14 @@ void TfFormBase::edtFiltroIDKeyPress()
     FiltroRapido();
 }
 
+void TfFormBase::edtPesquisaKeyPress()
+{
+    bbLocalizarClick();
+    ClientDataSet *lista = Grid->dataSet();
+    if (Grid->isVisible() && lista && lista->active() && !lista->isEmpty())
+        Grid->setFocus(Qt::OtherFocusReason);
+}
+
 // --- operations -------------------------------------------------------------------------------
 
 void TfFormBase::ac_incluirExecute()
@@ -764,6 +873,7 @@ void TfFormBase::ac_incluirExecute()
         ds->open();
     showPage(pagCadastro);
     ds->append();
+    marcarInicioEdicao();
     sInseriuAlterou = QStringLiteral("I");
     bTela_Sofreu_Alteracoes = true;
     GroupBox1->setEnabled(true);
@@ -780,6 +890,7 @@ void TfFormBase::ac_alterarExecute()
         return;
     }
     ds->edit();
+    marcarInicioEdicao();
     sInseriuAlterou = QStringLiteral("A");
     bTela_Sofreu_Alteracoes = true;
     showPage(pagCadastro);

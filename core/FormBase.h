@@ -4,6 +4,7 @@
 #include "platform/report/GridExport.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QVector>
 #include <QWidget>
 
@@ -158,6 +159,9 @@ public slots:
     virtual void sbRefreshClick();
     virtual void sbFiltraIDClick();
     virtual void edtFiltroIDKeyPress();
+    // Enter in the search text: the search runs, and a list that found rows takes the focus,
+    // so that the arrows pick a row and Enter views it.
+    virtual void edtPesquisaKeyPress();
 
     // The enabling rules of the actions: browsing (or closed) for the operations, editing for
     // Salvar and Cancelar. An operation the profile denies stays disabled. A screen that
@@ -176,6 +180,8 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -198,6 +204,14 @@ private:
                         void (TfFormBase::*handler)());
     QToolButton *makeButton(const char *name, QAction *action, const QString &hint);
     void followDataSet();
+    // Esc as the user means it: a record being inserted or edited is cancelled (after a
+    // question when something was typed into it), a record page goes back to the list, and
+    // only the list closes the screen.
+    bool escVoltaOuCancela() const;
+    void teclaEsc();
+    // Whether the record open for insert or edit holds anything the user typed or chose.
+    bool registroDigitado() const;
+    void marcarInicioEdicao();
 
     QPointer<ClientDataSet> m_dsPrinc;
     QStringList m_secretos;
@@ -205,4 +219,8 @@ private:
     QList<QMetaObject::Connection> m_dsConnections;
     QList<QMetaObject::Connection> m_contagem; // following a list still being read
     bool m_shown = false;
+    // The record as the operation that opened it left it, and whether keys were typed into
+    // the record page since.
+    QVariantList m_valoresIniciais;
+    bool m_digitouNoRegistro = false;
 };

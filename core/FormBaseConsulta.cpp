@@ -175,6 +175,10 @@ void TfFormBaseConsulta::bbLocalizarClick()
 void TfFormBaseConsulta::edtPesquisaKeyPress()
 {
     bbLocalizarClick();
+    // Found rows: the focus goes to the grid, so a second Enter confirms the first one.
+    ClientDataSet *lista = Grid->dataSet();
+    if (lista && lista->active() && !lista->isEmpty())
+        Grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TfFormBaseConsulta::bbSairClick()

@@ -195,6 +195,10 @@ double ValorPresenteParcelas(int parcelas, int parcelasTomadas, bool sim, double
 
 double TruncaValor(double valor, int decimais)
 {
+    // A difference of two amounts carries the binary noise of both: 100 - 97.40 is
+    // 2.5999999999999943, which cut as written would give 2.59 of change. Seven places beyond the
+    // kept ones are noise, never a value typed or computed by the program.
+    valor = Format::roundHalfAway(valor, qMax(0, decimais) + 7);
     const QString text = Format::generalText(valor);
     if (text.contains('E')) {
         // Whole amounts stay as they are; a tiny one keeps the digits its fixed form has.

@@ -188,8 +188,12 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
                                 ? nullptr
                                 : settings->findField(QStringLiteral("ABRE_TELA_SEPARADA"));
     const bool modal = separada && separada->asString().trimmed() == QLatin1String("S");
+    // A screen that works beside the others (the counter's sale, where the clerk looks things
+    // up while a customer waits) never holds the program: with windows of their own asked for,
+    // it opens as a page in a window of its own.
+    const bool aoLado = entry->metaObject->indexOfClassInfo("opensBesideOthers") >= 0;
 
-    if (!modal) {
+    if (!modal || aoLado) {
         auto *page = new QWidget(JvPageList);
         page->setObjectName(QStringLiteral("Pagina_%1").arg(ClasseForm));
         auto *layout = new QVBoxLayout(page);
@@ -222,6 +226,8 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
                 first = first->nextInFocusChain();
             first->setFocus(Qt::OtherFocusReason);
         }
+        if (modal)
+            SepararAba(page);
         return;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -472,10 +473,9 @@ QGridLayout *TfDocumentoVendaTela::construirPainelItem(QWidget *pai, const Opcoe
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(1);
     EdtCodigoBarra = campoItem(PanelItem, "EdtCodigoBarra", 150, false);
-    EdtCodigoBarra->setMaxLength(14);
     if (!opcoes.dicaCodigo.isEmpty())
         EdtCodigoBarra->setToolTip(opcoes.dicaCodigo);
-    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
+    CodeBox::install(EdtCodigoBarra, 14, QStringLiteral("-"));
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
     bbLocalizaProduto->setFixedWidth(32);

@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
@@ -84,9 +85,7 @@ TfFormBaseItem::TfFormBaseItem(QWidget *owner, ClientDataSet *itens) : QDialog(o
     auto *g = new QGridLayout(gbProduto);
     DBEditID_Produto = campo(gbProduto, "DBEditID_Produto", 90);
     EdtCodigoBarra = campo(gbProduto, "EdtCodigoBarra", 160);
-    EdtCodigoBarra->setMaxLength(100);
-    setUpperCaseInput(EdtCodigoBarra);
-    filtrarTeclasCodigoBarra(EdtCodigoBarra, false);
+    CodeBox::install(EdtCodigoBarra, 100);
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), gbProduto);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
     bbLocalizaProduto->setToolTip(QStringLiteral("Clique para abrir a tela de consulta Produtos..."));
@@ -288,6 +287,9 @@ void TfFormBaseItem::DBEditQuantidadeKeyPress()
         DBEditQuantidade->setText(Format::generalText(-q));
     }
     AtualizaTotais();
+    // A product found: the scan and this Enter make the line.
+    if (!DBEditID_Produto->text().trimmed().isEmpty())
+        ac_salvarExecute();
 }
 
 void TfFormBaseItem::AtualizaTotais()

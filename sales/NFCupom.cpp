@@ -1298,7 +1298,7 @@ void TfNFCupom::ac_nav_ultimoExecute()
 void TfNFCupom::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (key >= Qt::Key_F8 && key <= Qt::Key_F12) {
+    if ((key >= Qt::Key_F8 && key <= Qt::Key_F12) || key == Qt::Key_Insert) {
         Handlers::run([this, key] { FormKeyDown(key); });
         event->accept();
         return;
@@ -1321,6 +1321,14 @@ void TfNFCupom::FormKeyDown(int key)
     if (!emEdicao())
         return;
     switch (key) {
+    case Qt::Key_Insert:
+        // In the barcode box: the number typed there is the next line's quantity; in the
+        // line's values: the line is recorded.
+        if (EdtCodigoBarra->hasFocus())
+            quantidadeParaProximoItem();
+        else if (pnlItem->isAncestorOf(QApplication::focusWidget()) && linhaEmDigitacao())
+            gravarItemDigitado();
+        break;
     case Qt::Key_F11:
         sbDescAcrescClick();
         break;

@@ -8,6 +8,9 @@
 namespace JanelasFechamento {
 class Aguarde;
 }
+namespace VendaFiscal {
+struct Numeracao;
+}
 
 class QCheckBox;
 class QToolButton;
@@ -26,6 +29,8 @@ class NFCupomRecebiveis;
 class TfNFCupom : public TfFormBase, public ControlesListaDocumentos
 {
     Q_OBJECT
+    // A page of the main window, never a window that holds the rest of the program.
+    Q_CLASSINFO("opensBesideOthers", "S")
 public:
     // The mode and the commercial view come from the main window's action (the main window's
     // vTipoCupomCouT and DMClient->bVisao_Comercial); a test may give the mode itself.
@@ -279,6 +284,8 @@ public slots:
     void btGravarItemClick();
     void AlterarItem1Click();
     void editItemQuantidadeExit();
+    // Enter in the quantity: the line is recorded and the next scan follows.
+    void editItemQuantidadeKeyPress();
     void editItemValorItemExit();
     void editItemValorTotalExit();
     void editItemNCMExit();
@@ -305,6 +312,13 @@ private:
     void construirItem(QWidget *pai);
     void ligarItens();
     void limparEntradaItem();
+    // The quantity's checks and sums of a line being typed; false when the line is refused.
+    bool conferirQuantidade();
+    // The line typed, checked as the quantity is left and recorded.
+    void gravarItemDigitado();
+    // Insert in the barcode box: the number typed there is the next line's quantity.
+    void quantidadeParaProximoItem();
+    bool m_quantidadeProximoItem = false;
     void aplicarPercentualFormaPagamento();
     void calcularTotalItem();
     bool recusarDescontoMaiorQuePreco();
@@ -333,4 +347,7 @@ private:
     void construirFiscal();
     void modoEdicaoCCe(bool editando);
     void emitirIntegrador(bool nfce, int tipoEmissao);
+    // The company's NF-e settings and the sale's purpose, told by name when missing.
+    bool conferirDadosDaEmissao();
+    void devolverNumeroDaPrevia(const VendaFiscal::Numeracao &n, const QString &serieAnterior);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"
@@ -14,7 +15,7 @@ TfNFCupomItem::TfNFCupomItem(QWidget *owner) : TfFormBaseItem(owner, saleRecords
 {
     setObjectName(QStringLiteral("fNFCupomItem"));
     setWindowTitle(QStringLiteral("Item Cupom ( TROCA )"));
-    EdtCodigoBarra->setMaxLength(14);
+    CodeBox::setMaxLength(EdtCodigoBarra, 14);
     vincularCampos(QStringLiteral("ID_PRODUTO"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"));
 }
 

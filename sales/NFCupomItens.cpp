@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DelayedWait.h"
 #include "platform/ui/DataSetModel.h"
@@ -78,11 +79,9 @@ void TfNFCupom::construirItem(QWidget *pai)
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(1);
     EdtCodigoBarra = campoItem(pnlItem, "EdtCodigoBarra", 150, false);
-    EdtCodigoBarra->setMaxLength(14);
     EdtCodigoBarra->setToolTip(QStringLiteral(
         "Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
-    setUpperCaseInput(EdtCodigoBarra);
-    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
+    CodeBox::install(EdtCodigoBarra, 14, QStringLiteral("-"));
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), pnlItem);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
     bbLocalizaProduto->setToolTip(QStringLiteral("Clique para abrir a tela de consulta Produtos..."));
@@ -144,6 +143,8 @@ void TfNFCupom::construirItem(QWidget *pai)
     Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
     Handlers::connect(btGravarItem, &QPushButton::clicked, this, [this] { btGravarItemClick(); });
     Handlers::onFocusOut(editItemQuantidade, [this] { editItemQuantidadeExit(); });
+    // A scan and one key per item: Enter in the quantity (or Insert) records the line.
+    Handlers::onEnter(editItemQuantidade, [this] { editItemQuantidadeKeyPress(); });
     for (QLineEdit *e : {editItemValorItem, editValorDesconto, editValorAcrescimo})
         Handlers::onFocusOut(e, [this] { editItemValorItemExit(); });
     Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
@@ -199,6 +200,7 @@ void TfNFCupom::ligarItens()
 
 void TfNFCupom::limparEntradaItem()
 {
+    m_quantidadeProximoItem = false;
     EdtCodigoBarra->clear();
     mostrarNumero(editItemQuantidade, 1, 4);
     mostrarNumero(editItemValorItem, 0, 2);
@@ -265,7 +267,10 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
         return;
     espera.pulse();
     VerificarStatusEstoque();
-    mostrarNumero(editItemQuantidade, 1, 4);
+    // A quantity typed with Insert before the scan is the line's; otherwise the line sells one.
+    if (!m_quantidadeProximoItem)
+        mostrarNumero(editItemQuantidade, 1, 4);
+    m_quantidadeProximoItem = false;
     aplicarPercentualFormaPagamento();
     Verifica_Aplica_Promocao_Vigente();
     calcularTotalItem();
@@ -439,8 +444,44 @@ bool TfNFCupom::linhaEmDigitacao() const
 
 void TfNFCupom::editItemQuantidadeExit()
 {
-    if (!linhaEmDigitacao())
+    if (linhaEmDigitacao())
+        conferirQuantidade();
+}
+
+void TfNFCupom::editItemQuantidadeKeyPress()
+{
+    if (!linhaEmDigitacao()) {
+        focusNextPrevChild(true);
         return;
+    }
+    gravarItemDigitado();
+}
+
+void TfNFCupom::gravarItemDigitado()
+{
+    if (conferirQuantidade())
+        btGravarItemClick();
+}
+
+void TfNFCupom::quantidadeParaProximoItem()
+{
+    // The number typed into the barcode box is the quantity the next scan sells.
+    const QString texto = EdtCodigoBarra->text().trimmed();
+    const double quantidade = Format::parseDecimal(texto);
+    EdtCodigoBarra->clear();
+    if (texto.isEmpty()) {
+        Messages::warning(kAtencao + QStringLiteral("Nenhuma quantidade foi informada para ser alterado."));
+    } else if (!(quantidade > 0)) {
+        Messages::warning(kAtencao + QStringLiteral("Não é permitido Quantidade menor igual a zero (0) ou uma Letra."));
+    } else {
+        mostrarNumero(editItemQuantidade, quantidade, 4);
+        m_quantidadeProximoItem = true;
+    }
+    EdtCodigoBarra->setFocus();
+}
+
+bool TfNFCupom::conferirQuantidade()
+{
     normalizarNCM();
     aplicarPercentualFormaPagamento();
     Verifica_Aplica_Promocao_Vigente();
@@ -463,9 +504,10 @@ void TfNFCupom::editItemQuantidadeExit()
         }
     }
     if (recusarDescontoMaiorQuePreco())
-        return;
+        return false;
     if (prod->active() && !prod->isEmpty())
         VerificarStatusEstoque();
+    return true;
 }
 
 void TfNFCupom::editItemValorItemExit()

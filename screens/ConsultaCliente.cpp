@@ -104,14 +104,6 @@ void TfConsultaCliente::bbLocalizarClick()
     LocalizarInformacoes();
 }
 
-void TfConsultaCliente::edtPesquisaKeyPress()
-{
-    TfFormBaseConsulta::bbLocalizarClick();
-    // Found rows: the focus goes to the grid, so a second Enter confirms the first one.
-    if (LocalizarInformacoes())
-        Grid->setFocus();
-}
-
 void TfConsultaCliente::btnCadClientesClick()
 {
     if (AbrirCadastroClientes)

@@ -31,7 +31,6 @@ public:
 public slots:
     bool LocalizarInformacoes();
     void bbLocalizarClick() override;
-    void edtPesquisaKeyPress() override;
     void cbxCamposChange();
     void btnCadClientesClick();
 };

@@ -159,7 +159,6 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
-    Handlers::connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { edtPesquisaKeyPress(); });
 
     AnalisaroCliente1 = new QAction(QStringLiteral("Analisar o Cliente"), this);
     AnalisaroCliente1->setObjectName(QStringLiteral("AnalisaroCliente1"));

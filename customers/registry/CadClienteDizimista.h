@@ -70,7 +70,6 @@ public slots:
     void FormShow() override;
     void FormClose() override;
     void bbLocalizarClick() override;
-    void edtPesquisaKeyPress();
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;

@@ -188,11 +188,6 @@ void TfCadClienteDizimista::bbLocalizarClick()
     }
 }
 
-void TfCadClienteDizimista::edtPesquisaKeyPress()
-{
-    bbLocalizarClick();
-}
-
 // --- tabs and toolbar ----------------------------------------------------------------------------
 
 void TfCadClienteDizimista::ConfigurarBotoesCadastro()

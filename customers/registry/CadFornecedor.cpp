@@ -60,7 +60,6 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
-    Handlers::connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { bbLocalizarClick(); });
 
     // --- the data page: the record lives on the tabs ----------------------------------------
     GroupBox1->setVisible(false);

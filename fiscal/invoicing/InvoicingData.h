@@ -112,6 +112,10 @@ public:
     // so, and the caller draws the next); any other failure is told and undoes the record.
     bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie);
     bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie);
+    // Gives back a number drawn for a document that was never made, while it is still the last
+    // of its series: a later number recorded by anyone keeps it, since a gap in a series would
+    // have to be voided. True when it was given back.
+    bool NFe_Devolver_Sequencia(const QString &sNumero, const QString &sSerie);
     // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
     bool numberTakenElsewhere() const { return m_numeroTomado; }
 

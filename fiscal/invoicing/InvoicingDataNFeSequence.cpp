@@ -129,3 +129,32 @@ bool InvoicingData::NFe_Ecluir_Sequencia(const QString &sNumero, const QString &
         return false;
     }
 }
+
+bool InvoicingData::NFe_Devolver_Sequencia(const QString &sNumero, const QString &sSerie)
+{
+    const QString titulo = QStringLiteral("Sequencial NFe");
+    const QString prefixo = QStringLiteral("Erro SQL EXCLUIR ->");
+    try {
+        SqlTransaction tx(*serverConnections().Conexao);
+        const QVariant ultimo = serverConnections().Conexao->value(
+            invoicingUltimoDaSerie(QStringLiteral("NUM_NOTA")), invoicingDaSerie(sSerie));
+        if (!ultimo.isValid() || ultimo.isNull()
+            || ultimo.toString().trimmed().toLongLong() != sNumero.trimmed().toLongLong())
+            return false;
+        serverConnections().Conexao->execute(
+            QStringLiteral(" delete from sequencial_nfe where num_nota = :pa0 "
+                           " and serie = :pa1 and id_empresa = :pa2 "),
+            {ultimo, sSerie, clientSession().idEmpresa_DM});
+        if (!clientSession().ExecutaSQLLog(
+                clientSession().IDUsuario, QStringLiteral("D"),
+                QStringLiteral("Devolveu a Sequencia para NF-e não emitida Nota Número: %1 Série: %2")
+                    .arg(sNumero, sSerie),
+                QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE")))
+            return false;
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message(), prefixo);
+        return false;
+    }
+}

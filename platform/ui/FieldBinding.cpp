@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -525,10 +526,16 @@ protected:
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
         QWidget *w = QApplication::focusWidget();
-        // A control that runs its own Enter (a barcode box) keeps it.
+        // A window the control's own Enter handler showed and closed (a wait window) may not
+        // have handed the activation back yet: the key still belongs to the control it reached.
+        if (!w && watched->isWidgetType())
+            w = static_cast<QWidget *>(watched)->window()->focusWidget();
+        // A control that runs its own Enter (a barcode box, a button that Enter presses: a
+        // dialog's default) keeps it; any other button is passed like a box.
+        auto *button = qobject_cast<QPushButton *>(w);
         if (!w || w->property("handlesEnter").toBool() || qobject_cast<QPlainTextEdit *>(w)
-            || qobject_cast<QTextEdit *>(w)
-            || qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractItemView *>(w))
+            || qobject_cast<QTextEdit *>(w) || (button && (button->autoDefault() || button->isDefault()))
+            || qobject_cast<QAbstractItemView *>(w))
             return false;
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view()->isVisible())
             return false;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace {
@@ -37,6 +38,32 @@ protected:
     }
 
 private:
+    std::function<void()> m_fn;
+};
+
+class KeyFilter : public QObject
+{
+public:
+    KeyFilter(QObject *parent, int key, std::function<void()> fn)
+        : QObject(parent), m_key(key), m_fn(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = m_key == Qt::Key_Return && key == Qt::Key_Enter;
+        if (key != m_key && !enter)
+            return false;
+        Handlers::run(m_fn);
+        return true;
+    }
+
+private:
+    int m_key;
     std::function<void()> m_fn;
 };
 
@@ -73,6 +100,18 @@ bool run(const std::function<void()> &fn) noexcept
 void onFocusOut(QObject *control, std::function<void()> fn)
 {
     control->installEventFilter(new FocusOutFilter(control, std::move(fn)));
+}
+
+void onKey(QWidget *control, int key, std::function<void()> fn)
+{
+    control->installEventFilter(new KeyFilter(control, key, std::move(fn)));
+}
+
+void onEnter(QWidget *control, std::function<void()> fn)
+{
+    // The window's Enter-as-Tab leaves this control's Enter to it.
+    control->setProperty("handlesEnter", true);
+    onKey(control, Qt::Key_Return, std::move(fn));
 }
 
 void retire(QWidget *screen)

@@ -39,6 +39,12 @@ QMetaObject::Connection onTriggered(QAction *action, Receiver *receiver, void (R
 // when its window only gives way to another (a message over it, a list opened).
 void onFocusOut(QObject *control, std::function<void()> fn);
 
+// The key (Return also for Enter of the keypad) pressed in the control runs fn through run()
+// and goes no further: the handler decides where the focus goes.
+void onKey(QWidget *control, int key, std::function<void()> fn);
+// The same for Enter, which the window's Enter-as-Tab then leaves to the control.
+void onEnter(QWidget *control, std::function<void()> fn);
+
 // A screen being destroyed: from now on none of the handlers bound under it runs. The form
 // bases call it first thing in their destructors. By then the screen's own class is already
 // destroyed, but Qt has still to take the focus out of it, hide its window and delete its

@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
@@ -105,7 +106,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
 
     // --- the item being entered ---------------------------------------------------------
     auto *gbItem = new QGroupBox(QStringLiteral(" Item da Etiqueta "), this);
-    edtCodBarra = campo(gbItem, "edtCodBarra", 13);
+    edtCodBarra = campo(gbItem, "edtCodBarra");
+    CodeBox::install(edtCodBarra, 13);
     btnPesquisarProduto = new QToolButton(gbItem);
     btnPesquisarProduto->setObjectName(QStringLiteral("btnPesquisarProduto"));
     btnPesquisarProduto->setIcon(QIcon::fromTheme(
@@ -363,8 +365,6 @@ bool TfGerarEtiquetaLaserComCodigo::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == edtQuantidade)
         return !c.isDigit();
-    if (watched == edtCodBarra)
-        return !(c.isDigit() || (c.unicode() < 128 && c.isLetter()));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -380,7 +380,7 @@ void TfGerarEtiquetaLaserComCodigo::preencher(const QString &codigo, const QStri
 void TfGerarEtiquetaLaserComCodigo::edtCodBarraExit()
 {
     const QString codigo = edtCodBarra->text().trimmed();
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || !CodeBox::fits(edtCodBarra))
         return;
     ClientDataSet *p = productsData().cdsConsProduto;
     const bool achou = productsData().LocalizaProdutoEmpresa(

@@ -5,6 +5,7 @@
 #include "core/SenhaMaster.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EntryBehaviour.h"
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QPair>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSpinBox>
@@ -300,9 +300,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
         ModalRunner::exec(&dialogo);
         return dialogo.bConfirmado ? qMax(0, dialogo.editQtdParcelas->value()) : 0;
     };
-    // Barcodes are digits, letters and the dash.
-    EdtCodigoBarra->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9A-Za-z-]*")), EdtCodigoBarra));
+    CodeBox::install(EdtCodigoBarra, 20, QStringLiteral("-"));
     construirPesquisa();
     habilitarEdicao(false);
     criarAbasExportacao();

@@ -6,6 +6,7 @@
 #include "data/MessageWindow.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/AppLook.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolBar>
@@ -128,20 +128,10 @@ void TfPedidoFornecedor::criarAbasExportacao()
     painel->setContentsMargins(12, 0, 0, 0);
     EdtCodBarRelac = new QLineEdit(panelRelac);
     EdtCodBarRelac->setObjectName(QStringLiteral("EdtCodBarRelac"));
-    EdtCodBarRelac->setMaxLength(14);
     EdtCodBarRelac->setMaximumWidth(150);
     // Enter looks the barcode up instead of moving on.
     EdtCodBarRelac->setProperty("handlesEnter", true);
-    // Barcodes are digits, letters (upper case) and the dash.
-    EdtCodBarRelac->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9A-Z-]*")), EdtCodBarRelac));
-    connect(EdtCodBarRelac, &QLineEdit::textEdited, EdtCodBarRelac, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = EdtCodBarRelac->cursorPosition();
-            EdtCodBarRelac->setText(t.toUpper());
-            EdtCodBarRelac->setCursorPosition(pos);
-        }
-    });
+    CodeBox::install(EdtCodBarRelac, 14, QStringLiteral("-"));
     BitBtn1 = botao(panelRelac, "BitBtn1", QStringLiteral("..."));
     BitBtn1->setToolTip(QStringLiteral("Localizar produto"));
     BitBtn1->setMaximumWidth(32);

@@ -147,7 +147,6 @@ void TfPedidoFornecedor::construirPesquisa()
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this,
                       [this] { rgTipoPesquisaClick(); });
-    Handlers::connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { bbLocalizarClick(); });
     Handlers::connect(btnImportarExcel, &QPushButton::clicked, this, [this] { ImportardoExcel1Click(); });
     rgTipoPesquisaClick();
 }

@@ -17,6 +17,7 @@
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EntryBehaviour.h"
@@ -274,7 +275,6 @@ void TfCadProduto::buildSearchPage()
 
     connect(cbxCampos, &QComboBox::activated, this,
             [this] { Handlers::run([this] { cbxCamposChange(); }); });
-    Handlers::connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { bbLocalizarClick(); });
 }
 
 // --- data tab -------------------------------------------------------------------------------------
@@ -291,12 +291,10 @@ void TfCadProduto::buildDataTab()
     DBEditID->setReadOnly(true);
     FieldBinding::bind(DBEditID, p, QStringLiteral("ID"));
     DBEditCodigoBarra = edit("DBEditCodigoBarra", dados, 170);
-    // A new product proposes a code: entering the box selects it, so a scanned or typed
-    // barcode replaces it.
-    EntryBehaviour::selectWholeValue(DBEditCodigoBarra);
     FieldBinding::bind(DBEditCodigoBarra, p, QStringLiteral("CODBAR"));
-    DBEditCodigoBarra->setMaxLength(14);
-    setUpperCaseInput(DBEditCodigoBarra);
+    // A new product proposes a code that a scanned or typed barcode replaces; the blank is for
+    // "SEM GTIN".
+    CodeBox::install(DBEditCodigoBarra, 14, QStringLiteral(" "));
     DBEditDescrECF = edit("DBEditDescrECF", dados);
     FieldBinding::bind(DBEditDescrECF, p, QStringLiteral("DESCRICAOECF"));
     setUpperCaseInput(DBEditDescrECF);
@@ -524,14 +522,9 @@ void TfCadProduto::buildDataTab()
 
     // --- handlers ------------------------------------------------------------------------------
     gancho(DBEditCodigoBarra, [this](QKeyEvent *k) {
-        if (!CadProdutoKeys::codigoBarraAceita(k)) {
-            QApplication::beep();
-            return true;
-        }
-        if (CadProdutoKeys::enter(k)) {
-            DBEditCodigoBarraEnter();
-            return DBEditCodigoBarra->hasFocus();
-        }
+        // A code refused keeps the focus for its correction; one that passes goes on as Tab.
+        if (CadProdutoKeys::enter(k))
+            return !DBEditCodigoBarraEnter();
         return false;
     });
     gancho(DBEditDescrECF, {}, [this] { DBEditDescrECFExit(); });

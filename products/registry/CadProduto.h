@@ -157,7 +157,8 @@ public slots:
     void ac_nav_ultimoExecute() override;
 
     void cbxCamposChange();
-    void DBEditCodigoBarraEnter();
+    // Enter in the barcode: false when the code is refused (empty, or another product's).
+    bool DBEditCodigoBarraEnter();
     void DBEditDescrECFExit();
     void DBEditRefFabricanteExit();
     void bbLocalizarSetorClick();

@@ -44,16 +44,6 @@ bool enter(const QKeyEvent *e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-bool codigoBarraAceita(const QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Backspace || enter(e) || e->text().isEmpty())
-        return true;
-    const QChar c = e->text().at(0);
-    return c == QLatin1Char(' ') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-           || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
-
 bool precoAceita(const QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Backspace)

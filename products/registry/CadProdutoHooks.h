@@ -32,8 +32,6 @@ namespace CadProdutoKeys {
 
 // Enter or Return.
 bool enter(const QKeyEvent *e);
-// The barcode edit keeps Backspace, Enter, the blank, the digits and the letters.
-bool codigoBarraAceita(const QKeyEvent *e);
 // The price edits keep only the digits and the comma (Backspace too is dropped; Delete, the
 // arrows and Tab still work).
 bool precoAceita(const QKeyEvent *e);

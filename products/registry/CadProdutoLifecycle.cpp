@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
@@ -714,6 +715,10 @@ void TfCadProduto::VerificarCamposObrigatorios()
     auto numero = [](const QLineEdit *e) { return ProductPricing::numero(e->text()); };
     if (p->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed().isEmpty())
         falha(QStringLiteral("Atenção...\nÉ necessário informar o Código de Barra."), DBEditCodigoBarra);
+    if (!CodeBox::fits(DBEditCodigoBarra)) {
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+        abortSilently();
+    }
     if (dblID_ProdutoSetor->currentIndex() < 0)
         falha(QStringLiteral("Atenção...\nÉ necessário informar o Setor do Produto."), dblID_ProdutoSetor);
     if (nulo("ID_NCM_SH"))
@@ -754,11 +759,11 @@ bool TfCadProduto::codigoBarraDuplicado()
         p->fieldByName(QStringLiteral("ID"))->asInteger());
 }
 
-void TfCadProduto::DBEditCodigoBarraEnter()
+bool TfCadProduto::DBEditCodigoBarraEnter()
 {
     if (DBEditCodigoBarra->text().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nÉ necessário informar um código de barra."));
-        return;
+        return false;
     }
     bool duplicado = false;
     {
@@ -767,6 +772,7 @@ void TfCadProduto::DBEditCodigoBarraEnter()
     }
     if (duplicado)
         DBEditCodigoBarra->setFocus();
+    return !duplicado;
 }
 
 // --- save ------------------------------------------------------------------------------------------------
@@ -776,6 +782,11 @@ void TfCadProduto::ac_salvarExecute()
     ClientDataSet *p = produto();
     if (!p->active() || !p->isEditing())
         return;
+    // A barcode longer than the box takes is refused whole, never saved cut.
+    if (!CodeBox::fits(DBEditCodigoBarra)) {
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+        abortSilently();
+    }
     {
         Aviso aviso(this, QStringLiteral("Validando informações..."));
         EventWait::processEventsFor(EventWait::showPauseMs);

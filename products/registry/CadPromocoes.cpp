@@ -8,6 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/UserDataFolder.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
@@ -455,6 +456,8 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(btnSetor, &QPushButton::clicked, this, [this] { btnSetorClick(); });
     Handlers::connect(btnAplicarEmpresa, &QPushButton::clicked, this, [this] { btnAplicarEmpresaClick(); });
     Handlers::connect(btnLimparEmpresa, &QPushButton::clicked, this, [this] { btnLimparEmpresaClick(); });
+    for (QLineEdit *codigo : {edtCodBarraPrecoFixo, edtLocalizaCodBarra, edtCodBarraConflito})
+        CodeBox::install(codigo, 20, QStringLiteral("-"));
     Handlers::connect(btnAplicarPrecoFixo, &QPushButton::clicked, this, [this] { AplicarPrecoFixo(); });
     Handlers::connect(edtCodBarraPrecoFixo, &QLineEdit::returnPressed, this, [this] { AplicarPrecoFixo(); });
     Handlers::connect(btnLimparPrecoFixo, &QPushButton::clicked, this, [this] { btnLimparPrecoFixoClick(); });

@@ -100,8 +100,9 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
     g->addWidget(DBMemoObs, 5, 0, 1, 4);
     g->setColumnStretch(3, 1);
 
-    BarcodeInput::onEnter(DBEditID_Produto, [this] { DBEditID_ProdutoKeyPress(); });
-    BarcodeInput::onEnter(EditCodigoBarra, [this] { EditCodigoBarraKeyPress(); });
+    Handlers::onEnter(DBEditID_Produto, [this] { DBEditID_ProdutoKeyPress(); });
+    BarcodeInput::install(EditCodigoBarra);
+    Handlers::onEnter(EditCodigoBarra, [this] { EditCodigoBarraKeyPress(); });
     Handlers::connect(bbLocalizaProdutoBarra, &QPushButton::clicked, this,
                       [this] { bbLocalizaProdutoBarraClick(); });
     Handlers::onFocusOut(DBEditQuantidade, [this] { DBEditQuantidadeExit(); });

@@ -173,8 +173,8 @@ TfBalanco::TfBalanco(QWidget *owner) : TfFormBase(owner)
         pagina->insertWidget(pagina->indexOf(GroupBox1) + 1, gbItens, 1);
 
     BarcodeInput::install(EdtCodigoBarra, [this] { return recusaFechado(); });
-    BarcodeInput::onEnter(EdtCodigoBarra, [this] { EdtCodigoBarraKeyPress(); });
-    BarcodeInput::onKey(EdtCodigoBarra, Qt::Key_Insert, [this] { FormKeyDown(); });
+    Handlers::onEnter(EdtCodigoBarra, [this] { EdtCodigoBarraKeyPress(); });
+    Handlers::onKey(EdtCodigoBarra, Qt::Key_Insert, [this] { FormKeyDown(); });
     Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this,
                       [this] { bbLocalizaProdutoClick(); });
     Handlers::connect(sbFecharBalanco, &QPushButton::clicked, this, [this] { sbFecharBalancoClick(); });

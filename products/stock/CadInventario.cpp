@@ -206,7 +206,7 @@ TfCadInventario::TfCadInventario(QWidget *owner) : TfFormBase(owner)
     GridItens->addAction(ExcluirItem1);
     layout->addWidget(GridItens, 1);
 
-    BarcodeInput::onEnter(EdtCodigoBarra, [this] { EdtCodigoBarraEnter(); });
+    Handlers::onEnter(EdtCodigoBarra, [this] { EdtCodigoBarraEnter(); });
     Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
     Handlers::connect(editItemValorItem, &QDoubleSpinBox::editingFinished, this,
                       [this] { editItemValorItemExit(); });

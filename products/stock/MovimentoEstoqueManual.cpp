@@ -120,7 +120,8 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     }
     resize(720, 470);
 
-    BarcodeInput::onEnter(EditCodigoBarra, [this] { EditCodigoBarraKeyPress(); });
+    BarcodeInput::install(EditCodigoBarra);
+    Handlers::onEnter(EditCodigoBarra, [this] { EditCodigoBarraKeyPress(); });
     Handlers::connect(bbLocalizaProdutoBarra, &QPushButton::clicked, this,
                       [this] { bbLocalizaProdutoBarraClick(); });
     Handlers::onFocusOut(edtQtdeASerBaixada, [this] { edtQtdeASerBaixadaExit(); });

@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
@@ -112,6 +113,8 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
 
     EdtCodigoBarra = new QLineEdit(this);
     EdtCodigoBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
+    // "X" and a quantity (decimal comma) comes before the product it ships.
+    CodeBox::install(EdtCodigoBarra, 20, QStringLiteral("-,."));
     lblDescricao = new QLabel(this);
     lblDescricao->setObjectName(QStringLiteral("lblDescricao"));
     btnGravarItem = new QPushButton(QStringLiteral("Gravar Item"), this);

@@ -124,6 +124,9 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     LabelPergunta->setObjectName(QStringLiteral("LabelPergunta"));
     botaoSim = botaoFechamento(QStringLiteral("&Sim"), PanelPergunta, "botaoSim");
     botaoNao = botaoFechamento(QStringLiteral("&Não"), PanelPergunta, "botaoNao");
+    // The question and the closing are answered with Enter on the button that has the focus.
+    for (QPushButton *b : {botaoSim, botaoNao})
+        b->setAutoDefault(true);
     pergunta->addWidget(LabelPergunta, 1);
     pergunta->addWidget(botaoSim);
     pergunta->addWidget(botaoNao);
@@ -136,6 +139,7 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     auto *fim = new QHBoxLayout(PanelFim);
     auto *sair = new QLabel(QStringLiteral("Sair da Tela"), PanelFim);
     btnFimSair = botaoFechamento(QStringLiteral("Finalizar e Fechar "), PanelFim, "btnFimSair");
+    btnFimSair->setAutoDefault(true);
     fim->addWidget(sair, 1);
     fim->addWidget(btnFimSair);
     PanelFim->hide();

@@ -15,6 +15,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
@@ -237,11 +238,10 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     entrada->setContentsMargins(0, 0, 0, 0);
     EdtCodigoBarra = new QLineEdit(PanelItem);
     EdtCodigoBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
-    EdtCodigoBarra->setMaxLength(14);
     EdtCodigoBarra->setMaximumWidth(200);
     EdtCodigoBarra->setToolTip(
         QStringLiteral("Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
-    setUpperCaseInput(EdtCodigoBarra);
+    CodeBox::install(EdtCodigoBarra, 14, QStringLiteral("-"));
     EdtCodigoBarra->installEventFilter(this);
     EdtCodigoBarra->setProperty("handlesEnter", true);
     lblQuantidade = rotuloDeValor(PanelItem, "lblQuantidade");
@@ -690,19 +690,11 @@ bool TfConsignadoVendedor::eventFilter(QObject *watched, QEvent *event)
                 Handlers::run([this] { InserirQuantidade(); });
             return true;
         }
+        // The code box has dropped the keys a code never holds.
         const QString t = k->text();
         if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return
             || k->key() == Qt::Key_Enter)
             return false;
-        const QChar c = t.at(0);
-        const bool aceita = t.size() == 1
-                            && (c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                                || (c >= QLatin1Char('a') && c <= QLatin1Char('z')));
-        if (!aceita) {
-            QApplication::beep();
-            return true;
-        }
         if (fechado()) {
             Handlers::run([] { recusa(kFechada); });
             return true;

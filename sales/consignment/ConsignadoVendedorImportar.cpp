@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
@@ -128,9 +129,7 @@ TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget *owner)
     };
     EdtCodigoBarraX = campo("EdtCodigoBarraX", 150);
     EdtCodigoBarraX->setAlignment(Qt::AlignLeft);
-    EdtCodigoBarraX->setMaxLength(14);
-    setUpperCaseInput(EdtCodigoBarraX);
-    filtrarTeclasCodigoBarra(EdtCodigoBarraX, true);
+    CodeBox::install(EdtCodigoBarraX, 14, QStringLiteral("-"));
     BitBtn1 = new QPushButton(QStringLiteral("..."), entrada);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setFixedWidth(32);
@@ -224,6 +223,17 @@ TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget *owner)
     // Enter moves on to the next control, after the control itself took it.
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->installEventFilter(this);
+    // A scan and one key per piece: Enter in the quantity records the line and the next scan
+    // follows in the barcode box.
+    Handlers::onEnter(editItemQuantidade, [this] {
+        if (m_idProduto == 0) {
+            focusNextChild();
+            return;
+        }
+        editItemQuantidadeExit();
+        btGravarItemClick();
+        EdtCodigoBarraX->setFocus();
+    });
     resize(1000, 600);
 }
 

@@ -652,21 +652,48 @@ void TfNFCupom::PreVisualizarDANFEIntegrador()
 {
     auto j = janelaIntegrador(*this, obPreVisualizar_v);
     modeloDoEmissor(*j);
+    const QString serie = texto("SERIE");
     Numeracao n;
     if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
         return;
     j->bSAT = bSAT;
-    ModalRunner::exec(j.get());
+    const Retorno r = mostrar(*j);
+    j.reset();
+    if (!r.ok)
+        devolverNumeroDaPrevia(n, serie);
 }
 
 void TfNFCupom::PreVisualizarDANFETuca()
 {
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    const QString serie = texto("SERIE");
     Numeracao n;
     if (!preencherJanelaTuca(*this, *j, Acao::Previa, n))
         return;
     // A drawn number is already recorded; nothing of the preview is stored.
-    ModalRunner::exec(j.get());
+    const Retorno r = mostrar(*j);
+    j.reset();
+    if (!r.ok)
+        devolverNumeroDaPrevia(n, serie);
+}
+
+void TfNFCupom::devolverNumeroDaPrevia(const Numeracao &n, const QString &serieAnterior)
+{
+    // A preview that stopped (settings missing, no certificate...) made no document: the number
+    // it drew goes back to the series, and the sale is as it was. A number drawn since by
+    // another workstation keeps it on the sale, for its emission, and the user hears which.
+    if (!n.novo)
+        return;
+    if (invoicingData().NFe_Devolver_Sequencia(n.numero, n.serie)) {
+        editarVenda();
+        gravar("NUMERO", QVariant());
+        gravar("SERIE", serieAnterior.trimmed().isEmpty() ? QVariant() : QVariant(serieAnterior));
+        aplicarVenda();
+        return;
+    }
+    avisar(QStringLiteral("Atenção...\rA pré-visualização não foi concluída. A venda ficou com o número "
+                          "%1 da série %2, que será o da sua NF-e.")
+               .arg(n.numero.trimmed(), n.serie.trimmed()));
 }
 
 void TfNFCupom::ReimprimirDANFE()

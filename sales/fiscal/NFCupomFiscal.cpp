@@ -4,6 +4,7 @@
 #include "sales/NFCupom.h"
 
 #include "data/ClientSession.h"
+#include "data/DMClient.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/data/ClientDataSet.h"
@@ -300,8 +301,31 @@ void TfNFCupom::dbFinalidadeChange()
 
 // --- dispatch ------------------------------------------------------------------------------------
 
+bool TfNFCupom::conferirDadosDaEmissao()
+{
+    // What a document needs before any window (or number) is taken for it, named where the
+    // user sets it: the company's NF-e settings, and the sale's purpose.
+    // (Read on the server's dataset: the company registry may have its own open for editing.)
+    if (!DMClient->Selecionar_Config_NFe_SDS(QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM))) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rA empresa não tem as configurações da NF-e: "
+                                         "cadastre-as no Cadastro da Empresa, aba \"Configura Dados NF-e\"."));
+        return false;
+    }
+    const QString finalidade = campoVenda("FINALIDADE");
+    if (finalidade.toInt() < 1 || finalidade.toInt() > 4) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rA venda está sem a Finalidade da NF-e: escolha-a na aba "
+                                         "\"Informações Adicionais NFe\"."));
+        return false;
+    }
+    return true;
+}
+
 void TfNFCupom::sbEmitirNFeClick()
 {
+    if (!conferirDadosDaEmissao())
+        return;
     if (formaEmitir("FORMA_EMITIR_NFE") != 0)
         EmitirNFeTuca();
     else
@@ -310,6 +334,8 @@ void TfNFCupom::sbEmitirNFeClick()
 
 void TfNFCupom::sbEmitirNFCeClick()
 {
+    if (!conferirDadosDaEmissao())
+        return;
     // An issuer that emits directly sends its NFC-e through the in-process window too.
     if (formaEmitir("FORMA_EMITIR_NFE") != 0)
         EmitirNFCeTuca();
@@ -319,6 +345,8 @@ void TfNFCupom::sbEmitirNFCeClick()
 
 void TfNFCupom::btnEmitirNFeContigenciaClick()
 {
+    if (!conferirDadosDaEmissao())
+        return;
     if (formaEmitir("FORMA_VISUALIZAR_PREDANFE") != 0)
         EmitirNFeContingenciaTuca();
     else
@@ -335,6 +363,8 @@ void TfNFCupom::btnLoteProcClick()
 
 void TfNFCupom::btnPreVisualizarClick()
 {
+    if (!conferirDadosDaEmissao())
+        return;
     if (formaEmitir("FORMA_VISUALIZAR_PREDANFE") != 0)
         PreVisualizarDANFETuca();
     else

@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
@@ -281,9 +282,8 @@ void TfrmCadFidelidade::construirDetalhe(Detalhe &d, QWidget *pagina, const QStr
     d.EdtCodigoBarra = new QLineEdit(d.painel);
     d.EdtCodigoBarra->setObjectName(s == QLatin1String("Prod") ? QStringLiteral("EdtCodigoBarra")
                                                                : QStringLiteral("EdtCodigoBarraBrinde"));
-    d.EdtCodigoBarra->setMaxLength(14);
     d.EdtCodigoBarra->setMaximumWidth(160);
-    filtrarTeclasCodigoBarra(d.EdtCodigoBarra, true);
+    CodeBox::install(d.EdtCodigoBarra, 14, QStringLiteral("-"));
     d.bbLocaliza = botao(d.painel, s == QLatin1String("Prod") ? QStringLiteral("bbLocalizaProduto")
                                                               : QStringLiteral("tbnPesquisarBrinde"),
                          QStringLiteral("..."));

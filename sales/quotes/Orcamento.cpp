@@ -31,6 +31,7 @@
 #include "customers/PartyLookups.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -699,6 +700,14 @@ void TfOrcamento::FormKeyDown(int key)
         return;
     switch (key) {
     case Qt::Key_Insert: {
+        // In the line's values the line typed is recorded; in the barcode box the number typed
+        // there is the next line's quantity.
+        if (!EdtCodigoBarra->hasFocus()) {
+            if (PanelItem->isAncestorOf(QApplication::focusWidget())
+                && !EdtCodigoBarra->text().trimmed().isEmpty())
+                gravarItemDigitado();
+            break;
+        }
         const QString texto = EdtCodigoBarra->text().trimmed();
         bool ok = false;
         const int qtd = texto.toInt(&ok);

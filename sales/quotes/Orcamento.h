@@ -74,6 +74,10 @@ public slots:
     void EdtCodigoBarraKeyPress() override;
     void bbLocalizaProdutoClick() override;
     void editItemQuantidadeExit();
+    // Enter in the quantity: the line is recorded and the next scan follows.
+    void editItemQuantidadeKeyPress();
+    // The line typed, checked as the quantity is left and recorded.
+    void gravarItemDigitado();
     void editItemValorItemExit();
     void editItemValorTotalExit() override;
     void btGravarItemClick() override;

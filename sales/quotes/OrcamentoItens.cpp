@@ -58,6 +58,8 @@ void TfOrcamento::construirItem(QWidget *pai)
     g->addWidget(lblQuantidade, 1, 2);
     g->addWidget(labelDescricaoFornecedor, 1, 3, 1, 10);
     Handlers::onFocusOut(editItemQuantidade, [this] { editItemQuantidadeExit(); });
+    // A scan and one key per item: Enter in the quantity (or Insert) records the line.
+    Handlers::onEnter(editItemQuantidade, [this] { editItemQuantidadeKeyPress(); });
     for (QLineEdit *e : {editValorDesconto, editValorAcrescimo})
         Handlers::onFocusOut(e, [this] { editItemValorItemExit(); });
 }
@@ -183,6 +185,21 @@ void TfOrcamento::editItemQuantidadeExit()
         Messages::warning(QStringLiteral("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
         abortSilently();
     }
+}
+
+void TfOrcamento::editItemQuantidadeKeyPress()
+{
+    if (EdtCodigoBarra->text().trimmed().isEmpty()) {
+        focusNextPrevChild(true);
+        return;
+    }
+    gravarItemDigitado();
+}
+
+void TfOrcamento::gravarItemDigitado()
+{
+    editItemQuantidadeExit();
+    btGravarItemClick();
 }
 
 void TfOrcamento::editItemValorItemExit()

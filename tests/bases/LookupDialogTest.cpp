@@ -167,6 +167,19 @@ TEST_F(LookupDialog, EnterOnARowPicksItAndEveryOtherWayOutDoesNot)
                   "CAIXA D'AGUA");
     }
     {
+        // Typed and Enter: the search runs and the rows found take the focus, so a second
+        // Enter picks the first.
+        TfConsultaUnidade dialog;
+        UserInput::showWindow(&dialog);
+        UserInput::typeKeys(dialog.edtPesquisa, "unid");
+        UserInput::pressHere(Qt::Key_Return);
+        EXPECT_EQ(dialog.queries, 1);
+        EXPECT_TRUE(dialog.Grid->hasFocus());
+        UserInput::pressHere(Qt::Key_Return);
+        EXPECT_TRUE(dialog.Confirmou);
+        EXPECT_EQ(referenceLookups().cdsUnidadeMedida->fieldByName("DESCRICAO")->asString(), "UNIDADE");
+    }
+    {
         TfConsultaUnidade dialog;
         dialog.show();
         search(dialog, 1, "caixa");

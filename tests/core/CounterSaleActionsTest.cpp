@@ -5,7 +5,9 @@
 #include "support/UserInput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -40,6 +42,35 @@ TEST_F(CounterSaleActions, TheRibbonOpensTheCounterInItsMode)
         EXPECT_EQ(screen->bVisao_Comercial, c.comercial) << c.action;
         EXPECT_EQ(screen->property("NameMenuAction").toString(), QString::fromLatin1(c.action));
     }
+}
+
+} // namespace
+
+namespace {
+
+// With windows of their own asked for, the counter's sale still never holds the program: it
+// opens in a window beside the main one, which goes on opening the other screens (the unit
+// registry in its modal window); Esc on its list closes it.
+TEST_F(CounterSaleActions, WithSeparateWindowsTheSaleHoldsNothing)
+{
+    addSettings(1, "S");
+    setTipoRegime(1, "S");
+    onDialog["JanelaTela"] = [](QDialog *) { return int(QDialog::Accepted); };
+    TfPrincipal *w = startMainWindow();
+    waitForLoader(w);
+    UserInput::clickButtonOf(w, w->action(QStringLiteral("ac_mov_cupom")));
+    ASSERT_EQ(w->pages().size(), 1);
+    auto *venda = qobject_cast<TfNFCupom *>(w->screenOf(w->pages().first()));
+    ASSERT_NE(venda, nullptr);
+    EXPECT_TRUE(venda->isWindow() && venda->isVisible());
+    EXPECT_EQ(venda->windowTitle(), "Venda Cliente");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(dialogs.count("JanelaTela"), 0);
+    UserInput::clickButtonOf(w, w->action(QStringLiteral("ac_pcad_unidademedida")));
+    EXPECT_EQ(dialogs.count("JanelaTela"), 1);
+    UserInput::pressOnScreen(venda, Qt::Key_Escape);
+    QTest::qWait(0);
+    EXPECT_TRUE(w->pages().isEmpty());
 }
 
 } // namespace

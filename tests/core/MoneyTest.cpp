@@ -128,6 +128,11 @@ TEST(Money, CuttingAndRounding)
         EXPECT_DOUBLE_EQ(ArredondaOuTrunca(c.value, c.decimals, c.mode), c.expected)
             << c.value << " " << c.decimals << " " << c.mode;
     EXPECT_DOUBLE_EQ(TruncaValor(19.999, 2), 19.99);
+    // Cut, not rounded, but not below what the amounts make: 100,00 paid on 97,40 is 2,60 of
+    // change (in binary 2.5999999999999943), and 2,00 of 3,00 is 66,66 %.
+    EXPECT_DOUBLE_EQ(TruncaValor(100 - 97.40, 2), 2.60);
+    EXPECT_DOUBLE_EQ(TruncaValor(2.0 / 3.0 * 100, 2), 66.66);
+    EXPECT_DOUBLE_EQ(TruncaValor(0.1 + 0.2, 1), 0.3);
 }
 
 TEST(Money, AmountsInWordsForReceipts)

@@ -678,3 +678,65 @@ TEST_F(FormBase, AScreenFreedWithTheFocusInAnEditRunsNoHandlerOnceItsClassIsGone
         EXPECT_EQ(saidas.depoisDaTela, 0);
     }
 }
+
+// The keys a clerk uses on a registry: Enter in the search text searches and puts the focus on
+// the rows found (a second Enter views the row); Esc on a record page goes back to the list,
+// and only Esc on the list closes the screen; Esc while inserting or editing cancels at once
+// when nothing was typed, and asks first when something was.
+TEST_F(FormBase, EnterSearchesAndEscGoesBackOrCancelsBeforeItCloses)
+{
+    aUnit(1, "CAIXA", "CX");
+    aUnit(2, "PACOTE", "PC");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    ClientDataSet *ds = form.DsPrinc();
+    UserInput::typeText(form.edtPesquisa, "pac");
+    UserInput::pressHere(Qt::Key_Return);
+    EXPECT_EQ(visibleDescriptions(ds), QStringList{"PACOTE"});
+    EXPECT_TRUE(form.Grid->hasFocus());
+    UserInput::pressHere(Qt::Key_Return); // the row found, viewed
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+
+    UserInput::pressHere(Qt::Key_Escape);
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    EXPECT_TRUE(form.isVisible());
+
+    struct Caso
+    {
+        const char *nome;
+        Qt::Key abre;       // F1 inserts, F2 edits
+        const char *digita; // typed into the description, nothing when empty
+        int respostas;      // "Sim" answers given to the question (-1: "Não")
+        bool pergunta, cancela;
+    };
+    const Caso casos[] = {
+        {"inclusão sem nada digitado", Qt::Key_F1, "", 0, false, true},
+        {"inclusão digitada, Não", Qt::Key_F1, "LATA", -1, true, false},
+        {"inclusão digitada, Sim", Qt::Key_F1, "LATA", 1, true, true},
+        {"alteração sem nada digitado", Qt::Key_F2, "", 0, false, true},
+        {"alteração digitada, Sim", Qt::Key_F2, "X", 1, true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (ds->isEditing())
+            press(form, Qt::Key_F5);
+        messages->clear();
+        press(form, c.abre);
+        ASSERT_TRUE(ds->isEditing());
+        if (*c.digita)
+            UserInput::typeText(form.DBEditDescricao, QString::fromUtf8(c.digita));
+        if (c.respostas > 0)
+            messages->answerYes(c.respostas);
+        else if (c.respostas < 0)
+            messages->answerNo();
+        UserInput::pressHere(Qt::Key_Escape);
+        EXPECT_EQ(messages->texts().size(), c.pergunta ? 1 : 0) << messages->texts().join('|').toStdString();
+        EXPECT_EQ(!ds->isEditing(), c.cancela);
+        EXPECT_EQ(form.Paginas->currentWidget(), c.cancela ? form.pagConsulta : form.pagCadastro);
+        EXPECT_TRUE(form.isVisible());
+    }
+    EXPECT_EQ(count("UNIDADEMEDIDA"), 2);
+    EXPECT_EQ(scalar("select DESCRICAO from UNIDADEMEDIDA where ID = 2").toString(), "PACOTE");
+    UserInput::pressHere(Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}

@@ -500,3 +500,68 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
     EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 250");
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
+
+// Two products in a row, each with the barcode the scanner sends into "Código de Barra" right
+// after F1: the code the registry proposes is replaced, never joined, also when the focus was
+// left in the box by the save before (the supplier's button puts it there). A code longer than
+// the box takes is refused with a message, whole, and nothing is saved with it cut.
+TEST_F(CadProduto, BarcodesScannedAfterF1ReplaceTheProposedCodeAndTooLongOnesAreRefused)
+{
+    TfCadProduto form;
+    open(form);
+    const QStringList codigos = {"7891000100400", "7891000100417"};
+    for (const QString &codigo : codigos) {
+        SCOPED_TRACE(codigo.toStdString());
+        pressOn(&form, Qt::Key_F1);
+        ASSERT_TRUE(form.DBEditCodigoBarra->hasFocus());
+        const QString proposto = form.DBEditCodigoBarra->text();
+        EXPECT_EQ(proposto, form.DBEditID->text().rightJustified(6, '0'));
+        UserInput::scanHere(codigo);
+        EXPECT_EQ(form.DBEditCodigoBarra->text(), codigo);
+        // Enter went on to the short description (the window's focus: the check's passing
+        // window may leave the screen inactive here, where no window manager gives it back).
+        EXPECT_EQ(form.focusWidget(), form.DBEditDescrECF);
+        type(form.DBEditDescrECF, "meia " + codigo.right(3));
+        type(form.DBEditDescricaoLonga, "meia " + codigo.right(3));
+        type(form.edtEstoquePRCusto, "8,00");
+        type(form.edtEstoquePRVenda, "12,50");
+        type(form.edtCodigoFornecedor, "3");
+        UserInput::clickOn(form.sbInserirFornecedor);
+        pressOn(&form, Qt::Key_F6);
+        EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta) << messages->texts().join('\n').toStdString();
+    }
+    EXPECT_EQ(column(productsReportsData().cdsRelProdFornecedores, "ID_FORNECEDOR"), QStringList{"3"});
+    QStringList gravados;
+    auto q = db().query("select CODBAR from PRODUTO where DESCRICAOECF starting with 'MEIA' order by ID");
+    while (q.next())
+        gravados << q.value(0).toString().trimmed();
+    EXPECT_EQ(gravados, codigos);
+
+    // A code of 17: shown whole and refused by its Enter, then by the save; the next scan
+    // replaces it.
+    messages->clear();
+    pressOn(&form, Qt::Key_F1);
+    UserInput::scanHere("78910001004001234");
+    EXPECT_EQ(form.DBEditCodigoBarra->text(), "78910001004001234");
+    const QString recusa = "Atenção...\nO código de barra \"78910001004001234\" tem 17 caracteres; este "
+                           "campo aceita no máximo 14.\nO código não foi usado.";
+    EXPECT_EQ(messages->count(recusa), 1) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(form.DBEditCodigoBarra->hasFocus());
+    type(form.DBEditDescrECF, "lenco");
+    type(form.DBEditDescricaoLonga, "lenco");
+    type(form.edtEstoquePRCusto, "8,00");
+    type(form.edtEstoquePRVenda, "12,50");
+    pressOn(&form, Qt::Key_F6);
+    EXPECT_EQ(messages->count(recusa), 2) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(count("PRODUTO", "DESCRICAOECF = 'LENCO'"), 0);
+    EXPECT_TRUE(form.DBEditCodigoBarra->hasFocus());
+    UserInput::scanHere("7891000100424");
+    EXPECT_EQ(form.DBEditCodigoBarra->text(), "7891000100424");
+    type(form.edtCodigoFornecedor, "3");
+    UserInput::clickOn(form.sbInserirFornecedor);
+    pressOn(&form, Qt::Key_F6);
+    EXPECT_EQ(scalar("select CODBAR from PRODUTO where DESCRICAOECF = 'LENCO'").toString().trimmed(),
+              "7891000100424")
+        << messages->texts().join('\n').toStdString();
+    screenshotIfAsked(&form, "cadproduto-lista");
+}

@@ -132,19 +132,17 @@ TEST_F(NFCupomItem, AnExchangeLineIsNegativeAndCarriesTheProductsTaxes)
     scan(*d, "7890000000017");
     EXPECT_EQ(d->labelDescricaoProduto->text(), "Produto: CAMISETA  | Estoque: 10");
     EXPECT_DOUBLE_EQ(d->dAliqICMS, 18);
-    // 0.5 stays positive and is refused.
+    // 0.5 stays positive: its Enter tries the line, which is refused.
     UserInput::scan(d->DBEditQuantidade, "0,5"); // typed, then Enter
     EXPECT_EQ(d->DBEditQuantidade->text(), "0,5");
-    press(*d, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("A quantidade da troca deve ser negativa."));
     EXPECT_EQ(count("CUPOMITEM"), 0);
-    // 2 typed becomes -2; a 10 % discount; the line is written.
+    // A 10 % discount; 2 typed becomes -2 and its Enter writes the line.
+    discount(*d, 1, "10");
+    screenshotIfAsked(d.get(), "nfcupomitem_troca");
     UserInput::scan(d->DBEditQuantidade, "2");
     EXPECT_EQ(d->DBEditQuantidade->text(), "-2");
-    discount(*d, 1, "10");
     EXPECT_EQ(d->editTotalItem->text(), "-90,00");
-    screenshotIfAsked(d.get(), "nfcupomitem_troca");
-    press(*d, Qt::Key_F6);
     ASSERT_EQ(count("CUPOMITEM"), 1) << messages->texts().join("|").toStdString();
     const std::pair<const char *, double> esperado[] = {
         {"ID", 1},           {"QUANTIDADE", -2}, {"PRECO", 50},         {"PRECOCUSTO", 25},

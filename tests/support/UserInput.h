@@ -101,6 +101,34 @@ inline void scan(QWidget *box, const QString &code)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// What a barcode scanner does where the user left the focus: the code's characters sent one by
+// one to the control that has the focus, the event loop running between them as it does between
+// the scanner's keys, then Enter. Nothing is chosen first: the box must take the scan over what
+// it holds by itself.
+inline void scanHere(const QString &code)
+{
+    QApplication::processEvents();
+    for (const QChar c : code + QLatin1Char('\r')) {
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_TRUE(w) << "no control has the focus for the scanner";
+        if (c == QLatin1Char('\r'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClick(w, char(c.unicode()));
+        QApplication::processEvents();
+    }
+}
+
+// A key pressed where the focus is, the event loop running after it.
+inline void pressHere(Qt::Key key)
+{
+    QApplication::processEvents();
+    QWidget *w = QApplication::focusWidget();
+    ASSERT_TRUE(w) << "no control has the focus for the key";
+    QTest::keyClick(w, key);
+    QApplication::processEvents();
+}
+
 // A key pressed while `widget` has the focus (a function key, Delete, Esc...).
 inline void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

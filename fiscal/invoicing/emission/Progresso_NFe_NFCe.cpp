@@ -2336,6 +2336,8 @@ void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
     prepararNFe(true);
     // The unsigned document in the preview: nothing is sent or stored.
     m_nfe->NotasFiscais().Imprimir();
+    // The preview was made: the caller keeps the number it drew for it.
+    bProcesso_Geracao_OK = true;
     JvGIFAnimatorProgresso->stop();
 }
 

@@ -532,6 +532,8 @@ void TfProgresso_NFe_NFCe_Vinco::PreVisualizarIntegrador()
         passo(lbl_validar, doc + QStringLiteral(" Validada."), img_validando, img_validado,
               img_validando_nao, 1);
         m_integrador->Visualizar();
+        // The preview was made: the caller keeps the number it drew for it.
+        bProcesso_Geracao_OK = true;
         JvGIFAnimatorProgresso->stop();
     } catch (const std::exception &e) {
         passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir/Autorizar."),

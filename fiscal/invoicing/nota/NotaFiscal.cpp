@@ -804,11 +804,6 @@ void TfNotaFiscal::rgTipoPesquisaClick()
     bbLocalizar->setVisible(true);
 }
 
-void TfNotaFiscal::edtPesquisaKeyPress()
-{
-    bbLocalizarClick();
-}
-
 void TfNotaFiscal::bbLocalizarClick()
 {
     sCampoPesquisa.clear();

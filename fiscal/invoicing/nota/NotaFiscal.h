@@ -273,7 +273,6 @@ public slots:
     void sbFiltraIDClick() override;
     void edtFiltroIDKeyPress() override;
     void rgTipoPesquisaClick();
-    void edtPesquisaKeyPress();
     void FormKeyDown(int key);
     void tshCadastroExtraShow();
     void tshHistorioShow();

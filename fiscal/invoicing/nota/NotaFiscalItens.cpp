@@ -15,6 +15,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/CodeBox.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -137,8 +138,7 @@ void TfNotaFiscal::construirItens()
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(1);
     EdtCodigoBarra = campoDaNota(pnlItem, "EdtCodigoBarra", 130, false);
-    EdtCodigoBarra->setMaxLength(14);
-    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
+    CodeBox::install(EdtCodigoBarra, 14, QStringLiteral("-"));
     bbLocalizaProduto = NamedWidgets::botao(QStringLiteral("..."), pnlItem, "bbLocalizaProduto");
     bbLocalizaProduto->setToolTip(QStringLiteral("Clique para abrir a tela de consulta Produtos..."));
     bbLocalizaProduto->setFixedWidth(32);

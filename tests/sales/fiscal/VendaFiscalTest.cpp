@@ -550,7 +550,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
 
     // The in-process preview of a sale without number stores the drawn number on the sale at
-    // once, whatever the preview does.
+    // once, and keeps it once the preview is made.
     db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
     // The screen opened anew: the authorised state of the moment before left the preview
     // disabled, and nothing but a new screen enables it again.
@@ -1393,4 +1393,83 @@ TEST_F(VendaFiscalTest, AnNFCeSalesNumberIsVoidedAsModel65)
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
     EXPECT_TRUE(pedido.contains("<mod>65</mod>")) << pedido.toStdString();
     EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
+}
+
+// An NFC-e issuer closes a sale typed at the counter (F12, paid in cash): the screen stays on
+// the closed sale with "Emitir NFC-e - F8" shown and enabled, and both the button and F8 open
+// the NFC-e emission.
+TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    setting("UTILIZA_CAIXA_TESOURARIA", "N");
+    setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+    setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+    db().execute("update CUPOMFISCAL set VALIDADO = 'N', NUM_ORCAMENTO = 0 where IDCUPOM = :pa0", {kVenda});
+    emissor([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_Usar_NFCe = QStringLiteral("S");
+        r.Emit_Usar_NFe_Direto = QStringLiteral("N");
+    });
+    int emissoes = 0; // the emission windows opened (either kind: the settings choose)
+    const auto padrao = onDialog;
+    onDialog = [&](QDialog *d) {
+        if (qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d) || qobject_cast<TfProgresso_NFe_NFCe *>(d)) {
+            ++emissoes;
+            return int(QDialog::Rejected);
+        }
+        return padrao(d);
+    };
+    auto form = abrir(); // the sale on its record page
+    UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+    UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+    ASSERT_EQ(daVenda("VALIDADO"), "S") << messages->texts().join('\n').toStdString();
+    ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
+    EXPECT_TRUE(form->btnEmitirNFCe->isVisible());
+    EXPECT_TRUE(form->btnEmitirNFCe->isEnabled());
+    screenshotIfAsked(form.get(), "venda-fechada-nfce");
+    UserInput::clickOn(form->btnEmitirNFCe);
+    EXPECT_EQ(emissoes, 1) << messages->texts().join('\n').toStdString();
+    UserInput::pressOnScreen(form.get(), Qt::Key_F8);
+    EXPECT_EQ(emissoes, 2) << messages->texts().join('\n').toStdString();
+    form.reset();
+    delete DMRelClient;
+    delete DMRelServer;
+    DMRelClient = nullptr;
+    DMRelServer = nullptr;
+}
+
+// A preview that stops (the window finds a setting missing) made no document: the number it
+// drew goes back to the series and the sale has none; when another workstation drew a later
+// number meanwhile, the sale keeps the drawn one and the user is told which.
+TEST_F(VendaFiscalTest, AnAbortedPreviewLeavesNoNumberUsedOrSaysWhichItKept)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000039', '1', 1)");
+    for (const int caminho : {1, 0}) { // the in-process window, then the integrator's
+        SCOPED_TRACE(caminho);
+        setting("FORMA_VISUALIZAR_PREDANFE", caminho);
+        antes = [](TfProgresso_NFe_NFCe &) { return false; };
+        auto form = abrir();
+        abertas = 0;
+        clicar(*form, form->btnPreVisualizar);
+        EXPECT_EQ(abertas, 1);
+        EXPECT_EQ(daVenda("NUMERO"), "");
+        EXPECT_EQ(daVenda("SERIE"), "1");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+        EXPECT_EQ(scalar("select max(NUM_NOTA) from SEQUENCIAL_NFE").toString(), "00000039");
+        EXPECT_FALSE(messages->contains("A venda ficou com o número"));
+    }
+    // Another workstation recorded 00000041 while the window was up.
+    setting("FORMA_VISUALIZAR_PREDANFE", 1);
+    antes = [this](TfProgresso_NFe_NFCe &) {
+        db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (901, '00000041', '1', 1)");
+        return false;
+    };
+    auto form = abrir();
+    clicar(*form, form->btnPreVisualizar);
+    EXPECT_EQ(daVenda("NUMERO"), "00000040");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
+    EXPECT_TRUE(messages->contains("A venda ficou com o número 00000040 da série 1, que será o da sua NF-e."))
+        << messages->texts().join('\n').toStdString();
 }

@@ -192,7 +192,9 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     EXPECT_EQ(form->editValorDesconto->text(), "5,00");
     EXPECT_EQ(form->editItemValorTotal->text(), "90,00");
-    UserInput::clickOn(form->btGravarItem);
+    // The scan left the focus in the quantity: its Enter records the line.
+    ASSERT_TRUE(form->editItemQuantidade->hasFocus());
+    UserInput::pressHere(Qt::Key_Return);
     const int id = salesData().cdsOrcamento->fieldByName("ID")->asInteger();
     ASSERT_EQ(count("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}), 1)
         << messages->texts().join(" | ").toStdString();
