@@ -11,6 +11,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -36,7 +37,6 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,22 +81,11 @@ bool listedAsChanged(const Field *f)
     }
 }
 
-class UpperCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 } // namespace
 
 void setUpperCaseInput(QLineEdit *edit)
 {
-    edit->setValidator(new UpperCaseValidator(edit));
+    EntryBehaviour::typeInUpperCase(edit);
 }
 
 TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
@@ -197,6 +186,8 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     consulta->addLayout(busca);
     cbxCampos = new QComboBox(pagConsulta);
     cbxCampos->setObjectName(QStringLiteral("cbxCampos"));
+    // Sized by its field names, which the screens fill when they show.
+    cbxCampos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboxTipoConsulta = new QComboBox(pagConsulta);
     cboxTipoConsulta->setObjectName(QStringLiteral("cboxTipoConsulta"));
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("maior"),

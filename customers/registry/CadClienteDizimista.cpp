@@ -153,7 +153,6 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     chkMostrarEmpresaCorrente->setObjectName(QStringLiteral("chkMostrarEmpresaCorrente"));
     chkMostrarEmpresaCorrente->setVisible(false);
 
-    cbxCampos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The three search types of the people registries.
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),

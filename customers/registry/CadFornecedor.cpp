@@ -55,7 +55,6 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
         {QStringLiteral("ID"), QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"),
          QStringLiteral("CNPJ"), QStringLiteral("CPF"), QStringLiteral("Municipio"),
          QStringLiteral("Telefone")});
-    cbxCampos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});

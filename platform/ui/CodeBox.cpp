@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-#include <QValidator>
 
 namespace {
 
@@ -25,17 +24,6 @@ bool isCodeBox(const QObject *o)
 {
     return o->property(kMaxLength).isValid();
 }
-
-class UpperCase : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // Chooses the whole code once the handlers of the moment are done with the box, if it still
 // holds the focus and nothing was typed since: what the user sees is what the next key does.
@@ -162,7 +150,7 @@ void install(QLineEdit *edit, int maxLength, const QString &others)
     edit->setProperty(kFinished, true);
     // The box shows a code longer than it takes, so that it is refused whole, never cut.
     edit->setMaxLength(32767);
-    edit->setValidator(new UpperCase(edit));
+    EntryBehaviour::typeInUpperCase(edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kTyping, true); });
     // Qt tells of the user's edit before the change itself: a change without it is the program's.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {

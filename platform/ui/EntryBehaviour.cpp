@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -173,6 +174,17 @@ void placeCursor(QLineEdit *edit, bool entering)
 // cursor for a correction instead of choosing the whole value again.
 const char *const kTyped = "entryTyped";
 
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
 class EntryFilter : public QObject
 {
 public:
@@ -238,6 +250,11 @@ void install()
 void selectWholeValue(QLineEdit *edit)
 {
     edit->setProperty(kWholeValue, true);
+}
+
+void typeInUpperCase(QLineEdit *edit)
+{
+    edit->setValidator(new UpperCaseValidator(edit));
 }
 
 void typeIntoEmptyDate(QDateEdit *edit)

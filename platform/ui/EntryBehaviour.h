@@ -21,6 +21,9 @@ void install();
 // Marks a box whose whole value is selected on entry (see above).
 void selectWholeValue(QLineEdit *edit);
 
+// Letters typed into the box become upper case as they are typed.
+void typeInUpperCase(QLineEdit *edit);
+
 // A date box that shows "no date" as its lowest date under a blank text has no day, month or
 // year for typed digits to go into. With this, the first digit typed into it gives the box
 // today's date to type over, without a change signal, and starts at the day: the date comes as

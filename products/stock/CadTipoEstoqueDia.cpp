@@ -81,7 +81,6 @@ void TfCadTipoEstoqueDia::FormShow()
     cbxCampos->clear();
     cbxCampos->addItem(QStringLiteral("Descrição"));
     cbxCampos->setCurrentIndex(0);
-    cbxCampos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void TfCadTipoEstoqueDia::ac_incluirExecute()

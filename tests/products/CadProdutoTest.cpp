@@ -527,6 +527,7 @@ TEST_F(CadProduto, BarcodesScannedAfterF1ReplaceTheProposedCodeAndTooLongOnesAre
         type(form.edtEstoquePRVenda, "12,50");
         type(form.edtCodigoFornecedor, "3");
         UserInput::clickOn(form.sbInserirFornecedor);
+        screenshotIfAsked(&form, "cadproduto-codigo-lido");
         pressOn(&form, Qt::Key_F6);
         EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta) << messages->texts().join('\n').toStdString();
     }

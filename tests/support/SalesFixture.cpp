@@ -8,6 +8,8 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 
 #include <QApplication>
@@ -16,6 +18,20 @@
 #include <QTest>
 
 #include "support/UserInput.h"
+
+ReportModulesScope::ReportModulesScope()
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+}
+
+ReportModulesScope::~ReportModulesScope()
+{
+    delete DMRelClient;
+    delete DMRelServer;
+    DMRelClient = nullptr;
+    DMRelServer = nullptr;
+}
 
 void SalesTest::SetUp()
 {

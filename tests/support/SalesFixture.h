@@ -10,6 +10,15 @@ class LookupCombo;
 class QDialog;
 class TfNFCupom;
 
+// The report data modules (a closing's receipt and label read them) for the span of a scope.
+struct ReportModulesScope
+{
+    ReportModulesScope();
+    ~ReportModulesScope();
+    ReportModulesScope(const ReportModulesScope &) = delete;
+    ReportModulesScope &operator=(const ReportModulesScope &) = delete;
+};
+
 // A counter-sale test on a new database: company 1 in São Paulo with its general settings,
 // a cash and an instalment payment condition, an active seller, a product of 50,00 with its
 // stock row, the workstation's sale keys, the third data modules and a modal runner that

@@ -1122,8 +1122,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
 // page), F9, F11 and F12 act only while the sale is being typed, and nothing acts on the list.
 TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEachState)
 {
-    DMRelServer = new TDMRelServer();
-    DMRelClient = new TDMRelClient();
+    ReportModulesScope relatorios;
     setting("UTILIZA_CAIXA_TESOURARIA", "N");
     db().execute("update CUPOMFISCAL set NUM_ORCAMENTO = 0 where IDCUPOM = :pa0", {kVenda});
     std::unique_ptr<TfNFCupom> form;
@@ -1209,10 +1208,6 @@ TEST_F(VendaFiscalTest, EachFunctionKeyOfTheSaleScreenDoesWhatItsButtonSaysInEac
         }
     }
     form.reset();
-    delete DMRelClient;
-    delete DMRelServer;
-    DMRelClient = nullptr;
-    DMRelServer = nullptr;
 }
 
 // The counter sells with NFC-e in Minas Gerais; the authority's service is stopped, so the
@@ -1400,8 +1395,7 @@ TEST_F(VendaFiscalTest, AnNFCeSalesNumberIsVoidedAsModel65)
 // the NFC-e emission.
 TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
 {
-    DMRelServer = new TDMRelServer();
-    DMRelClient = new TDMRelClient();
+    ReportModulesScope relatorios;
     setting("UTILIZA_CAIXA_TESOURARIA", "N");
     setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
     setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
@@ -1433,10 +1427,6 @@ TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
     UserInput::pressOnScreen(form.get(), Qt::Key_F8);
     EXPECT_EQ(emissoes, 2) << messages->texts().join('\n').toStdString();
     form.reset();
-    delete DMRelClient;
-    delete DMRelServer;
-    DMRelClient = nullptr;
-    DMRelServer = nullptr;
 }
 
 // A preview that stops (the window finds a setting missing) made no document: the number it
@@ -1472,4 +1462,37 @@ TEST_F(VendaFiscalTest, AnAbortedPreviewLeavesNoNumberUsedOrSaysWhichItKept)
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
     EXPECT_TRUE(messages->contains("A venda ficou com o número 00000040 da série 1, que será o da sua NF-e."))
         << messages->texts().join('\n').toStdString();
+}
+
+// A document's emission names what it misses, before any window or number: the company's NF-e
+// settings, then the sale's purpose (the tab shows none then).
+TEST_F(VendaFiscalTest, AnEmissionWithoutSettingsOrPurposeSaysWhichIsMissing)
+{
+    const struct
+    {
+        const char *caso;
+        const char *sql;
+        const char *mensagem;
+    } casos[] = {
+        {"sem finalidade", "update CUPOMFISCAL set FINALIDADE = null",
+         "Atenção...\rA venda está sem a Finalidade da NF-e: escolha-a na aba \"Informações Adicionais NFe\"."},
+        {"sem configurações", "delete from NFE_CONFIGURACAO where ID_EMPRESA = 1",
+         "Atenção...\rA empresa não tem as configurações da NF-e: cadastre-as no Cadastro da Empresa, "
+         "aba \"Configura Dados NF-e\"."},
+    };
+    umPagamentoEmDinheiro(kVenda);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        db().execute(QString::fromLatin1(c.sql));
+        auto form = abrir();
+        if (QByteArray(c.caso) == "sem finalidade")
+            EXPECT_EQ(form->cbFinalidade->currentText(), "");
+        messages->clear();
+        abertas = 0;
+        clicar(*form, form->btnEmitirNFe);
+        EXPECT_EQ(abertas, 0);
+        EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(daVenda("NUMERO"), "");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    }
 }
