@@ -31,8 +31,7 @@ int novoIdCupom();
 
 // The document's closed flag and the sale it went to, as they stand now, its row (of `tabela`,
 // one of our own table names) held until the transfer commits: another workstation
-// transferring the same document waits, meets an update conflict, runs again and finds it
-// transferred.
+// transferring the same document waits, and then finds it transferred.
 std::pair<QString, int> situacaoTravada(const QString &tabela, int id);
 
 // The company's main NF-e series, "001" without settings.

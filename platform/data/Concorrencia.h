@@ -50,8 +50,8 @@ public:
 
 // Reads the one row that `sql` selects (a select of one table that ends in "with lock") and
 // holds it for the rest of the caller's transaction: another workstation's posting of the same
-// row waits for this one and meets an update conflict when it commits. Empty when there is no
-// such row; the engine's refusal (a conflict) raises DatabaseError.
+// row waits for this one and then reads the row as this one left it. Empty when there is no
+// such row; a wait beyond the lock time raises DatabaseError (a conflict).
 std::optional<QSqlRecord> lerComTrava(SqlConnection &conexao, const QString &sql,
                                       const QVariantList &params = {});
 

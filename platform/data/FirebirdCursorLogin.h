@@ -18,8 +18,7 @@ class ITransaction;
 // long reading read at once on several logins. The client library's classic calls build and
 // free objects of one shared memory pool for every row they fetch, and four threads fetching
 // at once wait on that pool's lock; a cursor of the object interface fetches into a buffer of
-// its own. Each reading runs in a transaction of its own, as the driver runs a query outside
-// a transaction (the engine's default, a snapshot), but read only.
+// its own. Each reading runs in a read-only snapshot transaction of its own.
 class FirebirdCursorLogin
 {
 public:

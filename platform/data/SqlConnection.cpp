@@ -4,17 +4,20 @@
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
+#include "platform/data/FirebirdTransactions.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -355,6 +358,26 @@ bool isDataStatement(const QString &sql)
 // Statement texts whose columns are kept; past it the list starts again.
 constexpr int kKeptColumnSets = 512;
 
+// Runs a statement; when it met another transaction's change of a row it writes and that
+// transaction ended meanwhile, runs it again on the row as it now stands. The engine waits
+// for the other transaction's lock (up to the time-out), but once it commits the statement
+// fails and leaves nothing behind: run again, it works from what was committed, as a statement
+// of a read-committed transaction should. A wait that reached the time-out fails.
+void runWaitingForLocks(QSqlQuery &q, const std::function<bool()> &run)
+{
+    QElapsedTimer waited;
+    waited.start();
+    // A failure this close to the time-out came from it, not from a commit.
+    const qint64 limit = FirebirdTransactions::lockTimeoutSeconds() * 1000LL - 250;
+    while (!run()) {
+        const QSqlError error = q.lastError();
+        if (!SqlConnection::errorText(error).contains(
+                QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
+            || waited.elapsed() >= limit)
+            throw driverError(error);
+    }
+}
+
 // The statement with every placeholder whose value is null replaced by NULL. The driver sends
 // a bound null to a NOT NULL column as an empty text or 0, so the database would never refuse
 // it; written in the text, the null is seen for what it is.
@@ -407,8 +430,7 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
         }
     } forgetAfter{isDataStatement(sql) ? nullptr : this};
     if (!bind) {
-        if (!q.exec(sql))
-            throw driverError(q.lastError());
+        runWaitingForLocks(q, [&] { return q.exec(sql); });
         return q;
     }
     SqlParams named;
@@ -417,16 +439,15 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
     SqlParams values;
     const QString text = nullsInText(sql, named, values);
     if (values.isEmpty()) {
-        if (!q.exec(text))
-            throw driverError(q.lastError());
+        runWaitingForLocks(q, [&] { return q.exec(text); });
         return q;
     }
     if (!q.prepare(text))
         throw driverError(q.lastError());
+    checkNumbers(q, text, values);
     for (auto it = values.begin(); it != values.end(); ++it)
         q.bindValue(it.key(), it.value());
-    if (!q.exec())
-        throw driverError(q.lastError());
+    runWaitingForLocks(q, [&] { return q.exec(); });
     return q;
 }
 
@@ -490,6 +511,64 @@ void SqlConnection::forgetColumns()
 {
     QMutexLocker lock(&m_columnsLock);
     m_columns.clear();
+    m_parameterLimits.clear();
+}
+
+void SqlConnection::checkNumbers(const QSqlQuery &prepared, const QString &sql,
+                                 const SqlParams &values)
+{
+    // Only numbers can be out of a column's range; most statements bind none worth a look.
+    bool numbers = false;
+    for (const QVariant &v : values) {
+        const int type = v.typeId();
+        if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+            || type == QMetaType::LongLong || type == QMetaType::UInt
+            || type == QMetaType::ULongLong) {
+            numbers = true;
+            break;
+        }
+    }
+    if (!numbers)
+        return;
+    QList<ParameterLimit> limits;
+    {
+        QMutexLocker lock(&m_columnsLock);
+        const auto kept = m_parameterLimits.constFind(sql);
+        if (kept != m_parameterLimits.constEnd())
+            limits = *kept;
+    }
+    if (limits.isEmpty()) {
+        limits = parameterLimits(prepared, sql, [this](const QString &table) {
+            QList<DeclaredColumn> columns;
+            QSqlQuery q = query(
+                QStringLiteral("select trim(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                               "coalesce(F.RDB$FIELD_SUB_TYPE, 0), "
+                               "coalesce(F.RDB$FIELD_PRECISION, 0), "
+                               "-coalesce(F.RDB$FIELD_SCALE, 0) "
+                               "from RDB$RELATION_FIELDS RF join RDB$FIELDS F on "
+                               "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                               "where RF.RDB$RELATION_NAME = :pa0"),
+                QVariantList{table});
+            while (q.next())
+                columns.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(),
+                                q.value(3).toInt(), q.value(4).toInt()});
+            return columns;
+        });
+        QMutexLocker lock(&m_columnsLock);
+        if (m_parameterLimits.size() >= kKeptColumnSets)
+            m_parameterLimits.clear();
+        m_parameterLimits.insert(sql, limits);
+    }
+    const QList<SqlNamedParameter> placeholders = sqlNamedParameters(sql);
+    for (int i = 0; i < placeholders.size() && i < limits.size(); ++i) {
+        const QString name = QLatin1Char(':') + placeholders[i].name;
+        const auto value = values.constFind(name);
+        if (value == values.constEnd())
+            continue;
+        const QString problem = numberProblem(limits[i], name, *value);
+        if (!problem.isEmpty())
+            throw DatabaseError(problem);
+    }
 }
 
 int SqlConnection::execute(const QString &sql, const SqlParams &named)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Exceptions.h"
+#include "platform/data/ParameterLimits.h"
 
 #include <QHash>
 #include <QMap>
@@ -127,6 +128,9 @@ private:
     void releaseReaders(bool connectionGoing);
     bool runAsMetadata(const QString &sql);
     QSqlQuery prepareAndRun(const QString &sql, const SqlParams &given, bool bind);
+    // Refuses (DatabaseError) a number its parameter's column cannot hold, before the
+    // prepared statement is run.
+    void checkNumbers(const QSqlQuery &prepared, const QString &sql, const SqlParams &values);
     void forgetColumns();
 
     QString m_name;
@@ -144,6 +148,7 @@ private:
     std::vector<std::pair<const void *, ReaderRelease>> m_readers;
     QMutex m_columnsLock;
     QHash<QString, QSqlRecord> m_columns;
+    QHash<QString, QList<ParameterLimit>> m_parameterLimits; // per statement text, as m_columns
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

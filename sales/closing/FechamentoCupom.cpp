@@ -61,7 +61,7 @@ void exigir(bool ok)
 }
 
 // The sale's closed flag as it stands now, its row held until the closing or reopening
-// commits: another workstation closing the same sale waits, and meets an update conflict.
+// commits: another workstation closing the same sale waits, and then finds it closed.
 QString validadoTravado(int idCupom)
 {
     const std::optional<QSqlRecord> linha =

@@ -102,8 +102,7 @@ using FormatoConsignado::dinheiro;
 }
 
 // Whether the consignment is closed as it stands now, its row held until the closing or
-// reopening commits: another workstation doing the same to it waits, and meets an update
-// conflict.
+// reopening commits: another workstation doing the same to it waits, and then finds it done.
 bool fechadoTravado(SqlConnection &conexao, int id)
 {
     const std::optional<QSqlRecord> linha = lerComTrava(

@@ -58,8 +58,7 @@ QString colunasOS(int id)
 }
 
 // The order's closed flag as it stands now, its row held until the closing or reopening
-// commits: another workstation doing the same to the same order waits, and meets an update
-// conflict.
+// commits: another workstation doing the same to the same order waits, and then finds it done.
 QString validadoTravado(int idOS)
 {
     const std::optional<QSqlRecord> linha = lerComTrava(

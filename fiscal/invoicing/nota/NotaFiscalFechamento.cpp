@@ -80,7 +80,7 @@ FlagsCfop flagsCfop(const QString &cfop)
 }
 
 // The nota's status as it stands now, its row held until the closing or reopening commits:
-// another workstation doing the same to the same nota waits, and meets an update conflict.
+// another workstation doing the same to the same nota waits, and then finds it done.
 QString statusTravado(int id)
 {
     const std::optional<QSqlRecord> linha = lerComTrava(
