@@ -2,8 +2,10 @@
 
 #include "core/Mensagem.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/DataGrid.h"
@@ -462,27 +464,65 @@ void BatchSettlementDialog::validarBaixa()
         DBLCBOxIDContaBancaria->setFocus();
         abortSilently();
     }
+    // A discount above the balance would pay a negative amount: refused, as a single
+    // settlement is, before any row is written.
+    for (int r = 0; r < cds_Baixar->recordCount(); ++r) {
+        if (cds_Baixar->valueAt(r, campo("Marcar")).toString() != QLatin1String("S")
+            || qRound64(cds_Baixar->valueAt(r, campo("Valor_Pagar")).toDouble() * 100) > 0)
+            continue;
+        cds_Baixar->setRecNo(r + 1);
+        Messages::warning(ReceivableSettlement::mensagemValorNaoPositivo() + QLatin1Char('\n')
+                          + descricaoLinha());
+        GridMarcar->setFocus();
+        abortSilently();
+    }
 }
 
-int BatchSettlementDialog::baixarMarcados(const std::function<int()> &baixarLinha)
+QString BatchSettlementDialog::descricaoLinha() const
+{
+    return QStringLiteral("%1 - Documento %2, parcela %3, vencimento %4")
+        .arg(campo("Nome")->asString().trimmed(), campo("Num_Documento")->asString().trimmed(),
+             campo("Parcelas")->asString(),
+             Format::formatDate(QStringLiteral("dd/mm/yyyy"), campo("Vencimento")->asDate()));
+}
+
+int BatchSettlementDialog::baixarMarcados(const std::function<void()> &baixarLinha)
 {
     Gauge->setRange(0, cds_Baixar->recordCount());
     Gauge->setValue(0);
     Gauge->setVisible(true);
     int baixados = 0;
+    QStringList ignorados;
     for (cds_Baixar->first(); !cds_Baixar->eof(); cds_Baixar->next()) {
         if (campo("Marcar")->asString() == QLatin1String("S")) {
-            // A refusal (closed cash book) or a failure ends the batch; the rows settled
-            // before it stay settled.
-            if (baixarLinha() == 0)
-                break;
-            ++baixados;
+            try {
+                baixarLinha();
+                ++baixados;
+            } catch (const Error &e) {
+                // A title another workstation paid or changed since the list was read is
+                // passed over, and the others are settled. Anything else (a closed cash book,
+                // a failure) ends the batch; the rows settled before it stay settled.
+                if (!recusaOuConflito(e)) {
+                    Gauge->setVisible(false);
+                    Messages::postingFailed(e, QStringLiteral("Erro ao Gravar : \n"));
+                    break;
+                }
+                const QString atencao = QStringLiteral("Atenção...");
+                QString motivo = textoDaRecusa(e);
+                if (motivo.startsWith(atencao))
+                    motivo = motivo.mid(atencao.size()).trimmed();
+                ignorados << descricaoLinha() + QStringLiteral(": ")
+                                 + motivo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            }
         }
         EventWait::processEventsFor(pausaGravarMs);
         Gauge->setValue(Gauge->value() + 1);
         QApplication::processEvents();
     }
     Gauge->setVisible(false);
+    if (!ignorados.isEmpty())
+        Messages::warning(QStringLiteral("Atenção...\nEstes lançamentos não foram baixados:\n")
+                          + ignorados.join(QLatin1Char('\n')));
     return baixados;
 }
 

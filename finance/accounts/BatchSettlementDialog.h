@@ -93,12 +93,17 @@ protected:
     // fills the row's extra column from the list row.
     void carregarLinhas(ClientDataSet *lista, const char *campoNome,
                         const std::function<void(int linha)> &extra);
-    // The payment type, and for the bank the chart account and the bank account, or aborts.
+    // The payment type, for the bank the chart account and the bank account, and an amount
+    // above zero on every marked row, or aborts.
     void validarBaixa();
-    // Settles every marked row with `baixarLinha` (it answers 0 when the row was refused or
-    // failed, which ends the batch; the rows before it stay settled), with the gauge; answers
-    // how many were settled.
-    int baixarMarcados(const std::function<int()> &baixarLinha);
+    // Settles every marked row with `baixarLinha`, which throws when the row is not settled:
+    // a title refused under lock or changed by another workstation is passed over and the
+    // batch goes on, the passed-over rows listed to the user at the end; any other failure
+    // (told here unless already told) ends the batch, the rows before it settled. With the
+    // gauge; answers how many were settled.
+    int baixarMarcados(const std::function<void()> &baixarLinha);
+    // The current row as the user knows it: name, document, instalment and due date.
+    QString descricaoLinha() const;
     // The result window, then the dialog closes confirmed.
     void concluir(int baixados);
     void janelaLote(const QString &texto, double tamanho, bool atencao);

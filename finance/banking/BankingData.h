@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // The banking area's data: the cash book (the cash of the day of each company and user, the
 // movements settlements post into it and take out again, the extra values counted in a cash box
 // and the open cash boxes), the bank accounts' statements with their saved day balances, the
@@ -38,9 +40,15 @@ public:
     int IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int iID_Usuario);
     int RetornaID_CaixaDia(const QDate &dData, int iID_Empresa);
     int RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empresa, int iID_Usuario);
+    // The cash's closed flag ("S" or "N") as it stands now, its row held until the caller's
+    // transaction ends: a posting into the cash and the cash's closing wait for each other, so
+    // a closing counts every movement posted before it and no movement enters a closed cash.
+    // Empty when the cash is gone. Runs inside the caller's transaction.
+    std::optional<QString> FechadoTravado(int iIDCaixa, int iIDEmpresa);
     // Posts a credit or debit into the user's cash of that day; the movement's id, or 0 when
-    // the supervisor let the settlement skip the cash. A closed cash, a refusal or a movement
-    // the database refuses ends the caller's action silently (after telling the user).
+    // the supervisor let the settlement skip the cash. The cash's row is held (FechadoTravado)
+    // until the caller's posting commits. A closed cash, a refusal or a movement the database
+    // refuses ends the caller's action silently (after telling the user).
     int VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
                         const QDateTime &dtDataHora, const QString &sDescricao,
                         const QString &sNumDoc, const QString &sTipoCD, double dVCredito,

@@ -9,6 +9,8 @@
 #include "data/UserFeedback.h"
 #include "finance/banking/BankingDataShared.h"
 #include "platform/Format.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
 #include "sales/SalesData.h"
 
 namespace {
@@ -110,6 +112,24 @@ bool BankingData::Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int i
 int BankingData::IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int iID_Usuario)
 {
     const QString titulo = QStringLiteral("Abrir o caixa automaticamente.");
+    const QString doDia = QStringLiteral(" select c.id  from caixa c  where c.id_empresa = :pa0 "
+                                         " and c.id_usuario = :pa1  and c.data = :pa2 "
+                                         " order by c.id ");
+    SqlTransaction tx(*serverConnections().Conexao);
+    // Two workstations of the same user that post on a day without a cash would each open one,
+    // and a sale left in the second would miss the closing of the first: the user's row is
+    // held while the day's cash is looked for again and opened.
+    lerComTrava(
+        *serverConnections().Conexao,
+        QStringLiteral("select PKIDUSUARIO from USUARIO where PKIDUSUARIO = :pa0 with lock"),
+        {iID_Usuario});
+    const int aberto = selectValue(DMClient2->sds_Exec_2Camadas, doDia,
+                                   {iID_Empresa, iID_Usuario, dData}, QStringLiteral("ID"), titulo)
+                           .toInt();
+    if (aberto != 0) {
+        tx.commit();
+        return aberto;
+    }
     // The automatic cash starts from zero: it never carries the previous day's balance. The
     // key comes from the table's trigger.
     if (!runStatement(QStringLiteral(
@@ -120,12 +140,11 @@ int BankingData::IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int
                           " Values (:pa0, :pa1, :pa2, :pa3, 'T', 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N') "),
                       {iID_Empresa, iID_Usuario, dData, DMClient2->agora().time()}, titulo))
         return 0;
-    return selectValue(DMClient2->sds_Exec_2Camadas,
-                       QStringLiteral(" select c.id  from caixa c  where c.id_empresa = :pa0 "
-                                      " and c.id_usuario = :pa1  and c.data = :pa2 "
-                                      " order by c.id "),
-                       {iID_Empresa, iID_Usuario, dData}, QStringLiteral("ID"), titulo)
-        .toInt();
+    const int id = selectValue(DMClient2->sds_Exec_2Camadas, doDia,
+                               {iID_Empresa, iID_Usuario, dData}, QStringLiteral("ID"), titulo)
+                       .toInt();
+    tx.commit();
+    return id;
 }
 
 int BankingData::RetornaID_CaixaDia(const QDate &dData, int iID_Empresa)
@@ -163,18 +182,39 @@ int BankingData::RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empres
 
 // --- movements ---------------------------------------------------------------------------------
 
+std::optional<QString> BankingData::FechadoTravado(int iIDCaixa, int iIDEmpresa)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        *serverConnections().Conexao,
+        QStringLiteral("select FECHADO from CAIXA where ID = :pa0 and ID_EMPRESA = :pa1 with lock"),
+        {iIDCaixa, iIDEmpresa});
+    if (!linha)
+        return std::nullopt;
+    return linha->value(0).toString().trimmed();
+}
+
 int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
                                  const QDateTime &dtDataHora, const QString &sDescricao,
                                  const QString &sNumDoc, const QString &sTipoCD, double dVCredito,
                                  double dVDebito)
 {
     const QDate dia = dtDataHora.date();
+    // The movement, its audit row and the hold on the cash stand or go with the caller's
+    // posting.
+    SqlTransaction tx(*serverConnections().Conexao);
     if (!CaixaFechadoData(idUsuario, iIDEmpresa, dia)) {
         avisarCaixaFechado();
         abortSilently();
     }
 
     const int idCaixa = RetornaID_CaixaDiaPorUsuario(dia, iIDEmpresa, idUsuario);
+    // Closed by another workstation of the user since it was looked at: the posting waited
+    // for that closing and now may not enter the cash.
+    if (idCaixa != 0
+        && FechadoTravado(idCaixa, iIDEmpresa).value_or(QString()) == QLatin1String("S")) {
+        avisarCaixaFechado();
+        abortSilently();
+    }
     if (idCaixa == 0) {
         UserFeedback::bringApplicationToFront();
         if (!UserFeedback::confirm(
@@ -231,8 +271,10 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
         m_transacaoCaixaMovimento = transacao;
     }
     salesData().SelecinaPDVPadrao();
-    if (idCaixa == 0)
+    if (idCaixa == 0) {
+        tx.commit();
         return 0;
+    }
 
     ClientDataSet *mov = cdsCaixa_Movimento;
     if (!mov->active())
@@ -263,13 +305,19 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
         mov->cancelUpdates();
         abortSilently();
     }
+    tx.commit();
     return idMovimento;
 }
 
 bool BankingData::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
                                      int iIDCaixaMovimento, const QString &sTipoCD, double dValor)
 {
-    if (!CaixaFechado(iIDUsuario, iIDEmpresa, iIDCaixa)) {
+    // The removal goes with the caller's reversal, the cash held until it commits: a closing
+    // of the cash on another workstation counts the movement or finds it gone, never both.
+    SqlTransaction tx(*serverConnections().Conexao);
+    if (!CaixaFechado(iIDUsuario, iIDEmpresa, iIDCaixa)
+        || (iIDCaixa != 0
+            && FechadoTravado(iIDCaixa, iIDEmpresa).value_or(QString()) == QLatin1String("S"))) {
         avisarCaixaFechado();
         abortSilently();
     }
@@ -297,6 +345,7 @@ bool BankingData::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaix
                      QString::number(iIDEmpresa), sTipoCD, valorTexto(dValor)),
             DMClient2->agora(), QStringLiteral("Caixa Movimento")))
         abortSilently();
+    tx.commit();
     return true;
 }
 

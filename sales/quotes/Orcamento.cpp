@@ -10,6 +10,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
@@ -27,6 +29,7 @@
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ReplicarNota.h"
 #include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 #include "data/ReferenceLookups.h"
 #include "customers/PartyLookups.h"
 
@@ -547,23 +550,40 @@ void TfOrcamento::GravarTotais()
 
 bool TfOrcamento::EfetuarPagamentoOrcamento()
 {
+    ClientDataSet *cab = salesData().cdsOrcamento;
+    ClientDataSet *pagamentos = salesData().cdsOrcamento_Pagamento;
+    const int id = campo("ID")->asInteger();
     try {
         bool cancelado = true;
         {
             TfOrcamentoEfetuaPagamento pagamento(this);
-            pagamento.IdVenda = campo("ID")->asInteger();
+            pagamento.IdVenda = id;
             pagamento.TotalVenda = campo("TOTALBRUTO")->asFloat();
             pagamento.Acrescimo = campo("ACRESCIMO")->asFloat();
             pagamento.Desconto = campo("DESCONTO")->asFloat();
+            // The payments are written below, together with the closing.
+            pagamento.bAplicarLinhas = false;
             ModalRunner::exec(&pagamento);
             cancelado = pagamento.CupomCancelado;
         }
         if (cancelado) {
+            pagamentos->cancelUpdates();
             Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
             abortSilently();
         }
+        SqlTransaction tx(*serverConnections().Conexao);
+        // The payment was taken while another workstation could close the same quote: its
+        // payments would stand twice. The quote's row is held until this closing commits.
+        const std::optional<QSqlRecord> linha = lerComTrava(
+            *serverConnections().Conexao,
+            QStringLiteral("select VALIDADO from ORCAMENTO where ID = :pa0 with lock"), {id});
+        if (!linha && cab->state() != DataSetState::Insert)
+            throw ConflitoDeAtualizacao(); // removed by another workstation
+        if (linha && linha->value(0).toString().trimmed() == QLatin1String("S"))
+            throw RecusaDaPostagem(kValidadoAlterar);
+        if (pagamentos->applyUpdates(0) > 0)
+            abortSilently();
         if (campo("VALIDADO")->asString() != QStringLiteral("S")) {
-            ClientDataSet *cab = salesData().cdsOrcamento;
             if (!cab->isEditing())
                 cab->edit();
             campo("VALIDADO")->setValue(QStringLiteral("S"));
@@ -573,11 +593,16 @@ bool TfOrcamento::EfetuarPagamentoOrcamento()
             cab->edit();
             ac_salvarExecute();
         }
+        tx.commit();
         return true;
     } catch (const AbortError &) {
+        pagamentos->cancelUpdates();
         throw;
     } catch (const Error &e) {
-        Messages::error(e.message());
+        // Nothing of the closing stands: the quote is shown as it now is.
+        pagamentos->cancelUpdates();
+        ac_cancelarExecute();
+        Messages::postingFailed(e, QString());
         return false;
     }
 }

@@ -42,10 +42,13 @@ struct RespostaEstacao
 class EstacaoServida
 {
 public:
-    EstacaoServida(const QString &banco, int usuario)
+    // `esperaTrava`: seconds its postings wait for another's lock (0: the program's own).
+    EstacaoServida(const QString &banco, int usuario, int esperaTrava = 0)
     {
         m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (esperaTrava > 0)
+            env.insert(QStringLiteral("BRENTA_TEST_LOCK_TIMEOUT"), QString::number(esperaTrava));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The offscreen platform's remarks on windows it cannot raise are no news.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
@@ -315,6 +318,33 @@ protected:
                               "where M.VALOR_CREDITO > 0"));
     }
 
+    // A quote of two units of the product (100,00), open.
+    void aQuote(int id)
+    {
+        db().execute(
+            "insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
+            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, DATA_ALT, TOTALBRUTO, "
+            "TOTALLIQUIDO, DESCONTO, ACRESCIMO, TAXADESCONTO, TAXAACRESCIMO, VALIDADO, "
+            "ID_TRANSPORTADORA, ID_CUPOM_TRANSFERIDO) values (:pa0, 1, 10, 1, 1, 1, '5.102', 7, "
+            "0, '0', :pa1, '10:00:00', :pa1, 100, 100, 0, 0, 0, 0, 'N', 0, 0)",
+            {id, m_hoje});
+        db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, "
+                     "PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) "
+                     "values (:pa0, :pa0, :pa1, 2, 50, 25, 0, 0, 18, 0, 0, 0, 0)",
+                     {id, m_product});
+    }
+
+    // The user's cash of today: its stored credits and the credits of its movements.
+    std::pair<double, double> creditosDoCaixa(int usuario)
+    {
+        const QVariant caixa = scalar(
+            "select ID from CAIXA where ID_USUARIO = :pa0 and DATA = :pa1", {usuario, m_hoje});
+        return {soma("select CREDITO_MOVIMENTO from CAIXA where ID = :pa0", {caixa}),
+                soma("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO where "
+                     "ID_CAIXA = :pa0",
+                     {caixa})};
+    }
+
     static inline FirebirdServer *s_servidor = nullptr;
     const QDate m_hoje = QDate::currentDate();
 };
@@ -338,6 +368,28 @@ RespostaEstacao corrida(EstacaoServida &vencedora, EstacaoServida &perdedora,
     const RespostaEstacao segurada = vencedora.segura(comandoVencedora);
     perdedora.envia(comandoPerdedora);
     QThread::msleep(250);
+    EXPECT_TRUE(perdedora.calada()) << "the second posting did not wait for the first";
+    const RespostaEstacao liberada = vencedora.libera();
+    if (daVencedora) {
+        *daVencedora = segurada;
+        daVencedora->erro = liberada.erro;
+        daVencedora->mensagens << liberada.mensagens;
+    }
+    return EstacaoServida::resposta(perdedora.ate(QStringLiteral("done")));
+}
+
+// The loser's posting is taken to the point where it writes (its screen read, its payment
+// taken) and waits there while the winner makes its own and holds it open; then it goes on,
+// meets the winner's lock and waits for it; the winner commits.
+RespostaEstacao corridaNaTrava(EstacaoServida &vencedora, EstacaoServida &perdedora,
+                               const QString &comandoVencedora, const QString &comandoPerdedora,
+                               RespostaEstacao *daVencedora = nullptr)
+{
+    perdedora.envia(comandoPerdedora + QStringLiteral(" espera"));
+    perdedora.ate(QStringLiteral("waiting"));
+    const RespostaEstacao segurada = vencedora.segura(comandoVencedora);
+    perdedora.envia(QStringLiteral("go"));
+    QThread::msleep(750);
     EXPECT_TRUE(perdedora.calada()) << "the second posting did not wait for the first";
     const RespostaEstacao liberada = vencedora.libera();
     if (daVencedora) {
@@ -574,14 +626,11 @@ TEST_F(PostagensConcorrentes, ASaleIsClosedOnceAndStockFollowsTheClosedSales)
             const int outra = venda + 1;
             aSale(outra);
             anItem(outra, 1, 2, 50);
-            const RespostaEstacao r =
-                corrida(primeira, segunda, fechar, QStringLiteral("fechar-venda %1 1").arg(outra));
-            if (r.resultado != QLatin1String("closed")) {
-                expectOneOf(r, {mensagemConcorrencia()});
-                // Told to try again, the desk does.
-                EXPECT_EQ(segunda.executa(QStringLiteral("fechar-venda %1 1").arg(outra)).resultado,
-                          "closed");
-            }
+            // It waits for the first to commit, and then closes too.
+            const RespostaEstacao r = corridaNaTrava(
+                primeira, segunda, fechar, QStringLiteral("fechar-venda %1 1").arg(outra));
+            EXPECT_EQ(r.resultado, "closed");
+            EXPECT_TRUE(r.mensagens.isEmpty()) << r.mensagens.join('|').toStdString();
         }
     }
     const int fechadas = count("CUPOMFISCAL", "VALIDADO = 'S'");
@@ -658,4 +707,171 @@ TEST_F(PostagensConcorrentes, FourWorkstationsDrawNFeNumbersOfOneSeries)
     todos.sort();
     EXPECT_EQ(todos, esperados);
     EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '1'"), 100);
+}
+
+// Four tills sell the same product as fast as they can, fifteen sales each: every sale closes
+// (a till meeting another's hold on the product's stock row waits for it), the stock falls by
+// every unit sold and each user's cash holds its own sales.
+TEST_F(PostagensConcorrentes, FourTillsSellingOneProductAllClose)
+{
+    std::vector<std::unique_ptr<EstacaoServida>> caixas;
+    for (int usuario : {7, 8, 9, 10})
+        caixas.push_back(std::make_unique<EstacaoServida>(banco(), usuario));
+    constexpr int kVendasPorCaixa = 15;
+    for (int c = 0; c < 4; ++c) {
+        for (int v = 0; v < kVendasPorCaixa; ++v) {
+            aSale(1000 + c * 100 + v);
+            anItem(1000 + c * 100 + v, 1, 2, 50);
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int v = 0; v < kVendasPorCaixa; ++v)
+            caixas[c]->envia(QStringLiteral("fechar-venda %1 1").arg(1000 + c * 100 + v));
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (int v = 0; v < kVendasPorCaixa; ++v) {
+            SCOPED_TRACE(1000 + c * 100 + v);
+            const RespostaEstacao r = EstacaoServida::resposta(caixas[c]->ate("done"));
+            EXPECT_EQ(r.resultado, "closed") << r.erro.toStdString();
+            EXPECT_TRUE(r.mensagens.isEmpty()) << r.mensagens.join('|').toStdString();
+        }
+    }
+    // 60 sales of 2 units at 50,00: 120 units, 6.000,00; 1.500,00 in each user's cash.
+    EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO = 'S'"), 60);
+    EXPECT_DOUBLE_EQ(
+        soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}), 880);
+    EXPECT_EQ(count("CUPOMPAGAMENTO"), 60);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where DESCRICAO = "
+                          "'CUPOM DE VENDA'"),
+                     6000);
+    for (int usuario : {7, 8, 9, 10})
+        EXPECT_DOUBLE_EQ(creditosDoCaixa(usuario).second, 1500) << usuario;
+    EXPECT_EQ(count("CAIXA", "DATA = '" + m_hoje.toString(Qt::ISODate) + "'"), 4);
+}
+
+// A till that keeps the product's stock row longer than the other waits: the other is told,
+// after the wait, that the record changed, and nothing of its sale is written.
+TEST_F(PostagensConcorrentes, ASaleWaitingLongerThanTheLockTimeIsToldAndWritesNothing)
+{
+    EstacaoServida a(banco(), 7), b(banco(), 8, 2);
+    aSale(950);
+    anItem(950, 1, 2, 50);
+    aSale(951);
+    anItem(951, 1, 2, 50);
+    a.segura(QStringLiteral("fechar-venda 950 1"));
+    QElapsedTimer espera;
+    espera.start();
+    const RespostaEstacao r = b.executa(QStringLiteral("fechar-venda 951 1"));
+    EXPECT_GE(espera.elapsed(), 1900);
+    EXPECT_EQ(r.resultado, "refused");
+    expectOneOf(r, {mensagemConcorrencia()});
+    EXPECT_EQ(a.libera().erro, "");
+    EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO = 'S'"), 1);
+    EXPECT_EQ(count("CUPOMPAGAMENTO", "IDCUPOM = 951"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CUPOM DE VENDA'"), 1);
+    EXPECT_DOUBLE_EQ(
+        soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}), 998);
+}
+
+// A user's cash closed on one workstation while another workstation of the same user writes a
+// sale into it: the closing waits for the sale and counts it; or the sale waits for the
+// closing and is refused, nothing of it written. Either way the stored credits are the
+// movements' credits.
+TEST_F(PostagensConcorrentes, TheCashClosesWithEverySaleWrittenIntoIt)
+{
+    const QString caixaFechado = QStringLiteral(
+        "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n(Para efetuar este "
+        "procedimento o mesmo tem que ser aberto ou reaberto.)");
+    for (int venda = 960; venda < 964; ++venda) {
+        aSale(venda);
+        anItem(venda, 1, 2, 50);
+    }
+    {
+        // User 7: the sale holds the cash when the closing starts.
+        EstacaoServida balcao(banco(), 7), gerencia(banco(), 7);
+        EXPECT_EQ(balcao.executa(QStringLiteral("fechar-venda 960 1")).resultado, "closed");
+        RespostaEstacao venda;
+        const RespostaEstacao fechamento = corridaNaTrava(balcao, gerencia, "fechar-venda 961 1",
+                                                          "fechar-caixa", &venda);
+        EXPECT_EQ(venda.resultado, "closed");
+        EXPECT_EQ(fechamento.resultado, "S");
+        EXPECT_EQ(fechamento.janelas, QStringList{"CAIXA FECHADO COM SUCESSO !!!"});
+        // Two sales of 100,00.
+        EXPECT_EQ(creditosDoCaixa(7), std::make_pair(200.0, 200.0));
+    }
+    {
+        // User 8: the closing holds the cash when the sale reaches it.
+        EstacaoServida balcao(banco(), 8), gerencia(banco(), 8);
+        EXPECT_EQ(balcao.executa(QStringLiteral("fechar-venda 962 1")).resultado, "closed");
+        const RespostaEstacao venda =
+            corridaNaTrava(gerencia, balcao, "fechar-caixa", "fechar-venda 963 1");
+        EXPECT_EQ(venda.resultado, "refused");
+        EXPECT_EQ(venda.janelas, QStringList{caixaFechado});
+        EXPECT_TRUE(venda.mensagens.isEmpty()) << venda.mensagens.join('|').toStdString();
+        EXPECT_EQ(creditosDoCaixa(8), std::make_pair(100.0, 100.0));
+    }
+    EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO = 'S'"), 3);
+    EXPECT_EQ(count("CUPOMPAGAMENTO", "IDCUPOM = 963"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO", "ID_CUPOM = 963"), 0);
+    EXPECT_DOUBLE_EQ(
+        soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}), 994);
+}
+
+// The same quote closed from two workstations, one holding its closing open, or one closing it
+// while the other has its payment window open: the second is refused as a closed quote, and
+// the quote keeps one payment.
+TEST_F(PostagensConcorrentes, AQuoteClosedFromTwoWorkstationsKeepsOnePayment)
+{
+    const QString kOrcamentoFechado =
+        QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    aQuote(70);
+    aQuote(71);
+    RespostaEstacao primeira;
+    const RespostaEstacao r =
+        corridaNaTrava(a, b, "fechar-orcamento 70 1", "fechar-orcamento 70 1", &primeira);
+    EXPECT_EQ(primeira.resultado, "S");
+    EXPECT_TRUE(primeira.mensagens.filter("Orçamento válidado").isEmpty());
+    expectOneOf(r, {kOrcamentoFechado});
+
+    b.envia(QStringLiteral("fechar-orcamento 71 1 espera"));
+    b.ate(QStringLiteral("waiting"));
+    EXPECT_EQ(a.executa(QStringLiteral("fechar-orcamento 71 1")).resultado, "S");
+    b.envia(QStringLiteral("go"));
+    expectOneOf(EstacaoServida::resposta(b.ate(QStringLiteral("done"))), {kOrcamentoFechado});
+
+    for (int orcamento : {70, 71}) {
+        EXPECT_EQ(count("ORCAMENTO_PAGAMENTO", QStringLiteral("ID_ORCAMENTO = %1").arg(orcamento)),
+                  1);
+        EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = "
+                              ":pa0",
+                              {orcamento}),
+                         100);
+    }
+}
+
+// A batch settlement reaches a receivable another cash desk is paying: it waits, finds it
+// paid, passes it over and settles the others, and says which one it passed over.
+TEST_F(PostagensConcorrentes, ABatchPassesOverATitlePaidElsewhereAndSettlesTheOthers)
+{
+    EstacaoServida balcao(banco(), 7), lote(banco(), 8);
+    for (int id : {1101, 1102, 1103})
+        aReceivable(id, 10, m_hoje, 100);
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = 'NF-' || ID");
+    const RespostaEstacao r =
+        corridaNaTrava(balcao, lote, "receber 1102 100", "lote-receber 1101,1102,1103");
+    EXPECT_EQ(r.resultado, "settled") << r.erro.toStdString();
+    EXPECT_EQ(r.mensagens,
+              QStringList{"Atenção...\nEstes lançamentos não foram baixados:\nMARIA SOUZA - "
+                          "Documento NF-1102, parcela 1/1, vencimento "
+                          + m_hoje.toString("dd/MM/yyyy")
+                          + ": Lançamento já Saldado, não pode ser mais pago."});
+    EXPECT_EQ(r.janelas, QStringList{"PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(2 "
+                                     "Registros baixados.)"});
+    // Each title paid once, 100,00 each: 300,00, two of them by the batch's user.
+    expectReceivablesPaidAtMostOnce();
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), 300);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG where ID_USUARIO = 8"),
+                     200);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 1102"), 1);
 }

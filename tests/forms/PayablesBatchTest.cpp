@@ -140,6 +140,35 @@ TEST_F(PayablesBatchTest, ThroughTheBankEachRowWithItsChargesRow)
     EXPECT_TRUE(QFile::exists(TfLancamentosAPagar_BaixaEmLote::arquivoLista()));
 }
 
+// A discount typed above the balance would pay a negative amount: the batch is refused as a
+// single settlement is, naming the row, before any row is written.
+TEST_F(PayablesBatchTest, ADiscountAboveTheBalanceIsRefusedAndNothingIsWritten)
+{
+    aPayable(1, 100, kHoje, 1, "NF-7");
+    aPayable(2, 200, kHoje.addDays(1), 1, "NF-8");
+    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
+        ClientDataSet *ds = lote.cds_Baixar;
+        ASSERT_TRUE(ds->locate("ID", 1));
+        UserInput::typeInCell(lote.GridMarcar, ds->recNo() - 1, "Desconto", "150,00");
+        // 100,00 - 150,00
+        ASSERT_TRUE(ds->locate("ID", 1));
+        EXPECT_EQ(ds->fieldByName("Valor_Pagar")->displayText(), "-50,00");
+        UserInput::clickOn(lote.sbMTodos);
+        choose(lote.dblTipoPagamento, "DINHEIRO");
+        UserInput::clickOn(lote.bbGravar);
+        EXPECT_EQ(messages->texts(),
+                  QStringList{"Atenção...\nNão é permitido pagamento menor ou igual a zero (0).\n"
+                              "FORNECEDOR UM - Documento NF-7, parcela 1/1, vencimento "
+                              + kHoje.toString("dd/MM/yyyy")});
+        EXPECT_TRUE(lote.isVisible());
+        UserInput::clickOn(lote.bbCancelar);
+    });
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 0);
+    EXPECT_DOUBLE_EQ(payable(1, "coalesce(TOTAL_PAGO, 0) + coalesce(TOTAL_DESCONTO, 0)").toDouble(),
+                     0);
+}
+
 TEST_F(PayablesBatchTest, NothingMarkedWritesNothingAndADistantDateAsksThePasswordOnce)
 {
     aPayable(1, 100, kHoje);

@@ -593,6 +593,41 @@ TEST_F(ReceivablesScreenTest, ABankBatchBeforeSavedDaysCountsInThemAndItsReversa
     EXPECT_EQ(moneyTables(), antes);
 }
 
+// The receivables batch refuses a discount above the balance as the payables batch does, and
+// the row's own figures stay in the list to be corrected.
+TEST_F(ReceivablesScreenTest, TheBatchRefusesADiscountAboveTheBalanceWritingNothing)
+{
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 80, kHoje.addDays(5), "M", 0, 2, 3);
+    TfLancamentosAReceber form;
+    openOn(form);
+    onOtherDialog = [&](QDialog *d) {
+        auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
+        if (!lote)
+            return int(QDialog::Rejected);
+        showWindow(lote);
+        ClientDataSet *rows = lote->cds_Baixar;
+        EXPECT_TRUE(rows->locate("ID", 2));
+        UserInput::typeInCell(lote->GridMarcar, rows->recNo() - 1, "Desconto", "80,01");
+        UserInput::clickOn(lote->sbMTodos);
+        choose(lote->dblTipoRecebimento, "DINHEIRO");
+        UserInput::clickOn(lote->bbGravar);
+        EXPECT_TRUE(lote->isVisible());
+        // 80,00 - 80,01 = -0,01: refused with the row's instalment 2 of 3.
+        EXPECT_TRUE(rows->locate("ID", 2));
+        EXPECT_EQ(rows->fieldByName("Valor_Pagar")->displayText(), "-0,01");
+        return int(QDialog::Rejected);
+    };
+    UserInput::clickOn(form.sbBaixarEmLote);
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\nNão é permitido pagamento menor ou igual a zero (0).\n"
+                          "CLIENTE UM - Documento DOC-1, parcela 2/3, vencimento "
+                          + kHoje.addDays(5).toString("dd/MM/yyyy")});
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 0);
+    EXPECT_TRUE(windowTexts.isEmpty());
+}
+
 TEST_F(ReceivablesScreenTest, TheBatchRecalculatesForANewDateAndSavesNothingUnmarked)
 {
     aReceivable(1, 100, kHoje.addDays(-10));

@@ -192,23 +192,7 @@ void ProductsTest::clickInView(QWidget *control)
 
 void ProductsTest::typeInCell(DataGrid *grid, int row, const QString &field, const QString &text)
 {
-    const int column = grid->dataModel()->columnOf(field);
-    ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
-    // The dialog a test hook shows is the window the user is in.
-    QApplication::setActiveWindow(grid->window());
-    UserInput::focus(grid);
-    clickCell(grid, row, column);
-    // The first key opens the cell's editor (a blank when the cell is to be emptied).
-    QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral(" ") : text.left(1));
-    QWidget *editor = QApplication::focusWidget();
-    ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor))
-        << "the cell " << field.toStdString() << " of " << grid->objectName().toStdString()
-        << " takes no typing";
-    UserInput::type(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The grid writes the cell once the key is done with, as the next thing the user does
-    // would find it.
-    QApplication::processEvents();
+    UserInput::typeInCell(grid, row, field, text);
 }
 
 bool ProductsTest::clickRowOf(DataGrid *grid, const QString &field, const QVariant &value)

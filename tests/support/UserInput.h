@@ -31,6 +31,9 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+
 #include <gtest/gtest.h>
 
 // A screen driven as a person drives it: keys and clicks go through the widgets' own event
@@ -306,6 +309,29 @@ inline void clickCell(QAbstractItemView *grid, int row, int column)
         << where.x() << "," << where.y() << " " << where.width() << "x" << where.height()
         << " in a view of " << grid->viewport()->width() << "x" << grid->viewport()->height() << ")";
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, where.center());
+}
+
+// A value typed into the cell of a grid's column as the user does: a click on the cell, the
+// first key opens its editor (a blank when the cell is to be emptied), the rest is typed and
+// Enter writes it.
+inline void typeInCell(DataGrid *grid, int row, const QString &field, const QString &text)
+{
+    const int column = grid->dataModel()->columnOf(field);
+    ASSERT_GE(column, 0) << grid->objectName().toStdString() << " shows no " << field.toStdString();
+    // The dialog a test hook shows is the window the user is in.
+    QApplication::setActiveWindow(grid->window());
+    focus(grid);
+    clickCell(grid, row, column);
+    QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral(" ") : text.left(1));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor))
+        << "the cell " << field.toStdString() << " of " << grid->objectName().toStdString()
+        << " takes no typing";
+    type(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid writes the cell once the key is done with, as the next thing the user does
+    // would find it.
+    QApplication::processEvents();
 }
 
 // A key pressed where the focus is on `screen` (the screen itself when none of its boxes holds

@@ -125,7 +125,7 @@ void TfLancamentosAPagar_BaixaEmLote::bbGravarClick()
         p.taxaDesconto = tx.taxaDesconto;
         const QString documentoJuros =
             documentoJurosLote(t.numDocumento, campo("Parcelas")->asString());
-        return baixar(
+        gravarBaixa(
             t, Textos{descricao, historico, descricao, historico, t.nomeFornecedor, historico}, p,
             banco ? Destino::Banco : Destino::Caixa, plano,
             [&] {

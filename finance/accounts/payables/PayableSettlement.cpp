@@ -222,65 +222,73 @@ double travarSaldo(int idPagar, int idEmpresa)
         {idPagar, idEmpresa});
 }
 
-int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
-           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato, bool auditar)
+int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato,
+                bool auditar)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const int usuario = usuarioAtual();
+    SqlTransaction tx(conexao);
+    // The balance as it stands now, held until this payment commits: another
+    // workstation may have paid the payable since the screen read it.
+    ReceivableSettlement::conferirSaldo(travarSaldo(titulo.id, titulo.idEmpresa),
+                                        pagamento.valor,
+                                        pagamento.juros + pagamento.multa
+                                            + pagamento.outros,
+                                        pagamento.desconto);
+    const QDateTime quando(pagamento.data, businessClock().agora().time());
+    const int idCaixa =
+        bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+    int idMovimento = 0;
+    Extrato extrato;
+    if (destino == Destino::Caixa) {
+        idMovimento = bankingData().VincularAOCaixa(
+            usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+            textos.historicoCaixa, QStringLiteral("D"), 0, pagamento.valor);
+    } else {
+        idMovimento = bankingData().VincularAOCaixa(
+            usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+            textos.historicoBanco, QStringLiteral("D"), 0, 0);
+        if (lancarExtrato)
+            extrato = lancarExtrato();
+        // A payment dated before days whose balances are saved changes every one of them.
+        if (extrato.conta > 0)
+            bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,
+                                                   pagamento.data);
+    }
+    const int parcelaPg = payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
+    const int idPagamento =
+        serverConnections().GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
+    conexao.execute(
+        QStringLiteral(
+            "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+            "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
+            "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+            "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
+            "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, "
+            ":pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
+            ":pa18, 0, 0, :pa19)"),
+        {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
+         idMovimento == 0 ? 0 : idCaixa, idMovimento, idPlanoConta, pagamento.idChequeInterno,
+         extrato.id, parcelaPg, pagamento.data, pagamento.valor, pagamento.taxaDesconto,
+         pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
+         pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
+    if (auditar)
+        ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
+            usuario, QStringLiteral("I"), QString::number(idPagamento),
+            businessClock().agora(), kTabelaPagamentos));
+    recalcular(titulo.id);
+    tx.commit();
+    return idPagamento;
+}
+
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato, bool auditar)
+{
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
-            SqlTransaction tx(conexao);
-            // The balance as it stands now, held until this payment commits: another
-            // workstation may have paid the payable since the screen read it.
-            ReceivableSettlement::conferirSaldo(travarSaldo(titulo.id, titulo.idEmpresa),
-                                                pagamento.valor,
-                                                pagamento.juros + pagamento.multa
-                                                    + pagamento.outros,
-                                                pagamento.desconto);
-            const QDateTime quando(pagamento.data, businessClock().agora().time());
-            const int idCaixa =
-                bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
-            int idMovimento = 0;
-            Extrato extrato;
-            if (destino == Destino::Caixa) {
-                idMovimento = bankingData().VincularAOCaixa(
-                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
-                    textos.historicoCaixa, QStringLiteral("D"), 0, pagamento.valor);
-            } else {
-                idMovimento = bankingData().VincularAOCaixa(
-                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
-                    textos.historicoBanco, QStringLiteral("D"), 0, 0);
-                if (lancarExtrato)
-                    extrato = lancarExtrato();
-                // A payment dated before days whose balances are saved changes every one of them.
-                if (extrato.conta > 0)
-                    bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,
-                                                           pagamento.data);
-            }
-            const int parcelaPg = payablesData().SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
-            const int idPagamento =
-                serverConnections().GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
-            conexao.execute(
-                QStringLiteral(
-                    "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
-                    "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
-                    "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
-                    "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
-                    "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, "
-                    ":pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
-                    ":pa18, 0, 0, :pa19)"),
-                {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
-                 idMovimento == 0 ? 0 : idCaixa, idMovimento, idPlanoConta, pagamento.idChequeInterno,
-                 extrato.id, parcelaPg, pagamento.data, pagamento.valor, pagamento.taxaDesconto,
-                 pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
-                 pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
-            if (auditar)
-                ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
-                    usuario, QStringLiteral("I"), QString::number(idPagamento),
-                    businessClock().agora(), kTabelaPagamentos));
-            recalcular(titulo.id);
-            tx.commit();
-            return idPagamento;
+            return gravarBaixa(titulo, textos, pagamento, destino, idPlanoConta, lancarExtrato,
+                               auditar);
         },
         0);
 }

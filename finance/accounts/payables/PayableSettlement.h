@@ -109,6 +109,10 @@ QString configuracao(const char *coluna);
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {},
            bool auditar = true);
+// The same, telling nothing of its own (as ReceivableSettlement::gravarBaixa).
+int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {},
+                bool auditar = true);
 
 // Reverses one payment: only by the user who recorded it, after the master password, with
 // that user's cash of the day open. Its statement row goes too (with the "JUROS/" row of a

@@ -142,12 +142,12 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
         p.taxaJuros = tx.taxaJuros;
         p.taxaMulta = tx.taxaMulta;
         p.taxaDesconto = tx.taxaDesconto;
-        return baixar(t, Textos{descricao, documento, descricao, documento}, p,
-                      banco ? Destino::Banco : Destino::Caixa, plano, [&] {
-                          return lancarExtratoLote(conta, plano, planoJuros, t.nomeCliente,
-                                                   documento, recebimento, tx.valorPagar,
-                                                   tx.juros, tx.multa, outros);
-                      });
+        gravarBaixa(t, Textos{descricao, documento, descricao, documento}, p,
+                    banco ? Destino::Banco : Destino::Caixa, plano, [&] {
+                        return lancarExtratoLote(conta, plano, planoJuros, t.nomeCliente,
+                                                 documento, recebimento, tx.valorPagar, tx.juros,
+                                                 tx.multa, outros);
+                    });
     });
     concluir(baixados);
 }

@@ -128,9 +128,17 @@ double travarSaldoReceber(int idReceber, int idEmpresa)
         {idReceber, idEmpresa});
 }
 
+QString mensagemValorNaoPositivo()
+{
+    return QStringLiteral("Atenção...\nNão é permitido pagamento menor ou igual a zero (0).");
+}
+
 void conferirSaldo(double saldo, double valor, double acrescimos, double desconto)
 {
     const auto centavos = [](double v) { return qRound64(Format::roundHalfAway(v, 2) * 100); };
+    // A discount above what is owed would make a negative payment and a negative cash entry.
+    if (centavos(valor) <= 0)
+        throw RecusaDaPostagem(mensagemValorNaoPositivo());
     if (centavos(valor) > centavos(saldo) + centavos(acrescimos) - centavos(desconto))
         throw RecusaDaPostagem(mensagemMaiorQueSaldo());
 }
@@ -337,74 +345,80 @@ int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, in
     return baixar(titulo, textosTela(titulo), pagamento, destino, idPlanoConta, lancarExtrato);
 }
 
-int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
-           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
+int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const int usuario = usuarioAtual();
+    SqlTransaction tx(conexao);
+    // What the screen read may be stale: another workstation may have paid the title
+    // since. Its balance counts as it stands now, held until this payment commits.
+    conferirSaldo(travarSaldoReceber(titulo.id, titulo.idEmpresa), pagamento.valor,
+                  pagamento.juros + pagamento.multa + pagamento.outros
+                      + pagamento.honorarios,
+                  pagamento.desconto);
+    const QDateTime quando(pagamento.data, businessClock().agora().time());
+    const int idCaixa =
+        bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+    int idMovimento = 0;
+    Extrato extrato;
+    if (destino == Destino::Caixa) {
+        idMovimento = bankingData().VincularAOCaixa(
+            usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+            textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
+    } else {
+        idMovimento = bankingData().VincularAOCaixa(
+            usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+            textos.historicoBanco, QStringLiteral("C"), 0, 0);
+        extrato = lancarExtrato ? lancarExtrato() : Extrato{};
+        // A payment dated before days whose balances are saved changes every one of them.
+        if (extrato.conta > 0)
+            bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,
+                                                   pagamento.data);
+    }
+    const int parcelaPg = receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(
+                              titulo.id, titulo.idEmpresa)
+                          + 1;
+    const int idPagamento =
+        serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+    conexao.execute(
+        QStringLiteral(
+            "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+            "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, PARCELA_PG, "
+            "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
+            "TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, "
+            "VALOR_HONORARIOS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES (:pa0, :pa1, :pa2, "
+            ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, "
+            ":pa15, :pa16, :pa17, :pa18, :pa19, :pa20, :pa21)"),
+        {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
+         idMovimento == 0 ? 0 : idCaixa, idMovimento, parcelaPg, pagamento.data,
+         pagamento.valor, pagamento.taxaDesconto, pagamento.desconto, pagamento.taxaJuros,
+         pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
+         pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
+         DiasEntreDatas(titulo.vencimento, pagamento.data), extrato.id});
+    exigirAuditoria(clientSession().ExecutaSQLLog(
+        usuario, QStringLiteral("I"), QString::number(idPagamento), businessClock().agora(),
+        kTabelaPagamentos));
+
+    // The owners' payables of a rent receivable are made from its balance before this
+    // payment counts.
+    int contrato = 0, imovel = 0;
+    ServicosAluguel &aluguel = ServicosAluguel::instancia();
+    const bool deAluguel = !tipoProprio(titulo.tipoLancamento) &&
+                           aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel);
+    if (deAluguel)
+        aluguel.inserirContasProprietario(contrato, imovel, titulo.id, titulo.tipoLancamento);
+    recalcular(titulo.id, titulo.idEmpresa);
+    tx.commit();
+    return idPagamento;
+}
+
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
+{
     return gravarOuAvisar(
         [&] {
-            SqlTransaction tx(conexao);
-            // What the screen read may be stale: another workstation may have paid the title
-            // since. Its balance counts as it stands now, held until this payment commits.
-            conferirSaldo(travarSaldoReceber(titulo.id, titulo.idEmpresa), pagamento.valor,
-                          pagamento.juros + pagamento.multa + pagamento.outros
-                              + pagamento.honorarios,
-                          pagamento.desconto);
-            const QDateTime quando(pagamento.data, businessClock().agora().time());
-            const int idCaixa =
-                bankingData().RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
-            int idMovimento = 0;
-            Extrato extrato;
-            if (destino == Destino::Caixa) {
-                idMovimento = bankingData().VincularAOCaixa(
-                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
-                    textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
-            } else {
-                idMovimento = bankingData().VincularAOCaixa(
-                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
-                    textos.historicoBanco, QStringLiteral("C"), 0, 0);
-                extrato = lancarExtrato ? lancarExtrato() : Extrato{};
-                // A payment dated before days whose balances are saved changes every one of them.
-                if (extrato.conta > 0)
-                    bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,
-                                                           pagamento.data);
-            }
-            const int parcelaPg = receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(
-                                      titulo.id, titulo.idEmpresa)
-                                  + 1;
-            const int idPagamento =
-                serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
-            conexao.execute(
-                QStringLiteral(
-                    "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
-                    "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, PARCELA_PG, "
-                    "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
-                    "TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, "
-                    "VALOR_HONORARIOS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES (:pa0, :pa1, :pa2, "
-                    ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, "
-                    ":pa15, :pa16, :pa17, :pa18, :pa19, :pa20, :pa21)"),
-                {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
-                 idMovimento == 0 ? 0 : idCaixa, idMovimento, parcelaPg, pagamento.data,
-                 pagamento.valor, pagamento.taxaDesconto, pagamento.desconto, pagamento.taxaJuros,
-                 pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
-                 pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
-                 DiasEntreDatas(titulo.vencimento, pagamento.data), extrato.id});
-            exigirAuditoria(clientSession().ExecutaSQLLog(
-                usuario, QStringLiteral("I"), QString::number(idPagamento), businessClock().agora(),
-                kTabelaPagamentos));
-
-            // The owners' payables of a rent receivable are made from its balance before this
-            // payment counts.
-            int contrato = 0, imovel = 0;
-            ServicosAluguel &aluguel = ServicosAluguel::instancia();
-            const bool deAluguel = !tipoProprio(titulo.tipoLancamento) &&
-                                   aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel);
-            if (deAluguel)
-                aluguel.inserirContasProprietario(contrato, imovel, titulo.id, titulo.tipoLancamento);
-            recalcular(titulo.id, titulo.idEmpresa);
-            tx.commit();
-            return idPagamento;
+            return gravarBaixa(titulo, textos, pagamento, destino, idPlanoConta, lancarExtrato);
         },
         0);
 }

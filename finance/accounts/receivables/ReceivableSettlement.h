@@ -80,17 +80,20 @@ QString mensagemJaSaldado();
 QString mensagemMaiorQueSaldo();
 
 // The open balance of one title read with its row locked until the transaction ends: a
-// settlement of the same title on another workstation waits for this one, and meets an update
-// conflict when this one commits. `sql` selects the balance of the one row, "with lock".
+// settlement of the same title on another workstation waits for this one, and then finds the
+// balance this one left. `sql` selects the balance of the one row, "with lock".
 // Refuses (RecusaDaPostagem) with `jaSaldado` when the title owes nothing any more, and as
 // another workstation's change (ConflitoDeAtualizacao) when it is gone.
 double travarSaldo(const QString &sql, const QVariantList &params,
                    const QString &jaSaldado = mensagemJaSaldado());
 // The same for a receivable: its balance with every charge, less discounts and payments.
 double travarSaldoReceber(int idReceber, int idEmpresa);
+// "Não é permitido pagamento menor ou igual a zero (0).", as the settlement screens word it.
+QString mensagemValorNaoPositivo();
 // Refuses (RecusaDaPostagem, mensagemMaiorQueSaldo()) a payment that would take the title's
 // balance below zero: an amount above the balance plus the payment's own charges less its
-// discount. Rounding to the cent decides.
+// discount; and (mensagemValorNaoPositivo()) an amount of zero or less. Rounding to the cent
+// decides.
 void conferirSaldo(double saldo, double valor, double acrescimos, double desconto);
 // Holds, for a reversal, the title (`titulo` selects its one row "with lock") and then the
 // payment row of `tabelaPagamentos` (one of our table names): the title's totals are worked
@@ -189,6 +192,12 @@ bool confirmarDataSeguranca(const QDate &pagamento, bool emLote = false);
 // service refused and told the user, or the database failed: reported here).
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
            const LancarExtrato &lancarExtrato = {});
+// The same, telling nothing of its own: a refusal under lock (RecusaDaPostagem), another
+// workstation's change (ConflitoDeAtualizacao), a silent abort after a service told the user
+// or a database failure reaches the caller as an exception, after nothing was written. The
+// batch settlement goes on past a title another workstation paid.
+int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 

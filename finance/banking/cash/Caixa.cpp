@@ -12,6 +12,8 @@
 #include "finance/banking/reports/RelCaixa_Movimento.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
@@ -842,28 +844,53 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
     ClientDataSet *ds = DsPrinc();
     if (caixaFechado())
         return;
-    if (ds->state() == DataSetState::Insert
+    const bool novo = ds->state() == DataSetState::Insert;
+    if (novo
         && bankingData().SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
                                              idCaixa(), empresa(), IDUsuario))
         abortSilently();
-    AtualizaInfoTelaCadastro();
-    if (!ds->isEditing())
-        ds->edit();
-    copiaTotaisParaCaixa();
-    ds->fieldByName(QStringLiteral("FECHADO"))->setAsString(QStringLiteral("S"));
-    const QDateTime agora = businessClock().agora();
-    const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
-    if (Format::formatDate(QStringLiteral("dd.mm.yyyy"), dia)
-        == Format::formatDate(QStringLiteral("dd.mm.yyyy"), agora.date()))
-        ds->fieldByName(QStringLiteral("HORA_FECHAMENTO"))->setValue(agora.time());
-    ds->post();
-    if (ds->applyUpdates(0) > 0) {
-        ds->cancelUpdates();
-        abortSilently();
+    const int id = idCaixa();
+    try {
+        SqlTransaction tx(*serverConnections().Conexao);
+        // The cash's row is held while its movements are counted and its totals stored: a
+        // posting into it on another workstation either commits first and is counted, or waits
+        // and then finds the cash closed.
+        if (!novo) {
+            const std::optional<QString> fechado = bankingData().FechadoTravado(id, empresa());
+            if (!fechado)
+                throw ConflitoDeAtualizacao(); // removed by another workstation
+            if (*fechado == QLatin1String("S"))
+                throw RecusaDaPostagem(kCaixaFechadoMovimento);
+        }
+        AtualizaInfoTelaCadastro();
+        if (!ds->isEditing())
+            ds->edit();
+        copiaTotaisParaCaixa();
+        ds->fieldByName(QStringLiteral("FECHADO"))->setAsString(QStringLiteral("S"));
+        const QDateTime agora = businessClock().agora();
+        const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
+        if (Format::formatDate(QStringLiteral("dd.mm.yyyy"), dia)
+            == Format::formatDate(QStringLiteral("dd.mm.yyyy"), agora.date()))
+            ds->fieldByName(QStringLiteral("HORA_FECHAMENTO"))->setValue(agora.time());
+        ds->post();
+        if (ds->applyUpdates(0) > 0) {
+            ds->cancelUpdates();
+            abortSilently();
+        }
+        GroupBox1->setEnabled(false);
+        mostraAbasMovimento(true);
+        RefazerSaldosPosteriores();
+        tx.commit();
+    } catch (const Error &e) {
+        // The list may hold what the undone closing stored: it is read again as it stands.
+        if (ds->isEditing())
+            ds->cancel();
+        bbLocalizarClick();
+        ds->locate(QStringLiteral("ID"), id);
+        AtualizaInfoTelaCadastro();
+        Messages::postingFailed(e, QStringLiteral("Atenção...\nO Caixa não foi fechado.\n"));
+        return;
     }
-    GroupBox1->setEnabled(false);
-    mostraAbasMovimento(true);
-    RefazerSaldosPosteriores();
     janelaResultado(this, QStringLiteral("CAIXA FECHADO COM SUCESSO !!!"));
 }
 

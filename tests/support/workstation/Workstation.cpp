@@ -21,9 +21,12 @@
 //   receber ID VALOR         pays the receivable in cash (the settlement screens' service)
 //   pagar ID VALOR           pays the payable in cash
 //   fechar-venda ID TIPO     closes the counter sale, its total paid with payment type TIPO
+//   fechar-orcamento ID TIPO closes the quote from its screen, paid with payment type TIPO
 //   fechar-nota ID DIA       closes the exit nota of that day (dd/MM/yyyy) from its screen
-// The last two, followed by "espera", say "waiting" and wait for a line with the payment dialog
-// open or the nota shown: another workstation may close the same document meanwhile.
+//   fechar-caixa             closes the user's cash of today from the cash book screen
+//   lote-receber ID,ID,...   settles the receivables in one batch, in cash, paid in full
+// These, followed by "espera", say "waiting" and wait for a line with the payment dialog, the
+// nota, the cash or the batch's list shown: another workstation may change it meanwhile.
 //   retorno CONTA ARQUIVO    reads the bank's return file for the account and settles it
 //   numeros SERIE N          draws and records N numbers of the series, drawing again while
 //                            another workstation recorded one first
@@ -48,12 +51,17 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/collection/ConsultaLanctoReceber.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/banking/BankingData.h"
+#include "finance/banking/cash/Caixa.h"
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/FirebirdTransactions.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -67,6 +75,8 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/SalesData.h"
+#include "sales/quotes/Orcamento.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 
 #include <QApplication>
@@ -170,7 +180,7 @@ void instalarDialogos(Respostas &respostas)
             say(QStringLiteral("window ") + janela->lblMensagem->text());
             return int(QDialog::Accepted);
         }
-        if (auto *pagamento = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
+        if (auto *pagamento = qobject_cast<TfFormBaseEfetuaPagamento *>(d)) {
             pagamento->show();
             if (respostas.esperar)
                 esperarLinha();
@@ -181,6 +191,16 @@ void instalarDialogos(Respostas &respostas)
             if (pagamento->isVisible())
                 pagamento->btnFimSair->click();
             return pagamento->result();
+        }
+        if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
+            lote->show();
+            if (respostas.esperar)
+                esperarLinha();
+            lote->sbMTodosClick();
+            lote->dblTipoRecebimento->setCurrentIndex(
+                lote->dblTipoRecebimento->findData(respostas.tipoPagamento));
+            Handlers::run([&] { lote->bbGravarClick(); });
+            return lote->result();
         }
         if (auto *conta = qobject_cast<TfConsultaContaCorrente *>(d)) {
             conta->show();
@@ -262,6 +282,59 @@ QString fecharNota(int id, const QDate &dia, bool esperar)
         ->value(QStringLiteral("select STATUS_NOTA from NOTAFISCAL where ID = :pa0"), {id})
         .toString()
         .trimmed();
+}
+
+// The user's cash of today closed from the cash book screen: its stored flag afterwards.
+QString fecharCaixa(bool esperar)
+{
+    TfCaixa tela;
+    tela.setNameMenuAction(QStringLiteral("ac_mov_caixa_tesouraria"));
+    tela.show();
+    const QDate hoje = DMClient2->agora().date();
+    if (!bankingData().cdsCaixa->locate(QStringLiteral("DATA"), hoje))
+        return QStringLiteral("no cash");
+    const int id = bankingData().cdsCaixa->fieldByName(QStringLiteral("ID"))->asInteger();
+    if (esperar)
+        esperarLinha();
+    Handlers::run([&] { tela.ac_pad_fecharcaixaExecute(); });
+    return DMServer->Conexao
+        ->value(QStringLiteral("select FECHADO from CAIXA where ID = :pa0"), {id})
+        .toString()
+        .trimmed();
+}
+
+// The quote closed from its screen: its stored flag afterwards.
+QString fecharOrcamento(int id)
+{
+    TfOrcamento tela;
+    tela.setNameMenuAction(QStringLiteral("ac_mov_orcamento"));
+    tela.show();
+    tela.edtFiltroID->setText(QString::number(id));
+    Handlers::run([&] { tela.sbFiltraIDClick(); });
+    Handlers::run([&] { tela.ac_alterarExecute(); });
+    // A quote found closed is not edited, and so not closed.
+    if (salesData().cdsOrcamento->isEditing())
+        Handlers::run([&] { tela.sbFecharCupomClick(); });
+    return DMServer->Conexao
+        ->value(QStringLiteral("select VALIDADO from ORCAMENTO where ID = :pa0"), {id})
+        .toString()
+        .trimmed();
+}
+
+// The receivables listed as the receivables screen lists them, settled in one batch.
+QString loteReceber(const QString &ids, Respostas &respostas)
+{
+    respostas.tipoPagamento = 1;
+    QString lista;
+    for (const QString &id : ids.split(QLatin1Char(',')))
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id.toInt());
+    receivablesData().SelecionarLancamento_A_Receber(
+        QStringLiteral(" and LAR.ID in (%1)").arg(lista), QStringLiteral(" order by LAR.ID"),
+        QStringLiteral("NOME"));
+    TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
+    TfLancamentosAReceber_BaixaEmLote lote;
+    return ModalRunner::exec(&lote) == QDialog::Accepted ? QStringLiteral("settled")
+                                                         : QStringLiteral("not settled");
 }
 
 QString lerRetorno(int conta, const QString &arquivo, Respostas &respostas)
@@ -349,6 +422,23 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
         bool fechou = false;
         Handlers::run([&] { fechou = fechamento.Fechar(); });
         say(QStringLiteral("result %1").arg(fechou ? "closed" : "refused"));
+    } else if (comando == QLatin1String("fechar-orcamento")) {
+        respostas.tipoPagamento = partes.value(2).toInt();
+        respostas.esperar = partes.value(3) == QLatin1String("espera");
+        respostas.valorVenda =
+            QString::number(DMServer->Conexao
+                                ->value(QStringLiteral("select TOTALLIQUIDO from ORCAMENTO "
+                                                       "where ID = :pa0"),
+                                        {partes.value(1).toInt()})
+                                .toDouble(),
+                            'f', 2)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+        say(QStringLiteral("result ") + fecharOrcamento(partes.value(1).toInt()));
+    } else if (comando == QLatin1String("fechar-caixa")) {
+        say(QStringLiteral("result ") + fecharCaixa(partes.value(1) == QLatin1String("espera")));
+    } else if (comando == QLatin1String("lote-receber")) {
+        respostas.esperar = partes.value(2) == QLatin1String("espera");
+        say(QStringLiteral("result ") + loteReceber(partes.value(1), respostas));
     } else if (comando == QLatin1String("fechar-nota")) {
         say(QStringLiteral("result ") +
             fecharNota(partes.value(1).toInt(),
@@ -437,6 +527,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "uso: test_workstation BANCO COMANDO [ARGUMENTOS] [--hold]\n");
         return 2;
     }
+    // A test that makes a posting wait out the lock time gives a shorter one.
+    if (const int espera = qEnvironmentVariableIntValue("BRENTA_TEST_LOCK_TIMEOUT"); espera > 0)
+        FirebirdTransactions::setLockTimeoutSeconds(espera);
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
     IniFile ini(QDir(folder.path()).filePath(QStringLiteral("dbxconnections.ini")));
