@@ -59,29 +59,47 @@ std::optional<QList<Described>> describedParameters(const QSqlQuery &prepared)
     return found;
 }
 
-// Splits the text at the commas outside parentheses and quotes.
-QStringList topLevelItems(QStringView text)
+// Walks the text from `from` on, passing over quoted parts, and calls `visit(i, depth)` at each
+// character outside quotes with the depth of parentheses counted up to it (a parenthesis
+// itself included). Stops at the first visit that answers true and gives its place, or -1.
+template <typename Visit>
+qsizetype scanOutsideQuotes(QStringView text, qsizetype from, Visit visit)
 {
-    QStringList items;
     int depth = 0;
     QChar quote;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-        } else if (c == '\'' || c == '"') {
+            continue;
+        }
+        if (c == '\'' || c == '"') {
             quote = c;
-        } else if (c == '(') {
+            continue;
+        }
+        if (c == '(')
             ++depth;
-        } else if (c == ')') {
+        else if (c == ')')
             --depth;
-        } else if (c == ',' && depth == 0) {
+        if (visit(i, depth))
+            return i;
+    }
+    return -1;
+}
+
+// Splits the text at the commas outside parentheses and quotes.
+QStringList topLevelItems(QStringView text)
+{
+    QStringList items;
+    qsizetype from = 0;
+    scanOutsideQuotes(text, 0, [&](qsizetype i, int depth) {
+        if (text[i] == ',' && depth == 0) {
             items << text.mid(from, i - from).trimmed().toString();
             from = i + 1;
         }
-    }
+        return false;
+    });
     items << text.mid(from).trimmed().toString();
     return items;
 }
@@ -89,22 +107,19 @@ QStringList topLevelItems(QStringView text)
 // The closing parenthesis of the one at `open`, or -1.
 qsizetype closingParenthesis(const QString &text, qsizetype open)
 {
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return scanOutsideQuotes(text, open, [&](qsizetype i, int depth) {
+        return text[i] == ')' && depth == 0;
+    });
+}
+
+// Where the keyword stands from `from` on outside parentheses and quotes, or -1.
+qsizetype topLevelWord(const QString &text, const QString &word, qsizetype from)
+{
+    return scanOutsideQuotes(text, from, [&](qsizetype i, int depth) {
+        return depth == 0 && (i == 0 || !text[i - 1].isLetterOrNumber())
+               && QStringView(text).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+               && (i + word.size() >= text.size() || !text[i + word.size()].isLetterOrNumber());
+    });
 }
 
 // A name as the catalogue keeps it: upper case unless quoted.
@@ -159,10 +174,10 @@ QString limitText(const ParameterLimit &limit)
 
 } // namespace
 
-QStringList placeholderColumns(const QString &sql, QString *table)
+QList<PlaceholderColumn> placeholderColumns(const QString &sql, QString *table)
 {
     const QList<SqlNamedParameter> placeholders = sqlNamedParameters(sql);
-    QStringList columns(placeholders.size());
+    QList<PlaceholderColumn> columns(placeholders.size());
     static const QRegularExpression target(
         QStringLiteral("^\\s*(insert\\s+into|update\\s+or\\s+insert\\s+into|update)\\s+"
                        "(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)"),
@@ -191,22 +206,30 @@ QStringList placeholderColumns(const QString &sql, QString *table)
                         for (int p = 0; p < placeholders.size(); ++p) {
                             if (placeholders[p].at > valuesOpen && placeholders[p].at < valuesClose
                                 && items[i] == QLatin1Char(':') + placeholders[p].name)
-                                columns[p] = catalogueName(names[i]);
+                                columns[p].column = catalogueName(names[i]);
                         }
                     }
+                    for (int p = 0; p < placeholders.size(); ++p)
+                        columns[p].written = placeholders[p].at > valuesOpen
+                                             && placeholders[p].at < valuesClose;
                 }
             }
+        } else {
+            // An update writes what it sets, up to its condition.
+            const qsizetype condicao = topLevelWord(sql, QStringLiteral("where"), m.capturedEnd());
+            for (int p = 0; p < placeholders.size(); ++p)
+                columns[p].written = condicao < 0 || placeholders[p].at < condicao;
         }
     }
     // Elsewhere a placeholder set to or compared with a column: "COLUMN = :pa0".
     static const QRegularExpression compared(
         QStringLiteral("(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_$]*)\\s*(=|<>|!=|<=|>=|<|>)\\s*$"));
     for (int p = 0; p < placeholders.size(); ++p) {
-        if (!columns[p].isEmpty())
+        if (!columns[p].column.isEmpty())
             continue;
         const auto c = compared.match(sql.left(placeholders[p].at));
         if (c.hasMatch())
-            columns[p] = catalogueName(c.captured(1));
+            columns[p].column = catalogueName(c.captured(1));
     }
     if (table)
         *table = written;
@@ -217,15 +240,16 @@ QList<ParameterLimit> parameterLimits(const QSqlQuery &prepared, const QString &
                                       const CatalogueReader &catalogue)
 {
     QString table;
-    const QStringList columns = placeholderColumns(sql, &table);
+    const QList<PlaceholderColumn> columns = placeholderColumns(sql, &table);
     QList<ParameterLimit> limits(columns.size());
     QList<DeclaredColumn> declared;
     if (!table.isEmpty() && catalogue)
         declared = catalogue(table);
     for (int i = 0; i < columns.size(); ++i) {
-        limits[i].column = columns[i];
+        limits[i].column = columns[i].column;
+        limits[i].written = columns[i].written;
         for (const DeclaredColumn &c : declared) {
-            if (c.name == columns[i]) {
+            if (c.name == columns[i].column) {
                 limits[i].column = table + QLatin1Char('.') + c.name;
                 limits[i].declared = declaredType(c);
                 // The digits the column declares are its limit, as the screens hold typed
@@ -298,7 +322,7 @@ QString numberProblem(const ParameterLimit &limit, const QString &placeholder,
                               "banco de dados.")
             .arg(where, shown);
     }
-    if (limit.kind == ParameterLimit::Kind::Unknown)
+    if (limit.kind == ParameterLimit::Kind::Unknown || !limit.written)
         return QString();
     // An exact column keeps the value rounded to its decimals.
     const double rounding =

@@ -20,6 +20,10 @@ struct ParameterLimit
     // The column the parameter is written to or compared with, as "TABLE.COLUMN" when the
     // statement's table has it, else as the statement names it; empty when it is no column's.
     QString column;
+    // Whether the statement stores it (an insert's value, an update's new value): only then
+    // is it held to what the column holds. A value compared with or counted into a column
+    // may lie beyond it; it only has to be a number.
+    bool written = false;
     Kind kind = Kind::Unknown;
     int scale = 0;     // decimals of an exact column
     int precision = 0; // digits a NUMERIC or DECIMAL column declares; 0: as its storage holds
@@ -50,8 +54,14 @@ QList<ParameterLimit> parameterLimits(const QSqlQuery &prepared, const QString &
 QString numberProblem(const ParameterLimit &limit, const QString &placeholder,
                       const QVariant &value);
 
-// The column each placeholder of `sql` stands for, in order: the one of an insert's column
-// list at the value's place, or the one it is set to or compared with ("COLUMN = :pa0");
-// empty for a placeholder inside an expression. `table` gets the table an insert or update
-// writes (upper case), or nothing.
-QStringList placeholderColumns(const QString &sql, QString *table = nullptr);
+// What each placeholder of `sql` stands for, in order: the column of an insert's column list
+// at the value's place, or the one it is set to or compared with ("COLUMN = :pa0"), empty
+// inside an expression; and whether the statement writes it (an insert's values, an update's
+// assignments before its condition). `table` gets the table an insert or update writes
+// (upper case), or nothing.
+struct PlaceholderColumn
+{
+    QString column;
+    bool written = false;
+};
+QList<PlaceholderColumn> placeholderColumns(const QString &sql, QString *table = nullptr);

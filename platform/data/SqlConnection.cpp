@@ -5,6 +5,7 @@
 #include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/FirebirdTransactions.h"
+#include "platform/data/ParameterLimits.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -138,8 +139,14 @@ QString searchTextProblem(const QString &text)
         .arg(refused.join(QStringLiteral(", ")));
 }
 
+struct SqlConnection::ParameterLimits
+{
+    QHash<QString, QList<ParameterLimit>> byStatement;
+};
+
 SqlConnection::SqlConnection(const QString &name)
-    : m_name(name), m_instanceTag(QString::number(g_instanceCounter.fetchAndAddRelaxed(1)))
+    : m_name(name), m_instanceTag(QString::number(g_instanceCounter.fetchAndAddRelaxed(1))),
+      m_parameterLimits(std::make_unique<ParameterLimits>())
 {
 }
 
@@ -511,8 +518,29 @@ void SqlConnection::forgetColumns()
 {
     QMutexLocker lock(&m_columnsLock);
     m_columns.clear();
-    m_parameterLimits.clear();
+    m_parameterLimits->byStatement.clear();
 }
+
+namespace {
+
+// The columns of a Firebird table as its catalogue declares them.
+QList<DeclaredColumn> declaredColumns(SqlConnection &connection, const QString &table)
+{
+    QList<DeclaredColumn> columns;
+    QSqlQuery q = connection.query(
+        QStringLiteral("select trim(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                       "coalesce(F.RDB$FIELD_SUB_TYPE, 0), coalesce(F.RDB$FIELD_PRECISION, 0), "
+                       "-coalesce(F.RDB$FIELD_SCALE, 0) from RDB$RELATION_FIELDS RF join "
+                       "RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "where RF.RDB$RELATION_NAME = :pa0"),
+        QVariantList{table});
+    while (q.next())
+        columns.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(),
+                        q.value(3).toInt(), q.value(4).toInt()});
+    return columns;
+}
+
+} // namespace
 
 void SqlConnection::checkNumbers(const QSqlQuery &prepared, const QString &sql,
                                  const SqlParams &values)
@@ -533,31 +561,21 @@ void SqlConnection::checkNumbers(const QSqlQuery &prepared, const QString &sql,
     QList<ParameterLimit> limits;
     {
         QMutexLocker lock(&m_columnsLock);
-        const auto kept = m_parameterLimits.constFind(sql);
-        if (kept != m_parameterLimits.constEnd())
+        const auto kept = m_parameterLimits->byStatement.constFind(sql);
+        if (kept != m_parameterLimits->byStatement.constEnd())
             limits = *kept;
     }
     if (limits.isEmpty()) {
-        limits = parameterLimits(prepared, sql, [this](const QString &table) {
-            QList<DeclaredColumn> columns;
-            QSqlQuery q = query(
-                QStringLiteral("select trim(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                               "coalesce(F.RDB$FIELD_SUB_TYPE, 0), "
-                               "coalesce(F.RDB$FIELD_PRECISION, 0), "
-                               "-coalesce(F.RDB$FIELD_SCALE, 0) "
-                               "from RDB$RELATION_FIELDS RF join RDB$FIELDS F on "
-                               "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                               "where RF.RDB$RELATION_NAME = :pa0"),
-                QVariantList{table});
-            while (q.next())
-                columns.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(),
-                                q.value(3).toInt(), q.value(4).toInt()});
-            return columns;
-        });
+        // Only Firebird's catalogue is read here; another database's statements get their
+        // parameters named, and no number that is not one goes to them either.
+        CatalogueReader catalogue;
+        if (prepared.driver() && prepared.driver()->dbmsType() == QSqlDriver::Interbase)
+            catalogue = [this](const QString &table) { return declaredColumns(*this, table); };
+        limits = parameterLimits(prepared, sql, catalogue);
         QMutexLocker lock(&m_columnsLock);
-        if (m_parameterLimits.size() >= kKeptColumnSets)
-            m_parameterLimits.clear();
-        m_parameterLimits.insert(sql, limits);
+        if (m_parameterLimits->byStatement.size() >= kKeptColumnSets)
+            m_parameterLimits->byStatement.clear();
+        m_parameterLimits->byStatement.insert(sql, limits);
     }
     const QList<SqlNamedParameter> placeholders = sqlNamedParameters(sql);
     for (int i = 0; i < placeholders.size() && i < limits.size(); ++i) {

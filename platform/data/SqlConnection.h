@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Exceptions.h"
-#include "platform/data/ParameterLimits.h"
 
 #include <QHash>
 #include <QMap>
@@ -15,6 +14,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Where and as whom a connection logs in. A database text without a host opens the file with
@@ -148,7 +148,8 @@ private:
     std::vector<std::pair<const void *, ReaderRelease>> m_readers;
     QMutex m_columnsLock;
     QHash<QString, QSqlRecord> m_columns;
-    QHash<QString, QList<ParameterLimit>> m_parameterLimits; // per statement text, as m_columns
+    struct ParameterLimits; // what each statement text's parameters hold, kept as m_columns
+    std::unique_ptr<ParameterLimits> m_parameterLimits;
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

@@ -367,9 +367,12 @@ void TFechamentoCupom::moverEstoque(bool baixar, bool reabrindo)
         == QLatin1String("S");
     if (!moveEstoque)
         return;
+    // Products in the order of their keys: two tills moving the same two products take their
+    // stock rows in the same order, and one waits for the other instead of both waiting out
+    // the lock time.
     auto itens = conexao().query(
         QStringLiteral("select ID_PRODUTO, QUANTIDADE from CUPOMITEM where IDCUPOM = :pa0 "
-                       "and ID_EMPRESA = :pa1 order by ID"),
+                       "and ID_EMPRESA = :pa1 order by ID_PRODUTO, ID"),
         {IDCupom, IDEmpresa});
     const QString sinal = baixar ? QStringLiteral("-") : QStringLiteral("+");
     while (itens.next()) {

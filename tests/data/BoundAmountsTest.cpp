@@ -72,13 +72,15 @@ TEST_F(BoundAmounts, NotANumberOrBeyondTheColumnIsRefusedNamingItAndNothingIsWri
             "update LANCAMENTO_A_RECEBER set TOTAL_PAGO = :pa0 where ID = :pa1", {c.valor, 1});
         EXPECT_TRUE(pago.contains("LANCAMENTO_A_RECEBER.TOTAL_PAGO")) << pago.toStdString();
     }
-    // Compared with a column in a query, a value that is no number or beyond what the column's
-    // storage holds is refused the same way.
-    for (const double valor : {nan, inf, 1e20}) {
+    // Compared with a column, a value only has to be a number: beyond the column it finds no
+    // row.
+    for (const double valor : {nan, inf, -inf}) {
         const QString consulta =
             refusal("select count(*) from LANCAMENTO_A_RECEBER R where R.VALOR = :pa0", {valor});
         EXPECT_TRUE(consulta.startsWith("O valor de VALOR ")) << consulta.toStdString();
     }
+    EXPECT_EQ(refusal("select count(*) from LANCAMENTO_A_RECEBER R where R.VALOR = :pa0", {1e20}),
+              "");
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 900"), 0);
     EXPECT_EQ(pago(), "0.00");
 
