@@ -361,6 +361,35 @@ TEST_F(CashBookScreen, EditingAMovementKeepsItsKeyAndAPointOfSaleStationNegatesN
                                               + " | "));
 }
 
+// The cash closed on another workstation while this screen still shows it open: a movement
+// entered or deleted by hand is refused, and the closing's totals stay those of its movements.
+TEST_F(CashBookScreen, AMovementIntoACashClosedElsewhereIsRefused)
+{
+    today(QDate(2024, 3, 4));
+    TfCaixa form;
+    openCashScreen(form);
+    const int id = openAndSave(form);
+    openPageOf(form.tshHistorio);
+    movement(form, form.sbInserirCredito, {"SUPRIMENTO", "1", "RECEITAS DIVERSAS", "10"});
+    ASSERT_EQ(count("CAIXA_MOVIMENTO", QString("ID_CAIXA = %1").arg(id)), 1);
+    db().execute("update CAIXA set FECHADO = 'S' where ID = :pa0", {id});
+    const QString fechado =
+        QStringLiteral("Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo.");
+
+    messages->clear();
+    movement(form, form.sbInserirCredito, {"SUPRIMENTO", "2", "RECEITAS DIVERSAS", "20"});
+    EXPECT_EQ(messages->texts(), QStringList{fechado});
+    messages->clear();
+    messages->answerYes();
+    UserInput::clickOn(form.sbExluirLancamento);
+    EXPECT_EQ(messages->texts(), QStringList{fechado});
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = :pa0",
+                     {id})
+                  .toString(),
+              "10.00");
+    EXPECT_EQ(cash(id, "FECHADO").toString(), "S");
+}
+
 // A movement that carries a receivable's payment goes only through the payment's reversal,
 // which recomputes what it paid: the cash screen refuses to delete it and says where to go.
 TEST_F(CashBookScreen, AMovementThatCarriesAPaymentIsNotDeletedHere)

@@ -3,10 +3,12 @@
 #include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
 
@@ -18,6 +20,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+const QString kCaixaFechadoMovimento =
+    QStringLiteral("Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo.");
 
 TfCadCaixaMovimento::TfCadCaixaMovimento(QWidget *owner) : TfFormBaseLancamentos(owner)
 {
@@ -138,5 +143,21 @@ void TfCadCaixaMovimento::bbGravarClick()
         ->setAsString(credito ? QStringLiteral("C") : QStringLiteral("D"));
     ds->fieldByName(QStringLiteral("VALOR_CREDITO"))->setAsFloat(credito ? v : 0);
     ds->fieldByName(QStringLiteral("VALOR_DEBITO"))->setAsFloat(credito ? 0 : v);
-    TfFormBaseLancamentos::bbGravarClick();
+    // The cash's row is held while the movement is written: a closing on another workstation
+    // either counted the cash before and leaves it closed here, or waits and counts this one.
+    // A cash found closed is told once the hold is let go.
+    bool fechado = false;
+    {
+        SqlTransaction tx(*serverConnections().Conexao);
+        fechado = bankingData().FechadoTravado(iID, clientSession().idEmpresa_DM).value_or(QString())
+                  == QLatin1String("S");
+        if (!fechado) {
+            TfFormBaseLancamentos::bbGravarClick();
+            tx.commit();
+        }
+    }
+    if (fechado) {
+        Messages::warning(kCaixaFechadoMovimento);
+        abortSilently();
+    }
 }

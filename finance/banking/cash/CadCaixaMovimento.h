@@ -7,6 +7,9 @@
 class QComboBox;
 class QLineEdit;
 
+// What a movement into a closed cash is told.
+extern const QString kCaixaFechadoMovimento;
+
 // The entry dialog of a credit or a debit recorded by hand in an open cash: description,
 // document number, an account of the chart that fits the sign, and the value.
 class TfCadCaixaMovimento : public TfFormBaseLancamentos

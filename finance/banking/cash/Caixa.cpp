@@ -50,8 +50,6 @@ namespace {
 const QString kNenhumRegistro = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
 const QString kCaixaFechadoAlterar = QStringLiteral(
     "Atenção...\nO Caixa se encontra FECHADO, para altera-lo o mesmo tem que ser reaberto.");
-const QString kCaixaFechadoMovimento =
-    QStringLiteral("Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo.");
 
 QString moeda(double valor)
 {
@@ -1403,13 +1401,27 @@ void TfCaixa::sbExluirLancamentoClick()
     QString texto;
     for (Field *f : mov->fields())
         texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
-    mov->deleteRecord();
-    if (mov->applyUpdates(0) > 0) {
-        mov->cancelUpdates();
+    // Held as a movement's entry holds it: a closing elsewhere counts the movement or finds
+    // it gone, never both. A cash found closed is told once the hold is let go.
+    const bool excluido = [&] {
+        SqlTransaction tx(*serverConnections().Conexao);
+        if (bankingData().FechadoTravado(idCaixa(), empresa()).value_or(QString())
+            == QLatin1String("S"))
+            return false;
+        mov->deleteRecord();
+        if (mov->applyUpdates(0) > 0) {
+            mov->cancelUpdates();
+            abortSilently();
+        }
+        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), texto, businessClock().agora(),
+                                QStringLiteral("Caixa_Movimento"));
+        tx.commit();
+        return true;
+    }();
+    if (!excluido) {
+        Messages::warning(kCaixaFechadoMovimento);
         abortSilently();
     }
-    DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"), texto, businessClock().agora(),
-                            QStringLiteral("Caixa_Movimento"));
     AtualizarValoresMovimento();
     TotalizarSomarCAIXA();
     SalvarMovimentacao();
