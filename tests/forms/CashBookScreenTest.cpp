@@ -382,7 +382,9 @@ TEST_F(CashBookScreen, AMovementIntoACashClosedElsewhereIsRefused)
     messages->clear();
     messages->answerYes();
     UserInput::clickOn(form.sbExluirLancamento);
-    EXPECT_EQ(messages->texts(), QStringList{fechado});
+    // After its question and the master password.
+    EXPECT_EQ(messages->texts().last(), fechado);
+    EXPECT_EQ(messages->count(fechado), 1);
     EXPECT_EQ(scalar("select list(VALOR_CREDITO) from CAIXA_MOVIMENTO where ID_CAIXA = :pa0",
                      {id})
                   .toString(),
