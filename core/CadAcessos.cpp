@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,8 @@ const QStringList kFlags{"INCLUIR", "EXCLUIR", "ALTERAR", "CONSULTAR", "IMPRIMIR
 
 TfCadAcessos::TfCadAcessos(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadAcessos"));
     setWindowTitle(QStringLiteral("Acessos"));
     ClientDataSet *acessos = DMClient2->cdsAcessos;

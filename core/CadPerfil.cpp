@@ -63,6 +63,8 @@ QString plainCaption(const QAction *a)
 TfCadPerfil::TfCadPerfil(QWidget *owner, const QList<QAction *> &acoes)
     : TfFormBase(owner), FAcoes(acoes)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadPerfil"));
     setWindowTitle(QStringLiteral("Perfil do Usuário"));
     ClientDataSet *perfil = DMClient->cdsPerfil;

@@ -8,6 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Handlers.h"
 #include "data/ClientSession.h"
 
 #include <QFormLayout>
@@ -44,6 +45,8 @@ QString comZeros(const QString &texto, int digitos)
 
 TfCadSequencialNFe::TfCadSequencialNFe(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadSequencialNFe"));
     setWindowTitle(QStringLiteral("Sequêncial da Nota Fiscal"));
     ClientDataSet *ds = sequencial();

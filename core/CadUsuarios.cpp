@@ -26,6 +26,8 @@
 
 TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadUsuarios"));
     setWindowTitle(QStringLiteral("Usuário"));
     ClientDataSet *usuario = DMClient->cdsUsuario;

@@ -15,6 +15,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -124,6 +125,10 @@ void TfConfiguracoesGerais::FormCreate()
 {
     tbtnIncluir->setVisible(false);
     tbtnExcluir->setVisible(false);
+    // The company's one settings row is neither added, deleted nor looked at apart: their
+    // keys do nothing here either.
+    for (QAction *semUso : {ac_incluir, ac_excluir, ac_visualizar})
+        Handlers::withdraw(semUso);
     tbtnAlterar->setVisible(true);
     ac_alterar->setEnabled(true);
     editando(false);

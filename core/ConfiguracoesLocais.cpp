@@ -19,6 +19,7 @@
 #include "products/registry/TaxData.h"
 #include "screens/ImpTermica.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -162,6 +163,10 @@ TfConfiguracoesLocais::TfConfiguracoesLocais(QWidget *owner) : TfBase(owner)
     tbtnIncluir->setVisible(false);
     tbtnAlterar->setVisible(false);
     tbtnExcluir->setVisible(false);
+    // The settings file is only loaded (Cancelar) and written (Salvar): the other operations'
+    // keys do nothing here either.
+    for (QAction *semUso : {ac_incluir, ac_alterar, ac_excluir, ac_visualizar})
+        Handlers::withdraw(semUso);
     const QString teste = QStringLiteral("Autencicacao ")
                           + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
     Impressora1.edtTextoAutenticacao->setText(teste);

@@ -31,6 +31,8 @@ const char *const kColunasLog[] = {"L.Tabela", "L.IP", "U.Nome", "l.CAMPOS"};
 
 TfLog::TfLog(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fLog"));
     setWindowTitle(QStringLiteral("Log do Sistema"));
     ClientDataSet *log = DMClient->cdsLog;

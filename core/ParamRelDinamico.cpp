@@ -39,6 +39,15 @@ void TfParamRelDinamico::FormCreate()
     bConfirmado = false;
 }
 
+int TfParamRelDinamico::choose(QWidget *owner, const QStringList &options)
+{
+    TfParamRelDinamico escolha(owner);
+    escolha.rgTipoParam->setItems(options);
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    return escolha.bConfirmado ? escolha.rgTipoParam->itemIndex() : -1;
+}
+
 void TfParamRelDinamico::FormShow()
 {
     Messages::bringApplicationToFront();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPushButton;
 class RadioGroup;
@@ -19,6 +20,10 @@ public:
     QPushButton *bbCancelar;
 
     void FormCreate();
+
+    // Asks for one of the options, the first chosen beforehand, in the chooser titled
+    // "Escolha o Parâmetro :": the index chosen, or -1 when the user cancels.
+    static int choose(QWidget *owner, const QStringList &options);
 
 public slots:
     virtual void FormShow();

@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,6 +34,43 @@ using FormatoDinheiro::dinheiro;
 QString totalEContagem(double v, double n, const QString &formatoContagem = QStringLiteral("000.0"))
 {
     return dinheiro(v) + QStringLiteral(" | ") + Format::formatFloat(formatoContagem, n);
+}
+
+// The verdict's pictures, drawn rather than read from the icon theme, which has no mark of
+// approval: a white tick on a green disc, and a black "!" on a yellow warning triangle.
+QPixmap figuraVeredito(bool aprovado)
+{
+    const int lado = 40;
+    QPixmap figura(lado, lado);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (aprovado) {
+        p.setPen(QPen(QColor(0xff, 0xff, 0xff), 2));
+        p.setBrush(QColor(0x1e, 0x8c, 0x28));
+        p.drawEllipse(QRectF(2, 2, lado - 4, lado - 4));
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(11, 21), QPointF(18, 28), QPointF(30, 13)}));
+    } else {
+        p.setPen(QPen(QColor(0x40, 0x30, 0x00), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xff, 0xd4, 0x00));
+        p.drawPolygon(QPolygonF({QPointF(lado / 2.0, 3), QPointF(lado - 3, lado - 4), QPointF(3, lado - 4)}));
+        p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(lado / 2.0, 14), QPointF(lado / 2.0, 25));
+        p.drawPoint(QPointF(lado / 2.0, 31));
+    }
+    return figura;
+}
+
+QLabel *figura(QWidget *parent, const char *nome, bool aprovado)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setPixmap(figuraVeredito(aprovado));
+    l->setToolTip(aprovado ? QStringLiteral("Sem restrições") : QStringLiteral("Existem pendências"));
+    l->hide();
+    return l;
 }
 
 QLabel *valor(QWidget *parent, const char *nome)
@@ -87,7 +126,15 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     f.setBold(true);
     lblStatus->setFont(f);
     lblStatus->setAlignment(Qt::AlignCenter);
-    s->addWidget(lblStatus);
+    imgAprovado1 = figura(pnlStatus, "imgAprovado1", true);
+    imgPendente1 = figura(pnlStatus, "imgPendente1", false);
+    imgAprovado2 = figura(pnlStatus, "imgAprovado2", true);
+    imgPendente2 = figura(pnlStatus, "imgPendente2", false);
+    s->addWidget(imgAprovado1);
+    s->addWidget(imgPendente1);
+    s->addWidget(lblStatus, 1);
+    s->addWidget(imgAprovado2);
+    s->addWidget(imgPendente2);
     layout->addWidget(pnlStatus);
 
     PageControl = new QTabWidget(this);
@@ -352,6 +399,13 @@ void TfAnaliseClienteCompleta::Analisar()
             .arg(E)
             .arg(iID_Cliente),
         QStringLiteral(" Order By LAR.DT_VENCIMENTO "), QStringLiteral("NOME"));
+    // The payments of the first of them, the one due first.
+    ClientDataSet *emAberto = receivablesData().cdsConsulta_A_Receber;
+    if (emAberto->active() && !emAberto->isEmpty()) {
+        emAberto->first();
+        receivablesData().SelecionarLancamento_Receber_Cupom_PG(
+            emAberto->fieldByName(QStringLiteral("ID"))->asInteger(), iID_Empresa);
+    }
     receivablesData().SelecionarLancamento_A_ReceberResumoMes(
         QStringLiteral(" and ID_EMPRESA =%1%2 and%3 > 0").arg(E, C, saldo));
     double soma = 0, prazo = 0, atraso = 0, qtd = 0;
@@ -433,4 +487,8 @@ void TfAnaliseClienteCompleta::Analisar()
         lblStatus->setText(QStringLiteral("Sem restrições !!!"));
     }
     pnlStatus->setPalette(p);
+    for (QLabel *aprovado : {imgAprovado1, imgAprovado2})
+        aprovado->setVisible(!bPendente);
+    for (QLabel *pendente : {imgPendente1, imgPendente2})
+        pendente->setVisible(bPendente);
 }

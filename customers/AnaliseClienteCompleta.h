@@ -40,6 +40,8 @@ public:
         *lblMultaDev, *lblJurosDev, *lblDescontoDev, *lblQtdPagtos, *lblSaldoPagar;
     QFrame *pnlStatus;
     QLabel *lblStatus;
+    // The verdict's pictures, one at each end of the status panel: approval or warning.
+    QLabel *imgAprovado1, *imgAprovado2, *imgPendente1, *imgPendente2;
 
     // The header labels from a customer row (the customer lookup's columns).
     void PreencherCabecalho(const ClientDataSet &cliente);

@@ -1,12 +1,14 @@
 #include "customers/CadVendedor.h"
 
 #include "core/FormSupport.h"
+#include "core/ParamRelDinamico.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "customers/RelVendedor.h"
+#include "customers/registry/tabs/AbasComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -14,10 +16,14 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "reports/RelCupomResumidoPeriodo.h"
+#include "reports/RelVendedor_Regiao.h"
 #include "reports/DMRelClient.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "sales/SaleRecords.h"
+#include "sales/VisualizaItensCupom.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,6 +218,16 @@ void TfCadVendedor::FormShow()
     if (!clientSession().cdsConfiguracoesGerais->active())
         clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     TfFormBase::FormShow();
+}
+
+void TfCadVendedor::FormClose()
+{
+    // Other screens read every seller and the settings again, as this screen left them.
+    ReferenceRegistry::fechaRelendo(*this, [this] { TfFormBase::FormClose(); }, [] {
+        vendedor()->setPacketRecords(-1);
+        clientSession().cdsConfiguracoesGerais->close();
+        clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
+    });
 }
 
 void TfCadVendedor::mostraAbas(bool mostrar)
@@ -428,10 +444,21 @@ QWidget *TfCadVendedor::montaAbaVendas()
     auto *aba = new QWidget;
     aba->setObjectName(QStringLiteral("tsVendasVendedor"));
     auto *l = new QVBoxLayout(aba);
+    auto *barra = new QHBoxLayout;
+    barra->addStretch(1);
+    sbVendasVendedor = new QPushButton(QStringLiteral("Relatório Resumido no Período"), aba);
+    sbVendasVendedor->setObjectName(QStringLiteral("sbVendasVendedor"));
+    barra->addWidget(sbVendasVendedor);
+    l->addLayout(barra);
     GridVendas = new DataGrid(aba);
     GridVendas->setObjectName(QStringLiteral("GridVendas"));
+    GridVendas->setReadOnly(true);
     GridVendas->setDataSet(saleRecords().cdsCupomRel);
     l->addWidget(GridVendas, 1);
+    // A double click or Enter on a sale shows its items.
+    connect(GridVendas, &DataGrid::rowActivated, this,
+            [this] { Handlers::run([this] { GridVendasDblClick(); }); });
+    Handlers::connect(sbVendasVendedor, &QPushButton::clicked, this, [this] { sbVendasVendedorClick(); });
     auto *totais = new QGridLayout;
     auto linha = [&](int r, int c, const QString &texto, const char *nome) {
         totais->addWidget(new QLabel(texto, aba), r, c);
@@ -464,13 +491,48 @@ void TfCadVendedor::tsVendasVendedorShow()
                              lblTotalBrutoAbertos, lblTotalLiquidoAbertos});
 }
 
+void TfCadVendedor::GridVendasDblClick()
+{
+    ClientDataSet *ds = saleRecords().cdsCupomRel;
+    if (!ds->active() || ds->isEmpty())
+        return;
+    TfVisualizaItensCupom itens(this);
+    itens.pID_Cupom = ds->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    ModalRunner::exec(&itens);
+}
+
+void TfCadVendedor::sbVendasVendedorClick()
+{
+    ClientDataSet *ds = saleRecords().cdsCupomRel;
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::information(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    const int id = idVendedor();
+    TfRelCupomResumidoPeriodo rel;
+    // The seller's code in every company, as the list above shows.
+    AbasCliente::resumoPagamentos(rel,
+                                  QStringLiteral("Período Geral - Vendedor :%1-%2").arg(id).arg(nomeVendedor()),
+                                  QStringLiteral(" And CU.ID_VENDEDOR = %1").arg(id));
+    ds->first();
+    rel.PreviewModal(this);
+}
+
 // --- region tab --------------------------------------------------------------------------------
 
 QWidget *TfCadVendedor::montaAbaRegiao()
 {
     auto *aba = new QWidget;
     aba->setObjectName(QStringLiteral("tbsRegiaoVendedor"));
-    auto *l = new QHBoxLayout(aba);
+    auto *fora = new QVBoxLayout(aba);
+    auto *barra = new QHBoxLayout;
+    barra->addStretch(1);
+    sbRelRegiao = new QPushButton(QStringLiteral("Relatório Região"), aba);
+    sbRelRegiao->setObjectName(QStringLiteral("sbRelRegiao"));
+    barra->addWidget(sbRelRegiao);
+    fora->addLayout(barra);
+    auto *l = new QHBoxLayout;
+    fora->addLayout(l, 1);
     GridRegiao = new DataGrid(aba);
     GridRegiao->setObjectName(QStringLiteral("GridRegiao"));
     GridRegiao->setDataSet(customersData().cdsVendedor_Regiao);
@@ -483,6 +545,7 @@ QWidget *TfCadVendedor::montaAbaRegiao()
                                          {QStringLiteral("Municipio / Cidade"), QStringLiteral("UF")});
     l->addWidget(GridRegiao, 1);
     l->addWidget(GridCidades, 1);
+    Handlers::connect(sbRelRegiao, &QPushButton::clicked, this, [this] { sbRelRegiaoClick(); });
     connect(customersData().cdsVendedor_Regiao, &ClientDataSet::currentChanged, this, [this] {
         if (PaginaExtra->currentWidget() != tbsRegiaoVendedor)
             return;
@@ -501,6 +564,34 @@ void TfCadVendedor::tbsRegiaoVendedorShow()
     customersData().SelecionaCidadesRegiao(r->active() && !r->isEmpty() ? r->fieldByName(QStringLiteral("ID"))->asInteger()
                                                                         : 0,
                                            clientSession().idEmpresa_DM, idVendedor());
+}
+
+void TfCadVendedor::sbRelRegiaoClick()
+{
+    ClientDataSet *regiao = customersData().cdsVendedor_Regiao;
+    if (!regiao->active() || regiao->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    const int tipo = TfParamRelDinamico::choose(this, {QStringLiteral("Impressão da Região individual Vendedor(a)"),
+                                                       QStringLiteral("Impressão de Todas as Regiões Vendedor(a)")});
+    if (tipo < 0)
+        return;
+    auto campo = [regiao](const char *nome) {
+        return regiao->fieldByName(QString::fromLatin1(nome))->asInteger();
+    };
+    QString condicao = QStringLiteral(" and vendr.id_empresa=%1 and vendr.id_vendedor=%2")
+                           .arg(campo("ID_EMPRESA"))
+                           .arg(campo("ID_VENDEDOR"));
+    if (tipo == 0)
+        condicao += QStringLiteral(" and vendr.id=%1").arg(campo("ID"));
+    if (!DMRelClient->SelectionaRegiaoVendedor(
+            condicao, QStringLiteral(" order by vend.nome,vendr.descricao,mu.nomeacentuado"), QString(),
+            QString()))
+        return;
+    TfRelVendedor_Regiao relatorio(TfRelVendedor_Regiao::Layout::RlRegiaoSimples);
+    relatorio.setDataSet(DMRelClient->cdsRelRegiaoVendedor);
+    relatorio.PreviewModal(this);
 }
 
 static const bool registeredTfCadVendedor = ScreenRegistry::add<TfCadVendedor>();

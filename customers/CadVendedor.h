@@ -41,11 +41,13 @@ public:
 
     // Sales tab.
     DataGrid *GridVendas;
+    QPushButton *sbVendasVendedor;
     QLabel *lblQtdCupons, *lblTotalBruto, *lblTotalLiquido, *lblQtdCuponsAbertos,
         *lblTotalBrutoAbertos, *lblTotalLiquidoAbertos;
 
     // Region tab.
     DataGrid *GridRegiao, *GridCidades;
+    QPushButton *sbRelRegiao;
 
     // Lots and events tabs, filled by the land-lot and event modules where they are part of
     // the program.
@@ -57,6 +59,7 @@ public:
 
 public slots:
     void FormShow() override;
+    void FormClose() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_cancelarExecute() override;
@@ -78,7 +81,10 @@ public slots:
     void sbEcluirClick();
     void sbRelResumoPeriodoClick();
     void tsVendasVendedorShow();
+    void GridVendasDblClick();
+    void sbVendasVendedorClick();
     void tbsRegiaoVendedorShow();
+    void sbRelRegiaoClick();
     void tbsLotesShow();
     void sbRelLotesClick();
     void tbsAgendamentoShow();

@@ -16,7 +16,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/RadioGroup.h"
 #include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
@@ -327,20 +326,12 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         Messages::warning(QStringLiteral(" Atenção...\n Nenhum registro a ser visualizado."));
         abortSilently();
     }
-    int tipo = -1;
-    {
-        TfParamRelDinamico escolha(this);
-        escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
-        escolha.rgTipoParam->setItems({QStringLiteral("Relatório Item Detalhado "),
-                                       QStringLiteral("Relatório Item Agrupado"),
-                                       QStringLiteral("Relatório Item Listagem VIP"),
-                                       QStringLiteral("Relatório Item Listagem (Desc.Comercial)")});
-        escolha.rgTipoParam->setItemIndex(0);
-        ModalRunner::exec(&escolha);
-        if (!escolha.bConfirmado)
-            return;
-        tipo = escolha.rgTipoParam->itemIndex();
-    }
+    const int tipo = TfParamRelDinamico::choose(this, {QStringLiteral("Relatório Item Detalhado "),
+                                                       QStringLiteral("Relatório Item Agrupado"),
+                                                       QStringLiteral("Relatório Item Listagem VIP"),
+                                                       QStringLiteral("Relatório Item Listagem (Desc.Comercial)")});
+    if (tipo < 0)
+        return;
     if (m_filtroVendedor != idVendedor())
         sFiltroConsignado.clear();
     const QString condicao =

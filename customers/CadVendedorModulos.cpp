@@ -10,7 +10,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 
 #include <QApplication>
@@ -164,18 +163,10 @@ void TfCadVendedor::sbRelLotesClick()
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
     }
-    int tipo = 0;
-    {
-        TfParamRelDinamico escolha(this);
-        escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
-        escolha.rgTipoParam->setItems({QStringLiteral("Impressão - Simples conferencia"),
-                                       QStringLiteral("Impressão - Análise Administrativa")});
-        escolha.rgTipoParam->setItemIndex(0);
-        ModalRunner::exec(&escolha);
-        if (!escolha.bConfirmado)
-            return;
-        tipo = escolha.rgTipoParam->itemIndex();
-    }
+    const int tipo = TfParamRelDinamico::choose(this, {QStringLiteral("Impressão - Simples conferencia"),
+                                                       QStringLiteral("Impressão - Análise Administrativa")});
+    if (tipo < 0)
+        return;
     ModulosVerticais::TotaisLotes t;
     t.quantidade = lblQtdLotes->text().toInt();
     t.vendidos = lblQtdVendido->text().toInt();

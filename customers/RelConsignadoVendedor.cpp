@@ -1,6 +1,7 @@
 #include "customers/RelConsignadoVendedor.h"
 
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/SalesReportsData.h"
 
@@ -71,17 +72,19 @@ void TfRelConsignadoBase::preencheResumo(ClientDataSet *resumo)
         m->Lines.clear();
     if (!resumo->active())
         return;
-    auto num = [&](const char *campo, int casas) {
-        return QString::number(resumo->fieldByName(QString::fromLatin1(campo))->asFloat(), 'f', casas);
+    // The program's own number forms, as the totals above them: "5,0", "3.750,00".
+    auto num = [&](const char *campo, const char *formato) {
+        return Format::formatFloat(QString::fromLatin1(formato),
+                                   resumo->fieldByName(QString::fromLatin1(campo))->asFloat());
     };
     for (resumo->first(); !resumo->eof(); resumo->next()) {
         RLMemoTipo->Lines << statusTexto(resumo->fieldByName(QStringLiteral("STATUS"))->asString());
-        RLMemoQtd->Lines << num("QUANTIDADE", 1);
-        RLMemoDev->Lines << num("QUANT_DEVOLVIDA", 1);
-        RLMemoAcerto->Lines << num("QTD_ACERTADO", 1);
-        RLMemoSaldo->Lines << num("SALDO", 1);
-        RLMemoSubtotal->Lines << num("SUBTOTAL", 2);
-        RLMemoSubTotalCusto->Lines << num("SUBTOTALCUSTO", 2);
+        RLMemoQtd->Lines << num("QUANTIDADE", "0.0");
+        RLMemoDev->Lines << num("QUANT_DEVOLVIDA", "0.0");
+        RLMemoAcerto->Lines << num("QTD_ACERTADO", "0.0");
+        RLMemoSaldo->Lines << num("SALDO", "0.0");
+        RLMemoSubtotal->Lines << num("SUBTOTAL", "#,##0.00");
+        RLMemoSubTotalCusto->Lines << num("SUBTOTALCUSTO", "#,##0.00");
         RLMemoVendedor->Lines << resumo->fieldByName(QStringLiteral("VENDEDOR"))->asString();
     }
 }

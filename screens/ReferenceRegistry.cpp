@@ -120,15 +120,22 @@ void imprimePorChave(TfFormBase &form, TfFormBaseRelatorio &relatorio,
 
 void fechaRelendo(TfFormBase &form, ClientDataSet *lista, const std::function<void()> &fecha)
 {
+    fechaRelendo(form, fecha, [lista] {
+        lista->close();
+        lista->open();
+    });
+}
+
+void fechaRelendo(TfFormBase &form, const std::function<void()> &fecha,
+                  const std::function<void()> &releitura)
+{
     TfScreenProgress_Fechar espera(&form);
     espera.show();
     EventWait::processEventsFor(EventWait::showPauseMs);
     const bool alterou = form.bTela_Sofreu_Alteracoes;
     fecha();
-    if (alterou) {
-        lista->close();
-        lista->open();
-    }
+    if (alterou)
+        releitura();
 }
 
 } // namespace ReferenceRegistry

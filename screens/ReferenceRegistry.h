@@ -50,5 +50,8 @@ void imprimePorChave(TfFormBase &form, TfFormBaseRelatorio &relatorio,
 // Closing a registry whose rows other screens look up: the closing wait window, and when the
 // screen saved changes, the list read again.
 void fechaRelendo(TfFormBase &form, ClientDataSet *lista, const std::function<void()> &fecha);
+// The same, with what the other screens read again given as a step.
+void fechaRelendo(TfFormBase &form, const std::function<void()> &fecha,
+                  const std::function<void()> &releitura);
 
 } // namespace ReferenceRegistry

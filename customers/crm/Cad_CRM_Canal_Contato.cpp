@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 
 TfCad_CRM_Canal_Contato::TfCad_CRM_Canal_Contato(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCad_CRM_Canal_Contato"));
     setWindowTitle(QStringLiteral("Canal do Contato"));
     ClientDataSet *ds = DMCRM_Client->cdsCRM_Canal_Contato;

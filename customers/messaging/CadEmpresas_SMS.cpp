@@ -105,31 +105,15 @@ TfCadEmpresas_SMS::TfCadEmpresas_SMS(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(btnExcluirLogo, &QPushButton::clicked, this, [this] { btnExcluirLogoClick(); });
     Handlers::connect(btnAtualizarSaldo, &QPushButton::clicked, this, [this] { btnAtualizarSaldoClick(); });
     Handlers::connect(btnAlterarSenha, &QPushButton::clicked, this, [this] { btnAlterarSenhaClick(); });
-    // Every pass that enables the save button leaves the provider rows to be edited only.
-    connect(ac_salvar, &QAction::changed, this, [this] { soEdita(); });
-    soEdita();
-}
-
-void TfCadEmpresas_SMS::soEdita()
-{
+    // The provider rows are only edited: neither added, deleted nor printed here.
     for (QAction *a : {ac_incluir, ac_excluir, ac_imprimir})
-        if (a->isEnabled())
-            a->setEnabled(false);
+        Handlers::withdraw(a);
 }
 
 void TfCadEmpresas_SMS::FormShow()
 {
     TfFormBase::FormShow();
-    NivelIncluir = NivelExcluir = NivelImprimir = false;
-    ac_incluirUpdat();
-    soEdita();
     PaginaExtra->setVisible(false);
-}
-
-void TfCadEmpresas_SMS::FormActivate()
-{
-    TfFormBase::FormActivate();
-    soEdita();
 }
 
 void TfCadEmpresas_SMS::ac_alterarExecute()

@@ -18,7 +18,6 @@ public:
 
 public slots:
     void FormShow() override;
-    void FormActivate() override;
     void ac_alterarExecute() override;
     void ac_salvarExecute() override;
     void btnInserirLogoClick();
@@ -27,7 +26,6 @@ public slots:
     void btnAlterarSenhaClick();
 
 private:
-    void soEdita();
     void exigeEdicao();
     void mostraLogo();
 };

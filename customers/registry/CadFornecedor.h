@@ -140,6 +140,8 @@ public:
     void MostrarDescricaoPlanoContas(int idPlanoConta);
 
 private:
+    // The lists other screens choose from, read again after the registry changed them.
+    void releListas();
     ClientDataSet *fornecedor() const;
     ClientDataSet *consulta() const;
     int idFornecedorConsulta() const;

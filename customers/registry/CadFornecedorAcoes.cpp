@@ -5,7 +5,6 @@
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
 #include "core/IntegraWeb_Korva_Municipios.h"
-#include "core/ScreenProgress_Fechar.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
@@ -26,6 +25,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 #include "customers/PartyLookups.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -106,14 +106,13 @@ void TfCadFornecedor::FormShow()
 
 void TfCadFornecedor::FormClose()
 {
-    TfScreenProgress_Fechar fechando(this);
-    fechando.show();
-    EventWait::processEventsFor(EventWait::showPauseMs);
-    const bool alterou = bTela_Sofreu_Alteracoes;
-    TfFormBase::FormClose();
-    if (!alterou)
-        return;
     // Other screens choose from these lists: they see what changed here.
+    ReferenceRegistry::fechaRelendo(*this, [this] { TfFormBase::FormClose(); },
+                                    [this] { releListas(); });
+}
+
+void TfCadFornecedor::releListas()
+{
     productsReportsData().cdsRelProdutos->close();
     partyLookups().cdsFornecedorTipo->close();
     partyLookups().cdsFornecedorTipo->open();

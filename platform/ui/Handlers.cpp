@@ -134,4 +134,14 @@ void retire(QWidget *screen)
     focus->clearFocus();
 }
 
+void withdraw(QAction *action)
+{
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    action->setEnabled(false);
+    QObject::connect(action, &QAction::changed, action, [action] {
+        if (action->isEnabled())
+            action->setEnabled(false);
+    });
+}
+
 } // namespace Handlers

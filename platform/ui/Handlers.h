@@ -35,6 +35,11 @@ QMetaObject::Connection onTriggered(QAction *action, Receiver *receiver, void (R
                             [receiver, method] { run([&] { (receiver->*method)(); }); });
 }
 
+// An action a screen does not offer: whatever its trigger ran is disconnected, and it stays
+// disabled whatever rule enables the screen's actions afterwards, so neither its button nor
+// its key runs anything.
+void withdraw(QAction *action);
+
 // Whenever the user leaves the control, fn runs through run() (the control's exit event): not
 // when its window only gives way to another (a message over it, a list opened).
 void onFocusOut(QObject *control, std::function<void()> fn);

@@ -41,6 +41,8 @@ ClientDataSet *pracas()
 
 TfPracaFaturamento::TfPracaFaturamento(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fPracaFaturamento"));
     setWindowTitle(QStringLiteral("Praça de Faturamento"));
     ClientDataSet *ds = pracas();

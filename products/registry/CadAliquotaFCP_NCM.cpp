@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "screens/ReferenceRegistry.h"
@@ -20,6 +21,8 @@
 
 TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadAliquotaFCP_NCM"));
     setWindowTitle(QStringLiteral("Aliquota FCP por NCM"));
     ClientDataSet *ds = invoicingData().cdsTrib_Difal_FCP;

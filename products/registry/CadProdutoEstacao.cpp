@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -13,6 +14,8 @@
 
 TfCadProdutoEstacao::TfCadProdutoEstacao(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadProdutoEstacao"));
     setWindowTitle(QStringLiteral("Período Ano / Estação"));
     ClientDataSet *ds = productsData().cdsProduto_Estacao;

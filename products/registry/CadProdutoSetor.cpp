@@ -1,8 +1,9 @@
 #include "products/registry/CadProdutoSetor.h"
 
 #include "core/FormBaseConsulta.h"
-#include "core/ScreenProgress_Fechar.h"
+#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/WaitScreenProgram.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
@@ -12,7 +13,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
+#include "products/registry/ProductsReportsData.h"
+#include "products/registry/RelFichaProdutosSetor.h"
 #include "products/stock/StockData.h"
+#include "screens/ReferenceRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,7 +119,8 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
         b->setIcon(AppLook::icon(QString::fromLatin1(icon)));
         b->setToolTip(caption);
         b->setAutoDefault(false);
-        Handlers::connect(b, &QPushButton::clicked, this, std::move(fn));
+        if (fn)
+            Handlers::connect(b, &QPushButton::clicked, this, std::move(fn));
         barra->addWidget(b);
         return b;
     };
@@ -139,9 +144,10 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
                              [this] { subSetores()->last(); });
     sbImprimirSubSetor = botao("sbImprimirSubSetor", QStringLiteral("Imprimir"),
                                "document-print", [this] { sbImprimirSubSetorClick(); });
-    // Listed with the others; the sub-sectors are exported with the sector list.
+    // Listed with the others but never offered: the sub-sectors are exported with the sector
+    // list, from the registry's own export.
     sbExportacaoSubSetor = botao("sbExportacaoSubSetor", QStringLiteral("Exportação"),
-                                 "x-office-spreadsheet", [] {});
+                                 "x-office-spreadsheet", nullptr);
     barra->addStretch(1);
 
     auto *edicao = new QHBoxLayout;
@@ -213,20 +219,13 @@ void TfCadProdutoSetor::FormShow()
 
 void TfCadProdutoSetor::FormClose()
 {
-    {
-        // Its showing pauses while it is drawn.
-        TfScreenProgress_Fechar fechando(this);
-        fechando.show();
-    }
-    const bool alterou = bTela_Sofreu_Alteracoes;
-    TfFormBase::FormClose();
     // Other screens list the sectors from these datasets: they see the changes made here.
-    if (alterou) {
+    ReferenceRegistry::fechaRelendo(*this, [this] { TfFormBase::FormClose(); }, [this] {
         setores()->close();
         productsData().SelecionarTodosSetorProdutoCDS();
         productsData().cdsProduto_SetorCad->close();
         productsData().SelecionarTodosSetorProduto();
-    }
+    });
 }
 
 void TfCadProdutoSetor::bbLocalizarClick()
@@ -323,8 +322,9 @@ void TfCadProdutoSetor::habilitaSubSetor()
     sbIncluirSubSetor->setEnabled(!editando);
     for (QPushButton *b : {sbAlterarSubSetor, sbExcluirSubSetor, sbPrimeiroSubSetor,
                            sbAnteriorSubSetor, sbProximoSubSetor, sbUltimoSubSetor,
-                           sbImprimirSubSetor, sbExportacaoSubSetor})
+                           sbImprimirSubSetor})
         b->setEnabled(!editando && temLinhas);
+    sbExportacaoSubSetor->setEnabled(false);
     sbSalvarSubSetor->setEnabled(editando);
     sbCancelarSubSetor->setEnabled(editando);
     DBGridSubSetor->setEnabled(!editando);
@@ -402,8 +402,42 @@ void TfCadProdutoSetor::sbExcluirSubSetorClick()
     bTela_Sofreu_Alteracoes = true;
 }
 
-void TfCadProdutoSetor::ac_imprimirExecute() {}
+void TfCadProdutoSetor::ac_imprimirExecute()
+{
+    ClientDataSet *lista = setores();
+    ListaSuspensa suspensa(lista);
+    if (!lista->active() || lista->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    TfRelFichaProdutosSetor relatorio;
+    if (Paginas->currentWidget() == pagCadastro) {
+        // The sector on the record page, read again as the report module lists it.
+        if (!productsReportsData().SelecionaProdutosSetorID(
+                lista->fieldByName(QStringLiteral("IDSETOR"))->asInteger()))
+            abortSilently();
+        relatorio.setDataSet(productsReportsData().cdsRelFichaProdutosSetor);
+    } else {
+        relatorio.setDataSet(lista);
+    }
+    relatorio.PreviewModal(this);
+}
 
-void TfCadProdutoSetor::sbImprimirSubSetorClick() {}
+void TfCadProdutoSetor::sbImprimirSubSetorClick()
+{
+    ClientDataSet *sub = subSetores();
+    if (!sub->active() || sub->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    if (!productsReportsData().SelecionaProdutosSubSetorID(
+            sub->fieldByName(QStringLiteral("IDSETOR"))->asInteger()))
+        abortSilently();
+    TfRelFichaProdutosSetor relatorio;
+    relatorio.RLReportSubSetor->setDataSet(productsReportsData().cdsRelProdutoSubSetor);
+    relatorio.RLReportSubSetor->PreviewModal(this);
+}
 
 static const bool registeredTfCadProdutoSetor = ScreenRegistry::add<TfCadProdutoSetor>();

@@ -66,6 +66,8 @@ std::pair<int, QString> escolheProduto(QWidget *owner)
 
 TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadProduto_Acomp"));
     setWindowTitle(QStringLiteral("Acompanhamento do Produto"));
     ClientDataSet *ds = productsData().cdsProduto_Acompan;

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -13,6 +14,8 @@
 
 TfCadProduto_Marca::TfCadProduto_Marca(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadProduto_Marca"));
     setWindowTitle(QStringLiteral("Marca do Produto"));
     ClientDataSet *ds = productsData().cdsProduto_Marca;

@@ -107,6 +107,8 @@ QLineEdit *linha(QWidget *parent, const char *name, int largura = 0)
 
 TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadPromocoes"));
     setWindowTitle(QStringLiteral("Cadastro de Promoções"));
     ClientDataSet *ds = promocao();

@@ -34,6 +34,8 @@ enum AcaoLista { Incluir, Alterar, Excluir, Cancelar, Salvar };
 
 TfCadTipoProduto::TfCadTipoProduto(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadTipoProduto"));
     setWindowTitle(QStringLiteral("Tipo de Produto"));
     ClientDataSet *ds = productsData().cdsTIPOPRODUTO;

@@ -6,6 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 #include "products/registry/TaxData.h"
 #include "screens/ReferenceRegistry.h"
 
@@ -19,6 +20,8 @@
 
 TfCadTribDifalUF::TfCadTribDifalUF(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadTribDifalUF"));
     setWindowTitle(QStringLiteral("Tributação DIFAL UF Origem e Destino"));
     ClientDataSet *ds = invoicingData().cdsTRIB_DIFAL_ORI_DES;

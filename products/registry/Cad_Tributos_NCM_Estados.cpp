@@ -38,6 +38,8 @@ double valorTributo(const char *campo)
 
 TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCad_Tributos_NCM_Estados"));
     setWindowTitle(QStringLiteral("Configura Tributos por NCM/Estados"));
     ClientDataSet *ds = tributos();

@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QGridLayout>
@@ -15,6 +16,8 @@
 
 TfFormPais::TfFormPais(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fFormPais"));
     setWindowTitle(QStringLiteral("Pais"));
     ClientDataSet *ds = referenceLookups().cdsPAIS;

@@ -16,7 +16,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/RadioGroup.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TelasProduto.h"
 #include "sales/SalesReportsData.h"
@@ -680,13 +679,9 @@ void ProductHistory::sbRelResumoPeriodoClick()
         Messages::warning(QStringLiteral("Atenção..\n ") + kNenhumVisualizado);
         return;
     }
-    TfParamRelDinamico escolha(m_paginas);
-    escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
-    escolha.rgTipoParam->setItems({QStringLiteral("Relatório Item Detalhado "),
-                                   QStringLiteral("Relatório Item Agrupado")});
-    escolha.rgTipoParam->setItemIndex(0);
-    ModalRunner::exec(&escolha);
-    if (!escolha.bConfirmado)
+    const int tipo = TfParamRelDinamico::choose(m_paginas, {QStringLiteral("Relatório Item Detalhado "),
+                                                           QStringLiteral("Relatório Item Agrupado")});
+    if (tipo < 0)
         return;
     const QString condicao = QStringLiteral(" and VCI.ID_PRODUTO = %1 and PE.ID_EMPRESA = %2 ")
                                  .arg(m_produto())
@@ -701,7 +696,7 @@ void ProductHistory::sbRelResumoPeriodoClick()
         r.rlTotalPecasSaldoCusto->Caption = lblTotalSaldoCusto->text();
         r.preencheResumo(salesReportsData().cdsAuxiliar);
     };
-    if (escolha.rgTipoParam->itemIndex() == 0) {
+    if (tipo == 0) {
         salesReportsData().SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
         ds->disableControls();
         TfRelConsignadoVendedor relatorio;

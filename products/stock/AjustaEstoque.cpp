@@ -41,6 +41,8 @@ double numeroTexto(const QString &texto)
 
 TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fAjustaEstoque"));
     setWindowTitle(QStringLiteral("Ajuste de Estoque"));
     ClientDataSet *ajuste = stockData().cdsProdutoAjustaEstoque;

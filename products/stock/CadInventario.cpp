@@ -113,6 +113,8 @@ QDoubleSpinBox *caixaNumero(QWidget *parent, const char *nome, int casas)
 
 TfCadInventario::TfCadInventario(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadInventario"));
     setWindowTitle(QStringLiteral("Inventário"));
     ClientDataSet *ds = cabecalho();

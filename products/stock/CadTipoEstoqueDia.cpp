@@ -8,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/Handlers.h"
 #include "products/stock/StockData.h"
 
 #include <QCheckBox>
@@ -31,6 +32,8 @@ const QString kOrdem = QStringLiteral(" Order by DESCRICAO");
 
 TfCadTipoEstoqueDia::TfCadTipoEstoqueDia(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadTipoEstoqueDia"));
     setWindowTitle(QStringLiteral("Tipo Lançamento Estoque Diário"));
     ClientDataSet *ds = tipos();

@@ -42,6 +42,8 @@ using TelasArmazem::botao;
 
 TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadEnderecoEstoque"));
     setWindowTitle(QStringLiteral("Endereço para Estoque"));
     ClientDataSet *ds = warehouseData().cdsENDERECO_ESTOQUE;

@@ -65,6 +65,8 @@ void aplicar(ClientDataSet *ds)
 
 TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("frmCadConfigApp"));
     setWindowTitle(QStringLiteral("Configurações APP"));
     ClientDataSet *ds = salesData().cdsConfig_App;

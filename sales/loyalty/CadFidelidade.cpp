@@ -77,6 +77,8 @@ ClientDataSet *programa()
 
 TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("frmCadFidelidade"));
     setWindowTitle(QStringLiteral("Programa Fidelidade"));
     ClientDataSet *ds = programa();

@@ -20,6 +20,8 @@ static const bool registeredTfCadDesconto_VIP = ScreenRegistry::add<TfCadDescont
 
 TfCadDesconto_VIP::TfCadDesconto_VIP(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadDesconto_VIP"));
     setWindowTitle(QStringLiteral("Desconto VIP"));
     ClientDataSet *ds = salesData().cdsDesconto_VIP;

@@ -35,21 +35,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-// The entry creates its own modules: the fixture's are freed once the database is prepared.
-class ProgramEntryTest : public StartupTest
-{
-protected:
-    void SetUp() override
-    {
-        StartupTest::SetUp();
-        addSettings(1);
-        setTipoRegime(1, "S");
-        delete DMClient2;
-        delete DMClient;
-        delete DMServer;
-    }
-};
-
 TEST(TopLevelWindowsTest, FindsOnlyAnEnabledWindowOfExactlyThatTitle)
 {
     QTemporaryDir dir;
@@ -200,12 +185,6 @@ void screenshot(QWidget *window, const QString &name)
     window->grab().save(QDir(folder).filePath(name + ".png"));
 }
 
-QString hostedClass(TfPrincipal *w, QWidget *page)
-{
-    QWidget *screen = w->screenOf(page);
-    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
-}
-
 } // namespace
 
 // Started as main starts it, the program enables every action whose screen exists, and each
@@ -229,44 +208,33 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
             if (a->icon().isNull())
                 semIcone << a->objectName();
         }
-        QStringList modal;
-        ModalRunner::Runner previous = ModalRunner::setRunner([&](QDialog *d) {
-            modal << QString::fromLatin1(d->metaObject()->className());
-            if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS")) {
-                d->show();
-                screenshot(d, QString::fromLatin1(d->metaObject()->className()));
-            }
-            return int(QDialog::Rejected);
-        });
         for (QAction *a : w->Acoes) {
             const QString screen = w->screenClassOf(a->objectName());
             if (screen.isEmpty())
                 continue;
             const bool exists = ScreenRegistry::find(screen) != nullptr;
-            if (!exists) {
-                if (a->isEnabled())
-                    enabledWithoutScreen << a->objectName();
-                continue;
-            }
-            if (!a->isEnabled()) {
+            if (!exists && a->isEnabled())
+                enabledWithoutScreen << a->objectName();
+            if (exists && !a->isEnabled())
                 disabledWithScreen << a->objectName();
-                continue;
-            }
-            ++checked;
-            modal.clear();
-            UserInput::clickButtonOf(w, a);
-            const QWidget *page = w->activePage();
-            const bool asPage = page && hostedClass(w, w->activePage()) == screen;
-            if (!asPage && !modal.contains(screen))
+            if (exists && a->isEnabled())
                 notOpened << a->objectName();
+        }
+        everyRibbonScreen(w, [&](QAction *a, QWidget *tela) {
+            ++checked;
+            notOpened.removeAll(a->objectName());
+            const QString screen = QString::fromLatin1(tela->metaObject()->className());
             if (w->minimumSizeHint().width() > 1366 || w->minimumSizeHint().height() > 768)
                 tooLarge << QStringLiteral("%1 %2x%3").arg(a->objectName())
                                 .arg(w->minimumSizeHint().width())
                                 .arg(w->minimumSizeHint().height());
-            if (asPage)
-                screenshot(w, "pagina-" + screen);
-            if (asPage && screen == QLatin1String("TfCadUsuarios")) {
-                auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
+            if (qobject_cast<QDialog *>(tela)) {
+                screenshot(tela, screen);
+                return;
+            }
+            screenshot(w, "pagina-" + screen);
+            if (screen == QLatin1String("TfCadUsuarios")) {
+                auto *form = qobject_cast<TfFormBase *>(tela);
                 screenshot(w, "tela-usuarios");
                 pressOnScreen(form, Qt::Key_F1);
                 screenshot(w, "tela-usuarios-registro");
@@ -274,15 +242,13 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
                     tooLarge << QStringLiteral("registro %1").arg(w->minimumSizeHint().height());
                 pressOnScreen(form, Qt::Key_F5);
             }
-            if (asPage && screen == QLatin1String("TfCadPerfil")) {
-                auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
+            if (screen == QLatin1String("TfCadPerfil")) {
+                auto *form = qobject_cast<TfFormBase *>(tela);
                 pressOnScreen(form, Qt::Key_F1);
                 screenshot(w, "tela-perfil-registro");
                 pressOnScreen(form, Qt::Key_F5);
             }
-            w->FecharPaginas();
-        }
-        ModalRunner::setRunner(previous);
+        });
         messages->answerYes();
         UserInput::clickButtonOf(w, w->action("ac_sairdosistema"));
     });

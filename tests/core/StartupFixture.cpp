@@ -8,6 +8,9 @@
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/os/UserRegistry.h"
 #include "platform/ui/AppLifecycle.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/TopLevelWindows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -81,6 +85,45 @@ void StartupTest::TearDown()
     sNomeEmpresaSelecionada.clear();
     sCNPJEmpresaSelecionada.clear();
     DatabaseTest::TearDown();
+}
+
+void ProgramEntryTest::SetUp()
+{
+    StartupTest::SetUp();
+    addSettings(1);
+    setTipoRegime(1, QStringLiteral("S"));
+    delete DMClient2;
+    delete DMClient;
+    delete DMServer;
+}
+
+void ProgramEntryTest::everyRibbonScreen(TfPrincipal *window,
+                                         const std::function<void(QAction *, QWidget *)> &visit)
+{
+    QString esperada;
+    QAction *atual = nullptr;
+    auto daClasse = [&esperada](const QObject *tela) {
+        return tela && QString::fromLatin1(tela->metaObject()->className()) == esperada;
+    };
+    ModalRunner::Runner anterior = ModalRunner::setRunner([&](QDialog *d) {
+        if (daClasse(d)) {
+            d->show();
+            QApplication::processEvents();
+            visit(atual, d);
+        }
+        return int(QDialog::Rejected);
+    });
+    for (QAction *a : window->Acoes) {
+        esperada = window->screenClassOf(a->objectName());
+        if (esperada.isEmpty() || !a->isEnabled())
+            continue;
+        atual = a;
+        UserInput::clickButtonOf(window, a);
+        if (QWidget *pagina = window->activePage(); pagina && daClasse(window->screenOf(pagina)))
+            visit(a, window->screenOf(pagina));
+        window->FecharPaginas();
+    }
+    ModalRunner::setRunner(anterior);
 }
 
 int StartupTest::runDialog(QDialog *dialog)

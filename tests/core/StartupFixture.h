@@ -68,6 +68,20 @@ private:
     QLocale m_locale;
 };
 
+// The program as main starts it: the fixture's modules are freed once the database is
+// prepared, and the entry creates its own.
+class ProgramEntryTest : public StartupTest
+{
+protected:
+    void SetUp() override;
+
+    // Clicks, as the user does, every enabled action of the ribbon that opens a screen, and hands
+    // each screen that opens to `visit` with its action: a page as it is shown, a modal window
+    // shown before it is cancelled. The pages are closed after each action.
+    static void everyRibbonScreen(TfPrincipal *window,
+                                  const std::function<void(QAction *, QWidget *)> &visit);
+};
+
 // Registers a stand-in screen under a screen class name for one test, putting back what was
 // registered before.
 class ScopedScreen

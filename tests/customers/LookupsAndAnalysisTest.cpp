@@ -4,6 +4,7 @@
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
 #include "customers/PartyLookups.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "screens/ConsultaCliente.h"
@@ -140,6 +141,11 @@ TEST_F(Lookups, TheAnalysisVerdictFollowsWhatIsStillToSettle)
         EXPECT_EQ(a.lblStatus->text(), c.pendente ? "Atenção - Existe pendências a serem resolvidas !!!"
                                                   : "Sem restrições !!!")
             << c.nome;
+        // Two pictures tell the verdict at a glance: the warning ones, or the approval ones.
+        for (QLabel *aviso : {a.imgPendente1, a.imgPendente2})
+            EXPECT_EQ(aviso->isVisibleTo(&a), c.pendente) << c.nome;
+        for (QLabel *aprovado : {a.imgAprovado1, a.imgAprovado2})
+            EXPECT_EQ(aprovado->isVisibleTo(&a), !c.pendente) << c.nome;
         // The detail panels show the first cheque's return record.
         if (QString::fromLatin1(c.nome).startsWith("returned")) {
             EXPECT_EQ(a.lblQuitado->text(), c.pendente ? "Não" : "Sim") << c.nome;
@@ -171,6 +177,48 @@ TEST_F(Lookups, TheAnalysisSumsThreeYearsOfClosedSales)
     EXPECT_EQ(a.lblStatus->text(), "Sem restrições !!!");
     a.show();
     screenshotIfAsked(&a, "analise_cliente");
+}
+
+// The open receivables are listed by due date, and the payments of the first one come with
+// them.
+TEST_F(Lookups, TheAnalysisSelectsThePaymentsOfTheFirstOpenReceivable)
+{
+    aCustomer({});
+    const QDate hoje = QDate::currentDate();
+    aReceivable(71, 10, hoje.addDays(40), 80, 30);
+    aReceivable(70, 10, hoje.addDays(10), 100, 40);
+    aReceivable(72, 10, hoje.addDays(5), 60, 60); // settled: not listed
+    // Fees are posted as zero, as the program posts them.
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_HONORARIOS = 0");
+    db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (1, 'DINHEIRO', :pa0, :pa1)",
+                 {scalar("select min(ID) from NFCE_FORMAPAGTO"), scalar("select min(ID) from NFCE_BANDEIRACARTAO")});
+    const std::tuple<int, int, int, double> pagamentos[] = {
+        {1, 70, 1, 25}, {2, 70, 2, 15}, {3, 71, 1, 30}, {4, 72, 1, 60}};
+    for (const auto &[id, receber, parcela, valor] : pagamentos)
+        db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                     "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+                     "ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_MULTA, VALOR_DESCONTO, "
+                     "VALOR_OUTROS) values (:pa0, :pa1, 1, 1, 7, :pa2, 0, 0, :pa3, :pa4, 0, 0, 0, 0)",
+                     {id, receber, parcela, hoje.addDays(-parcela), valor});
+    TfAnaliseClienteCompleta a;
+    a.iID_Cliente = 10;
+    a.iID_Empresa = 1;
+    a.show();
+    ClientDataSet *receber = receivablesData().cdsConsulta_A_Receber;
+    EXPECT_EQ(ids(receber), QStringList({"70", "71"}));
+    ClientDataSet *pagos = receivablesData().cdsLancamento_A_Receber_PG;
+    ASSERT_TRUE(pagos->active());
+    QStringList recebimentos;
+    for (pagos->first(); !pagos->eof(); pagos->next())
+        recebimentos << pagos->fieldByName("ID_LANCAMENTO_A_RECEBER")->asString() + ":"
+                            + QString::number(pagos->fieldByName("VALOR")->asFloat());
+    EXPECT_EQ(recebimentos, QStringList({"70:25", "70:15"}));
+    // Nothing overdue, nothing pending: the approval pictures frame the verdict.
+    EXPECT_TRUE(a.imgAprovado1->isVisible());
+    EXPECT_TRUE(a.imgAprovado2->isVisible());
+    EXPECT_FALSE(a.imgPendente1->isVisible());
+    screenshotIfAsked(&a, "analise_cliente_aprovado");
 }
 
 } // namespace

@@ -285,3 +285,67 @@ TEST(RegrasNegocio, EachItemsGroupsAreCheckedAgainstTheirRatesAndSituation)
                   nota.ErroRegrasdeNegocios().toStdString());
     }
 }
+
+// A complementary note's one reference may name a model-1 note and a producer's note together:
+// either one from another issuer or another state refuses it, whatever the other holds.
+TEST(RegrasNegocio, AComplementaryNoteChecksBothNotesOfItsReference)
+{
+    const QString outroCnpj = QStringLiteral("11444777000161");
+    const QString rejeicaoCnpj =
+        QStringLiteral("269-Rejeição: CNPJ Emitente da NF Complementar difere do CNPJ da NF Referenciada");
+    const QString rejeicaoUF =
+        QStringLiteral("678-Rejeição: NF referenciada com UF diferente da NF-e complementar");
+    const struct
+    {
+        const char *nome;
+        std::function<void(TNFrefCollectionItem &)> referencia;
+        bool cnpj, uf;
+    } casos[] = {
+        {"nota modelo 1 e nota de produtor do próprio emitente em SP",
+         [](TNFrefCollectionItem &r) {
+             r.RefNF = {35, "1908", nfe_teste::kCNPJEmitente, 1, 1, 10};
+             r.RefNFP.cUF = 35;
+             r.RefNFP.CNPJCPF = nfe_teste::kCNPJEmitente;
+             r.RefNFP.nNF = 11;
+         },
+         false, false},
+        {"nota de produtor de outro emitente ao lado de uma nota modelo 1 correta",
+         [&](TNFrefCollectionItem &r) {
+             r.RefNF = {35, "1908", nfe_teste::kCNPJEmitente, 1, 1, 10};
+             r.RefNFP.cUF = 35;
+             r.RefNFP.CNPJCPF = outroCnpj;
+             r.RefNFP.nNF = 11;
+         },
+         true, false},
+        {"nota de produtor de outro estado ao lado de uma nota modelo 1 correta",
+         [](TNFrefCollectionItem &r) {
+             r.RefNF = {35, "1908", nfe_teste::kCNPJEmitente, 1, 1, 10};
+             r.RefNFP.cUF = 31;
+             r.RefNFP.CNPJCPF = nfe_teste::kCNPJEmitente;
+             r.RefNFP.nNF = 11;
+         },
+         false, true},
+        {"nota modelo 1 de outro emitente e outro estado",
+         [&](TNFrefCollectionItem &r) { r.RefNF = {41, "1908", outroCnpj, 1, 1, 10}; },
+         true, true},
+        {"só a nota de produtor, de outro emitente",
+         [&](TNFrefCollectionItem &r) {
+             r.RefNFP.cUF = 35;
+             r.RefNFP.CNPJCPF = outroCnpj;
+             r.RefNFP.nNF = 11;
+         },
+         true, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TTucaNFe nfe;
+        configurar(nfe);
+        NotaFiscal &nota = notaCorreta(nfe, false);
+        nota.NFe().Ide.finNFe = fnComplementar;
+        caso.referencia(*nota.NFe().Ide.NFref.New());
+        nota.ValidarRegrasdeNegocios();
+        const QString erros = nota.ErroRegrasdeNegocios();
+        EXPECT_EQ(erros.contains(rejeicaoCnpj), caso.cnpj) << erros.toStdString();
+        EXPECT_EQ(erros.contains(rejeicaoUF), caso.uf) << erros.toStdString();
+    }
+}

@@ -11,7 +11,10 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/SaleRecords.h"
 #include "sales/SalesReportsData.h"
+#include "sales/VisualizaItensCupom.h"
+#include "customers/CustomersData.h"
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -230,6 +234,16 @@ TEST_F(SellerRegistry, TheSalesTabCountsTheSellersSalesAndThoseNotClosed)
                      "TOTALLIQUIDO) values (:pa0, 1, 31, :pa1, current_date, 5, 1, 1, '5.102', 1, "
                      "current_time, :pa2, :pa3, :pa4)",
                      {id, kUsuario, validado, bruto, liquido});
+    for (const auto &[id, descricao] : {std::pair{1, "DINHEIRO"}, {2, "CARTAO"}})
+        db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                     "ID_NFCE_BANDEIRACARTAO) values (:pa0, :pa1, 'S', :pa2, :pa3)",
+                     {id, descricao, scalar("select min(ID) from NFCE_FORMAPAGTO"),
+                      scalar("select min(ID) from NFCE_BANDEIRACARTAO")});
+    for (const auto &[id, cupom, tipo, valor] :
+         {std::tuple{1, 1, 1, 90.0}, {2, 2, 2, 40.0}, {3, 3, 1, 10.5}})
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (:pa0, :pa1, 1, :pa2, :pa3)",
+                     {id, cupom, tipo, valor});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 31));
@@ -242,6 +256,110 @@ TEST_F(SellerRegistry, TheSalesTabCountsTheSellersSalesAndThoseNotClosed)
         << messages->texts().join("\n").toStdString();
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-vendedor-vendas");
+
+    // A sale's items open from the list, by a double click or by Enter on its row.
+    ClientDataSet *vendas = saleRecords().cdsCupomRel;
+    auto linhaDe = [vendas](int cupom) {
+        for (int r = 0; r < vendas->recordCount(); ++r)
+            if (vendas->valueAt(r, vendas->fieldByName("IDCUPOM")).toInt() == cupom)
+                return r;
+        return -1;
+    };
+    QList<int> vistos;
+    onDialog = [&](QDialog *d) {
+        if (auto *v = qobject_cast<TfVisualizaItensCupom *>(d)) {
+            showWindow(v);
+            EXPECT_EQ(v->windowTitle(), "Itens do Cupom de Venda");
+            vistos << v->pID_Cupom;
+        }
+        return int(QDialog::Rejected);
+    };
+    ASSERT_GE(linhaDe(2), 0);
+    doubleClickCell(form.GridVendas, form.GridVendas->model()->index(linhaDe(2), 0));
+    clickRow(form.GridVendas, linhaDe(3));
+    UserInput::press(form.GridVendas, Qt::Key_Return);
+    EXPECT_EQ(vistos, (QList<int>{2, 3}));
+
+    // The summary of every sale of the seller, by payment type.
+    onDialog = nullptr;
+    UserInput::clickOn(form.sbVendasVendedor);
+    ASSERT_EQ(previews, 1) << messages->texts().join("\n").toStdString();
+    const QString resumo = lastPreview.simplified();
+    EXPECT_TRUE(resumo.contains("Período Geral - Vendedor :31-JOANA")) << resumo.toStdString();
+    EXPECT_TRUE(resumo.contains("DINHEIRO......")) << resumo.toStdString();
+    EXPECT_TRUE(resumo.contains("CARTAO......")) << resumo.toStdString();
+    // 90,00 + 10,50 in cash, 40,00 by card.
+    EXPECT_TRUE(resumo.contains("R$ 100,50")) << resumo.toStdString();
+    EXPECT_TRUE(resumo.contains("R$ 40,00")) << resumo.toStdString();
+}
+
+// The region tab prints the region chosen, or every region of the seller.
+TEST_F(SellerRegistry, TheRegionTabPrintsOneRegionOrAllOfThem)
+{
+    aSeller(31, 1, "JOANA");
+    aMunicipality(900002, "BASTOS", "SP");
+    db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                 "values (31, 1, 31, 'CENTRO')");
+    db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                 "values (32, 1, 31, 'LITORAL')");
+    db().execute("insert into VENDEDOR_REGIAO_MUNICIPIO (ID_REGIAO, ID_EMPRESA, ID_VENDEDOR, "
+                 "ID_MUNICIPIO) values (31, 1, 31, 900001)");
+    db().execute("insert into VENDEDOR_REGIAO_MUNICIPIO (ID_REGIAO, ID_EMPRESA, ID_VENDEDOR, "
+                 "ID_MUNICIPIO) values (32, 1, 31, 900002)");
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 31));
+    UserInput::press(form.Grid, Qt::Key_Return);
+    openPageOf(form.tbsRegiaoVendedor);
+    ASSERT_EQ(customersData().cdsVendedor_Regiao->recordCount(), 2);
+    ASSERT_TRUE(customersData().cdsVendedor_Regiao->locate("ID", 32));
+    QStringList opcoes;
+    for (int escolha : {0, 1}) {
+        onDialog = [&, escolha](QDialog *d) {
+            showWindow(d);
+            EXPECT_EQ(d->windowTitle(), "Escolha o Parâmetro :");
+            auto *radio = d->findChild<RadioGroup *>("rgTipoParam");
+            opcoes.clear();
+            for (int k = 0; k < radio->count(); ++k)
+                opcoes << radio->itemText(k);
+            UserInput::clickOn(radio->button(escolha));
+            UserInput::clickOn(d->findChild<QPushButton *>("bbOK"));
+            return d->result();
+        };
+        UserInput::clickOn(form.sbRelRegiao);
+        ASSERT_EQ(previews, escolha + 1) << messages->texts().join("\n").toStdString();
+        EXPECT_TRUE(lastPreview.contains("LITORAL")) << lastPreview.toStdString();
+        EXPECT_TRUE(lastPreview.contains("BASTOS"));
+        EXPECT_EQ(lastPreview.contains("CENTRO"), escolha == 1) << lastPreview.toStdString();
+    }
+    EXPECT_EQ(opcoes, QStringList({"Impressão da Região individual Vendedor(a)",
+                                   "Impressão de Todas as Regiões Vendedor(a)"}));
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "cad-vendedor-regiao");
+}
+
+// Closing the registry after a change hands every seller and the settings back to the other
+// screens.
+TEST_F(SellerRegistry, ClosingAfterAChangeReadsTheSettingsAgain)
+{
+    aSeller(31, 1, "JOANA");
+    // A seller the registry saves as it is: her postcode and birth date are known.
+    db().execute("update VENDEDOR set CEP = '17800000', DTNASCIMENTO = '1990-05-01' where ID = 31");
+    {
+        TfCadVendedor form;
+        openScreen(form, "ac_cad_vendedor");
+        ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 31));
+        press(form, Qt::Key_F2);
+        type(form.DBEditNome, "JOANA DARC");
+        press(form, Qt::Key_F6);
+        ASSERT_EQ(scalar("select NOME from VENDEDOR where ID = 31").toString(), "JOANA DARC")
+            << messages->texts().join("\n").toStdString();
+        partyLookups().cdsVendedor->setPacketRecords(20);
+        clientSession().cdsConfiguracoesGerais->close();
+        form.close();
+    }
+    EXPECT_EQ(partyLookups().cdsVendedor->packetRecords(), -1);
+    EXPECT_TRUE(clientSession().cdsConfiguracoesGerais->active());
 }
 
 TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
@@ -362,6 +480,41 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
         UserInput::clickOn(form.sbRelResumoPeriodo);
         EXPECT_TRUE(lastPreview.contains("R$ 25,00")) << tipo << lastPreview.toStdString();
         EXPECT_TRUE(lastPreview.contains("LUCIA")) << tipo;
+    }
+}
+
+// The reports write every number as the screen does: pieces with one decimal and money with
+// two, the comma for decimals and the point between thousands.
+TEST_F(SellerRegistry, TheConsignmentReportsWriteNumbersAsTheProgramDoes)
+{
+    aSeller(41, 1, "LUCIA");
+    const int p1 = aProduct(8001, "7891");
+    // 5 pieces at 1.500,00 (cost 800,00), 1 returned and 1,5 settled: a balance of 2,5 pieces,
+    // 3.750,00 at sale price and 2.000,00 at cost.
+    aConsignment(1, 1, 41, QDate::currentDate(), {{p1, 5, 1, 1.5, 1500, 800, "C"}});
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(partyLookups().cdsVendedor->locate("ID", 41));
+    UserInput::press(form.Grid, Qt::Key_Return);
+    openPageOf(form.tshHistorio);
+    ASSERT_EQ(form.lblTotalSaldo->text(), "R$ 3.750,00");
+    // A number written with a decimal point ("5.0", "3750.00") is none of the program's (the
+    // program's version, "2.0.0.0", is no number).
+    const QRegularExpression pontoDecimal(QStringLiteral(R"((?<![\d.])\d+\.\d{1,2}(?![\d,.]))"));
+    for (int tipo : {0, 1}) {
+        onDialog = [tipo](QDialog *d) {
+            showWindow(d);
+            UserInput::clickOn(d->findChild<RadioGroup *>("rgTipoParam")->button(tipo));
+            UserInput::clickOn(d->findChild<QPushButton *>("bbOK"));
+            return d->result();
+        };
+        UserInput::clickOn(form.sbRelResumoPeriodo);
+        const QString texto = lastPreview.simplified();
+        EXPECT_TRUE(texto.contains("Consignado 5,0 1,0 1,5 2,5 3.750,00 2.000,00 LUCIA"))
+            << tipo << texto.toStdString();
+        EXPECT_TRUE(texto.contains("R$ 3.750,00")) << tipo;
+        EXPECT_FALSE(pontoDecimal.match(texto).hasMatch())
+            << tipo << pontoDecimal.match(texto).captured().toStdString() << "\n" << texto.toStdString();
     }
 }
 

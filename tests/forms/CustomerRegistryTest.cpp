@@ -386,10 +386,21 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
     searchIds(form, "Nome do Cliente", 1, "");
     int analisado = 0;
     QString nome;
+    bool aviso = false, aprovado = true;
+    // An overdue receivable: the window shows its verdict framed by the warning pictures.
+    db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+                 "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, "
+                 "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (901, 1, 90, 1, "
+                 "1, 0, 0, 'C', 1, 1, 1, current_date - 40, current_date - 10, 50, 0, 0, 0, 0, 0, 0)");
     onDialog = [&](QDialog *d) {
         if (auto *a = qobject_cast<TfAnaliseClienteCompleta *>(d)) {
+            showWindow(a);
             analisado = a->iID_Cliente;
             nome = a->lblNome->text();
+            aviso = a->imgPendente1->isVisible() && a->imgPendente2->isVisible();
+            aprovado = a->imgAprovado1->isVisible() || a->imgAprovado2->isVisible();
+            screenshotIfAsked(a, "analise_cliente_pendente");
         }
         return int(QDialog::Rejected);
     };
@@ -399,6 +410,8 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
                                    form.Grid->visualRect(form.Grid->currentIndex()).center());
     EXPECT_EQ(analisado, 90);
     EXPECT_EQ(nome, "90-ANALISADO");
+    EXPECT_TRUE(aviso);
+    EXPECT_FALSE(aprovado);
 
     EXPECT_FALSE(form.painelConsRapida->isHidden());
     openPageOf(form.edtFiltroID);

@@ -1,4 +1,4 @@
-#include "ProductsFixture.h"
+#include "ProductScreens.h"
 
 #include "platform/ui/Messages.h"
 #include "products/registry/CadProdutoSetor.h"
@@ -225,4 +225,62 @@ TEST_F(Sectors, TheGridPickerReturnsTheListedSectorAndSubSector)
     EXPECT_EQ(comSub.ID_Setor, 2);
     EXPECT_EQ(comSub.ID_SubSetor, 2);
     EXPECT_EQ(comSub.NomeSubSetor, "SUCOS");
+}
+
+namespace {
+
+// The sector registry with its prints caught as the user would see them previewed.
+class SectorPrints : public ProductScreensTest
+{
+};
+
+} // namespace
+
+// "Imprimir" prints what the page shows: the listed sectors on the search page, the sector
+// on the record page; the sub-sector bar prints the sector's sub-sectors. An empty list prints
+// nothing and says so.
+TEST_F(SectorPrints, TheListTheSheetAndTheSubSectorsPrintAsShown)
+{
+    aSector(2, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
+    aSector(3, "BEBIDAS QUENTES", {"CAFES"});
+    aSector(4, "HORTIFRUTI", {"FRUTAS"});
+    TfCadProdutoSetor form;
+    open(form, "ac_pcad_produtosetor");
+    // A search that finds nothing leaves nothing to print.
+    chooseRow(form.cboxTipoConsulta, 0);
+    type(form.edtPesquisa, "NENHUM");
+    UserInput::clickOn(form.bbLocalizar);
+    UserInput::clickOn(form.tbtnImprimir);
+    EXPECT_EQ(previews, 0);
+
+    chooseRow(form.cboxTipoConsulta, 2);
+    type(form.edtPesquisa, "BEB");
+    UserInput::clickOn(form.bbLocalizar);
+    UserInput::clickOn(form.tbtnImprimir);
+    ASSERT_EQ(previews, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(lastPreview.contains("Listagem de Setor de Produtos")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("BEBIDAS QUENTES"));
+    EXPECT_FALSE(lastPreview.contains("HORTIFRUTI"));
+    EXPECT_TRUE(lastPreview.contains("Quantidade de Registros selecionados : 2"));
+
+    ASSERT_TRUE(clickRowOf(form.Grid, "IDSETOR", 3));
+    pressOn(&form, Qt::Key_F4);
+    UserInput::clickOn(form.tbtnImprimir);
+    ASSERT_EQ(previews, 2);
+    EXPECT_TRUE(lastPreview.contains("BEBIDAS QUENTES")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("Quantidade de Registros selecionados : 1"));
+
+    // The sub-sectors of the sector shown, under the sector's heading.
+    ASSERT_TRUE(form.sbImprimirSubSetor->isEnabled());
+    UserInput::clickOn(form.sbImprimirSubSetor);
+    ASSERT_EQ(previews, 3);
+    EXPECT_TRUE(lastPreview.contains("Agrupamento de Sub Setor por Setor de Produtos"))
+        << lastPreview.toStdString();
+    EXPECT_TRUE(QString(lastPreview).simplified().contains("Setor: 3 BEBIDAS QUENTES"))
+        << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("CAFES"));
+    EXPECT_FALSE(lastPreview.contains("REFRIGERANTES"));
+    // The sub-sectors go out with the registry's own export: their bar offers none.
+    EXPECT_FALSE(form.sbExportacaoSubSetor->isEnabled());
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção... Nenhum registro a ser visualizado."});
 }

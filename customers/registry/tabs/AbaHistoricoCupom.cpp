@@ -197,21 +197,14 @@ void AbaHistoricoCupom::relatorioResumido(bool trocas)
     TfRelCupomResumidoPeriodo rel;
     if (trocas)
         rel.usarRLRelTrocas();
-    rel.RLPeriodo->Caption = QStringLiteral("Período Geral - Cliente :%1-%2")
-                                 .arg(m_idCliente)
-                                 .arg(nomeCliente(m_idCliente));
     // A customer's code is its company's: the summary keeps to the company shown.
-    const QString compl_ = QStringLiteral(" and CU.ID_CLIENTE = %1 and CU.ID_EMPRESA = %2")
-                               .arg(m_idCliente)
-                               .arg(empresa());
-    rel.RLMemo->Lines.clear();
-    rel.RLMemoValor->Lines.clear();
-    rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
-    rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
-    if (saleRecords().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compl_, false, false)) {
-        listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
-                         rel.RLMemoValor->Lines, 10);
-    }
+    resumoPagamentos(rel,
+                     QStringLiteral("Período Geral - Cliente :%1-%2")
+                         .arg(m_idCliente)
+                         .arg(nomeCliente(m_idCliente)),
+                     QStringLiteral(" and CU.ID_CLIENTE = %1 and CU.ID_EMPRESA = %2")
+                         .arg(m_idCliente)
+                         .arg(empresa()));
     // The list of sales is the one on screen: the preview reads it from its first row.
     ds->first();
     rel.PreviewModal(this);

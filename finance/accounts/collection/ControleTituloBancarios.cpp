@@ -61,6 +61,8 @@ const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormOperacaoBancaria(owner)
 {
+    // Nothing on this list is deleted from here: "Excluir" is not offered, not even by its key.
+    Handlers::withdraw(ac_excluir);
     setObjectName(QStringLiteral("fControleTituloBancarios"));
     setWindowTitle(QStringLiteral("Controle de Titulos Bancários"));
     bNaoAbrirDsPrincipal = true;

@@ -48,6 +48,8 @@ public slots:
     void FormShow() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
+    // Nothing is deleted here: the operation is withdrawn, and this keeps the base's delete
+    // from ever running on the list.
     void ac_excluirExecute() override {}
     void ac_visualizarExecute() override;
     void ac_cancelarExecute() override;

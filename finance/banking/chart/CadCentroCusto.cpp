@@ -6,12 +6,15 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 
 TfCadCentroCusto::TfCadCentroCusto(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadCentroCusto"));
     setWindowTitle(QStringLiteral("Centro de Custo"));
     ClientDataSet *ds = financeLookups().cdsCentro_Custo;

@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 
 TfCadFormaPagamento_Grupo::TfCadFormaPagamento_Grupo(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadFormaPagamento_Grupo"));
     setWindowTitle(QStringLiteral("Agrupamento Forma Pagamento"));
     ClientDataSet *ds = referenceLookups().cdsFormaPagamento_Grupo;

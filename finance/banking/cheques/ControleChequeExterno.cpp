@@ -90,6 +90,8 @@ const char *const kCandidatos =
 
 TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormOperacaoBancaria(owner)
 {
+    // Nothing on this list is deleted from here: "Excluir" is not offered, not even by its key.
+    Handlers::withdraw(ac_excluir);
     setObjectName(QStringLiteral("fControleChequeExterno"));
     setWindowTitle(QStringLiteral("Controle de Cheques"));
     bNaoAbrirDsPrincipal = true;

@@ -65,6 +65,8 @@ void abrirAuxiliares()
 
 TfCadEmpresaCobranca::TfCadEmpresaCobranca(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadEmpresaCobranca"));
     setWindowTitle(QStringLiteral("Empresa Cobradora"));
     abrirAuxiliares();

@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 
 TfCadTipoCobranca::TfCadTipoCobranca(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fCadTipoCobranca"));
     setWindowTitle(QStringLiteral("Cadastro Tipo Cobrança"));
     ClientDataSet *ds = bankingData().cdsTipo_Cobranca;

@@ -80,6 +80,8 @@ QString moeda(double v)
 
 TfLancamentos_Cobranca::TfLancamentos_Cobranca(QWidget *owner) : TfFormBase(owner)
 {
+    // The registry has no report: "Imprimir" stays disabled.
+    Handlers::withdraw(ac_imprimir);
     setObjectName(QStringLiteral("fLancamentos_Cobranca"));
     setWindowTitle(QStringLiteral("Cobrança - Contas à Receber "));
     ClientDataSet *ds = lista();

@@ -18,6 +18,7 @@ using Report::BandType;
 namespace {
 
 constexpr double kCabecalho = 3.5; // height of a box heading
+constexpr double kTituloVertical = 5; // width of a landscape box's heading, read upwards
 const QString kPortal = QStringLiteral("www.nfe.fazenda.gov.br/portal");
 
 QString semPontoVirgula(QString texto)
@@ -72,13 +73,31 @@ TfrlDANFeRLA4::Caixa TfrlDANFeRLA4::caixa(Report::Band &ABand, const QRectF &AAr
     return c;
 }
 
-Report::Band &TfrlDANFeRLA4::titulo(BandType ATipo, const QString &ACabecalho, int ALinhas)
+Report::Band &TfrlDANFeRLA4::titulo(BandType ATipo, const QString &ACabecalho,
+                                     const QString &AVertical, int ALinhas)
 {
+    if (FPaisagem) {
+        Report::Band &b = RLNFe.addBand(ATipo, ALinhas * FLinha + 0.8);
+        b.fixedHeight = true;
+        tituloVertical(b, AVertical, ALinhas * FLinha);
+        return b;
+    }
     Report::Band &b = RLNFe.addBand(ATipo, kCabecalho + ALinhas * FLinha + 0.8);
     b.fixedHeight = true;
     rotulo(b, QRectF(FCorpoX, 0.2, FLargura - FCorpoX, kCabecalho - 0.3), ACabecalho, 30, 6, true,
            Qt::AlignLeft | Qt::AlignBottom);
     return b;
+}
+
+// The landscape layout heads its boxes at their left, read upwards, in a narrow framed column:
+// the page's height goes to the boxes and the items.
+Report::Label &TfrlDANFeRLA4::tituloVertical(Report::Band &ABand, const QString &ATexto, double AAltura)
+{
+    const QRectF area(FCorpoX, 0, kTituloVertical, AAltura);
+    ABand.frame(area, 0.2);
+    Report::Label &l = rotulo(ABand, area, ATexto, 30, 5, true, Qt::AlignCenter);
+    l.style.rotation = 90;
+    return l;
 }
 
 void TfrlDANFeRLA4::RLNFeBeforePrint()
@@ -100,6 +119,8 @@ void TfrlDANFeRLA4::desenhar()
     const double canhotoLargura = 16;
     FCorpoX = FPaisagem && d.PosCanhoto != prRodape ? canhotoLargura : 0;
     const double X = FCorpoX;
+    // The boxes of a band start after its heading in landscape, below it in portrait.
+    FCaixaX = FPaisagem ? X + kTituloVertical : X;
     const double C = FPaisagem ? W - canhotoLargura : W; // body width
     const double direita = FPaisagem && d.PosCanhoto == prRodape ? W - canhotoLargura : W;
 
@@ -231,9 +252,9 @@ void TfrlDANFeRLA4::desenhar()
 
     auto linhaDeCaixas = [&](Report::Band &b, double y, std::initializer_list<std::pair<double, QString>> celulas,
                              std::vector<Caixa *> destinos, Qt::Alignment alin = Qt::AlignLeft) {
-        double x = X;
+        double x = FCaixaX;
         size_t i = 0;
-        const double largura = direita - X;
+        const double largura = direita - FCaixaX;
         for (const auto &[fracao, tituloCelula] : celulas) {
             const double w = i + 1 == celulas.size() ? direita - x : fracao * largura;
             *destinos[i] = caixa(b, QRectF(x, y, w, FLinha), tituloCelula, alin);
@@ -241,9 +262,10 @@ void TfrlDANFeRLA4::desenhar()
             ++i;
         }
     };
-    const double y0 = kCabecalho;
+    const double y0 = FPaisagem ? 0 : kCabecalho;
 
-    rlbDestinatario = &titulo(BandType::Title, QStringLiteral("DESTINATÁRIO / REMETENTE"), 3);
+    rlbDestinatario = &titulo(BandType::Title, QStringLiteral("DESTINATÁRIO / REMETENTE"),
+                              QStringLiteral("DESTINATÁRIO\n/ REMETENTE"), 3);
     linhaDeCaixas(*rlbDestinatario, y0, {{0.6, QStringLiteral("NOME / RAZÃO SOCIAL")}, {0.22, QStringLiteral("CNPJ / CPF")}, {0.18, QStringLiteral("DATA DA EMISSÃO")}},
                   {&cxDestNome, &cxDestCNPJ, &cxDestEmissao});
     linhaDeCaixas(*rlbDestinatario, y0 + FLinha, {{0.46, QStringLiteral("ENDEREÇO")}, {0.22, QStringLiteral("BAIRRO / DISTRITO")}, {0.14, QStringLiteral("CEP")}, {0.18, QStringLiteral("DATA DA SAÍDA / ENTRADA")}},
@@ -251,8 +273,8 @@ void TfrlDANFeRLA4::desenhar()
     linhaDeCaixas(*rlbDestinatario, y0 + 2 * FLinha, {{0.36, QStringLiteral("MUNICÍPIO")}, {0.2, QStringLiteral("FONE / FAX")}, {0.06, QStringLiteral("UF")}, {0.2, QStringLiteral("INSCRIÇÃO ESTADUAL")}, {0.18, QStringLiteral("HORA DA SAÍDA")}},
                   {&cxDestMunicipio, &cxDestFone, &cxDestUF, &cxDestIE, &cxDestHora});
 
-    auto local = [&](const QString &cabecalho, std::array<Caixa, 9> &cx) {
-        Report::Band &b = titulo(BandType::Title, cabecalho, 3);
+    auto local = [&](const QString &cabecalho, const QString &vertical, std::array<Caixa, 9> &cx) {
+        Report::Band &b = titulo(BandType::Title, cabecalho, vertical, 3);
         linhaDeCaixas(b, y0, {{0.6, QStringLiteral("NOME / RAZÃO SOCIAL")}, {0.22, QStringLiteral("CNPJ / CPF")}, {0.18, QStringLiteral("INSCRIÇÃO ESTADUAL")}},
                       {&cx[0], &cx[1], &cx[2]});
         linhaDeCaixas(b, y0 + FLinha, {{0.6, QStringLiteral("ENDEREÇO")}, {0.22, QStringLiteral("BAIRRO / DISTRITO")}, {0.18, QStringLiteral("CEP")}},
@@ -261,10 +283,12 @@ void TfrlDANFeRLA4::desenhar()
                       {&cx[6], &cx[7], &cx[8]});
         return &b;
     };
-    rlbRetirada = local(QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"), cxRetirada);
-    rlbEntrega = local(QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"), cxEntrega);
+    rlbRetirada = local(QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"),
+                        QStringLiteral("INFORMAÇÕES\nDE RETIRADA"), cxRetirada);
+    rlbEntrega = local(QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"),
+                       QStringLiteral("INFORMAÇÕES\nDE ENTREGA"), cxEntrega);
 
-    rlbFatura = &titulo(BandType::Title, QStringLiteral("FATURA"), 1);
+    rlbFatura = &titulo(BandType::Title, QStringLiteral("FATURA"), QStringLiteral("FATURA"), 1);
     linhaDeCaixas(*rlbFatura, y0, {{0.2, QStringLiteral("PAGAMENTO")}, {0.2, QStringLiteral("NÚMERO")}, {0.2, QStringLiteral("VALOR ORIGINAL")}, {0.2, QStringLiteral("VALOR DESCONTO")}, {0.2, QStringLiteral("VALOR LÍQUIDO")}},
                   {&cxFatura[0], &cxFatura[1], &cxFatura[2], &cxFatura[3], &cxFatura[4]});
 
@@ -275,21 +299,25 @@ void TfrlDANFeRLA4::desenhar()
         const double alturaCelula = pontos(FPaisagem ? 12 : 13);
         rlbDuplicatas = &RLNFe.addBand(BandType::Title, 0);
         rlbDuplicatas->fixedHeight = true;
-        rotulo(*rlbDuplicatas, QRectF(X, 0.2, C, kCabecalho - 0.3), FPaisagem ? QStringLiteral("DUPLICATA") : QStringLiteral("DUPLICATAS"), 30, 6, true, Qt::AlignLeft | Qt::AlignBottom);
-        rlbDuplicatas->frame(QRectF(X, kCabecalho, direita - X, 10));
+        const double topo = FPaisagem ? 0 : kCabecalho;
+        if (FPaisagem)
+            rllTituloDuplicatas = &tituloVertical(*rlbDuplicatas, QStringLiteral("DUPLICATA"), 10);
+        else
+            rllTituloDuplicatas = &rotulo(*rlbDuplicatas, QRectF(X, 0.2, C, kCabecalho - 0.3), QStringLiteral("DUPLICATAS"), 30, 6, true, Qt::AlignLeft | Qt::AlignBottom);
+        rlbDuplicatas->frame(QRectF(FCaixaX, topo, direita - FCaixaX, 10));
         rlsDuplicatas = rlbDuplicatas->elements.back().get();
-        const double lc = (direita - X) / porLinha;
+        const double lc = (direita - FCaixaX) / porLinha;
         for (int c = 0; c < porLinha; ++c) {
-            const double x = X + c * lc;
+            const double x = FCaixaX + c * lc;
             std::array<Report::Label *, 3> t{};
-            t[0] = &rotulo(*rlbDuplicatas, QRectF(x + 0.8, kCabecalho + 0.3, lc * 0.34, 2.6), QStringLiteral("Nº DUPLICATA"), 10, 5);
-            t[1] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.34, kCabecalho + 0.3, lc * 0.3, 2.6), QStringLiteral("VENC."), 10, 5);
-            t[2] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.64, kCabecalho + 0.3, lc * 0.34, 2.6), QStringLiteral("VALOR"), 10, 5, false, Qt::AlignRight | Qt::AlignVCenter);
+            t[0] = &rotulo(*rlbDuplicatas, QRectF(x + 0.8, topo + 0.3, lc * 0.34, 2.6), QStringLiteral("Nº DUPLICATA"), 10, 5);
+            t[1] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.34, topo + 0.3, lc * 0.3, 2.6), QStringLiteral("VENC."), 10, 5);
+            t[2] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.64, topo + 0.3, lc * 0.34, 2.6), QStringLiteral("VALOR"), 10, 5, false, Qt::AlignRight | Qt::AlignVCenter);
             FTitulosDuplicatas.push_back(t);
         }
         for (int i = 0; i < celulas; ++i) {
-            const double x = X + (i % porLinha) * lc;
-            const double y = kCabecalho + 3 + (i / porLinha) * alturaCelula;
+            const double x = FCaixaX + (i % porLinha) * lc;
+            const double y = topo + 3 + (i / porLinha) * alturaCelula;
             std::array<Report::Label *, 3> cel{};
             cel[0] = &rotulo(*rlbDuplicatas, QRectF(x + 0.8, y, lc * 0.34, alturaCelula), QString(), FPaisagem ? 3 : 703, 7);
             cel[1] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.34, y, lc * 0.3, alturaCelula), QString(), FPaisagem ? 3 : 703, 7);
@@ -298,7 +326,8 @@ void TfrlDANFeRLA4::desenhar()
         }
     }
 
-    rlbImposto = &titulo(BandType::Title, FPaisagem ? QStringLiteral("CÁLCULO DO IMPOSTO") : QStringLiteral("CÁLCULO DO IMPOSTO"), 2);
+    rlbImposto = &titulo(BandType::Title, QStringLiteral("CÁLCULO DO IMPOSTO"),
+                         QStringLiteral("CÁLCULO\nDO IMPOSTO"), 2);
     {
         const QString titulos[12] = {
             QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
@@ -311,10 +340,11 @@ void TfrlDANFeRLA4::desenhar()
             QStringLiteral("VALOR DO IPI"), QStringLiteral("VALOR TOTAL DA NOTA")};
         // Placed by PreencherImpostos (five or six boxes in the first row).
         for (int i = 0; i < 12; ++i)
-            cxImposto[size_t(i)] = caixa(*rlbImposto, QRectF(X, y0 + (i < 6 ? 0 : FLinha), 20, FLinha), titulos[i], Qt::AlignRight);
+            cxImposto[size_t(i)] = caixa(*rlbImposto, QRectF(FCaixaX, y0 + (i < 6 ? 0 : FLinha), 20, FLinha), titulos[i], Qt::AlignRight);
     }
 
-    rlbTransportadora = &titulo(BandType::Title, FPaisagem ? QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS") : QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"), 3);
+    rlbTransportadora = &titulo(BandType::Title, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
+                                QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."), 3);
     {
         std::vector<Caixa *> l1{&cxTransp[0], &cxTransp[1], &cxTransp[2], &cxTransp[3], &cxTransp[4], &cxTransp[5]};
         linhaDeCaixas(*rlbTransportadora, y0, {{0.32, QStringLiteral("RAZÃO SOCIAL")}, {0.17, QStringLiteral("FRETE POR CONTA")}, {0.12, QStringLiteral("CÓDIGO ANTT")}, {0.12, QStringLiteral("PLACA DO VEÍCULO")}, {0.05, QStringLiteral("UF")}, {0.22, QStringLiteral("CNPJ / CPF")}}, l1);
@@ -322,10 +352,10 @@ void TfrlDANFeRLA4::desenhar()
         linhaDeCaixas(*rlbTransportadora, y0 + FLinha, {{0.44, QStringLiteral("ENDEREÇO")}, {0.29, QStringLiteral("MUNICÍPIO")}, {0.05, QStringLiteral("UF")}, {0.22, QStringLiteral("INSCRIÇÃO ESTADUAL")}}, l2);
         const QString vol[6] = {QStringLiteral("QUANTIDADE"), QStringLiteral("ESPÉCIE"), QStringLiteral("MARCA"), QStringLiteral("NUMERAÇÃO"), QStringLiteral("PESO BRUTO"), QStringLiteral("PESO LÍQUIDO")};
         const double fr[6] = {0.1, 0.2, 0.2, 0.18, 0.16, 0.16};
-        double x = X;
+        double x = FCaixaX;
         std::array<Report::Label *, 6> primeira{};
         for (int i = 0; i < 6; ++i) {
-            const double w = i == 5 ? direita - x : fr[i] * (direita - X);
+            const double w = i == 5 ? direita - x : fr[i] * (direita - FCaixaX);
             Caixa c = caixa(*rlbTransportadora, QRectF(x, y0 + 2 * FLinha, w, FLinha), vol[i], i >= 4 || i == 0 ? Qt::AlignRight : Qt::AlignLeft);
             primeira[size_t(i)] = c.valor;
             x += w;
@@ -357,32 +387,37 @@ void TfrlDANFeRLA4::desenhar()
     marcar(*rlmContinuacao, 20);
     rlbContinuacaoInfAdic->visible = false;
 
-    rlbISSQN = &titulo(BandType::PageFooter, QStringLiteral("CÁLCULO DO ISSQN"), 1);
+    rlbISSQN = &titulo(BandType::PageFooter, QStringLiteral("CÁLCULO DO ISSQN"), QStringLiteral("ISSQN"), 1);
     rlbISSQN->firstPageOnly = true;
     linhaDeCaixas(*rlbISSQN, y0, {{0.25, QStringLiteral("INSCRIÇÃO MUNICIPAL")}, {0.25, QStringLiteral("VALOR TOTAL DOS SERVIÇOS")}, {0.25, QStringLiteral("BASE DE CÁLCULO DO ISSQN")}, {0.25, QStringLiteral("VALOR DO ISSQN")}},
                   {&cxISSQN[0], &cxISSQN[1], &cxISSQN[2], &cxISSQN[3]}, Qt::AlignRight);
 
     const double alturaInf = FPaisagem ? 34 : 33;
-    rlbDadosAdicionais = &RLNFe.addBand(BandType::PageFooter, kCabecalho + alturaInf + 4);
+    const double topoInf = FPaisagem ? 0 : kCabecalho;
+    rlbDadosAdicionais = &RLNFe.addBand(BandType::PageFooter, topoInf + alturaInf + 4);
     rlbDadosAdicionais->fixedHeight = true;
     rlbDadosAdicionais->firstPageOnly = true;
     {
         Report::Band &b = *rlbDadosAdicionais;
-        rotulo(b, QRectF(X, 0.2, C, kCabecalho - 0.3), QStringLiteral("DADOS ADICIONAIS"), 30, 6, true, Qt::AlignLeft | Qt::AlignBottom);
-        const double li = (direita - X) * 0.7;
-        b.frame(QRectF(X, kCabecalho, li, alturaInf));
-        rotulo(b, QRectF(X + 0.6, kCabecalho + 0.3, li - 1.2, 2.6), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 10, 5);
-        rlmDadosAdicionais = &b.memo(QRectF(X + 0.8, kCabecalho + 3, li - 1.6, alturaInf - 3.2), Report::plain(FPaisagem ? 6.5 : 7, Qt::AlignLeft | Qt::AlignTop));
+        if (FPaisagem)
+            tituloVertical(b, QStringLiteral("DADOS ADICIONAIS"), alturaInf);
+        else
+            rotulo(b, QRectF(X, 0.2, C, kCabecalho - 0.3), QStringLiteral("DADOS ADICIONAIS"), 30, 6, true, Qt::AlignLeft | Qt::AlignBottom);
+        const double xi = FCaixaX;
+        const double li = (direita - xi) * 0.7;
+        b.frame(QRectF(xi, topoInf, li, alturaInf));
+        rotulo(b, QRectF(xi + 0.6, topoInf + 0.3, li - 1.2, 2.6), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), 10, 5);
+        rlmDadosAdicionais = &b.memo(QRectF(xi + 0.8, topoInf + 3, li - 1.6, alturaInf - 3.2), Report::plain(FPaisagem ? 6.5 : 7, Qt::AlignLeft | Qt::AlignTop));
         rlmDadosAdicionais->style.family = QStringLiteral("Courier New");
         marcar(*rlmDadosAdicionais, 20);
-        b.frame(QRectF(X + li, kCabecalho, direita - X - li, alturaInf));
-        rotulo(b, QRectF(X + li + 0.6, kCabecalho + 0.3, 40, 2.6), QStringLiteral("RESERVADO AO FISCO"), 10, 5);
+        b.frame(QRectF(xi + li, topoInf, direita - xi - li, alturaInf));
+        rotulo(b, QRectF(xi + li + 0.6, topoInf + 0.3, 40, 2.6), QStringLiteral("RESERVADO AO FISCO"), 10, 5);
         Report::TextStyle marca = Report::bold(10, Qt::AlignCenter);
         marca.wrap = true;
-        rllHomologacao = &b.label(QRectF(X + li + 1, kCabecalho + 6, direita - X - li - 2, 20), QString(), marca);
+        rllHomologacao = &b.label(QRectF(xi + li + 1, topoInf + 6, direita - xi - li - 2, 20), QString(), marca);
         rllHomologacao->visible = false;
-        rllDataHoraImpressao = &rotulo(b, QRectF(X, kCabecalho + alturaInf + 0.3, C / 2, 3), QString(), 0, 6);
-        rllSistema = &rotulo(b, QRectF(X + C / 2, kCabecalho + alturaInf + 0.3, direita - X - C / 2, 3), QString(), 0, 6, false, Qt::AlignRight | Qt::AlignVCenter);
+        rllDataHoraImpressao = &rotulo(b, QRectF(X, topoInf + alturaInf + 0.3, C / 2, 3), QString(), 0, 6);
+        rllSistema = &rotulo(b, QRectF(X + C / 2, topoInf + alturaInf + 0.3, direita - X - C / 2, 3), QString(), 0, 6, false, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (!FPaisagem && d.PosCanhoto == prRodape) {
         // The stub and its divider follow the additional data at the page's foot.
@@ -896,7 +931,7 @@ void TfrlDANFeRLA4::PreencherImpostos()
     for (int i = 0; i < 12; ++i)
         cxImposto[size_t(i)].valor->Caption = dinheiro(valores[i]);
     const bool aprox = vezes(t.vTotTrib) > 0;
-    const double X = FCorpoX;
+    const double X = FCaixaX;
     const double direita = FPaisagem && fpDANFe->PosCanhoto == prRodape ? FLargura - 16 : FLargura;
     // Moves one box (its frame, title and value, the three elements made for it) to x, w.
     auto colocar = [&](int i, double x, double w) {
@@ -1078,15 +1113,18 @@ void TfrlDANFeRLA4::PreencherDuplicatas()
     const int linhas = std::max(1, (n + porLinha - 1) / porLinha);
     const double moldura = pontos((linhas - 1) * (FPaisagem ? 12 : 13) + 27);
     rlsDuplicatas->rect.setHeight(moldura);
-    rlbDuplicatas->height = kCabecalho + moldura + (FPaisagem ? pontos(1) : pontos(17) - kCabecalho);
+    rlbDuplicatas->height = FPaisagem ? moldura + pontos(1) : moldura + pontos(17);
     for (int i = n; i < limite; ++i) {
         for (Report::Label *l : FDuplicatas[size_t(i)])
             l->visible = false;
     }
     if (FPaisagem) {
-        // The narrow heading reads short while the grid has a single row.
-        if (auto *cabecalho = dynamic_cast<Report::Label *>(rlbDuplicatas->elements.front().get()))
-            cabecalho->Caption = n < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA");
+        // The narrow heading reads short while the grid has a single row, and stands in the
+        // middle of the band's height.
+        rllTituloDuplicatas->Caption = n < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA");
+        for (auto &e : rlbDuplicatas->elements)
+            if (e.get() == rllTituloDuplicatas || (e->rect.left() == FCorpoX && e->rect.width() == kTituloVertical))
+                e->rect.setHeight(moldura);
     }
     for (int c = 0; c < int(FTitulosDuplicatas.size()); ++c) {
         for (Report::Label *l : FTitulosDuplicatas[size_t(c)])

@@ -54,7 +54,9 @@ private:
     Report::Label &rotulo(Report::Band &ABand, const QRectF &AArea, const QString &ATexto,
                           int ATag, double ATamanho, bool ANegrito = false,
                           Qt::Alignment AAlinhamento = Qt::AlignLeft | Qt::AlignVCenter);
-    Report::Band &titulo(Report::BandType ATipo, const QString &ACabecalho, int ALinhas);
+    Report::Band &titulo(Report::BandType ATipo, const QString &ACabecalho, const QString &AVertical,
+                         int ALinhas);
+    Report::Label &tituloVertical(Report::Band &ABand, const QString &ATexto, double AAltura);
     void montarItens();
     QString celula(int AColuna, int AItem) const;
 
@@ -62,6 +64,7 @@ private:
     double FLargura = 0;     // usable width of the page
     double FLinha = 0;       // one data row (AltLinhaComun)
     double FCorpoX = 0;      // where the body starts (after a landscape stub)
+    double FCaixaX = 0;      // where a band's boxes start (after a landscape heading)
     QStringList FDadosAdicionais; // the hidden work memo
     std::vector<std::array<QString, cColunas>> FItens;
     std::vector<QString> FInfAdItens;
@@ -110,6 +113,7 @@ private:
     std::vector<std::array<Report::Label *, 3>> FDuplicatas;
     std::vector<std::array<Report::Label *, 3>> FTitulosDuplicatas;
     Report::Element *rlsDuplicatas = nullptr;
+    Report::Label *rllTituloDuplicatas = nullptr;
     std::array<Caixa, 12> cxImposto{};
     std::vector<Report::Element *> FDivisoresImposto;
     std::array<Caixa, 10> cxTransp{};

@@ -316,16 +316,16 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
         bool ufReferencia = false;
         if (umaReferencia) {
             const TNFrefCollectionItem &ref = ide.NFref[0];
+            // The model-1 note and the producer note are checked each on its own: a reference
+            // that holds both is refused when either names another issuer or state.
             const QString emitente = Format::onlyDigits(nfe.Emit.CNPJCPF);
-            if (!ref.RefNF.CNPJ.isEmpty())
-                cnpjReferencia = Format::onlyDigits(ref.RefNF.CNPJ) != emitente;
-            else if (!ref.RefNFP.CNPJCPF.isEmpty())
-                cnpjReferencia = Format::onlyDigits(ref.RefNFP.CNPJCPF) != emitente;
+            auto outroEmitente = [&emitente](const QString &cnpj) {
+                return !cnpj.isEmpty() && Format::onlyDigits(cnpj) != emitente;
+            };
+            cnpjReferencia = outroEmitente(ref.RefNF.CNPJ) || outroEmitente(ref.RefNFP.CNPJCPF);
             const int ufCodigo = UFToCodigoUF(ufEmitente);
-            if (ref.RefNF.nNF > 0)
-                ufReferencia = ref.RefNF.cUF != ufCodigo;
-            else if (ref.RefNFP.nNF > 0)
-                ufReferencia = ref.RefNFP.cUF != ufCodigo;
+            ufReferencia = (ref.RefNF.nNF > 0 && ref.RefNF.cUF != ufCodigo)
+                           || (ref.RefNFP.nNF > 0 && ref.RefNFP.cUF != ufCodigo);
         }
         aplicar({
             {temSaida && dias(recebimento, ide.dSaiEnt) > 30,

@@ -297,3 +297,49 @@ TEST_F(DANFeTest, TheFirstSixtyDuplicatesPrintInRowsOfFour)
     EXPECT_GT(linhaCom("D005"), linhaCom("D004"));
     EXPECT_EQ(linhaCom("D005"), linhaCom("D008"));
 }
+
+// The landscape form heads its boxes at their left, so the first page keeps room for the
+// items after the invoice and its duplicates: two items with one or four duplicates (one row)
+// print on one page, as they do in portrait. Fifteen duplicates at most, five to a row: their
+// three rows leave the first page room for one item, and the second goes on the next.
+TEST_F(DANFeTest, TheLandscapeFirstPageHoldsTheItemsBesideTheInvoiceAndItsDuplicates)
+{
+    danfe.SetTipoDANFE(tiPaisagem);
+    const struct
+    {
+        int duplicatas;
+        const char *titulo;
+        int paginas;
+    } casos[] = {{1, "DUPL", 1}, {4, "DUPL", 1}, {16, "DUPLICATA", 2}};
+    int numero = 70;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.duplicatas);
+        TNFe &n = novaNota(2, ++numero);
+        n.Cobr.Fat.nFat = QString::number(numero);
+        n.Cobr.Fat.vOrig = c(42);
+        n.Cobr.Fat.vLiq = c(42);
+        for (int i = 1; i <= caso.duplicatas; ++i) {
+            TDupCollectionItem &d = *n.Cobr.Dup.New();
+            d.nDup = QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'));
+            d.dVenc = quando(2019, 9, 10).addMonths(i - 1);
+            d.vDup = c(42.0 / caso.duplicatas);
+        }
+        danfe.ImprimirDANFEPDF();
+        ASSERT_TRUE(QFile::exists(pdf(n)));
+        EXPECT_EQ(infoDoPdf(pdf(n), "Pages"), QString::number(caso.paginas));
+        const QString primeira = simples(textoDaPagina(pdf(n), 1));
+        EXPECT_TRUE(primeira.contains("PRODUTO NUMERO 1")) << primeira.toStdString();
+        const QString segundoItem = caso.paginas == 1 ? primeira : simples(textoDaPagina(pdf(n), 2));
+        EXPECT_TRUE(segundoItem.contains("PRODUTO NUMERO 2"));
+        EXPECT_TRUE(primeira.contains("D001"));
+        EXPECT_EQ(primeira.contains("D015"), caso.duplicatas >= 15);
+        EXPECT_FALSE(primeira.contains("D016"));
+        // The box headings stand at the boxes' left, read upwards.
+        EXPECT_TRUE(primeira.contains(QString::fromLatin1(caso.titulo)));
+        EXPECT_TRUE(primeira.contains("DESTINATÁRIO"));
+        EXPECT_TRUE(primeira.contains("CÁLCULO"));
+        const QString fotos = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+        if (!fotos.isEmpty())
+            QFile::copy(pdf(n), fotos + QStringLiteral("/DANFe-paisagem-%1-duplicatas.pdf").arg(caso.duplicatas));
+    }
+}
