@@ -268,6 +268,16 @@ void TfCadEmpresaSetup::semeiaConsumidor(int idEmpresa)
                             "WHERE E.ID = :pa0 AND NOT EXISTS (SELECT 1 FROM VENDEDOR WHERE ID = 0 "
                             "AND ID_EMPRESA = :pa0)"),
                         {idEmpresa});
+        // Every seller works in a region, as the seller registry gives one to each seller it
+        // saves: the sales reports list only the sales of sellers that have one.
+        conexao.execute(QStringLiteral(
+                            "INSERT INTO VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO, "
+                            "DATA_ALT) SELECT GEN_ID(GEN_VENDEDOR_REGIAO_ID, 1), V.ID_EMPRESA, V.ID, "
+                            "LEFT('REGIAO PADRAO DO VENDEDOR: ' || V.NOME, 50), CURRENT_TIMESTAMP "
+                            "FROM VENDEDOR V WHERE V.ID = 0 AND V.ID_EMPRESA = :pa0 AND NOT EXISTS "
+                            "(SELECT 1 FROM VENDEDOR_REGIAO R WHERE R.ID_EMPRESA = :pa0 AND "
+                            "R.ID_VENDEDOR = 0)"),
+                        {idEmpresa});
         conexao.execute(QStringLiteral(
                             "INSERT INTO CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, "
                             "ID_MUNICIPIO, UF, ID_MUNICIPIO_COBR, UF_COBR, ID_MUNICIPIO_COMERC, "

@@ -14,6 +14,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
+#include "data/StartupHooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -722,6 +723,10 @@ void TfConfiguracoesGerais::ac_salvarExecute()
     edtConfirmaSenha->clear();
     editando(false);
     atualizaAcoes();
+    // The issuer is read with the company's settings: a company whose first settings are these
+    // had none at start, and its regime is known from now on (the product's tax tab uses it).
+    if (StartupHooks::configureIssuer)
+        StartupHooks::configureIssuer(clientSession().idEmpresa_DM);
     Messages::information(QStringLiteral("Informações salvas com sucesso !!!"));
 }
 

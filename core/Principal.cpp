@@ -36,10 +36,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -72,6 +74,21 @@ struct WaitWindow
         QApplication::processEvents();
     }
     void close() { window->close(); }
+};
+
+// The ribbon's tabs with the room around their captions halved: the twelve tabs fit a screen
+// 1366 pixels wide, the last one reached without scroll arrows.
+class RibbonTabsStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
 };
 
 } // namespace
@@ -182,6 +199,11 @@ void TfPrincipal::buildWindow()
     RibbonMenu = new QTabWidget(central);
     RibbonMenu->setObjectName(QStringLiteral("RibbonMenu"));
     RibbonMenu->setDocumentMode(true);
+    {
+        auto *estilo = new RibbonTabsStyle(QApplication::style()->name());
+        estilo->setParent(RibbonMenu);
+        RibbonMenu->tabBar()->setStyle(estilo);
+    }
     RibbonMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(RibbonMenu);
 

@@ -3,6 +3,7 @@
 #include "finance/FinanceReportsData.h"
 
 #include "platform/Format.h"
+#include "data/SalePayments.h"
 #include "data/UserFeedback.h"
 
 #include <QCoreApplication>
@@ -103,8 +104,10 @@ bool FinanceReportsData::SelecionaCupomPagamentosCaixa(const QDate &dInicio, con
     cdsRelCupomPagtoAgrupado->close();
     QCoreApplication::processEvents();
     const QString sql =
-        QStringLiteral(
-            " Select TP.DESCRICAO, SUM(cp.valor)As ValorPagto, TP.VINCULADO, "
+        QStringLiteral(" Select TP.DESCRICAO, SUM")
+        + SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
+        + QStringLiteral(
+            "As ValorPagto, TP.VINCULADO, "
             " TP.GERAR_A_RECEBER, TP.COMISSAO, TP.CHAMA_CAD_CHEQUE_EXTERNO, TP.SOMAR_CAIXA "
             " From CUPOMFISCAL CU, CUPOMPAGAMENTO  CP, TIPOPAGAMENTO TP "
             " Where CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA "

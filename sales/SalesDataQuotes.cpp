@@ -4,6 +4,7 @@
 #include "sales/SalesData.h"
 
 #include "sales/RegiaoVendedor.h"
+#include "data/SalePayments.h"
 #include "data/UserFeedback.h"
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"
@@ -272,8 +273,10 @@ bool SalesData::SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl)
     const bool regiao = nomeiaRegiaoVendedor(sSqlCompl);
     return openSelection(
         cdsCupomAnaliseCliente,
-        QStringLiteral(
-            " Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, TP.SOMAR_CAIXA, "
+        QStringLiteral(" Select TP.DESCRICAO, Sum")
+            + SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
+            + QStringLiteral(
+            "as ValorPagto, TP.SOMAR_CAIXA, "
             " c.nome as nomecli, (c.endereco ||','|| c.endereconum) as endereco, "
             " c.bairro, c.cep, m.nome as nomemunic, m.uf, c.fone1, c.celular1, "
             " c.limite_credito, c.razao, c.cpf, c.cnpj, c.renda_faturamento, "

@@ -5,6 +5,7 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
+#include "data/SalePayments.h"
 #include "sales/RegiaoVendedor.h"
 
 #include <QRegularExpression>
@@ -578,7 +579,9 @@ bool SalesReportsData::SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, c
         cdsResumoCupomVendedor,
         QStringLiteral(" Select (V.ID) as ID_Vendedor, (V.Nome) as NomeVendedor, "
                        " CUP.ID_TIPOPAGAMENTO, (TP.DESCRICAO) as Descr_TipodePagamento, "
-                       " Sum(CUP.Valor) as ValorTipoPagamento, TP.Comissao "
+                       " Sum")
+            + SalePayments::valorSemTroco(QStringLiteral("CUP"), QStringLiteral("CU"))
+            + QStringLiteral(" as ValorTipoPagamento, TP.Comissao "
                        " From CupomFiscal as CU, Vendedor as V, CupomPagamento as CUP, "
                        " tipopagamento as TP "
                        " Where CU.IDCUPOM = CUP.IDCUPOM and CU.ID_Vendedor = V.ID "

@@ -17,9 +17,12 @@ PACKAGES=(
     xvfb xdotool x11-utils openbox tango-icon-theme qt6-translations-l10n
 )
 
+# One question to the package database for all of them (one each took seconds).
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+    awk '$2 == "install" && $3 == "ok" && $4 == "installed" { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    if [[ "$installed" != *" $p "* ]]; then
         missing+=("$p")
     fi
 done

@@ -1,6 +1,7 @@
 #include "finance/accounts/LancamentosContas.h"
 
 #include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
@@ -282,10 +283,12 @@ TfLancamentosContas::TfLancamentosContas(const Config &config, QWidget *owner)
     connect(pagamentos(), &ClientDataSet::stateChanged, this, [this] { ajustaImprimir(); });
     connect(pagamentos(), &ClientDataSet::dataReset, this, [this] { ajustaImprimir(); });
 
-    // Creation: the entries due today (the screen runs its query).
+    // Creation: the entries due this month and the next (the screen runs its query). Today
+    // alone would hide every instalment of a sale made today, all due later.
     const QDate hoje = businessClock().agora().date();
-    dtpInicio->setDate(hoje);
-    dtpFinal->setDate(hoje);
+    const QDate proximoMes = hoje.addMonths(1);
+    dtpInicio->setDate(QDate(hoje.year(), hoje.month(), 1));
+    dtpFinal->setDate(QDate(proximoMes.year(), proximoMes.month(), proximoMes.daysInMonth()));
 }
 
 int TfLancamentosContas::empresa() const
@@ -620,9 +623,13 @@ void TfLancamentosContas::sbEstornarPagamentoClick()
         abortSilently();
     }
     const int idLancamento = idAtual();
+    const int numero = campo(pg, "PARCELA_PG")->asInteger();
+    const QDate dia = campo(pg, "DT_PAGAMENTO")->asDate();
+    const double pago = campo(pg, "VALOR")->asFloat();
     if (!estornarPagamento(campo(pg, "ID")->asInteger()))
         abortSilently();
     reabrirConsulta(idLancamento);
     carregarPagamentos();
     VisualizarEditsPagamentos(false);
+    ReceivableSettlement::informarEstorno(numero, dia, pago, idLancamento, saldoAtual());
 }

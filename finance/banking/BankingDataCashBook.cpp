@@ -6,6 +6,7 @@
 #include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "data/ServerConnections.h"
+#include "data/SalePayments.h"
 #include "data/UserFeedback.h"
 #include "finance/banking/BankingDataShared.h"
 #include "platform/Format.h"
@@ -604,8 +605,10 @@ double BankingData::ValorVendaTipoPagto()
         cdsCaixa_Valores_Adic->fieldByName(QStringLiteral("ID_TIPOPAGTO"))->value(),
     };
     return selectValue(clientSession().cdsAuxiliar__,
-                       QStringLiteral(
-                           " Select Sum(CPG.VALOR)as Valor  From CUPOMFISCAL CUP "
+                       QStringLiteral(" Select Sum")
+                           + SalePayments::valorSemTroco(QStringLiteral("CPG"), QStringLiteral("CUP"))
+                           + QStringLiteral(
+                           "as Valor  From CUPOMFISCAL CUP "
                            " Inner Join CUPOMPAGAMENTO CPG "
                            "  on(CUP.IDCUPOM = CPG.IDCUPOM and CUP.ID_EMPRESA = CPG.ID_EMPRESA) "
                            " Inner Join TIPOPAGAMENTO TP   on(CPG.ID_TIPOPAGAMENTO = TP.ID) "

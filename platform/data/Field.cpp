@@ -588,6 +588,9 @@ QString Field::displayTextOf(const QVariant &v) const
             return Format::formatDateTime(m_def.displayFormat, dt);
         }
     }
+    // A decimal of two places is an amount: it shows its cents, 58,90 and not 58,9.
+    if (m_def.type == FieldType::BCD && m_def.size == 2)
+        return Format::formatFloat(QStringLiteral("#,##0.00"), v.toDouble());
     if (m_def.type == FieldType::Memo)
         return v.toString().section('\n', 0, 0);
     if (m_def.type == FieldType::Blob)

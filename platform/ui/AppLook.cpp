@@ -3,12 +3,59 @@
 #include "platform/ui/EntryBehaviour.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTranslator>
+
+namespace {
+
+// A dialog is at least as wide as its title bar needs: a small chooser titled "Escolha o
+// Parâmetro :" gets the program's name after its title on the desktop, and a window manager
+// cuts a title that does not fit in the middle ("Escolha o ...VA - Brenta").
+class TitleFits : public QObject
+{
+public:
+    using QObject::QObject;
+
+    // The room the window manager's buttons, icon and margins take beside the title.
+    static constexpr int kFrameRoom = 120;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        // A message box sizes itself for its title when it shows.
+        if (!dialog || !dialog->isWindow() || qobject_cast<QMessageBox *>(dialog))
+            return false;
+        QString title = dialog->windowTitle();
+        const QString program = QGuiApplication::applicationDisplayName();
+        if (title.isEmpty())
+            return false;
+        if (!program.isEmpty() && title != program)
+            title += QStringLiteral(" \u2014 ") + program;
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        int needed = QFontMetrics(bold).horizontalAdvance(title) + kFrameRoom;
+        if (const QScreen *screen = dialog->screen())
+            needed = qMin(needed, screen->availableGeometry().width() - 20); // and its frame
+        if (dialog->width() < needed && dialog->maximumWidth() >= needed)
+            dialog->resize(needed, dialog->height());
+        return false;
+    }
+};
+
+} // namespace
 
 namespace AppLook {
 
@@ -27,6 +74,11 @@ void apply()
     }
     useIconTheme();
     EntryBehaviour::install();
+    static QPointer<TitleFits> titles;
+    if (!titles && QCoreApplication::instance()) {
+        titles = new TitleFits(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(titles);
+    }
 }
 
 void useIconTheme()

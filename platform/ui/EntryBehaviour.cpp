@@ -170,6 +170,26 @@ void placeCursor(QLineEdit *edit, bool entering)
     }
 }
 
+// A click into a date box chooses a part of it for typing: without one chosen, digits typed at
+// the cursor make no date and the box ignores them. The click that enters the box chooses the
+// day, so the whole date is typed from its start wherever the click landed; a click into a box
+// that has the focus already chooses the part under the mouse (the year, to type another).
+const char *const kEnteredByClick = "dateEnteredByClick";
+
+bool clickIntoDate(QDateTimeEdit *date, QLineEdit *text, QEvent *event)
+{
+    if (date->isReadOnly())
+        return false;
+    static_cast<QObject *>(text)->event(event);
+    if (event->type() != QEvent::MouseButtonRelease)
+        return true;
+    const bool entering = date->property(kEnteredByClick).toBool();
+    date->setProperty(kEnteredByClick, false);
+    if (!text->hasSelectedText() && date->currentSection() != QDateTimeEdit::NoSection)
+        date->setSelectedSection(entering ? date->sectionAt(0) : date->currentSection());
+    return true;
+}
+
 // Whether the user has typed into the box since it got the focus: a click then places the
 // cursor for a correction instead of choosing the whole value again.
 const char *const kTyped = "entryTyped";
@@ -193,8 +213,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (auto *date = qobject_cast<QDateTimeEdit *>(watched))
+        if (auto *date = qobject_cast<QDateTimeEdit *>(watched)) {
+            if (event->type() == QEvent::FocusIn)
+                date->setProperty(kEnteredByClick, static_cast<QFocusEvent *>(event)->reason()
+                                                       == Qt::MouseFocusReason);
             return filterDateTyping(date, event);
+        }
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (!edit)
             return false;
@@ -218,6 +242,8 @@ protected:
         case QEvent::MouseButtonRelease: {
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 break;
+            if (auto *date = qobject_cast<QDateTimeEdit *>(edit->parentWidget()))
+                return clickIntoDate(date, edit, event);
             // The box handles the button first (the press puts the cursor under the mouse, the
             // release ends a drag that selects text), then the cursor goes where typing starts.
             // Both do it: the focus leaving the previous box may run a handler whose events let

@@ -1,10 +1,12 @@
 #include "platform/ui/FieldBinding.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PhoneEntry.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QAbstractButton>
@@ -211,7 +213,12 @@ void FieldBinding::refresh()
     switch (m_kind) {
     case Kind::Line: {
         auto *e = static_cast<QLineEdit *>(m_widget.data());
-        const QString text = f ? f->asString() : QString();
+        // An amount (a decimal of two places) shows its cents: 58,90, not the 58,9 the stored
+        // number reads as.
+        const bool centavos = f && !f->isNull() && f->dataType() == FieldType::BCD && f->size() == 2;
+        const QString text = !f       ? QString()
+                             : centavos ? Format::formatFloat(QStringLiteral("0.00"), f->asFloat())
+                                        : f->asString();
         if (e->text() != text)
             e->setText(text);
         break;
@@ -373,7 +380,11 @@ FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const 
 {
     auto *b = new FieldBinding(Kind::Line, edit, dataSet, field);
     if (Field *f = dataSet->findField(field)) {
-        if (!f->editMask().isEmpty())
+        if (PhoneEntry::isPhoneMask(f->editMask())) {
+            // A phone's area code and number vary in length: no fixed mask can take them.
+            inputMaskFrom(f->editMask(), &b->m_keepLiterals);
+            PhoneEntry::install(edit);
+        } else if (!f->editMask().isEmpty())
             edit->setInputMask(inputMaskFrom(f->editMask(), &b->m_keepLiterals));
         else if (f->dataType() == FieldType::Date && !edit->isReadOnly())
             // A date is typed digit by digit into its places.
@@ -398,7 +409,11 @@ FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const 
             return;
         }
         if (edit->inputMask().isEmpty()) {
-            b->write(text);
+            // The box's own text: a phone box has just shown the digits as they read.
+            QString value = edit->text();
+            if (!b->m_keepLiterals)
+                value.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
+            b->write(value);
             return;
         }
         // A mask with nothing typed is no value.

@@ -22,13 +22,22 @@ QString applicationTitle(const QString &title)
     return t.isEmpty() ? QStringLiteral("Brenta") : t;
 }
 
+// The system's texts break their lines with a carriage return, which a label does not show as
+// a new line: "Atenção...\rNenhum registro" would read "Atenção...Nenhum registro".
+QString lines(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 class DesktopHandler final : public Messages::Handler
 {
 public:
-    void show(Messages::Kind kind, const QString &text, const QString &title) override
+    void show(Messages::Kind kind, const QString &shown, const QString &title) override
     {
         QWidget *parent = QApplication::activeWindow();
         const QString t = applicationTitle(title);
+        const QString text = lines(shown);
         switch (kind) {
         case Messages::Kind::Warning:
             QMessageBox::warning(parent, t, text);
@@ -43,7 +52,7 @@ public:
     }
     bool confirm(const QString &text, const QString &title, bool defaultYes) override
     {
-        QMessageBox box(QMessageBox::Question, applicationTitle(title), text,
+        QMessageBox box(QMessageBox::Question, applicationTitle(title), lines(text),
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
@@ -53,8 +62,8 @@ public:
     int choose(const QString &text, const QString &title, const QStringList &buttons,
                int escape) override
     {
-        QMessageBox box(QMessageBox::Question, applicationTitle(title), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, applicationTitle(title), lines(text),
+                        QMessageBox::NoButton, QApplication::activeWindow());
         QList<QAbstractButton *> added;
         for (int i = 0; i < buttons.size(); ++i)
             added << static_cast<QAbstractButton *>(box.addButton(buttons[i], i == escape ? QMessageBox::RejectRole

@@ -94,8 +94,9 @@ const DataSetDecl kPurchasingDataSets[] = {
     {"cdsPedidoItemRel", "PEDIDO_COMPRA_ITEM", "dspPedidoItemRel", "sdsPedidoItemRel", kText, kAll,
      "ID integer req; ID_PEDIDO_COMPRA integer req; ID_PRODUTO integer req; "
      "ID_CFOP string(8); QUANTIDADE decimal(15,2); QUANTIDADE_ENTREGUE decimal(15,2); "
-     "VALOR_UNITARIO decimal(15,6); VALOR_TOTAL decimal(15,6); PRECO_CUSTO decimal(15,6); "
-     "TAXA_DESCONTO decimal(15,6); VALOR_DESCONTO decimal(15,6); "
+     "VALOR_UNITARIO decimal(15,6) fmt(#,##0.00); VALOR_TOTAL decimal(15,6) fmt(#,##0.00); "
+     "PRECO_CUSTO decimal(15,6); "
+     "TAXA_DESCONTO decimal(15,6); VALOR_DESCONTO decimal(15,6) fmt(#,##0.00); "
      "TAXA_ACRESCIMO decimal(15,6); VALOR_ACRESCIMO decimal(15,6); BASE_ICMS decimal(15,6); "
      "TAXA_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); TAXA_PIS decimal(15,6); "
      "VALOR_PIS decimal(15,6); TAXA_COFINS decimal(15,6); VALOR_COFINS decimal(15,6); "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormBase.h"
+#include "products/registry/ProductTaxCode.h"
 
 #include <QImage>
 #include <QVariantMap>
@@ -197,6 +198,9 @@ public slots:
     void sbConsultaRefFabricanteClick();
 
 private:
+    // The issuing company's regime, read again when the issuer was loaded before the company
+    // had its settings.
+    ProductTaxCode::Regime regimeDaEmpresa() const;
     void buildSearchPage();
     void buildDataTab();
     void buildInfoAdTab();

@@ -340,14 +340,18 @@ void TfCadProduto::ac_incluirExecute()
     valor("ATIVO", QStringLiteral("S"));
     valor("ID_PRODUTOSUBSETOR", 1);
     valor("CODBAR", QString::number(id).rightJustified(6, QLatin1Char('0')));
-    valor("CST", QStringLiteral("000"));
+    // The situation proposed is one the company's regime uses: a Simples Nacional shop's
+    // products carry a CSOSN, a normal-regime one's a CST.
+    const ProductTaxCode::Regime regime = regimeDaEmpresa();
+    valor("CST", ProductTaxCode::compor(QStringLiteral("0"), regime.situacaoProposta));
     valor("ID_CFOP", QStringLiteral("5.102"));
     valor("ID_ESTACAO", 0);
     valor("DT_ULTIMA_ENTRADA", QDate::currentDate());
     valor("CONSUMO_MEDIO", 1.0);
     valor("ID_CST_A", 0);
-    valor("ID_CST_CSOSN", 0);
-    // The lists' current rows give the first choices.
+    valor("ID_CST_CSOSN", regime.situacaoProposta);
+    // The lists' current rows give the first choices; the NCM is the product's own and stays
+    // empty until chosen (its first row is rarely the product's).
     const struct
     {
         const char *campo;
@@ -358,7 +362,6 @@ void TfCadProduto::ac_incluirExecute()
         {"ID_TIPOPRODUTO", productsData().cdsTIPOPRODUTO, "ID"},
         {"ID_PRODUTOSETOR", productsData().cdsProduto_SetorCad, "IDSETOR"},
         {"ID_UNIDADEMEDIDA", referenceLookups().cdsUnidadeMedida, "ID"},
-        {"ID_NCM_SH", productsData().cdsProduto_ncm_sh, "ID"},
         {"ID_ICMS", taxData().cdsICMS, "ID"},
     };
     for (const auto &l : listas) {

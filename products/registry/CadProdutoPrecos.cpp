@@ -7,6 +7,7 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
+#include "data/ClientSession.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
@@ -139,12 +140,22 @@ void TfCadProduto::SpeedButton2Click()
 
 // --- taxes ---------------------------------------------------------------------------------------------
 
+ProductTaxCode::Regime TfCadProduto::regimeDaEmpresa() const
+{
+    TConfiguracao_NFe_NFCe *emissor = TConfiguracao_NFe_NFCe::GetInstance();
+    ProductTaxCode::Regime r = ProductTaxCode::regime(emissor->Emit_TipoRegime());
+    if (!r.conhecido) {
+        emissor->Configura_Emissor_Empresa(clientSession().idEmpresa_DM);
+        r = ProductTaxCode::regime(emissor->Emit_TipoRegime());
+    }
+    return r;
+}
+
 void TfCadProduto::tbsImpostoShow()
 {
     if (!taxData().cdsTrib_CST_A->active())
         taxData().cdsTrib_CST_A->open();
-    const ProductTaxCode::Regime r =
-        ProductTaxCode::regime(TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
+    const ProductTaxCode::Regime r = regimeDaEmpresa();
     if (r.conhecido) {
         lbl_crt_empresa->setText(r.rotulo);
         dblID_CSOSN->setVisible(r.csosn);

@@ -49,9 +49,9 @@ Regime regime(const QString &tipoRegime)
 {
     Regime r;
     if (tipoRegime == QLatin1String("S")) {
-        r = {true, QStringLiteral("Empresa Optante : Simples Nacional."), true};
+        r = {true, QStringLiteral("Empresa Optante : Simples Nacional."), true, 102};
     } else if (tipoRegime == QLatin1String("P")) {
-        r = {true, QStringLiteral("Empresa Optante : Simples Nacional Excesso Receita."), true};
+        r = {true, QStringLiteral("Empresa Optante : Simples Nacional Excesso Receita."), true, 102};
     } else if (tipoRegime == QLatin1String("R")) {
         r = {true, QStringLiteral("Empresa Regime Normal."), false};
     }

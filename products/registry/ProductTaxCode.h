@@ -33,6 +33,9 @@ struct Regime
     bool conhecido = false;
     QString rotulo;
     bool csosn = false; // the CSOSN list (Simples Nacional) rather than the CST list
+    // The situation a new product is proposed, of origin 0 (national): CSOSN 102 (taxed by the
+    // Simples Nacional, no credit), the retail shop's usual one, or CST 00 (fully taxed).
+    int situacaoProposta = 0;
 };
 Regime regime(const QString &tipoRegime);
 

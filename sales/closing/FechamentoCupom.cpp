@@ -202,6 +202,14 @@ bool TFechamentoCupom::Fechar()
                                   .arg(qtdParcelas));
             return false;
         }
+        // A condition that would leave the payment dialog without a type to choose says so and
+        // where to set one up, before the dialog opens.
+        if (const QString falta = TfNFCupomEfetuaPagamento::semTiposDePagamento(
+                idForma, todos == QLatin1String("S"), geraCrediario == QLatin1String("S"));
+            !falta.isEmpty()) {
+            Messages::warning(falta);
+            return false;
+        }
         TfNFCupomEfetuaPagamento dialogo;
         dialogo.IdVenda = IDCupom;
         dialogo.iID_FormaPagamento = idForma;

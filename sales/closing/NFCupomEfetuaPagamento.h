@@ -13,6 +13,12 @@ public:
     TfNFCupomEfetuaPagamento(ClientDataSet *tabPagamentos, ClientDataSet *tabMaster,
                              QWidget *owner = nullptr);
 
+    // Why the dialog would offer no payment type for payment condition `idForma` (of the given
+    // flags), in a warning that says where to set it up: no type linked to the condition,
+    // only types that make receivables for a condition that makes none, or no type registered
+    // at all. Empty when the dialog offers one.
+    static QString semTiposDePagamento(int idForma, bool todos, bool geraReceber);
+
     bool bFormaPagto_GerarContasReceber = false;
     bool bTodos_TipoPagamento = true;
     int iID_FormaPagamento = 0;

@@ -183,6 +183,14 @@ bool TFechamentoOS::Fechar()
         return false;
     }
 
+    // A condition that would leave the payment dialog without a type to choose says so and
+    // where to set one up, before the dialog opens.
+    if (const QString falta = TfNFCupomEfetuaPagamento::semTiposDePagamento(
+            idForma, todos == QLatin1String("S"), geraCrediario == QLatin1String("S"));
+        !falta.isEmpty()) {
+        Messages::warning(falta);
+        return false;
+    }
     salesData().SelecionaOSPagamentos(IDOS);
     ClientDataSet *pagamentos = salesData().cdsOSPagamento;
     {

@@ -163,6 +163,11 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
                                  "Segurança", "Configurações", "Balcão PDV", "Sobre"};
     EXPECT_EQ(tabTexts(w->RibbonMenu), ribbonTabs);
     EXPECT_EQ(w->RibbonMenu->tabText(w->RibbonMenu->currentIndex()), "Processos");
+    // On a screen 1366 pixels wide every tab is in sight, the last one without scroll arrows.
+    int abas = 0;
+    for (int i = 0; i < w->RibbonMenu->count(); ++i)
+        abas += w->RibbonMenu->tabBar()->tabRect(i).width();
+    EXPECT_LE(abas, 1366 - 16);
 
     waitForLoader(w);
     screenshotIfAsked(w, "janela-principal-carregada");

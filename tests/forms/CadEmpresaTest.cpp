@@ -187,10 +187,18 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
     EXPECT_EQ(tenta(), "Atenção...\nÉ necessário informar o Razão Social -> \"EMPRESA PADRÃO\" inválido.");
     type(setup.pnlDados->DBEditRazao, "LOJA DO POVO LTDA");
     UserInput::clickOn(setup.DBRadioGroupTipoRegime->button(1));
+    // The phone's two-digit area code and eight digits, the mobile's nine, as typed.
+    UserInput::clickOn(setup.pnlDados->DBEditFone1);
+    UserInput::typeKeys(setup.pnlDados->DBEditFone1, "1835221234");
+    UserInput::clickOn(setup.pnlDados->DBEditCelular1);
+    UserInput::typeKeys(setup.pnlDados->DBEditCelular1, "18991234567");
+    EXPECT_EQ(setup.pnlDados->DBEditFone1->text(), "(18)3522-1234");
     EXPECT_EQ(tenta(), std::string());
     EXPECT_EQ(setup.result(), QDialog::Accepted);
 
     EXPECT_EQ(scalar("select NOMEFANTASIA from EMPRESA where ID = 1").toString(), "LOJA DO POVO");
+    EXPECT_EQ(scalar("select FONE1 || '|' || CELULAR1 from EMPRESA where ID = 1").toString(),
+              "(18)3522-1234|(18)99123-4567");
     EXPECT_EQ(scalar("select CRT from EMPRESA where ID = 1").toString().trimmed(), "2");
     // The new own cheque hangs on the new cheque book, the book on the new account: the ids
     // the database gave them.
@@ -213,6 +221,12 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
                      "ID_EMPRESA = 1")
                   .toString(),
               QStringLiteral("VENDEDOR PADRÃO|900001"));
+    // It works in a region, as every seller the seller registry saves: the sales reports list
+    // only the sales of sellers that have one.
+    EXPECT_EQ(scalar("select list(DESCRICAO) from VENDEDOR_REGIAO where ID_VENDEDOR = 0 and "
+                     "ID_EMPRESA = 1")
+                  .toString(),
+              QStringLiteral("REGIAO PADRAO DO VENDEDOR: VENDEDOR PADRÃO"));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
 

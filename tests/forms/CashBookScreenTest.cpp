@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -494,6 +495,70 @@ TEST_F(CashBookScreen, OnlyPaymentTypesThatSumInTheCashMakeTheCashCountedSales)
         scalar("select FATURAMENTO_DINHEIRO from CAIXA where ID_USUARIO = 7").toDouble(), 30);
     // The figure is information only: the difference leaves it out.
     EXPECT_DOUBLE_EQ(scalar("select DIFERENCA from CAIXA where ID_USUARIO = 7").toDouble(), 0);
+}
+
+// A sale of 58,90 paid with 60,00 in cash stores the 60,00 handed over and 1,10 of change: the
+// day's sales count the 58,90 that stayed in the drawer, as the sale's cash movement does. With
+// cash and a card over the total, the change comes out of the cash. The difference reads as its
+// label says, what the drawer and the debits hold less what the opening and the credits brought.
+TEST_F(CashBookScreen, TheDaysSalesCountWhatStayedInTheDrawerNotWhatWasHandedOver)
+{
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (1, 'DINHEIRO', 'S', 1, 0)");
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (2, 'CARTAO', 'N', 3, 0)");
+    QVariantList chaves;
+    for (const char *c : {"ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_ECF"}) {
+        const QVariant k = firstReferencedKey("CUPOMFISCAL", c);
+        chaves << (k.isNull() ? QVariant(0) : k);
+    }
+    // (sale, change, [type, value handed over]...)
+    auto aSale = [&](int id, double troco, QList<std::pair<int, double>> pagamentos) {
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                     "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, "
+                     "PDV_CANCELADO, DT_CAIXA, TIPO_OPERACAO, TROCO) values (:pa0, 1, :pa1, :pa2, "
+                     ":pa3, :pa4, '5102', 7, :pa5, '2024-03-04', '09:00:00', 'S', 'N', "
+                     "'2024-03-04', 'C', :pa6)",
+                     {id, chaves[0], chaves[1], chaves[2], chaves[3], chaves[4], troco});
+        int linha = 0;
+        for (const auto &[tipo, valor] : pagamentos)
+            db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, "
+                         "VALOR) values (:pa0, :pa1, 1, :pa2, :pa3)",
+                         {id * 10 + ++linha, id, tipo, valor});
+    };
+    aSale(1, 1.10, {{1, 60.00}});              // 58,90 in cash
+    aSale(2, 10.00, {{1, 50.00}, {2, 60.00}}); // 100,00: 40,00 in cash and the card's 60,00
+    aSale(3, 0, {{2, 32.68}});                 // by card, no change
+    today(QDate(2024, 3, 4));
+    TfCaixa form;
+    openCashScreen(form);
+    press(form, Qt::Key_F1);
+    // Cash 58,90 + 40,00 = 98,90; card 60,00 + 32,68 = 92,68; the day 191,58.
+    auto valorDe = [](const QString &tipo) {
+        ClientDataSet *ds = financeReportsData().cdsRelCupomPagtoAgrupado;
+        for (ds->first(); !ds->eof(); ds->next())
+            if (ds->fieldByName("DESCRICAO")->asString() == tipo)
+                return ds->fieldByName("VALORPAGTO")->displayText();
+        return QStringLiteral("(none)");
+    };
+    EXPECT_EQ(valorDe("DINHEIRO"), "98,90");
+    EXPECT_EQ(valorDe("CARTAO"), "92,68");
+    EXPECT_EQ(form.LTotalVenda->text(), "Total Venda : R$ 191,58");
+    EXPECT_EQ(form.editFaturamentoDinheiro->text(), "98,90");
+    press(form, Qt::Key_F6);
+
+    // No movement was posted here: a drawer of 90,00 against an opening of 0 is 90,00 over.
+    countDrawer(form, "90,00");
+    EXPECT_EQ(form.editDiferencaCaixa->text(), "90,00");
+    QLabel *rotulo = nullptr;
+    for (QLabel *l : form.findChildren<QLabel *>())
+        if (l->text() == QLatin1String("( B - A = )"))
+            rotulo = l;
+    ASSERT_TRUE(rotulo) << "the difference's label";
+    EXPECT_TRUE(rotulo->isVisibleTo(&form));
+    press(form, Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(scalar("select FATURAMENTO_DINHEIRO from CAIXA where ID_USUARIO = 7").toDouble(),
+                     98.90);
 }
 
 TEST_F(CashBookScreen,

@@ -84,7 +84,7 @@ TEST_F(CashReports, TheCashSheetPrintsTheChosenCashAloneWithItsFiguresAndSummari
 
     UserInput::clickOn(form.tbtnImprimir);
     ASSERT_EQ(previews, 1);
-    for (const char *texto : {"Valores para Conferencia do Caixa :", "Saldo Incial", "( A - B = )",
+    for (const char *texto : {"Valores para Conferencia do Caixa :", "Saldo Incial", "( B - A = )",
                               "( Apenas Informação )", "Assinatura Usuário", "05/03/2024",
                               "Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :",
                               "DINHEIRO", "12,34", "Total Venda : R$ 0,00"})

@@ -59,6 +59,24 @@ protected:
     }
 };
 
+// As the receivables do, the screen opens on what is due this month and the next.
+TEST_F(PayablesScreenTest, ItOpensOnWhatIsDueThisMonthAndTheNext)
+{
+    aPayable(1, 10, QDate(2026, 3, 31));
+    aPayable(2, 20, QDate(2026, 4, 1));
+    aPayable(3, 30, QDate(2026, 5, 31));
+    aPayable(4, 40, QDate(2026, 6, 1));
+    TfLancamentosAPagar form;
+    openScreen(form, "ac_mov_lancamentosapagar");
+    EXPECT_EQ(form.dtpInicio->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(form.dtpFinal->date(), QDate(2026, 5, 31));
+    QStringList ids;
+    ClientDataSet *ds = payablesData().cdsConsulta_A_Pagar;
+    for (ds->first(); !ds->eof(); ds->next())
+        ids << ds->fieldByName("ID")->asString();
+    EXPECT_EQ(ids, (QStringList{"2", "3"}));
+}
+
 TEST_F(PayablesScreenTest, ADiscountRateProposesTheAmountAndTheCapRefusesOneCentMore)
 {
     aPayable(1, 250, kHoje.addDays(3));

@@ -143,6 +143,35 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
     EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
 }
 
+// The screen opens on what is due this month and the next, not today alone (which hid every
+// instalment of a sale made today); a period typed after a click into its boxes lists its own.
+TEST_F(ReceivablesScreenTest, ItOpensOnThisMonthAndTheNextAndTakesTheDatesTypedAfterAClick)
+{
+    aReceivable(1, 10, QDate(2026, 3, 31));
+    aReceivable(2, 20, QDate(2026, 4, 1));
+    aReceivable(3, 30, QDate(2026, 5, 31));
+    aReceivable(4, 40, QDate(2026, 6, 1));
+    auto ids = [] {
+        QStringList out;
+        ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
+        for (ds->first(); !ds->eof(); ds->next())
+            out << ds->fieldByName("ID")->asString();
+        return out;
+    };
+    TfLancamentosAReceber form;
+    openScreen(form, "ac_mov_lancamentosareceber");
+    form.resize(kPageArea);
+    EXPECT_EQ(form.dtpInicio->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(form.dtpFinal->date(), QDate(2026, 5, 31));
+    EXPECT_EQ(ids(), (QStringList{"2", "3"}));
+
+    UserInput::clickAndTypeDate(form.dtpInicio, QDate(2026, 3, 31));
+    UserInput::clickAndTypeDate(form.dtpFinal, QDate(2026, 6, 30));
+    EXPECT_EQ(form.dtpFinal->text(), "30/06/2026");
+    UserInput::clickOn(form.bbLocalizar);
+    EXPECT_EQ(ids(), (QStringList{"1", "2", "3", "4"}));
+}
+
 TEST_F(ReceivablesScreenTest, IntoTheBankAZeroMovementAStatementCreditAndTheDaysBalance)
 {
     db().execute("update CONFIGURACOES_GERAIS set BANCO_CONTA_CONCILIAR = 'S'");
@@ -313,8 +342,13 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
                  {kUsuario, segundo});
     masterPassword = "4321";
     pg->last();
+    messages->clear();
     UserInput::clickOn(form.sbEstornarPagamento);
     EXPECT_EQ(payments(1), 1);
+    // The clerk is told what was undone: 100,00 less the 30,00 still paid owes 70,00.
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Estorno efetuado com sucesso.\nO pagamento Nº 2 de 20/04/2026, no valor "
+                          "de R$ 20,00, foi desfeito.\nSaldo do lançamento 1: R$ 70,00"});
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 30);
     EXPECT_EQ(pg->recordCount(), 1);

@@ -9,10 +9,13 @@
 #include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/PhoneEntry.h"
+#include "platform/ui/AppLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -442,6 +445,131 @@ TEST(EntryBehaviour, ADateBoxTakesTheDayTypedWhateverMonthItShows)
             date->setReadOnly(false);
         }
     }
+}
+
+// A phone is typed as its digits into a box bound to a field of the phone mask: two digits of
+// area code and eight or nine of number, or an area typed with its leading zero, reach the
+// field as they read; a fixed three-digit area would have taken "183" and lost a digit.
+TEST(PhoneEntry, APhoneTakesItsAreaCodeAndNumberAsTyped)
+{
+    EXPECT_TRUE(PhoneEntry::isPhoneMask("!\\(999\\)9999-9999;1;_"));
+    EXPECT_TRUE(PhoneEntry::isPhoneMask("(999)99999-9999;1;_"));
+    EXPECT_FALSE(PhoneEntry::isPhoneMask("99.999-999;1;_"));
+    EXPECT_FALSE(PhoneEntry::isPhoneMask("!99/99/0000;1;_"));
+    const struct
+    {
+        const char *keys, *shown;
+    } cases[] = {
+        {"1835221234", "(18)3522-1234"},      // a landline
+        {"18991234567", "(18)99123-4567"},    // a mobile's nine digits
+        {"01835221234", "(018)3522-1234"},    // the area with its leading zero
+        {"(18) 3522-1234", "(18)3522-1234"},  // the separators typed too
+        {"189912345678999", "(18)99123-4567"}, // no digit beyond a whole number
+        {"183", "(18)3"},                     // while typing
+    };
+    for (const auto &c : cases) {
+        auto ds = std::make_unique<ClientDataSet>("cdsEmpresa");
+        ds->declareFields("ID integer key; FONE1 string(18)");
+        ds->fieldByName("FONE1")->setEditMask("!\\(999\\)9999-9999;1;_");
+        ds->createDataSet();
+        ds->append();
+        ds->fieldByName("ID")->setAsInteger(1);
+        QWidget form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *fone = new QLineEdit(&form);
+        layout->addWidget(fone);
+        FieldBinding::bind(fone, ds.get(), "FONE1");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        UserInput::clickOn(fone);
+        UserInput::typeKeys(fone, QString::fromLatin1(c.keys));
+        EXPECT_EQ(fone->text(), c.shown) << c.keys;
+        EXPECT_EQ(ds->fieldByName("FONE1")->asString(), c.shown) << c.keys;
+    }
+
+    // Backspace over a separator takes the digit before it; a number stored before shows as it
+    // was kept.
+    auto ds = std::make_unique<ClientDataSet>("cdsEmpresa");
+    ds->declareFields("ID integer key; FONE1 string(18)");
+    ds->fieldByName("FONE1")->setEditMask("(999)99999-9999;1;_");
+    ds->createDataSet();
+    ds->append();
+    ds->fieldByName("ID")->setAsInteger(1);
+    ds->fieldByName("FONE1")->setAsString("(018)3000-0000");
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *fone = new QLineEdit(&form);
+    layout->addWidget(fone);
+    FieldBinding::bind(fone, ds.get(), "FONE1");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(fone->text(), "(018)3000-0000");
+    UserInput::type(fone, "18352212");
+    EXPECT_EQ(fone->text(), "(18)3522-12");
+    fone->setCursorPosition(9); // just after the hyphen
+    QTest::keyClick(fone, Qt::Key_Backspace);
+    EXPECT_EQ(fone->text(), "(18)3521-2");
+    EXPECT_EQ(ds->fieldByName("FONE1")->asString(), "(18)3521-2");
+    QTest::keyClick(fone, Qt::Key_End);
+    UserInput::typeKeys(fone, "345");
+    EXPECT_EQ(ds->fieldByName("FONE1")->asString(), "(18)3521-2345");
+}
+
+// A click into a date box, wherever it lands, and the date's digits typed give that date; a
+// second click into the box chooses the part under the mouse, so the year alone is typed over.
+// Without a part chosen the box ignored every digit.
+TEST(EntryBehaviour, AClickIntoADateBoxAndItsDigitsTypeTheDate)
+{
+    EntryBehaviour::install();
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *antes = new QLineEdit(&form);
+    auto *date = new QDateEdit(&form);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("dd/MM/yyyy");
+    layout->addWidget(antes);
+    layout->addWidget(date);
+    form.resize(300, 100);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *texto = date->findChild<QLineEdit *>();
+    ASSERT_TRUE(texto);
+    for (const double where : {0.05, 0.3, 0.6, 0.9}) {
+        date->setDate(QDate(2026, 4, 20));
+        antes->setFocus();
+        const QPoint at(int(texto->width() * where), texto->height() / 2);
+        QTest::mouseClick(texto, Qt::LeftButton, {}, at);
+        QTest::keyClicks(date, "31122026");
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->date(), QDate(2026, 12, 31)) << "clicked at " << where;
+
+        date->setFocus(Qt::TabFocusReason);
+        const int ano = texto->fontMetrics().horizontalAdvance(QStringLiteral("31/12/20"));
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(ano, texto->height() / 2));
+        QTest::keyClicks(date, "2027");
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->date(), QDate(2027, 12, 31)) << "clicked at " << where;
+    }
+}
+
+// A small dialog is as wide as its title needs on the desktop, the program's name included
+// after it, so the window manager cuts none of it.
+TEST(AppLook, ADialogIsWideEnoughForItsTitle)
+{
+    AppLook::apply();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KORVA - Brenta"));
+    QDialog escolha;
+    escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
+    auto *layout = new QVBoxLayout(&escolha);
+    layout->addWidget(new QCheckBox(QStringLiteral("Caixa"), &escolha));
+    escolha.show();
+    QFont negrito = escolha.font();
+    negrito.setBold(true);
+    EXPECT_GE(escolha.width(), QFontMetrics(negrito).horizontalAdvance(
+                                   QStringLiteral("Escolha o Parâmetro : \u2014 KORVA - Brenta")));
+    QGuiApplication::setApplicationDisplayName(programa);
 }
 
 // A box's exit check runs when the user leaves the box, not when a window comes over the

@@ -72,6 +72,10 @@ protected:
         type(form.edtEstoquePRVenda, venda);
         type(form.edtEstoquePRViagem, "13,00");
         type(form.edtEstoqueMinimo, "2");
+        // Its NCM is chosen: a new product has none.
+        clickTab(form.PaginaExtra, form.tbsTributacaoCadastros);
+        choose(form.dblID_NCM_SH, 1);
+        clickTab(form.PaginaExtra, form.tshCadastroExtra);
         if (fornecedor > 0) {
             type(form.edtCodigoFornecedor, QString::number(fornecedor));
             UserInput::clickOn(form.sbInserirFornecedor);
@@ -173,6 +177,8 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     choose(form.dblID_CST_A, 0);
     choose(form.dblID_CST_B, 20);
     EXPECT_EQ(form.DBEditCST->text(), "020");
+    EXPECT_EQ(form.dblID_NCM_SH->currentIndex(), -1); // the product's own, to be chosen
+    choose(form.dblID_NCM_SH, 1);
     // The on-line NCM button opens the maker's NCM look-up.
     bool consultaNcm = false;
     ModalRunner::setRunner([&](QDialog *d) {
@@ -212,6 +218,52 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_EQ(stockRow(42, 2), "7 8 12 13 2 2 S 0 0");
     // The search result shows the new product alone.
     EXPECT_EQ(column(productsData().cdsProdutoConsResumo, "ID"), QStringList{"42"});
+}
+
+// A Simples Nacional shop is proposed a CSOSN from its filled list, not a normal-regime CST, and
+// a new product's NCM is its own: the box stays empty until one is chosen, and saving without
+// one says so. The regime is read with the company's settings when the issuer was loaded
+// before the company had any (a first day).
+TEST_F(CadProduto, ASimplesNacionalShopIsProposedItsCsosnAndChoosesTheNcm)
+{
+    db().execute("update EMPRESA set TIPO_REGIME = 'S' where ID = 1");
+    IssuerConfigurationForTest emissor;
+    emissor.clear();
+    db().execute("set generator GEN_PRODUTO_ID to 41");
+    TfCadProduto form;
+    open(form);
+    pressOn(&form, Qt::Key_F1);
+    EXPECT_EQ(form.DBEditCST->text(), "0102");
+    clickTab(form.PaginaExtra, form.tbsTributacaoCadastros);
+    EXPECT_EQ(form.lbl_crt_empresa->text(), "Empresa Optante : Simples Nacional.");
+    EXPECT_TRUE(form.dblID_CSOSN->isVisibleTo(&form));
+    EXPECT_FALSE(form.dblID_CST_B->isVisibleTo(&form));
+    EXPECT_EQ(form.dblID_CSOSN->count(), 10);
+    EXPECT_TRUE(form.dblID_CSOSN->currentText().startsWith("102 - ")) << form.dblID_CSOSN->currentText().toStdString();
+    EXPECT_EQ(form.dblID_NCM_SH->currentIndex(), -1);
+    EXPECT_TRUE(form.dblID_NCM_SH->currentText().isEmpty());
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
+
+    UserInput::typeAndLeave(form.DBEditDescrECF, "camiseta azul");
+    type(form.DBEditDescricaoLonga, "camiseta azul gola v");
+    type(form.edtEstoquePRVenda, "12,00");
+    type(form.edtCodigoFornecedor, "3");
+    UserInput::clickOn(form.sbInserirFornecedor);
+    messages->clear();
+    pressOn(&form, Qt::Key_F6);
+    EXPECT_TRUE(messages->contains("É necessário informar o NCM do Produto."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_NE(form.Paginas->currentWidget(), form.pagConsulta);
+
+    clickTab(form.PaginaExtra, form.tbsTributacaoCadastros);
+    choose(form.dblID_NCM_SH, 1);
+    messages->clear();
+    pressOn(&form, Qt::Key_F6);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select trim(CST) || '|' || ID_CST_A || '|' || ID_CST_CSOSN || '|' || NCM_SH "
+                     "from PRODUTO where ID = 42")
+                  .toString(),
+              "0102|0|102|61091000");
 }
 
 TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)

@@ -252,6 +252,68 @@ TEST_F(FechamentoCupom, AConditionWithoutDaysForEveryInstalmentIsRefusedBeforeTh
     EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO"), 0);
 }
 
+// A condition that leaves the payment dialog without a type to choose is told before the
+// dialog opens, with where to link one: the cashier saw an empty list and "Antes do valor
+// selecione o Tipo de Pagamento.".
+TEST_F(FechamentoCupom, AConditionWithoutAPaymentTypeSaysWhereToLinkOneBeforeThePayment)
+{
+    const struct
+    {
+        const char *todos, *geraCrediario;
+        QList<int> ligados;
+        const char *aviso;
+    } casos[] = {
+        {"N", "N", {},
+         "Atenção...\rA Forma de Pagamento \"A VISTA\" não tem nenhum Tipo de Pagamento "
+         "vinculado.\rVincule os tipos que ela aceita em Tributos - Movimentos > Formas de "
+         "Pagamento, no quadro \"Tipos de Pagamento / Recebimento aceitos\", ou marque nela "
+         "\"Aderir a todos os Tipos de Pagamento/Recebimento\"."},
+        {"N", "N", {103},
+         "Atenção...\rA Forma de Pagamento \"A VISTA\" não gera Contas à Receber, e todos os "
+         "Tipos de Pagamento que ela aceita geram.\rVincule a ela um tipo que não gere "
+         "(Dinheiro, Cartão...) em Tributos - Movimentos > Formas de Pagamento, no quadro "
+         "\"Tipos de Pagamento / Recebimento aceitos\"."},
+        {"N", "N", {101, 103}, nullptr}, // cash is offered
+        {"S", "N", {}, nullptr},
+    };
+    for (const auto &c : casos) {
+        db().execute("delete from FORMAPAGAMENTO_TIPOPAGAMENTO");
+        db().execute("update FORMAPAGAMENTO set TODOS_TIPOPAGAMENTO = :pa0, GERACREDIARIO = :pa1 "
+                     "where ID = 1",
+                     {QString::fromLatin1(c.todos), QString::fromLatin1(c.geraCrediario)});
+        for (int tipo : c.ligados)
+            db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_EMPRESA, ID_FORMAPAGAMENTO, "
+                         "ID_TIPOPAGAMENTO) values (1, 1, :pa0)",
+                         {tipo});
+        QStringList oferecidos;
+        onDialog = [&](QDialog *dlg) {
+            if (auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg)) {
+                d->show();
+                for (int i = 0; i < d->ComboTipoPagamento->count(); ++i)
+                    oferecidos << d->ComboTipoPagamento->itemText(i);
+            }
+            return int(QDialog::Rejected);
+        };
+        messages->clear();
+        EXPECT_FALSE(fechar());
+        if (c.aviso) {
+            EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(c.aviso)});
+            EXPECT_TRUE(oferecidos.isEmpty()) << "the dialog opened";
+        } else {
+            EXPECT_FALSE(oferecidos.isEmpty()) << c.todos << c.ligados.size();
+            EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+        }
+    }
+    // With no payment type registered, a condition that takes all of them says so too.
+    db().execute("delete from TIPOPAGAMENTO");
+    messages->clear();
+    EXPECT_FALSE(fechar());
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\rNenhum Tipo de Pagamento está cadastrado para a Forma de "
+                          "Pagamento \"A VISTA\".\rCadastre os tipos que a loja recebe (Dinheiro, "
+                          "Cartão, Crediário...) em Tributos - Movimentos > Tipo de Pagamentos."});
+}
+
 TEST_F(FechamentoCupom, AFailureAtTheCashStepLeavesEveryTableAsBefore)
 {
     const QStringList antes = snapshot();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -194,6 +195,9 @@ TEST_F(ShopDay, FirstStartSetsUpTheCompanyAndRestarts)
     EXPECT_EQ(s().text(QStringLiteral("DBEditCEP")), QStringLiteral("17.800-000"));
     s().typeInto(QStringLiteral("DBEditBairro"), QStringLiteral("CENTRO"));
     s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    // The phone's area code has two digits and the number eight: all ten are kept.
+    s().typeInto(QStringLiteral("DBEditFone1"), QStringLiteral("1835221234"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditFone1")), QStringLiteral("(18)3522-1234"));
     s().shot(QStringLiteral("empresa-preenchida"));
     s().noBox(QStringLiteral("empresa"));
     STEP_OK();
@@ -353,6 +357,16 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().typeInto(QStringLiteral("edtEstoquePRVenda"), QStringLiteral("18,90"));
     s().key(QStringLiteral("Tab"));
     EXPECT_EQ(s().text(QStringLiteral("edtEstoquePRVenda")), QStringLiteral("18,90"));
+    // A Simples Nacional shop is proposed its CSOSN; the NCM waits to be chosen.
+    s().clickTab(QStringLiteral("Tributação"));
+    s().settle(500);
+    EXPECT_TRUE(s().text(QStringLiteral("dblID_CSOSN")).startsWith(QStringLiteral("102 - ")))
+        << s().text(QStringLiteral("dblID_CSOSN")).toStdString();
+    EXPECT_EQ(s().text(QStringLiteral("dblID_NCM_SH")), QString());
+    s().choose(QStringLiteral("dblID_NCM_SH"), QStringLiteral("6109"));
+    s().shot(QStringLiteral("produto-tributacao"));
+    s().clickTab(QStringLiteral("Cadastro"));
+    // The supplier saves the product first, with its NCM.
     s().typeInto(QStringLiteral("edtCodigoFornecedor"), QStringLiteral("1"));
     s().click(QStringLiteral("sbInserirFornecedor"));
     s().expectBox(QStringLiteral("Fornecedor incluido com sucesso."));
@@ -546,6 +560,21 @@ TEST_F(ShopDay, ADayOfTheShop)
               QStringLiteral("9,45"));
     STEP_OK();
     closeWindow(QStringLiteral("Venda Cliente"));
+
+    // The receivables: the period proposed runs to the end of next month; its end is typed over,
+    // digit by digit, after a click into its box, and the instalment still open is listed.
+    openRegistry(QStringLiteral("ac_mov_lancamentosareceber"), QStringLiteral("Contas à Receber"));
+    EXPECT_GE(s().rows(QStringLiteral("Grid")), 1);
+    const QDate fimDoAno(QDate::currentDate().year() + 1, 12, 31);
+    s().typeInto(QStringLiteral("dtpFinal"), fimDoAno.toString(QStringLiteral("ddMMyyyy")));
+    EXPECT_EQ(s().text(QStringLiteral("dtpFinal")), fimDoAno.toString(QStringLiteral("dd/MM/yyyy")));
+    s().click(QStringLiteral("bbLocalizar"));
+    s().settle(800);
+    s().noBox(QStringLiteral("contas-a-receber-periodo"));
+    EXPECT_EQ(s().rows(QStringLiteral("Grid")), 2);
+    s().shot(QStringLiteral("contas-a-receber-periodo"));
+    closeWindow(QStringLiteral("Contas à Receber"));
+    STEP_OK();
 
     // The cash book of the day shows the cash sale and the instalment received.
     openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
@@ -748,8 +777,8 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     s().noBox(QStringLiteral("pedido-item"));
     // Twelve at 10,00: the proposed quantity of 1 gave way to what was typed.
     EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
-    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Qtde.")), QStringLiteral("12"));
-    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Total")), QStringLiteral("120"));
+    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Qtde.")), QStringLiteral("12,00"));
+    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Total")), QStringLiteral("120,00"));
     s().shot(QStringLiteral("pedido-compra"));
     STEP_OK();
     s().click(QStringLiteral("sbFecharCupom"));
@@ -793,6 +822,60 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     EXPECT_TRUE(clientes.contains(QStringLiteral("MARIA DA SILVA"))) << clientes.toStdString();
     s().noBox(QStringLiteral("relatorio-clientes-pdf"));
     closeWindow(QStringLiteral("Parâmetros Relatório - Clientes"));
+}
+
+// The day ends: the day's sales report lists the sales closed at the counter, and the cash is
+// counted and closed with the difference its label names, the drawer less what the movements
+// explain.
+TEST_F(ShopDay, TheDayEndsWithItsSalesReportAndTheCashClosed)
+{
+    ensureMainWindow();
+    STEP_OK();
+
+    // "Vendas Cliente" with what it proposes: today, every customer and seller, closed sales,
+    // the simple listing.
+    s().action(QStringLiteral("ac_rel_basicos_vendas"));
+    s().waitWindow(QStringLiteral("Parâmetros Relatório - Cupom de Venda"));
+    s().settle(500);
+    s().noBox(QStringLiteral("relatorio-vendas"));
+    STEP_OK();
+    s().shot(QStringLiteral("relatorio-vendas"));
+    s().click(QStringLiteral("bbVisualizar"));
+    const QString vendas = savePreview(QStringLiteral("vendas.pdf"));
+    s().noBox(QStringLiteral("relatorio-vendas-pdf"));
+    for (const QString &cliente : {QStringLiteral("CONSUMIDOR"), QStringLiteral("MARIA DA SILVA")})
+        EXPECT_TRUE(vendas.contains(cliente)) << vendas.toStdString();
+    closeWindow(QStringLiteral("Parâmetros Relatório - Cupom de Venda"));
+    STEP_OK();
+
+    // The drawer is counted: the difference is the drawer and the debits less the opening
+    // balance and the credits, "( B - A = )".
+    openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
+    s().key(QStringLiteral("F2"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("caixa-alterar"));
+    s().typeInto(QStringLiteral("DBEditDinheiro"), QStringLiteral("30,00"));
+    s().key(QStringLiteral("Tab"));
+    s().settle(500);
+    auto valor = [&](const char *caixa) {
+        return QString(s().text(QString::fromLatin1(caixa))).remove(QLatin1Char('.'))
+            .replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    const double gaveta = valor("editSomaGaveta"), abertura = valor("DBEditSaldoInicial");
+    const double creditos = valor("editReposicaoCaixa"), debitos = valor("editSangriaCaixa");
+    EXPECT_EQ(gaveta, 30.00);
+    EXPECT_GT(creditos, 0); // the cash sale and the instalment received
+    const QString esperada = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                 .toString(gaveta + debitos - (abertura + creditos), 'f', 2);
+    EXPECT_EQ(s().text(QStringLiteral("editDiferencaCaixa")), esperada);
+    s().shot(QStringLiteral("caixa-conferencia"));
+    s().key(QStringLiteral("F6"));
+    s().passBoxes({QStringLiteral("Caixa salvo com sucesso")});
+    s().click(QStringLiteral("tbtnAuxiliar"));
+    s().expectBox(QStringLiteral("CAIXA FECHADO COM SUCESSO"));
+    s().passBoxes({}, 1500);
+    s().shot(QStringLiteral("caixa-fechado"));
+    closeWindow(QStringLiteral("Caixa"));
 }
 
 // Every top-level window any process of the program showed during the day (the program, the

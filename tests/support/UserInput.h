@@ -229,6 +229,22 @@ inline void typeDate(QDateTimeEdit *edit, const QDate &date)
     typeDigitsOf(edit, date.toString(edit->displayFormat()));
 }
 
+// A date typed as a person who clicks into its box does: a click where the mouse lands on the
+// box's text (its middle), the date's digits, then Tab.
+inline void clickAndTypeDate(QDateTimeEdit *edit, const QDate &date)
+{
+    activate(edit->window());
+    auto *text = edit->findChild<QLineEdit *>();
+    EXPECT_TRUE(text) << "no text in the date box " << edit->objectName().toStdString();
+    if (!text)
+        return;
+    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+    QString digits = date.toString(edit->displayFormat());
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    QTest::keyClicks(edit, digits);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 // A click on the title of `page` in its tab set.
 inline void clickTab(QTabWidget *tabs, QWidget *page)
 {

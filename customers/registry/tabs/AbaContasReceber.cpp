@@ -524,6 +524,9 @@ void AbaContasReceber::sbEstornarPagamentoClick()
         return;
     }
     const int idReceber = campo(pg, "ID_LANCAMENTO_A_RECEBER")->asInteger();
+    const int numero = campo(pg, "PARCELA_PG")->asInteger();
+    const QDate dia = campo(pg, "DT_PAGAMENTO")->asDate();
+    const double valor = campo(pg, "VALOR")->asFloat();
     // The user's check, the password, the owners' shares, the cash movement, the payment, the
     // audit, a plot settlement's undo and the new totals: all or nothing.
     if (!ReceivableSettlement::estornar(campo(pg, "ID")->asInteger(), true))
@@ -536,7 +539,9 @@ void AbaContasReceber::sbEstornarPagamentoClick()
     else
         pagamentos()->close();
     CalcularRegistrosTelaLancamentosAReceber();
-    ds->locate(QStringLiteral("ID"), idReceber);
+    const bool achou = ds->locate(QStringLiteral("ID"), idReceber);
+    ReceivableSettlement::informarEstorno(numero, dia, valor, idReceber,
+                                          achou ? campo(ds, "xSaldo")->asFloat() : 0);
 }
 
 // --- batch change, recalculation, plot filter, collection history -----------------------------

@@ -212,10 +212,9 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner)
     Handlers::connect(JvDBUltimGrid3, &QAbstractItemView::clicked, this,
                       [this] { JvDBUltimGrid3CellClick(); });
 
-    // Creation: the payables due today.
-    const QDate hoje = dtpInicio->date();
+    // Creation: the payables of the period the boxes propose.
     payablesData().SelecionarLancamento_A_Pagar_Periodo(
-        QStringLiteral("LAP.DT_VENCIMENTO"), hoje, hoje,
+        QStringLiteral("LAP.DT_VENCIMENTO"), dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" and LAP.ID_EMPRESA = %1 ").arg(empresa()),
         QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA,TP.descricao "));
     CalcularRegistrosTela();

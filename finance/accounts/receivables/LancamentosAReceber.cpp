@@ -164,11 +164,10 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner)
     Handlers::connect(JvDBDateEditPagamento, &QDateEdit::editingFinished, this,
                       [this] { PreencherDados_Edit(); });
 
-    // Creation: the receivables due today.
-    const QDate hoje = dtpInicio->date();
+    // Creation: the receivables of the period the boxes propose.
     clientSession().SelecionaConfig_Gerais_Empresa(empresa());
     receivablesData().SelecionarLancamento_A_Receber_Periodo(
-        QStringLiteral("LAR.DT_VENCIMENTO"), hoje, hoje,
+        QStringLiteral("LAR.DT_VENCIMENTO"), dtpInicio->date(), dtpFinal->date(),
         QStringLiteral(" And LAR.ID_EMPRESA=%1").arg(empresa()),
         QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME,TP.descricao "), campoNome());
     AtualizarTotais();

@@ -249,6 +249,9 @@ ReceivableCharges::Historico historico(int idReceber, int idEmpresa)
 bool escolherDestino(Destino &destino)
 {
     TfParamRelDinamico escolha;
+    // It chooses where the money goes, not a report: its box says so, as the batch
+    // settlement's does.
+    escolha.rgTipoParam->setTitle(QStringLiteral("  Escolher onde lançar : "));
     escolha.rgTipoParam->clear();
     escolha.rgTipoParam->addItem(QStringLiteral("Lançar no Caixa Tesouraria"));
     escolha.rgTipoParam->addItem(QStringLiteral("Lançar no Movimento Bancário"));
@@ -698,6 +701,18 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
             return true;
         },
         false);
+}
+
+void informarEstorno(int numero, const QDate &dia, double valor, int idLancamento, double saldo)
+{
+    const QString moeda = QStringLiteral("R$ #,##0.00");
+    Messages::information(QStringLiteral("Estorno efetuado com sucesso.\nO pagamento Nº %1 de %2, "
+                                         "no valor de %3, foi desfeito.\n"
+                                         "Saldo do lançamento %4: %5")
+                              .arg(numero)
+                              .arg(dataTexto(dia), Format::formatFloat(moeda, valor))
+                              .arg(idLancamento)
+                              .arg(Format::formatFloat(moeda, saldo)));
 }
 
 } // namespace ReceivableSettlement

@@ -213,6 +213,10 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 // back, in the same transaction. True when it was reversed.
 bool estornar(int idPagamento, bool desfazerQuitacaoLote = false);
 
+// Tells the clerk what a reversal undid, the payment by its number, day and amount, and what
+// its entry owes again.
+void informarEstorno(int numero, const QDate &dia, double valor, int idLancamento, double saldo);
+
 // The narrow face of the real-estate module that a rent receivable's settlement and reversal
 // call. Until that module lands no receivable belongs to a rent contract.
 class ServicosAluguel

@@ -310,9 +310,10 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     row(QStringLiteral("Débitos  Movimento"), editSangriaCaixa, QStringLiteral("( B )"));
     editDiferencaCaixa = somenteLeitura(GroupBox1, "editDiferencaCaixa");
     editDiferencaCaixa->setToolTip(QStringLiteral(
-        "Compara o (Faturamento em dinheiro + o Crédito do Movimento + Saldo Inicial) - "
-        "(Soma da gaveta + Débito do Movimento)"));
-    row(QStringLiteral("Diferença do Caixa"), editDiferencaCaixa, QStringLiteral("( A - B = )"));
+        "Compara o que há na gaveta com o que o movimento explica: (Soma da gaveta + Débito do "
+        "Movimento) - (Saldo Inicial + Crédito do Movimento). Negativa, falta dinheiro na "
+        "gaveta; positiva, sobra."));
+    row(QStringLiteral("Diferença do Caixa"), editDiferencaCaixa, QStringLiteral("( B - A = )"));
     editSaldoFinal = somenteLeitura(GroupBox1, "editSaldoFinal");
     editSaldoFinal->setToolTip(QStringLiteral(
         "O saldo final fica com o valor da Soma da gaveta, pois é o que restou no caixa."));

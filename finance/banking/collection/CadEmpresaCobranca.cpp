@@ -11,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PhoneEntry.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 
@@ -148,12 +149,10 @@ TfCadEmpresaCobranca::TfCadEmpresaCobranca(QWidget *owner) : TfFormBase(owner)
     auto *c = new QGridLayout(comunicacao);
     DBEditFone1 = edit("DBEditFone1", "FONE1");
     DBEditFone2 = edit("DBEditFone2", "FONE2");
-    for (QLineEdit *e : {DBEditFone1, DBEditFone2})
-        e->setInputMask(QStringLiteral("(999)9999-9999;1;_"));
     DBEditCelular1 = edit("DBEditCelular1", "CELULAR1");
     DBEditCelular2 = edit("DBEditCelular2", "CELULAR2");
-    for (QLineEdit *e : {DBEditCelular1, DBEditCelular2})
-        e->setInputMask(QStringLiteral("(999)99999-9999;1;_"));
+    for (QLineEdit *e : {DBEditFone1, DBEditFone2, DBEditCelular1, DBEditCelular2})
+        PhoneEntry::install(e);
     DBEditEmail1 = edit("DBEditEmail1", "EMAIL1");
     DBEditEmail2 = edit("DBEditEmail2", "EMAIL2");
     for (QLineEdit *e : {DBEditEmail1, DBEditEmail2}) {

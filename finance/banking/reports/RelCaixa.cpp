@@ -76,7 +76,7 @@ void TfRelCaixa::figurasCaixa(Band &band, double y, bool comFaturamento)
     };
     if (comFaturamento)
         linhas.push_back({"Faturamento Dinheiro", "FATURAMENTO_DINHEIRO", "( Apenas Informação )"});
-    linhas.push_back({"Diferença do Caixa", "DIFERENCA", "( A - B = )"});
+    linhas.push_back({"Diferença do Caixa", "DIFERENCA", "( B - A = )"});
     linhas.push_back({"Saldo Final", "SALDO_FINAL", ""});
     for (const Linha &l : linhas) {
         band.text({5, y, 60, 4.5}, QString::fromUtf8(l.titulo), rotulo);

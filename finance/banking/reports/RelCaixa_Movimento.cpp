@@ -100,7 +100,7 @@ void TfRelCaixa_Movimento::prepararIndividual(ClientDataSet *caixa)
         {"Soma da Gaveta ( B )", "xSoma_Gaveta"},
         {"Crédito Movimento ( A )", "CREDITO_MOVIMENTO"},
         {"Débitos Movimento ( B )", "DEBITO_MOVIMENTO"},
-        {"Diferença ( A - B = )", "DIFERENCA"},
+        {"Diferença ( B - A = )", "DIFERENCA"},
         {"Saldo Final", "SALDO_FINAL"},
     };
     double y = 22;
