@@ -148,6 +148,8 @@ bool SalesData::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
     }
 }
 
+// The amounts handed over, change included: the analysis of credits and debits lists the change
+// as a row of its own.
 bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                                 const QString &pSqlCompl, bool bUsarData,
                                                 bool bDataCaixa)
@@ -160,8 +162,7 @@ bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QD
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
     return openSelection(clientSession().sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM") + kValorSemTroco
-                             + QStringLiteral("As ValorPagto,"
+                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
                                         " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
                                         " TIPOPAGAMENTO TP, Vendedor V  where"
                                         " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
@@ -186,8 +187,7 @@ bool SalesData::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
     return openSelection(clientSession().sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM") + kValorSemTroco
-                             + QStringLiteral("As ValorPagto,"
+                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
                                         " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
                                         " TIPOPAGAMENTO TP, Vendedor V, vendedor_regiao vr  where"
                                         " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"

@@ -1,20 +1,13 @@
 #include "platform/ui/PhoneEntry.h"
 
+#include "platform/Format.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
-
-QString digitsOf(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (c.isDigit())
-            digits += c;
-    return digits;
-}
 
 // Where the cursor goes to stand after `count` digits of `text`: right after the last of them
 // (at the start when none).
@@ -74,7 +67,7 @@ bool isPhoneMask(const QString &editMask)
 
 QString format(const QString &typed)
 {
-    QString digits = digitsOf(typed);
+    QString digits = Format::onlyDigits(typed);
     if (digits.isEmpty())
         return {};
     const int area = digits.startsWith(QLatin1Char('0')) ? 3 : 2;
@@ -97,7 +90,7 @@ void install(QLineEdit *edit)
     edit->setPlaceholderText(QStringLiteral("(__)____-____"));
     edit->installEventFilter(new SeparatorKeys(edit));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const int digitsBefore = int(digitsOf(text.left(edit->cursorPosition())).size());
+        const int digitsBefore = int(Format::onlyDigits(text.left(edit->cursorPosition())).size());
         const QString shown = format(text);
         if (shown == text)
             return;

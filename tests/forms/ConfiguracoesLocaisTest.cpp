@@ -153,7 +153,7 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
     EXPECT_EQ(screen->rgMarcaModeloImpressora->itemIndex(), 3);
     EXPECT_EQ(screen->Impressora1.seLinhas->value(), 7);
     EXPECT_EQ(screen->dblVendedor->currentText(), "MARIA VENDEDORA");
-    EXPECT_EQ(screen->dblID_ICMS->currentText(), "18");
+    EXPECT_EQ(screen->dblID_ICMS->currentText(), "18,00");
     EXPECT_FALSE(screen->chkLimparMemoria->isChecked());
 
     // Edits that "Cancelar" discards: the file's values come back into the controls.

@@ -298,6 +298,8 @@ TEST(FieldBinding, ANumberThatIsNotOneIsToldWhenLeft)
     FieldBinding::bind(saldo, ds.get(), "SALDO");
     form.show();
     QApplication::setActiveWindow(&form);
+    // An amount shows its cents.
+    EXPECT_EQ(saldo->text(), "1234,50");
     saldo->setFocus();
     saldo->setCursorPosition(saldo->text().size());
     QTest::keyClicks(saldo, "0,00");
@@ -305,7 +307,7 @@ TEST(FieldBinding, ANumberThatIsNotOneIsToldWhenLeft)
     outro->setFocus();
     ASSERT_EQ(messages.shown().size(), 1u);
     // Named by the field, as the user typed it; the field keeps what it had.
-    EXPECT_TRUE(messages.shown()[0].text.contains("não é um número válido: 1234,50,00"))
+    EXPECT_TRUE(messages.shown()[0].text.contains("não é um número válido: 1234,500,00"))
         << messages.shown()[0].text.toStdString();
     EXPECT_DOUBLE_EQ(ds->fieldByName("SALDO")->asFloat(), 1234.5);
     saldo->setFocus();
@@ -456,6 +458,29 @@ TEST(PhoneEntry, APhoneTakesItsAreaCodeAndNumberAsTyped)
     EXPECT_TRUE(PhoneEntry::isPhoneMask("(999)99999-9999;1;_"));
     EXPECT_FALSE(PhoneEntry::isPhoneMask("99.999-999;1;_"));
     EXPECT_FALSE(PhoneEntry::isPhoneMask("!99/99/0000;1;_"));
+    // A company row being inserted, its phone box bound and shown.
+    struct Tela
+    {
+        std::unique_ptr<ClientDataSet> ds = std::make_unique<ClientDataSet>("cdsEmpresa");
+        QWidget form;
+        QLineEdit *fone = new QLineEdit(&form);
+        explicit Tela(const char *mascara)
+        {
+            ds->declareFields("ID integer key; FONE1 string(18)");
+            ds->fieldByName("FONE1")->setEditMask(QString::fromLatin1(mascara));
+            ds->createDataSet();
+            ds->append();
+            ds->fieldByName("ID")->setAsInteger(1);
+            (new QVBoxLayout(&form))->addWidget(fone);
+        }
+        void show()
+        {
+            FieldBinding::bind(fone, ds.get(), "FONE1");
+            form.show();
+            QApplication::setActiveWindow(&form);
+        }
+        QString guardado() const { return ds->fieldByName("FONE1")->asString(); }
+    };
     const struct
     {
         const char *keys, *shown;
@@ -468,51 +493,29 @@ TEST(PhoneEntry, APhoneTakesItsAreaCodeAndNumberAsTyped)
         {"183", "(18)3"},                     // while typing
     };
     for (const auto &c : cases) {
-        auto ds = std::make_unique<ClientDataSet>("cdsEmpresa");
-        ds->declareFields("ID integer key; FONE1 string(18)");
-        ds->fieldByName("FONE1")->setEditMask("!\\(999\\)9999-9999;1;_");
-        ds->createDataSet();
-        ds->append();
-        ds->fieldByName("ID")->setAsInteger(1);
-        QWidget form;
-        auto *layout = new QVBoxLayout(&form);
-        auto *fone = new QLineEdit(&form);
-        layout->addWidget(fone);
-        FieldBinding::bind(fone, ds.get(), "FONE1");
-        form.show();
-        QApplication::setActiveWindow(&form);
-        UserInput::clickOn(fone);
-        UserInput::typeKeys(fone, QString::fromLatin1(c.keys));
-        EXPECT_EQ(fone->text(), c.shown) << c.keys;
-        EXPECT_EQ(ds->fieldByName("FONE1")->asString(), c.shown) << c.keys;
+        Tela tela("!\\(999\\)9999-9999;1;_");
+        tela.show();
+        UserInput::clickOn(tela.fone);
+        UserInput::typeKeys(tela.fone, QString::fromLatin1(c.keys));
+        EXPECT_EQ(tela.fone->text(), c.shown) << c.keys;
+        EXPECT_EQ(tela.guardado(), c.shown) << c.keys;
     }
 
-    // Backspace over a separator takes the digit before it; a number stored before shows as it
-    // was kept.
-    auto ds = std::make_unique<ClientDataSet>("cdsEmpresa");
-    ds->declareFields("ID integer key; FONE1 string(18)");
-    ds->fieldByName("FONE1")->setEditMask("(999)99999-9999;1;_");
-    ds->createDataSet();
-    ds->append();
-    ds->fieldByName("ID")->setAsInteger(1);
-    ds->fieldByName("FONE1")->setAsString("(018)3000-0000");
-    QWidget form;
-    auto *layout = new QVBoxLayout(&form);
-    auto *fone = new QLineEdit(&form);
-    layout->addWidget(fone);
-    FieldBinding::bind(fone, ds.get(), "FONE1");
-    form.show();
-    QApplication::setActiveWindow(&form);
-    EXPECT_EQ(fone->text(), "(018)3000-0000");
-    UserInput::type(fone, "18352212");
-    EXPECT_EQ(fone->text(), "(18)3522-12");
-    fone->setCursorPosition(9); // just after the hyphen
-    QTest::keyClick(fone, Qt::Key_Backspace);
-    EXPECT_EQ(fone->text(), "(18)3521-2");
-    EXPECT_EQ(ds->fieldByName("FONE1")->asString(), "(18)3521-2");
-    QTest::keyClick(fone, Qt::Key_End);
-    UserInput::typeKeys(fone, "345");
-    EXPECT_EQ(ds->fieldByName("FONE1")->asString(), "(18)3521-2345");
+    // A number stored before shows as it was kept; Backspace over a separator takes the digit
+    // before it.
+    Tela tela("(999)99999-9999;1;_");
+    tela.ds->fieldByName("FONE1")->setAsString("(018)3000-0000");
+    tela.show();
+    EXPECT_EQ(tela.fone->text(), "(018)3000-0000");
+    UserInput::type(tela.fone, "18352212");
+    EXPECT_EQ(tela.fone->text(), "(18)3522-12");
+    tela.fone->setCursorPosition(9); // just after the hyphen
+    QTest::keyClick(tela.fone, Qt::Key_Backspace);
+    EXPECT_EQ(tela.fone->text(), "(18)3521-2");
+    EXPECT_EQ(tela.guardado(), "(18)3521-2");
+    QTest::keyClick(tela.fone, Qt::Key_End);
+    UserInput::typeKeys(tela.fone, "345");
+    EXPECT_EQ(tela.guardado(), "(18)3521-2345");
 }
 
 // A click into a date box, wherever it lands, and the date's digits typed give that date; a

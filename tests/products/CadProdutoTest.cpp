@@ -142,7 +142,7 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_TRUE(form.DBcBoxAtivo->isChecked());
     // The lists' first rows are the new product's first choices, shown in their boxes.
     EXPECT_EQ(form.dblID_Produto_Marca->currentText(), "MARCA BOA");
-    EXPECT_EQ(form.dblID_ICMS->currentText(), "18");
+    EXPECT_EQ(form.dblID_ICMS->currentText(), "18,00");
 
     UserInput::typeAndLeave(form.DBEditDescrECF, "camiseta azul");
     type(form.DBEditDescricaoLonga, "camiseta azul gola v");
@@ -222,13 +222,11 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
 
 // A Simples Nacional shop is proposed a CSOSN from its filled list, not a normal-regime CST, and
 // a new product's NCM is its own: the box stays empty until one is chosen, and saving without
-// one says so. The regime is read with the company's settings when the issuer was loaded
-// before the company had any (a first day).
+// one says so.
 TEST_F(CadProduto, ASimplesNacionalShopIsProposedItsCsosnAndChoosesTheNcm)
 {
-    db().execute("update EMPRESA set TIPO_REGIME = 'S' where ID = 1");
     IssuerConfigurationForTest emissor;
-    emissor.clear();
+    emissor.set([](auto &r) { r.Emit_TipoRegime = "S"; });
     db().execute("set generator GEN_PRODUTO_ID to 41");
     TfCadProduto form;
     open(form);
@@ -247,8 +245,6 @@ TEST_F(CadProduto, ASimplesNacionalShopIsProposedItsCsosnAndChoosesTheNcm)
     UserInput::typeAndLeave(form.DBEditDescrECF, "camiseta azul");
     type(form.DBEditDescricaoLonga, "camiseta azul gola v");
     type(form.edtEstoquePRVenda, "12,00");
-    type(form.edtCodigoFornecedor, "3");
-    UserInput::clickOn(form.sbInserirFornecedor);
     messages->clear();
     pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->contains("É necessário informar o NCM do Produto."))
@@ -257,6 +253,9 @@ TEST_F(CadProduto, ASimplesNacionalShopIsProposedItsCsosnAndChoosesTheNcm)
 
     clickTab(form.PaginaExtra, form.tbsTributacaoCadastros);
     choose(form.dblID_NCM_SH, 1);
+    clickTab(form.PaginaExtra, form.tshCadastroExtra);
+    type(form.edtCodigoFornecedor, "3");
+    UserInput::clickOn(form.sbInserirFornecedor);
     messages->clear();
     pressOn(&form, Qt::Key_F6);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();

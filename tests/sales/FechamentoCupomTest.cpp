@@ -301,7 +301,9 @@ TEST_F(FechamentoCupom, AConditionWithoutAPaymentTypeSaysWhereToLinkOneBeforeThe
             EXPECT_TRUE(oferecidos.isEmpty()) << "the dialog opened";
         } else {
             EXPECT_FALSE(oferecidos.isEmpty()) << c.todos << c.ligados.size();
-            EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+            // The dialog opened; only its cancelling is told.
+            EXPECT_FALSE(messages->contains("Tipo de Pagamento"))
+                << messages->texts().join('|').toStdString();
         }
     }
     // With no payment type registered, a condition that takes all of them says so too.

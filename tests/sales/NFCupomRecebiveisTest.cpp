@@ -457,7 +457,7 @@ TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)
                       form->Recebiveis->GridCheques->visualRect(linha).center());
     EXPECT_EQ(chequesData().cdsCheque_Externo_Devolvido->recordCount(), 1);
     EXPECT_EQ(form->Recebiveis->DBEditDataDevolucao->text(), "02/03/2026");
-    EXPECT_EQ(form->Recebiveis->DBEditTotalPago->text(), "30");
+    EXPECT_EQ(form->Recebiveis->DBEditTotalPago->text(), "30,00");
     EXPECT_FALSE(form->Recebiveis->DBCheckBoxQuitado->isChecked());
     screenshotIfAsked(form.get(), "NFCupomCheques");
 }
