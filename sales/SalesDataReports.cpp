@@ -278,11 +278,11 @@ const char *const kSalesPagamentosAPagar =
     " where lp.dt_pagamento between :pa0 and :pa1 and lp.id_empresa = :pa2 ";
 
 // The drawer: sale payments in, payable payments out (negative), of the payment types whose flag
-// is 'S'.
+// is 'S'. The amounts handed over: the analysis that lists them shows the change apart.
 QString salesGaveta(const char *flag)
 {
-    return QStringLiteral(" select 'Entradas' as tipo, tp.descricao, sum") + valorVendido() +
-           QStringLiteral(" as totaltipopagto ") +
+    return QStringLiteral(
+               " select 'Entradas' as tipo, tp.descricao, sum(cp.valor) as totaltipopagto ") +
            QLatin1String(kSalesPagamentosDeVendas) +
            QStringLiteral(
                " and tp.%1 = 'S' group by tp.descricao "

@@ -171,10 +171,11 @@ void placeCursor(QLineEdit *edit, bool entering)
 }
 
 // A click into a date box chooses a part of it for typing: without one chosen, digits typed at
-// the cursor make no date and the box ignores them. The click that enters the box chooses the
-// day, so the whole date is typed from its start wherever the click landed; a click into a box
-// that has the focus already chooses the part under the mouse (the year, to type another).
-const char *const kEnteredByClick = "dateEnteredByClick";
+// the cursor make no date and the box ignores them. Until something is typed into the box since
+// it got the focus, a click chooses the day, so the whole date is typed from its start wherever
+// the click landed; once typing began, a click chooses the part under the mouse (the year, to
+// type another).
+const char *const kEnteredByClick = "dateNothingTypedYet";
 
 bool clickIntoDate(QDateTimeEdit *date, QLineEdit *text, QEvent *event)
 {
@@ -184,7 +185,6 @@ bool clickIntoDate(QDateTimeEdit *date, QLineEdit *text, QEvent *event)
     if (event->type() != QEvent::MouseButtonRelease)
         return true;
     const bool entering = date->property(kEnteredByClick).toBool();
-    date->setProperty(kEnteredByClick, false);
     if (!text->hasSelectedText() && date->currentSection() != QDateTimeEdit::NoSection)
         date->setSelectedSection(entering ? date->sectionAt(0) : date->currentSection());
     return true;
@@ -215,8 +215,10 @@ protected:
     {
         if (auto *date = qobject_cast<QDateTimeEdit *>(watched)) {
             if (event->type() == QEvent::FocusIn)
-                date->setProperty(kEnteredByClick, static_cast<QFocusEvent *>(event)->reason()
-                                                       == Qt::MouseFocusReason);
+                date->setProperty(kEnteredByClick, true);
+            else if (event->type() == QEvent::KeyPress
+                     && !static_cast<QKeyEvent *>(event)->text().isEmpty())
+                date->setProperty(kEnteredByClick, false);
             return filterDateTyping(date, event);
         }
         auto *edit = qobject_cast<QLineEdit *>(watched);

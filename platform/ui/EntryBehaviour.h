@@ -10,9 +10,9 @@ class QLineEdit;
 //   joining it ("0,00" and 18 give 18, not 180,00);
 // - a masked box (CPF, CNPJ, CEP, a date) puts the cursor at its first empty place when it
 //   gets the focus or is clicked past it, so no digit falls off the end;
-// - a click into a date box chooses a part of it for typing: the click that enters it the day,
-//   so a whole date is typed from its start wherever the click lands; a later click the part
-//   under the mouse;
+// - a click into a date box chooses a part of it for typing: the day until something is typed
+//   into it, so a whole date is typed from its start wherever the click lands; after that the
+//   part under the mouse;
 // - a date box takes its day as typed whatever month it shows (31 over April, 30 over
 //   February), and keeps it for the month typed after it: "31012027" over 15/04/2026 gives
 //   31/01/2027. A day the month typed has not (31 over June) becomes that month's last day.

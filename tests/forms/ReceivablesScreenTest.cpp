@@ -366,8 +366,8 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
                  "where ID = 2");
     TfLancamentosAReceber form;
     openScreen(form, "ac_mov_lancamentosareceber");
-    // Opening lists the receivables due today.
-    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 1);
+    // Opening lists the receivables due this month and the next.
+    EXPECT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
     UserInput::clickOn(form.rgTipoPesquisa->button(1));
     struct Caso
     {
