@@ -7,7 +7,6 @@
 #include "sales/SalesData.h"
 
 #include "sales/RegiaoVendedor.h"
-#include "data/SalePayments.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -40,10 +39,6 @@ const char *const kSalesColunasCupomAgrupado =
     " CU.LOCAL_EXPORTA, CU.LOCAL_DESPACHO, CU.MODELO_NF, CU.OUTRAS_DESPESAS_ACESSORIAS,"
     " CU.INDICADOR_FORMA_PAGAMENTO, CU.TRANSFERIU_CENTRAL, CU.CPF_CNPJ_CLIENTE, CU.FINALIDADE,"
     " CU.CARTA_CORRECAO, C.NOME, U.NOME, V.NOME, F.DESCRICAO";
-
-// What a payment row of a sale (CP of CU) left in the shop: the amount handed over less the
-// change given from it.
-const QString kValorSemTroco = SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"));
 
 // The first row of a value query on the connection (columns by name); empty when none came.
 QSqlRecord salesPrimeiraLinha(SqlConnection &conexao, const QString &sql)
@@ -148,8 +143,6 @@ bool SalesData::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
     }
 }
 
-// The amounts handed over, change included: the analysis of credits and debits lists the change
-// as a row of its own.
 bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                                 const QString &pSqlCompl, bool bUsarData,
                                                 bool bDataCaixa)
@@ -256,12 +249,6 @@ const DataSetDecl kSalesPeriodDataSets[] = {
 };
 // clang-format on
 
-// What a payment row (cp) of those sales (cf) left in the shop, change given back.
-QString valorVendido()
-{
-    return SalePayments::valorSemTroco(QStringLiteral("cp"), QStringLiteral("cf"));
-}
-
 // Sale payments of the period and company, not cancelled.
 const char *const kSalesPagamentosDeVendas =
     " from cupomfiscal cf "
@@ -278,7 +265,7 @@ const char *const kSalesPagamentosAPagar =
     " where lp.dt_pagamento between :pa0 and :pa1 and lp.id_empresa = :pa2 ";
 
 // The drawer: sale payments in, payable payments out (negative), of the payment types whose flag
-// is 'S'. The amounts handed over: the analysis that lists them shows the change apart.
+// is 'S'.
 QString salesGaveta(const char *flag)
 {
     return QStringLiteral(
@@ -328,8 +315,7 @@ bool SalesData::SelecionarCupom_ResumoPagto(const QString &sSqlCompl)
 {
     return openSelection(
         cdsCupom_ResumoPagto,
-        QStringLiteral(" Select TP.DESCRICAO, Sum") + kValorSemTroco
-            + QStringLiteral("as ValorPagto, "
+        QStringLiteral(" Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, "
                        "TP.SOMAR_CAIXA  From CUPOMFISCAL CU "
                        " Inner Join CUPOMPAGAMENTO CP "
                        "  on(CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA) "
@@ -345,8 +331,7 @@ bool SalesData::SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDt
 {
     return openSelection(
         cdsCuponsAgrupadosDia,
-        QStringLiteral(" select cf.data, tp.descricao, sum") + valorVendido() +
-            QStringLiteral(" as totaltipopagto ") +
+        QStringLiteral(" select cf.data, tp.descricao, sum(cp.valor) as totaltipopagto ") +
             QLatin1String(kSalesPagamentosDeVendas) +
             QStringLiteral(" group by cf.data, tp.descricao "
                            " order by cf.data, tp.descricao "),
@@ -359,11 +344,8 @@ bool SalesData::SelecionaResumoCuponsPagtoDia(const QDate &pDtIni, const QDate &
     // The share of each payment type in all sale payments of the same period and company.
     return openSelection(
         cdsResumoCupomPagtos,
-        QStringLiteral(" select tp.descricao, sum") + valorVendido()
-            + QStringLiteral(" as totaltipopagto, cast(sum") + valorVendido()
-            + QStringLiteral(" * 100 / nullif((select sum")
-            + SalePayments::valorSemTroco(QStringLiteral("cp2"), QStringLiteral("cf2"))
-            + QStringLiteral(
+        QStringLiteral(" select tp.descricao, sum(cp.valor) as totaltipopagto, "
+                       " cast(sum(cp.valor) * 100 / nullif((select sum(cp2.valor) "
                        "  from cupomfiscal cf2 inner join cupompagamento cp2 "
                        "   on (cp2.idcupom = cf2.idcupom and cp2.id_empresa = cf2.id_empresa) "
                        "  where cf2.data between :pa0 and :pa1 and cf2.id_empresa = :pa2 "

@@ -518,9 +518,9 @@ TEST(PhoneEntry, APhoneTakesItsAreaCodeAndNumberAsTyped)
     EXPECT_EQ(tela.guardado(), "(18)3521-2345");
 }
 
-// A click into a date box, wherever it lands, and the date's digits typed give that date; a
-// second click into the box chooses the part under the mouse, so the year alone is typed over.
-// Without a part chosen the box ignored every digit.
+// A click into a date box, wherever it lands, and the date's digits type the date, also into a
+// box the focus reached by Tab; once typing began, a click chooses the part under the mouse, so
+// the year alone is typed over. Without a part chosen the box ignored every digit.
 TEST(EntryBehaviour, AClickIntoADateBoxAndItsDigitsTypeTheDate)
 {
     EntryBehaviour::install();
@@ -538,21 +538,21 @@ TEST(EntryBehaviour, AClickIntoADateBoxAndItsDigitsTypeTheDate)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto *texto = date->findChild<QLineEdit *>();
     ASSERT_TRUE(texto);
+    const int ano = texto->fontMetrics().horizontalAdvance(QStringLiteral("31/12/20"));
     for (const double where : {0.05, 0.3, 0.6, 0.9}) {
-        date->setDate(QDate(2026, 4, 20));
-        antes->setFocus();
-        const QPoint at(int(texto->width() * where), texto->height() / 2);
-        QTest::mouseClick(texto, Qt::LeftButton, {}, at);
-        QTest::keyClicks(date, "31122026");
-        QTest::keyClick(date, Qt::Key_Tab);
-        EXPECT_EQ(date->date(), QDate(2026, 12, 31)) << "clicked at " << where;
-
-        date->setFocus(Qt::TabFocusReason);
-        const int ano = texto->fontMetrics().horizontalAdvance(QStringLiteral("31/12/20"));
-        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(ano, texto->height() / 2));
-        QTest::keyClicks(date, "2027");
-        QTest::keyClick(date, Qt::Key_Tab);
-        EXPECT_EQ(date->date(), QDate(2027, 12, 31)) << "clicked at " << where;
+        for (const bool porTab : {false, true}) {
+            date->setDate(QDate(2026, 4, 20));
+            antes->setFocus();
+            if (porTab)
+                QTest::keyClick(antes, Qt::Key_Tab);
+            const QPoint at(int(texto->width() * where), texto->height() / 2);
+            QTest::mouseClick(texto, Qt::LeftButton, {}, at);
+            QTest::keyClicks(date, "3112");
+            QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(ano, texto->height() / 2));
+            QTest::keyClicks(date, "2027");
+            QTest::keyClick(date, Qt::Key_Tab);
+            EXPECT_EQ(date->date(), QDate(2027, 12, 31)) << "clicked at " << where << porTab;
+        }
     }
 }
 
