@@ -65,7 +65,7 @@ TEST_F(ThirdModule, TheDrawerTakesSalesInAndPayablePaymentsOutOfItsPaymentTypes)
     EXPECT_DOUBLE_EQ(gaveta->sum("TOTALTIPOPAGTO"), 75); // the drawer's balance
     ASSERT_TRUE(salesData().SelecionaGerarCobCredDeb(inicio, fim));
     EXPECT_EQ(rows(salesData().cdsGerarCobCredDeb, {"TIPO", "DESCRICAO", "TOTALTIPOPAGTO"}),
-              QStringList({"Entradas CARTAO 30"}));
+              QStringList({"Entradas CARTAO 30,00"}));
 
     ASSERT_TRUE(salesData().SelecionaCuponsPagtoPorDia(inicio, fim));
     EXPECT_EQ(rows(salesData().cdsCuponsAgrupadosDia, {"DATA", "DESCRICAO", "TOTALTIPOPAGTO"}),
