@@ -96,6 +96,7 @@ TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
     UserInput::type(form.edtEstoquePRCusto, "8,00");
     UserInput::type(form.edtEstoquePRVenda, "12,00");
     UserInput::type(form.edtEstoquePRViagem, "13,00");
+    chooseKey(form.dblID_NCM_SH, 1); // a new product's NCM is chosen by the user
     UserInput::type(form.edtCodigoFornecedor, "3");
     UserInput::clickOn(form.sbInserirFornecedor);
     referenceLookups().cdsProduto->fieldByName("DT_ULTIMA_ENTRADA")->setValue(QDate::currentDate());
