@@ -643,6 +643,7 @@ void Upgrade::runScript()
     closingSealedSecrets();
     closingReceivableDueDateIndex();
     closingCollectionTitles();
+    closingSellerRegions();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

@@ -176,3 +176,18 @@ void closingSupplierTypeRow()
 {
     run("INSERT INTO FORNECEDORTIPO (ID, DESCRICAO) VALUES (0, 'Normal')");
 }
+
+void closingSellerRegions()
+{
+    // A seller works in a region: the seller registry gives one to each seller it saves, and
+    // the sales reports list only the sales of sellers that have one. The default seller was
+    // seeded without one before, so the counter's sales made under it showed in no report: it
+    // gets its default region where it has none. (Other sellers are left as they are.)
+    keepGeneratorAboveKeys(QStringLiteral("GEN_VENDEDOR_REGIAO_ID"),
+                           QStringLiteral("VENDEDOR_REGIAO"));
+    run("INSERT INTO VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO, DATA_ALT) "
+        "SELECT GEN_ID(GEN_VENDEDOR_REGIAO_ID, 1), V.ID_EMPRESA, V.ID, "
+        "LEFT('REGIAO PADRAO DO VENDEDOR: ' || V.NOME, 50), CURRENT_TIMESTAMP FROM VENDEDOR V "
+        "WHERE V.ID = 0 AND NOT EXISTS (SELECT 1 FROM VENDEDOR_REGIAO R WHERE R.ID_EMPRESA = "
+        "V.ID_EMPRESA AND R.ID_VENDEDOR = V.ID)");
+}

@@ -169,6 +169,8 @@ void closingSalesReportIndexes();
 void closingReceivableDueDateIndex();
 // One boleto per account and nosso número, with the boletos issued before.
 void closingCollectionTitles();
+// The default seller has a region in each company, as every seller the registry saves.
+void closingSellerRegions();
 // The nossos números an account gave to receivables of more than one customer (before the
 // database refused a number given twice): one line each, for the user to issue them again.
 QStringList nossosNumerosRepetidos();

@@ -9,6 +9,7 @@
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"
+#include "core/upgrade/ReestruturarDBSql.h"
 
 #include <QProcess>
 
@@ -330,6 +331,32 @@ TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
     EXPECT_EQ(rel.rllblTotalFrete->Caption, "10,00");
     EXPECT_EQ(rel.rllblQtdeCupomFrete->Caption, "1,00");
     EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "67,98");
+}
+
+// A database whose first start seeded the default seller without a region: its counter sales
+// showed in no sales report. The upgrade gives that seller its default region once; a seller
+// the shop left without one stays so.
+TEST_F(SalesReportQueries, AnUpgradedDatabaseListsTheDefaultSellersSalesOfTheDay)
+{
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO, ID_MUNICIPIO) "
+                 "values (0, 1, 'VENDEDOR PADRÃO', 0, 'S', 3550308)");
+    db().execute("update CUPOMFISCAL set ID_VENDEDOR = 0 where IDCUPOM = 900");
+    auto vendas = [&] {
+        return saleRecords().RelCupomRelatorio(kDia, kDia, kEmpresa + " and CU.VALIDADO = 'S'",
+                                               " Order By CU.IDCUPOM ", false);
+    };
+    EXPECT_FALSE(vendas());
+
+    // Twice, as every later start may run it: still one region.
+    messages->clear();
+    ExecutarReestruturacao();
+    ExecutarReestruturacao();
+    EXPECT_EQ(scalar("select list(ID_VENDEDOR || ':' || DESCRICAO, '|') from VENDEDOR_REGIAO")
+                  .toString(),
+              QStringLiteral("0:REGIAO PADRAO DO VENDEDOR: VENDEDOR PADRÃO"));
+    ASSERT_TRUE(vendas());
+    EXPECT_EQ(saleRecords().cdsCupomRel->recordCount(), 1);
+    EXPECT_NEAR(num(saleRecords().cdsCupomRel, "TOTALLIQUIDO"), 67.98, 1e-9);
 }
 
 } // namespace
