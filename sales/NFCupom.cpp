@@ -529,7 +529,6 @@ void TfNFCupom::FormCreate()
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
     AbrirListaPeriodo(dtpInicio->date(), dtpFinal->date());
-    CalcularRegistrosTela();
     tbtnAuxiliar->setDefaultAction(ac_reimpressao);
     ac_reimpressao->setEnabled(false);
     ac_reimpressao->setIcon(AppLook::icon(QStringLiteral("document-print")));
@@ -624,7 +623,6 @@ void TfNFCupom::FormShow()
         btnEmitirNFe->setVisible(false);
     }
     AbrirListaPeriodo(dtpInicio->date(), dtpFinal->date());
-    CalcularRegistrosTela();
     taxData().cdsCFOP->setFiltered(false);
     taxData().SelecionaListaCFOP();
     PaginaExtra->setTabVisible(5, false);
@@ -759,6 +757,9 @@ void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
                            .arg(DMClient->idEmpresa_DM)
                            .arg(QuotedStr(vTipoCupomCouT)),
                        true);
+    // The totals under the list count what it holds now: a sale just closed or reopened
+    // moves between the closed and the not closed ones.
+    CalcularRegistrosTela();
 }
 
 void TfNFCupom::carregarCupomDaLista(int idCupom)
@@ -1101,7 +1102,6 @@ void TfNFCupom::ac_salvarExecute()
                                     .arg(DMClient->idEmpresa_DM)
                                     .arg(QuotedStr(vTipoCupomCouT)));
     cab->locate(QStringLiteral("IDCUPOM"), id);
-    CalcularRegistrosTela();
     salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     labelDescricaoFornecedor->clear();
     salvando.reset();

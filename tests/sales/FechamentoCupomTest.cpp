@@ -406,6 +406,10 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     EXPECT_TRUE(form->ac_reimpressao->isEnabled());
     EXPECT_FALSE(form->btnFecharCupom->isVisibleTo(form.get()));
+    // The day's totals under the list count the sale among the closed ones (100,00 net).
+    EXPECT_EQ(form->LQuantidade->text(), "1");
+    EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "0");
+    EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 0,00");
     activate(form.get());
     QWidget *foco = form->focusWidget();
     UserInput::press(foco && foco->isVisible() ? foco : form.get(), Qt::Key_F4);
