@@ -576,6 +576,7 @@ TEST_F(CadProduto, BarcodesScannedAfterF1ReplaceTheProposedCodeAndTooLongOnesAre
         type(form.DBEditDescricaoLonga, "meia " + codigo.right(3));
         type(form.edtEstoquePRCusto, "8,00");
         type(form.edtEstoquePRVenda, "12,50");
+        choose(form.dblID_NCM_SH, 1); // a new product's NCM is chosen by the user
         type(form.edtCodigoFornecedor, "3");
         UserInput::clickOn(form.sbInserirFornecedor);
         screenshotIfAsked(&form, "cadproduto-codigo-lido");
@@ -603,6 +604,7 @@ TEST_F(CadProduto, BarcodesScannedAfterF1ReplaceTheProposedCodeAndTooLongOnesAre
     type(form.DBEditDescricaoLonga, "lenco");
     type(form.edtEstoquePRCusto, "8,00");
     type(form.edtEstoquePRVenda, "12,50");
+    choose(form.dblID_NCM_SH, 1);
     pressOn(&form, Qt::Key_F6);
     EXPECT_EQ(messages->count(recusa), 2) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(count("PRODUTO", "DESCRICAOECF = 'LENCO'"), 0);
