@@ -599,6 +599,125 @@ TEST_F(ShopDay, ADayOfTheShop)
     STEP_OK();
 }
 
+// The counter with a scanner and the keyboard alone: two products registered in a row, each
+// by scanning its barcode over the code the registry proposes, then a sale of three scanned
+// items, each recorded by the one Enter after its scan, paid in cash with Enter on every step.
+TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
+{
+    ensureMainWindow();
+    STEP_OK();
+
+    const QString meia = QStringLiteral("7891234500014"), bone = QStringLiteral("7891234500021");
+    openRegistry(QStringLiteral("ac_cad_produto"), QStringLiteral("Produto"));
+    for (const auto &[codigo, descricao, preco] :
+         {std::tuple{meia, QStringLiteral("MEIA ESPORTIVA"), QStringLiteral("12,90")},
+          std::tuple{bone, QStringLiteral("BONE DE ALGODAO"), QStringLiteral("25,00")}}) {
+        // F1 leaves the focus in the barcode with the proposed code chosen: the scan replaces it.
+        s().key(QStringLiteral("F1"));
+        s().waitFocus(QStringLiteral("DBEditCodigoBarra"));
+        s().type(codigo);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("DBEditDescrECF"));
+        EXPECT_EQ(s().text(QStringLiteral("DBEditCodigoBarra")), codigo);
+        s().noBox(QStringLiteral("produto-leitura"));
+        s().type(descricao);
+        s().key(QStringLiteral("Return"));
+        // The counter sells nothing of a zero purchase price.
+        s().typeInto(QStringLiteral("edtEstoquePRCompra"), QStringLiteral("6,00"));
+        s().typeInto(QStringLiteral("edtEstoquePRCusto"), QStringLiteral("8,00"));
+        s().typeInto(QStringLiteral("edtEstoquePRVenda"), preco);
+        s().key(QStringLiteral("Tab"));
+        s().clickTab(QStringLiteral("Tributação"));
+        s().choose(QStringLiteral("dblID_NCM_SH"), QStringLiteral("6109"));
+        s().clickTab(QStringLiteral("Cadastro"));
+        s().typeInto(QStringLiteral("edtCodigoFornecedor"), QStringLiteral("1"));
+        s().click(QStringLiteral("sbInserirFornecedor"));
+        s().expectBox(QStringLiteral("Fornecedor incluido com sucesso."));
+        s().shot(QStringLiteral("produto-lido"));
+        s().key(QStringLiteral("F6"));
+        s().settle(1500);
+        s().noBox(QStringLiteral("produto-lido"));
+        STEP_OK();
+    }
+    closeWindow(QStringLiteral("Produto"));
+    STEP_OK();
+    // Five of each into stock, by their barcodes (the counter sells nothing of a zero stock).
+    for (const QString &codigo : {meia, bone}) {
+        openRegistry(QStringLiteral("ac_proc_entrada"), QStringLiteral("Entrada Estoque Manual"));
+        s().waitFocus(QStringLiteral("EditCodigoBarra"));
+        s().type(codigo);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("edtQtdeASerBaixada"));
+        s().type(QStringLiteral("5"));
+        s().key(QStringLiteral("Tab"));
+        s().click(QStringLiteral("bbGravar"));
+        s().waitUntil([&] { return !s().hasWindow(QStringLiteral("Entrada Estoque Manual")); }, 10000);
+        s().settle(500);
+        s().noBox(QStringLiteral("entrada-estoque-lido"));
+        STEP_OK();
+    }
+
+    // The sale: the consumer, the cash condition, then Enter walks on to the barcode box.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    for (int i = 0; i < 8 && s().focused() != QLatin1String("EdtCodigoBarra"); ++i) {
+        s().key(QStringLiteral("Return"));
+        s().settle(300);
+    }
+    s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+    s().noBox(QStringLiteral("venda-cabecalho"));
+    STEP_OK();
+    // Each item: the scan (its code and Enter) leads to the quantity, whose Enter records the
+    // line and gives the barcode box back for the next scan.
+    for (const QString &codigo : {meia, bone, meia}) {
+        s().type(codigo);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("editItemQuantidade"));
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+        s().noBox(QStringLiteral("venda-leitura"));
+        STEP_OK();
+    }
+    s().shot(QStringLiteral("venda-tres-leituras"));
+    EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 3);
+
+    // The payment: the type typed, Enter takes the balance proposed, Enter on "Sim".
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    STEP_OK();
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+    s().type(QStringLiteral("DIN"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("EditValorPago"));
+    // 12,90 + 25,00 + 12,90 = 50,80
+    EXPECT_EQ(s().text(QStringLiteral("EditValorPago")), QStringLiteral("50,80"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("botaoSim"));
+    s().shot(QStringLiteral("pagamento-pergunta"));
+    s().key(QStringLiteral("Return"));
+    s().settle(1500);
+    // Where the dialog stays to show its end, Enter on "Finalizar e Fechar" closes it.
+    if (s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"))
+        && s().focused() == QLatin1String("btnFimSair"))
+        s().key(QStringLiteral("Return"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    EXPECT_FALSE(s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda")));
+    s().shot(QStringLiteral("venda-teclado-fechada"));
+    int fechada = -1;
+    for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
+        if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("ID")) == QLatin1String("3"))
+            fechada = r;
+    ASSERT_GE(fechada, 0) << "the keyboard's sale is not listed";
+    EXPECT_EQ(s().cell(QStringLiteral("Grid"), fechada, QStringLiteral("Fechado")), QStringLiteral("Sim"));
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
 // The shop collects the open instalment through its bank: the bank and its account with
 // collection typed in, the folder of remittance files set on this computer, the instalment
 // handed to the bank in a CNAB 400 remittance and its boleto saved as PDF.
