@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/CadAcessos.h"
@@ -84,6 +85,7 @@ TEST_F(CadAcessos, ANewAccessIsSavedListedWithTheUsersNameAndOfferedAgain)
         UserInput::clickOn(form.DBCheckBoxConsultar);
         UserInput::clickOn(form.DBCheckBoxImprimir);
         UserInput::clickOn(form.DBCheckBoxImprimir);
+        screenshotIfAsked(&form, "cad-acessos-incluir");
         press(form, Qt::Key_F6);
         ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Browse)
             << messages->texts().join("\n").toStdString();

@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/CadPerfil.h"
@@ -92,6 +93,7 @@ TEST_F(CadPerfil, ANewProfileStartsConsultOnlyAndSavesWithItsRowsAndAnAuditRow)
     QTest::keyClicks(form.DBEditNome, "gerente");
     EXPECT_EQ(form.DBEditNome->text(), "GERENTE");
     QTest::keyClicks(form.DBEditDescricao, "Gerente da loja");
+    screenshotIfAsked(&form, "cad-perfil-incluir");
     press(form, Qt::Key_F6);
     ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();

@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/CadUsuarios.h"
@@ -51,6 +52,7 @@ TEST_F(CadUsuarios, ANewUserIsStoredWithASaltedHashOfThePasswordAndCanLogIn)
     EXPECT_FALSE(form.PaginaExtra->isHidden());
     form.EdtSenha->setFocus();
     QTest::keyClicks(form.EdtSenha, "Caixa#1");
+    screenshotIfAsked(&form, "cad-usuarios-incluir");
     press(form, Qt::Key_F6);
     ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
 

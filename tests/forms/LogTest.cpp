@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/Log.h"
@@ -63,6 +64,7 @@ TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
     EXPECT_EQ(ds->fieldByName("xAcao")->asString(), "Validado");
     EXPECT_EQ(ds->fieldByName("NOMEUSUARIO")->asString(), "JOANA");
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 3");
+    screenshotIfAsked(&form, "log-lista");
 
     typeDate(form.dtpInicio, QDate::currentDate().addDays(-1));
     UserInput::choose(form.cboxFiltro, 3); // D
