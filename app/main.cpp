@@ -1,4 +1,4 @@
-#include "core/ProgramEntry.h"
+#include "shell/ProgramEntry.h"
 #include "platform/os/FreedMemory.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/AppLifecycle.h"

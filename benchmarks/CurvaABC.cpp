@@ -11,9 +11,9 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "reports/CurvaABC.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "support/BenchDatabase.h"
 
 #include "../tests/support/MariaDbServer.h"
-#include "core/AtualizaImpostoIBPT.h"
+#include "products/registry/AtualizaImpostoIBPT.h"
 #include "data/ServerConnections.h"
 #include "platform/ui/Messages.h"
 

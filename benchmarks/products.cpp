@@ -11,8 +11,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/CadProduto.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

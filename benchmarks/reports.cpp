@@ -10,9 +10,9 @@
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "data/ServerConnections.h"
 
 #include <QDate>

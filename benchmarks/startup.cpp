@@ -6,8 +6,8 @@
 // - PrimeiroInicioAteReinicio: the first start of a database with only the placeholder company,
 //   from the entry to the restart request after the setup (the setup's own save is a stand-in
 //   that renames the company).
-#include "core/Principal.h"
-#include "core/ProgramEntry.h"
+#include "shell/Principal.h"
+#include "shell/ProgramEntry.h"
 #include "core/StartupHooks.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"

@@ -2,7 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "screens/ImpTermica.h"
+#include "core/ImpTermica.h"
 
 #include <QCheckBox>
 #include <QComboBox>

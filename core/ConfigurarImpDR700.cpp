@@ -10,7 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
-#include "screens/ImpTermica.h"
+#include "core/ImpTermica.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "customers/ConsultaFornecedor.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

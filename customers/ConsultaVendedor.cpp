@@ -1,7 +1,7 @@
 #include "customers/ConsultaVendedor.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

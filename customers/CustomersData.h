@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/DataModule.h"
 
 #include <QList>

@@ -1,8 +1,12 @@
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include "customers/CustomersData.h"
 
-PartyLookups &partyLookups()
+namespace {
+PartyLookups &customersLookups()
 {
     return customersData();
 }
+
+const bool providedPartyLookups = (providePartyLookups(&customersLookups), true);
+} // namespace

@@ -2,8 +2,8 @@
 
 #include "core/RegistrySheet.h"
 #include "core/ReportBands.h"
-#include "customers/PartyLookups.h"
-#include "reports/DMRelClient.h"
+#include "core/PartyLookups.h"
+#include "customers/reports/DMRelClient.h"
 
 TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {

@@ -1,7 +1,7 @@
 #include "reports/ParamRelClientes.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"

@@ -15,10 +15,10 @@
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "sales/SaleRecords.h"
 
 #include <QApplication>

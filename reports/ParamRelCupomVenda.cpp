@@ -19,7 +19,7 @@
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/RelCupomSetorProduto.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"

@@ -1,7 +1,7 @@
 #include "reports/ParamRelNotasEntrada.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
@@ -20,10 +20,10 @@
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "reports/RelNotaResumoPeriodo.h"
 #include "reports/RelNotaSetorProduto.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -18,10 +18,10 @@
 #include "reports/RelLucroProdutoVenda.h"
 #include "reports/RelMovEntradaSaidaRomaneio.h"
 #include "reports/RelProdutosGiro.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

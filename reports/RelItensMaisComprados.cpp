@@ -1,7 +1,7 @@
 #include "reports/RelItensMaisComprados.h"
 
 #include "products/purchasing/PurchasingReportsData.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 using namespace Report;
 

@@ -3,7 +3,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/SalesReportsData.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 #include <cmath>
 

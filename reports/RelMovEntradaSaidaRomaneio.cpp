@@ -2,7 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/ProductsReportsData.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 using namespace Report;
 

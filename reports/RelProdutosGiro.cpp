@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "products/registry/ProductsReportsData.h"
 
 using namespace Report;

@@ -3,9 +3,9 @@
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "products/registry/TaxData.h"
-#include "sales/CodigoBarraTeclas.h"
-#include "sales/DescontoAcrescimo.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/CodigoBarraTeclas.h"
+#include "screens/DescontoAcrescimo.h"
+#include "screens/JanelasFechamento.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "screens/ConsultaCliente.h"
 #include "platform/Format.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>

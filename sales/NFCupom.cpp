@@ -7,7 +7,7 @@
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/Money.h"
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
@@ -33,9 +33,9 @@
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/ConsCupomFiscal.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "sales/VendaComum.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QAction>

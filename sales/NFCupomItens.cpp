@@ -24,12 +24,12 @@
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/NFCupomItem.h"
 #include "sales/VendaComum.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 #include <cmath>
 
@@ -101,7 +101,6 @@ const DataSetDecl kQuoteDataSets[] = {
 };
 // clang-format on
 
-using ReportHelpers::divide;
 
 // A line's unit price after its rate, taken to the cent before it changes the price, as on the
 // quote screen; a discount rate, when there is one, leaves the surcharge rate out.
@@ -319,7 +318,7 @@ void SalesReportsData::cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet)
     const double custo = quantidade * r.num("PRECOCUSTO");
     r.set("xSubTotal", subTotal);
     r.set("xTotalPrCusto", custo);
-    r.set("xMargemVendida", custo != 0 ? divide(subTotal, custo) * 100 - 100 : 0);
-    r.set("xMarkup", r.num("PRECOCUSTO") != 0 ? divide(preco, r.num("PRECOCUSTO")) * 100 - 100 : 0);
-    r.set("xPrecoMascara", divide(subTotal, quantidade));
+    r.set("xMargemVendida", custo != 0 ? ReportHelpers::divide(subTotal, custo) * 100 - 100 : 0);
+    r.set("xMarkup", r.num("PRECOCUSTO") != 0 ? ReportHelpers::divide(preco, r.num("PRECOCUSTO")) * 100 - 100 : 0);
+    r.set("xPrecoMascara", ReportHelpers::divide(subTotal, quantidade));
 }

@@ -3,7 +3,7 @@
 #include "sales/SalesReportsData.h"
 
 #include "data/CalcFields.h"
-#include "reports/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 #include <cmath>
 
@@ -67,7 +67,6 @@ const char *const kConsignadoCliResumo =
 
 const QString kOSDetal = QString::fromLatin1(kOSResumo) + QString::fromLatin1(kOSDetalExtra);
 
-using ReportHelpers::divide;
 
 const char *const kOSResumoSelect =
     " select os.id, os.data, c.nome as nome_cliente,  fp.descricao, v.nome as nome_vendedor, "
@@ -219,10 +218,10 @@ void SalesReportsData::cdsRelOSItemCalcFields(ClientDataSet &DataSet)
     const double custo = quantidade * r.num("PRECOCUSTO");
     r.set("xSubTotal", subTotal);
     r.set("xTotalPrCusto", custo);
-    r.set("xMargemVendida", custo != 0 ? divide(subTotal, custo) * 100 - 100 : 0);
-    r.set("xMarkup", r.num("PRECOCUSTO") != 0 ? divide(preco, r.num("PRECOCUSTO")) * 100 - 100 : 0);
+    r.set("xMargemVendida", custo != 0 ? ReportHelpers::divide(subTotal, custo) * 100 - 100 : 0);
+    r.set("xMarkup", r.num("PRECOCUSTO") != 0 ? ReportHelpers::divide(preco, r.num("PRECOCUSTO")) * 100 - 100 : 0);
     r.set("xLucro", subTotal - custo);
-    r.set("xPrecoMascara", divide(subTotal, quantidade));
+    r.set("xPrecoMascara", ReportHelpers::divide(subTotal, quantidade));
 }
 
 void SalesReportsData::cdsRelOSResumoCalcFields(ClientDataSet &DataSet)

@@ -12,7 +12,7 @@
 #include "platform/ui/NamedWidgets.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "data/ClientSession.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "customers/messaging/RelSms.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

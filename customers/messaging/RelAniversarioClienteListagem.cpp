@@ -2,7 +2,7 @@
 
 #include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 TfRelAniversarioClienteListagem::TfRelAniversarioClienteListagem(QObject *owner)
     : TfFormBaseRelatorio(owner)

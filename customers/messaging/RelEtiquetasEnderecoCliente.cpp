@@ -1,7 +1,7 @@
 #include "customers/messaging/RelEtiquetasEnderecoCliente.h"
 
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 TfRelEtiquetasEnderecoCliente::TfRelEtiquetasEnderecoCliente(int colunas, QObject *owner)
     : QObject(owner)

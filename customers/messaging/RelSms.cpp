@@ -3,7 +3,7 @@
 #include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"

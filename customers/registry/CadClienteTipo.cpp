@@ -2,12 +2,12 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "customers/registry/RelClientesTipo.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QGroupBox>

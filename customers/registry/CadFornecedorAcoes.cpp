@@ -19,12 +19,12 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "products/registry/ProductsReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>

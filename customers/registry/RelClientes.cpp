@@ -1,6 +1,6 @@
 #include "customers/registry/RelClientes.h"
 
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <vector>
 

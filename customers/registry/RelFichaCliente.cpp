@@ -1,7 +1,7 @@
 #include "customers/registry/RelFichaCliente.h"
 
 #include "core/RegistrySheet.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 #include <QRegularExpression>
 

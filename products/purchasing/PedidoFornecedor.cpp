@@ -16,11 +16,11 @@
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>

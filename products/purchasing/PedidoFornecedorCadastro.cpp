@@ -17,7 +17,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QCompleter>

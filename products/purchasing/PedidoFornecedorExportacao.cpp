@@ -24,7 +24,7 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>

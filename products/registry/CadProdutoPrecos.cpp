@@ -3,7 +3,7 @@
 // discounts, and the tax-situation codes with the regime of the issuing company.
 #include "products/registry/CadProduto.h"
 
-#include "core/IntegraWeb_Korva_NCM.h"
+#include "products/registry/IntegraWeb_Korva_NCM.h"
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"

@@ -17,7 +17,7 @@
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/ConsultaProduto.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QApplication>
 #include <QBuffer>

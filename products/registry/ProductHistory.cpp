@@ -23,7 +23,7 @@
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "sales/SaleRecords.h"
 
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include "products/registry/TaxData.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QFile>
 #include <QFrame>

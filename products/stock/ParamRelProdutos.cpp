@@ -2,7 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"

@@ -12,7 +12,7 @@
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QEvent>
 #include <QGridLayout>

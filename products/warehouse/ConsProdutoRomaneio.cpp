@@ -17,7 +17,7 @@
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QEvent>

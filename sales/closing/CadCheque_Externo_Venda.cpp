@@ -2,7 +2,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaBanco.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

@@ -1,6 +1,6 @@
 #include "sales/closing/CupomTermica.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

@@ -1,6 +1,6 @@
 #include "sales/closing/FechamentoCupom.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "customers/CustomersData.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
@@ -12,8 +12,8 @@
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
-#include "sales/closing/FormBaseEfetuaPagamento.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "finance/FormBaseEfetuaPagamento.h"
+#include "screens/JanelasFechamento.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/closing/RelEtiquetasNFCupom.h"
 #include "data/ClientSession.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/closing/FormBaseEfetuaPagamento.h"
+#include "finance/FormBaseEfetuaPagamento.h"
 
 // The sale's payment dialog: writes CUPOMPAGAMENTO and offers only the payment types the
 // sale's payment condition allows.

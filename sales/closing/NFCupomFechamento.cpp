@@ -8,7 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
 
 #include <QAction>

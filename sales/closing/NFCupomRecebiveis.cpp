@@ -22,7 +22,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/FinanceLookups.h"

@@ -3,7 +3,7 @@
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 using namespace Report;
 

@@ -25,7 +25,7 @@
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>

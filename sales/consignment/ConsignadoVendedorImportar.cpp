@@ -11,7 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "sales/consignment/FormatoConsignado.h"
@@ -54,7 +54,7 @@ double valorDe(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
 }
 
-double dec2(double v)
+double dec2PeloTexto(double v)
 {
     return Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), v));
 }
@@ -437,7 +437,7 @@ void TfConsignadoVendedorImportar::CalculaTotaisCupom()
             acrescimoItens += linhas->valueAt(r, a).toDouble();
         }
     }
-    bruto = dec2(bruto);
+    bruto = dec2PeloTexto(bruto);
     // The lines' own discounts and surcharges as they stand now: the header's copies of them are
     // rewritten only when the dialog closes.
     double liquido = bruto + acrescimoItens - descontoItens;
@@ -580,7 +580,7 @@ int TfConsignadoVendedorImportar::IncluirItem()
     const double a = numero(editValorAcrescimo);
     const double total = numero(editItemValorTotal);
     const double icms = numero(editItemAliqICMS);
-    auto taxa = [](double parte, double todo) { return todo != 0 ? dec2(parte / todo * 100) : 0.0; };
+    auto taxa = [](double parte, double todo) { return todo != 0 ? dec2PeloTexto(parte / todo * 100) : 0.0; };
 
     // The consigned lines of the product, oldest departure first, that this line settles.
     QList<Consignado::LinhaAberta> abertas;
@@ -626,9 +626,9 @@ int TfConsignadoVendedorImportar::IncluirItem()
         set("PRECOCUSTO", valorDe(prod, "PRCUSTO"));
         set("QUANTIDADE", q);
         set("TAXADESCONTO", taxa(q * d, q * p));
-        set("VALORDESCONTO", dec2(q * d));
+        set("VALORDESCONTO", dec2PeloTexto(q * d));
         set("TAXAACRESCIMO", taxa(q * a, q * p));
-        set("VALORACRESCIMO", dec2(q * a));
+        set("VALORACRESCIMO", dec2PeloTexto(q * a));
         set("VALORTOTAL", total);
         set("ICMS", icms);
         set("IPI", numero(editItemAliqIPI));

@@ -17,7 +17,7 @@
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -12,7 +12,7 @@
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

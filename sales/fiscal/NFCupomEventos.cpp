@@ -19,7 +19,7 @@
 #include "sales/SalesData.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/fiscal/CupomAtual.h"
-#include "sales/fiscal/VendaFiscal.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 
 #include <QLineEdit>
 #include <QPushButton>

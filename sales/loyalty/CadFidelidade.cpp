@@ -15,7 +15,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/AuxiliaryQueries.h"

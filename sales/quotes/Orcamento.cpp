@@ -23,7 +23,7 @@
 #include "sales/SalesReportsData.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/VendaComum.h"
 #include "sales/quotes/RelOrcamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
@@ -31,7 +31,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/closing/FormBaseEfetuaPagamento.h"
+#include "finance/FormBaseEfetuaPagamento.h"
 
 // The quote's payment dialog: writes ORCAMENTO_PAGAMENTO rows of the quote with every payment
 // type on offer.

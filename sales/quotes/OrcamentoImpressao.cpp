@@ -11,7 +11,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
-#include "screens/ImpTermica.h"
+#include "core/ImpTermica.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/Orcamento_Item.h"

@@ -19,7 +19,7 @@
 #include "sales/quotes/RelOrcamentoDetalheSetorProduto.h"
 #include "sales/quotes/RelOrcamentoResumoSetorProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -22,9 +22,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/VendaComum.h"
 #include "sales/serviceorders/OSTransferencia.h"
 #include "sales/serviceorders/RelOrdemServico.h"
@@ -32,7 +32,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,11 +8,11 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -11,7 +11,7 @@
 #include "sales/SalesData.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FechamentoCupom.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"

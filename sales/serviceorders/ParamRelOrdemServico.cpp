@@ -16,7 +16,7 @@
 #include "screens/ConsultaCliente.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>

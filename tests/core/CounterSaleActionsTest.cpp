@@ -1,6 +1,6 @@
 #include "StartupFixture.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "sales/NFCupom.h"
 #include "support/UserInput.h"
 

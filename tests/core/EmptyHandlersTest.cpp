@@ -2,8 +2,8 @@
 #include "StartupFixture.h"
 #include "support/UserInput.h"
 
-#include "core/Principal.h"
-#include "core/ProgramEntry.h"
+#include "shell/Principal.h"
+#include "shell/ProgramEntry.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 

@@ -2,9 +2,9 @@
 #include "support/MakerServices.h"
 #include "support/TestDatabase.h"
 
-#include "core/AtualizaImpostoIBPT.h"
+#include "products/registry/AtualizaImpostoIBPT.h"
 #include "core/IntegraWeb_Korva_Municipios.h"
-#include "core/IntegraWeb_Korva_NCM.h"
+#include "products/registry/IntegraWeb_Korva_NCM.h"
 #include "core/MakerData.h"
 #include "data/ServerConnections.h"
 #include "platform/data/SqlConnection.h"

@@ -8,10 +8,10 @@
 #include "core/CadPerfil.h"
 #include "core/PasswordHash.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"

@@ -1,8 +1,8 @@
 #include "StartupFixture.h"
 #include "forms/ScreenInput.h"
 
-#include "core/Principal.h"
-#include "core/ProgramEntry.h"
+#include "shell/Principal.h"
+#include "shell/ProgramEntry.h"
 #include "core/WaitScreenProgram.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/Processes.h"

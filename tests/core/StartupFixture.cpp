@@ -4,7 +4,7 @@
 #include "core/StartupHooks.h"
 
 #include "core/Mensagem.h"
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"

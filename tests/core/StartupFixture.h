@@ -3,7 +3,7 @@
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "support/UserInput.h"
 #include "support/ZipWriter.h"
 
-#include "core/Update.h"
+#include "shell/Update.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"

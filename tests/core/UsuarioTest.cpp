@@ -1,7 +1,7 @@
 #include "StartupFixture.h"
 #include "support/UserInput.h"
 
-#include "core/Login.h"
+#include "shell/Login.h"
 #include "core/MasterPassword.h"
 #include "core/PasswordHash.h"
 #include "core/SenhaMaster.h"

@@ -3,7 +3,7 @@
 
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"

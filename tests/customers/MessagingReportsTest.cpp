@@ -9,8 +9,8 @@
 #include "platform/data/Field.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 
 #include <QCheckBox>
 #include <QDir>

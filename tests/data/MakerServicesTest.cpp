@@ -1,6 +1,6 @@
 #include "MainModuleFixture.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "core/upgrade/SchemaVersion.h"

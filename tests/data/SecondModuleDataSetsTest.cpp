@@ -2,7 +2,7 @@
 #include "finance/accounts/payables/PayablesData.h"
 #include "support/TestDatabase.h"
 
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"

@@ -22,8 +22,8 @@
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/FinanceLookups.h"
 #include "platform/os/IniFile.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 #include "support/LookupInput.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "support/UserInput.h"
 #include "support/Screenshots.h"
 
-#include "core/CadEmpresa.h"
-#include "core/CadEmpresaSetup.h"
+#include "customers/company/CadEmpresa.h"
+#include "customers/company/CadEmpresaSetup.h"
 #include "core/EmpresaDados.h"
 #include "core/StartupHooks.h"
 #include "data/ClientSession.h"

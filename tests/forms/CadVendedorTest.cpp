@@ -18,7 +18,7 @@
 #include "sales/consignment/ConsignadoCalculos.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>

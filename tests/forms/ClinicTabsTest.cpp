@@ -6,7 +6,7 @@
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "data/ClientSession.h"

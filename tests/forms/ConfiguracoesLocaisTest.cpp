@@ -5,7 +5,7 @@
 #include "core/CabecalhoImpressoraTermica.h"
 #include "core/ConfigMP20.h"
 #include "core/ConfigurarImpDR700.h"
-#include "core/ConfiguracoesLocais.h"
+#include "shell/ConfiguracoesLocais.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"

@@ -30,7 +30,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "verticals/ModulosVerticais.h"
 #include "verticals/RepassesLote.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QDir>

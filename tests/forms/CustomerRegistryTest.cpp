@@ -15,7 +15,7 @@
 #include "customers/registry/RelClientes.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/PathEdit.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>

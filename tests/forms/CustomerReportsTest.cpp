@@ -10,8 +10,8 @@
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "core/Principal.h"
-#include "customers/PartyLookups.h"
+#include "shell/Principal.h"
+#include "core/PartyLookups.h"
 #include "customers/registry/RelClientes.h"
 #include "reports/ParamRelClientes.h"
 #include "reports/RelAnaliseCliente.h"

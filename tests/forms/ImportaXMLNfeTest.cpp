@@ -18,8 +18,8 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 
 #include <QAction>

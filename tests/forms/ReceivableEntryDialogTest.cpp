@@ -4,7 +4,7 @@
 
 #include "support/Screenshots.h"
 
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
 #include <QComboBox>

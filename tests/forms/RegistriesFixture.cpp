@@ -6,8 +6,8 @@
 #include "core/FormBase.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 #include "support/UserInput.h"
 #include "support/Screenshots.h"
 
-#include "core/CadMunicipio.h"
-#include "core/CadSequencialNFe.h"
-#include "core/CadTransportadora.h"
-#include "core/CadVendedor_Regiao.h"
+#include "customers/places/CadMunicipio.h"
+#include "fiscal/invoicing/CadSequencialNFe.h"
+#include "customers/carriers/CadTransportadora.h"
+#include "customers/CadVendedor_Regiao.h"
 #include "core/ParamRelDinamico.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient2.h"
@@ -14,7 +14,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/ParamPeriodo.h"
+#include "screens/ParamPeriodo.h"
 
 #include <QAction>
 #include <QComboBox>

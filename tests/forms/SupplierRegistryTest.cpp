@@ -9,7 +9,7 @@
 #include "support/Screenshots.h"
 
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "customers/registry/CadFornecedor.h"
 #include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"

@@ -4,7 +4,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "core/IntegraWeb_Korva_NCM.h"
+#include "products/registry/IntegraWeb_Korva_NCM.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"

@@ -12,7 +12,7 @@
 #include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "support/UserInput.h"
 
 #include <QComboBox>

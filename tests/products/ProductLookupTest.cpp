@@ -2,7 +2,7 @@
 
 #include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -2,8 +2,8 @@
 
 #include "core/FormBase.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 

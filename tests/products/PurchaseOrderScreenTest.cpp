@@ -20,7 +20,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 

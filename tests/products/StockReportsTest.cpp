@@ -1,6 +1,6 @@
 #include "ProductsFixture.h"
 
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
 #include "platform/report/GridExport.h"
@@ -12,9 +12,9 @@
 #include "products/stock/ParamRelEstoque.h"
 #include "products/stock/ParamRelProdutos.h"
 #include "products/stock/StockData.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "products/registry/ProductsReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 

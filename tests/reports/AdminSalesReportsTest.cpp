@@ -17,10 +17,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/CurvaABC.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
 #include "products/registry/ProductsReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "reports/ParamRelVendasAdm.h"
 
 #include <gtest/gtest.h>

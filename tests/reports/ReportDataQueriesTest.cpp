@@ -3,11 +3,11 @@
 #include "support/SalesFixture.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "finance/FinanceReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "data/ClientSession.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "core/Utilities.h"
 #include "platform/os/IniFile.h"
 #include "sales/closing/CupomTermica.h"
-#include "screens/ImpTermica.h"
+#include "core/ImpTermica.h"
 
 #include <QFile>
 #include <QTemporaryDir>

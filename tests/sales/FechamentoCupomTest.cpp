@@ -19,8 +19,8 @@
 #include "platform/os/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 #include "support/UserInput.h"
 

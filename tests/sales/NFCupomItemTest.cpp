@@ -3,7 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
 #include "sales/NFCupomItem.h"
 #include "sales/SaleRecords.h"

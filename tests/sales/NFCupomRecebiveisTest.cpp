@@ -18,7 +18,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/ConsCupomFiscal.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
 #include "sales/VisualizaItensCupom.h"
 #include "screens/ConsultaCliente.h"

@@ -2,9 +2,9 @@
 #include "support/SalesFixture.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "data/ClientSession.h"

@@ -8,8 +8,8 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 
 #include <QApplication>

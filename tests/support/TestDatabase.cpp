@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
 #include "core/upgrade/DatabaseCreator.h"
-#include "core/ProgramEntry.h"
+#include "shell/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"

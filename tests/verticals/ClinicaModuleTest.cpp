@@ -13,7 +13,7 @@
 #include "verticals/clinic/DMClientClinica.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QDateEdit>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The children's-party buffet: package prices, orders with their honourees and extra menu
 // items, and the period reports over the orders and their receivables.
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "EventosFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "verticals/events/DMEventosClient.h"
 
 #include "core/Utilities.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "data/CalcFields.h"
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"

@@ -7,7 +7,7 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "platform/data/ClientDataSet.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 using namespace AbasCliente;
 

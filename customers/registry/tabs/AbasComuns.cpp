@@ -12,7 +12,7 @@
 #include "data/ClientSession.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/SaleRecords.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QDateEdit>
 #include <QDateTime>

@@ -15,11 +15,11 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>

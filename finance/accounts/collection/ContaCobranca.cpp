@@ -18,7 +18,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QFile>
 #include <QSqlRecord>

@@ -24,11 +24,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
 #include "products/stock/ReportSelectors.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <cmath>

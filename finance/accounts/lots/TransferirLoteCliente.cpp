@@ -13,7 +13,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

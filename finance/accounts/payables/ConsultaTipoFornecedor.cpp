@@ -1,6 +1,6 @@
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

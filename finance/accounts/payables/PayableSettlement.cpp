@@ -17,7 +17,7 @@
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>

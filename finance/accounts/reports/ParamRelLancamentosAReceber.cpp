@@ -19,7 +19,7 @@
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 #include "data/AuxiliaryQueries.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>

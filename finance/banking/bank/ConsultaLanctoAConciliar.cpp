@@ -11,7 +11,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 #include "data/FinanceLookups.h"
 
 #include <QFileDialog>

@@ -30,7 +30,7 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -26,7 +26,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>

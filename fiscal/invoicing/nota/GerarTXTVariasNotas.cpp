@@ -17,10 +17,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "sales/NFCupom.h"
-#include "sales/fiscal/VendaFiscal.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "screens/ConsultaCliente.h"
 #include "data/BusinessClock.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 #include "sales/SaleRecords.h"
 
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/closing/FormBaseEfetuaPagamento.h"
+#include "finance/FormBaseEfetuaPagamento.h"
 
 // "Efetua Pagamento para Finalizar a Compra": how an entry nota is paid, one NOTAFISCALPAGAMENTO
 // row per payment type and value, every payment type on offer. The types that generate

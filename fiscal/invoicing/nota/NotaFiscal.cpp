@@ -3,7 +3,7 @@
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
-#include "core/Principal.h"
+#include "shell/Principal.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
@@ -32,7 +32,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,7 +16,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -20,7 +20,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
-#include "sales/fiscal/VendaFiscal.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

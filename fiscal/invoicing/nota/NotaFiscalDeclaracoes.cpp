@@ -18,7 +18,7 @@
 #include "products/registry/TaxData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -19,10 +19,10 @@
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/TaxData.h"
-#include "sales/fiscal/VendaFiscal.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QComboBox>
 #include <QDateEdit>

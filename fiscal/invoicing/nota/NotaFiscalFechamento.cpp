@@ -21,7 +21,7 @@
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/StockData.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/PostingAccounts.h"

@@ -26,9 +26,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/TaxData.h"
 #include "products/warehouse/WarehouseData.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -23,10 +23,10 @@
 #include "products/registry/TaxData.h"
 #include "products/registry/TaxReference.h"
 #include "products/registry/ProductsReportsData.h"
-#include "sales/CodigoBarraTeclas.h"
+#include "screens/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "customers/PartyLookups.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QApplication>

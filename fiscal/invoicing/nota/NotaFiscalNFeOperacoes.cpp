@@ -24,8 +24,8 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
-#include "sales/fiscal/VendaFiscal.h"
-#include "customers/PartyLookups.h"
+#include "fiscal/invoicing/VendaFiscal.h"
+#include "core/PartyLookups.h"
 
 #include <QAction>
 #include <QLineEdit>

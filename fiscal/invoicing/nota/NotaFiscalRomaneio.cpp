@@ -14,7 +14,7 @@
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
 #include "products/warehouse/WarehouseData.h"
-#include "sales/closing/JanelasFechamento.h"
+#include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 

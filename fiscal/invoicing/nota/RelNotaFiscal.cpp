@@ -2,7 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 
 using namespace Report;
 

@@ -14,7 +14,7 @@
 #include "core/SenhaMaster.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "support/Screenshots.h"
 #include "support/LookupInput.h"

@@ -5,7 +5,7 @@
 // code carries the CSC's hash, the SMS provider gets its password.
 #include "EmissionFixture.h"
 
-#include "core/CadEmpresa.h"
+#include "customers/company/CadEmpresa.h"
 #include "customers/CustomersData.h"
 #include "customers/messaging/CadEmpresas_SMS.h"
 #include "data/StoredSecrets.h"

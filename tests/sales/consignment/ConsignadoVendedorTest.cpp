@@ -10,9 +10,9 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "sales/consignment/ConsignadoVendedor.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 

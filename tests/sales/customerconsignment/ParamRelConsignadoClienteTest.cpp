@@ -7,9 +7,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "sales/customerconsignment/ParamRelConsignadoCliente.h"
 
 #include <QRadioButton>

@@ -12,7 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
-#include "sales/DescontoAcrescimo.h"
+#include "screens/DescontoAcrescimo.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 #include "sales/serviceorders/FechamentoOS.h"
@@ -476,9 +476,9 @@ TEST_F(OrdemServicoTela, F11AndF12ActOnlyWhileTheOrderIsTyped)
 #include "core/ParamRelDinamico.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
+#include "customers/reports/DMRelClient.h"
 #include "sales/SalesReportsData.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelServer.h"
 #include "support/PdfText.h"
 
 #include <QDir>

@@ -45,7 +45,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/Mensagem.h"
-#include "core/ProgramEntry.h"
+#include "shell/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -69,15 +69,15 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
-#include "reports/DMRelClient.h"
-#include "reports/DMRelServer.h"
+#include "customers/reports/DMRelClient.h"
+#include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/SalesData.h"
 #include "sales/quotes/Orcamento.h"
-#include "sales/registries/ConsultaContaCorrente.h"
+#include "finance/banking/ConsultaContaCorrente.h"
 
 #include <QApplication>
 #include <QDateEdit>

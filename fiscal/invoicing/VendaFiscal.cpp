@@ -1,0 +1,151 @@
+#include "fiscal/invoicing/VendaFiscal.h"
+
+#include "core/Utilities.h"
+#include "data/ClientSession.h"
+#include "data/DMServer2.h"
+#include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+
+namespace VendaFiscal {
+
+namespace {
+
+// Races with other workstations are short; after this many refusals something else is wrong.
+constexpr int kTentativas = 20;
+
+} // namespace
+
+QString SituacaoDoStatus(int cStat)
+{
+    switch (cStat) {
+    case 100:
+    case 150:
+        return QStringLiteral("A");
+    case 101:
+    case 151:
+    case 155:
+        return QStringLiteral("C");
+    case 104:
+        return QStringLiteral("L");
+    default:
+        // Denied: the issuer's or the recipient's fiscal irregularity, or a recipient not
+        // allowed to trade in the state.
+        return CstatDenegada(cStat) ? QStringLiteral("D") : QStringLiteral("R");
+    }
+}
+
+bool CancelamentoAceito(int cStat)
+{
+    // 128 only says the batch of events was processed; the event's own code decides.
+    return cStat == 135 || cStat == 136 || cStat == 155;
+}
+
+namespace {
+
+QString serieDaNotaPrincipal()
+{
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
+    if (!geral->active())
+        geral->open();
+    geral->first();
+    return geral->isEmpty()
+               ? QString()
+               : geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+}
+
+// One draw: the number after the series' last one, and the series its last row names (the
+// series looked up when it has none yet).
+QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
+{
+    qint64 proximo = 1;
+    serieDaLinha = serieConsulta;
+    if (invoicingData().SelecionaSequencialNFe(serieConsulta)) {
+        ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
+        serieDaLinha = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+    }
+    return QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool SortearNumero(QString &numero, QString &serie)
+{
+    const QString principal = serieDaNotaPrincipal();
+    for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
+        QString daSerie;
+        const QString texto = proximoNumero(principal, daSerie);
+        if (invoicingData().NFe_Inserir_Sequencia(texto, daSerie)) {
+            numero = texto;
+            serie = daSerie;
+            return true;
+        }
+        if (!invoicingData().numberTakenElsewhere())
+            return false; // told by the sequence: drawing again would fail again
+    }
+    return false;
+}
+
+bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero)
+{
+    for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
+        QString daSerie;
+        const QString texto = proximoNumero(serieConsulta, daSerie);
+        if (invoicingData().NFe_Inserir_Sequencia(texto, serieGravar)) {
+            numero = texto;
+            return true;
+        }
+        if (!invoicingData().numberTakenElsewhere())
+            return false; // told by the sequence: drawing again would fail again
+    }
+    return false;
+}
+
+void DividirChave(const QString &chave, bool prefixo, bool cfe, QString &chaveAcesso,
+                  QString &digito)
+{
+    const QString semPrefixo = prefixo ? chave.mid(3) : chave;
+    digito = semPrefixo.right(1);
+    chaveAcesso = cfe ? semPrefixo : semPrefixo.left(semPrefixo.size() - 1);
+}
+
+QString NumeroDoc(FormaDocumento forma, int parcela, const QString &numero, int idCupom)
+{
+    const QString p = QStringLiteral("%1").arg(parcela, 3, 10, QLatin1Char('0'));
+    switch (forma) {
+    case FormaDocumento::Parcela:
+        return p;
+    case FormaDocumento::NumeroParcela:
+        return QStringLiteral("%1-%2").arg(numero.trimmed().toLongLong(), 8, 10, QLatin1Char('0')).arg(p);
+    case FormaDocumento::IdParcela:
+        return QStringLiteral("%1-%2").arg(idCupom, 8, 10, QLatin1Char('0')).arg(p);
+    }
+    return p;
+}
+
+int ModalidadeFrete(int tipoFrete)
+{
+    return tipoFrete >= 0 && tipoFrete <= 2 ? tipoFrete : 9;
+}
+
+QString pastaIntegracao()
+{
+    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"),
+                       QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"));
+}
+
+ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
+{
+    if (!lista->active())
+        lista->open();
+    return lista->locate(chave, valorChave) ? lista : nullptr;
+}
+
+QString deLinha(ClientDataSet *linha, const char *coluna)
+{
+    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
+}
+
+} // namespace VendaFiscal
