@@ -24,7 +24,8 @@ QStringList programSources()
     const QDir root(QDir(QStringLiteral(BRENTA_TEST_FIXTURES_DIR)).filePath(QStringLiteral("../..")));
     QStringList out;
     for (const char *folder : {"app", "collection", "core", "customers", "data", "finance", "fiscal",
-                               "platform", "products", "reports", "sales", "screens", "verticals"})
+                               "platform", "products", "reports", "sales", "screens", "shell",
+                               "verticals"})
         out << QDir::cleanPath(root.filePath(QString::fromLatin1(folder)));
     return out;
 }
