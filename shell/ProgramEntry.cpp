@@ -1,6 +1,6 @@
 #include "shell/ProgramEntry.h"
 
-#include "core/LocalBancoDados.h"
+#include "shell/settings/LocalBancoDados.h"
 #include "core/MakerData.h"
 #include "core/Mensagem.h"
 #include "shell/Principal.h"

@@ -6,7 +6,7 @@
 #include "core/FormBaseParamRelatorio.h"
 #include "core/FormSupport.h"
 #include "core/ParamRelDinamico.h"
-#include "core/SobreSistema.h"
+#include "shell/SobreSistema.h"
 #include "core/Utilities.h"
 #include "data/ClientSession.h"
 #include "platform/ui/Messages.h"

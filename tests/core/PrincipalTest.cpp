@@ -5,7 +5,7 @@
 #include "products/registry/TaxData.h"
 #include "support/ChoosingMessages.h"
 
-#include "core/CadPerfil.h"
+#include "shell/users/CadPerfil.h"
 #include "core/PasswordHash.h"
 
 #include "shell/Principal.h"

@@ -1,8 +1,8 @@
 #include "StartupFixture.h"
 #include "support/UserInput.h"
 
-#include "core/LocalBancoDados.h"
-#include "core/SelecionarEmpresas.h"
+#include "shell/settings/LocalBancoDados.h"
+#include "shell/SelecionarEmpresas.h"
 #include "data/DMClient.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/AppLifecycle.h"

@@ -2,7 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "core/CadAcessos.h"
+#include "shell/users/CadAcessos.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"

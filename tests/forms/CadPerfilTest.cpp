@@ -2,7 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "core/CadPerfil.h"
+#include "shell/users/CadPerfil.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

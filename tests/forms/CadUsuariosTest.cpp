@@ -2,7 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "core/CadUsuarios.h"
+#include "shell/users/CadUsuarios.h"
 #include "core/PasswordHash.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"

@@ -2,7 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "shell/ConfiguracoesGerais.h"
+#include "shell/settings/ConfiguracoesGerais.h"
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
 #include "data/ClientSession.h"

@@ -2,7 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "core/Log.h"
+#include "shell/users/Log.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "support/LoopbackRawPrinter.h"
 #include "support/TestDatabase.h"
 
-#include "shell/ConfiguracoesLocais.h"
+#include "shell/settings/ConfiguracoesLocais.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/IniFile.h"

@@ -1,6 +1,6 @@
 #include "EmissionFixture.h"
 
-#include "shell/ConfiguracoesLocais.h"
+#include "shell/settings/ConfiguracoesLocais.h"
 #include "fiscal/printing/sat/TucaSAT.h"
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"

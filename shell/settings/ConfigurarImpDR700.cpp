@@ -1,4 +1,4 @@
-#include "core/ConfigurarImpDR700.h"
+#include "shell/settings/ConfigurarImpDR700.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/CadAcessos.h"
+#include "shell/users/CadAcessos.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"

@@ -1,4 +1,4 @@
-#include "core/ConfigMP20.h"
+#include "shell/settings/ConfigMP20.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"

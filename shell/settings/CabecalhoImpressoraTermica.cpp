@@ -1,4 +1,4 @@
-#include "core/CabecalhoImpressoraTermica.h"
+#include "shell/settings/CabecalhoImpressoraTermica.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/CadPerfil.h"
+#include "shell/users/CadPerfil.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/Mensagem.h"

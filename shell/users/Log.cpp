@@ -1,4 +1,4 @@
-#include "core/Log.h"
+#include "shell/users/Log.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"

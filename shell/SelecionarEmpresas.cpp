@@ -1,4 +1,4 @@
-#include "core/SelecionarEmpresas.h"
+#include "shell/SelecionarEmpresas.h"
 
 #include "core/ScreenHelpers.h"
 #include "core/WaitScreenProgram.h"

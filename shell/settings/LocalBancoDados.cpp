@@ -1,4 +1,4 @@
-#include "core/LocalBancoDados.h"
+#include "shell/settings/LocalBancoDados.h"
 
 #include "core/Mensagem.h"
 #include "platform/Exceptions.h"

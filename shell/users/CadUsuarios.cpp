@@ -1,4 +1,4 @@
-#include "core/CadUsuarios.h"
+#include "shell/users/CadUsuarios.h"
 
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"

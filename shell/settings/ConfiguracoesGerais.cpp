@@ -1,4 +1,4 @@
-#include "shell/ConfiguracoesGerais.h"
+#include "shell/settings/ConfiguracoesGerais.h"
 
 #include "core/MasterPassword.h"
 #include "shell/Principal.h"

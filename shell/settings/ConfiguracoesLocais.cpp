@@ -1,6 +1,6 @@
-#include "shell/ConfiguracoesLocais.h"
+#include "shell/settings/ConfiguracoesLocais.h"
 
-#include "core/ConfigurarImpDR700.h"
+#include "shell/settings/ConfigurarImpDR700.h"
 #include "core/DeviceHooks.h"
 #include "core/ScreenRegistry.h"
 #include "core/PartyLookups.h"

@@ -1,4 +1,4 @@
-#include "core/SobreSistema.h"
+#include "shell/SobreSistema.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
