@@ -4,7 +4,7 @@
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -15,7 +15,6 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
@@ -296,7 +295,7 @@ void TfCadClienteDizimista::montaCadastro()
     FieldBinding::bind(dbCheckVIP, ds, QStringLiteral("VIP"));
     dblDescontoVIP = new QComboBox(aba);
     dblDescontoVIP->setObjectName(QStringLiteral("dblDescontoVIP"));
-    FieldBinding::bindLookup(dblDescontoVIP, ds, QStringLiteral("ID_DESCONTO_VIP"), salesData().cdsDesconto_VIP,
+    FieldBinding::bindLookup(dblDescontoVIP, ds, QStringLiteral("ID_DESCONTO_VIP"), descontosVip(false),
                              QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
 
     DBEditNome = edit("DBEditNome", "NOME");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Extensions.h"
 #include "core/FormBase.h"
 
 #include <QHash>
@@ -117,6 +118,17 @@ public:
     // tab comes to the front or the record moves while it is in front.
     void setPaginaHistorico(QWidget *tab, QWidget *pagina,
                             std::function<void(int idCliente)> mostrarCliente);
+    // Places a page of its own in a tab of the data page; a page that names the customer
+    // itself takes the place of the tab's own "Cliente : " line.
+    template <typename Pagina>
+    Pagina *hospeda(QWidget *aba, bool nomeiaCliente)
+    {
+        auto *pagina = new Pagina(aba);
+        hospedaPagina(aba, pagina, nomeiaCliente, [pagina](int id) { pagina->mostrarCliente(id); });
+        return pagina;
+    }
+    void hospedaPagina(QWidget *aba, QWidget *pagina, bool nomeiaCliente,
+                       std::function<void(int idCliente)> mostrarCliente);
 
 private:
     ClientDataSet *cliente() const;
@@ -124,6 +136,9 @@ private:
     int idClienteConsulta() const;
     int idClienteTela() const;
     QString configuracao(const char *campo) const;
+    // The VIP discounts of the counter (none where the counter is not part of the program).
+    static ClientDataSet *descontosVip(bool selecionarAtivos);
+    static bool pontoDeVenda();
     QList<ClientDataSet *> crmListas() const;
     void mostraIdade();
     void mostraAbasEdicao();
@@ -154,3 +169,15 @@ private:
     // The document of the row being typed that was last told as another customer's.
     QString m_duplicadoAvisado;
 };
+
+// The pages of the data page's tabs. The registry makes the tabs, in their order and with their
+// captions; each area that owns what a tab shows (receivables, cheques, sales, service orders,
+// loyalty, the vertical modules) places its page there when the library loads, in the order of
+// the tabs. A tab nobody filled stays empty.
+Extension<void(TfCadClienteDizimista &)> &customerRegistryTabs();
+
+// What the registry reads of the counter: the VIP discounts a customer may be given (the list,
+// after selecting the active ones again when asked) and whether this workstation is a point of
+// sale connected to the PDV module, where customers are registered instead.
+Extension<ClientDataSet *(bool selecionarAtivos)> &customerVipDiscounts();
+Extension<bool()> &customerRegistryAtPointOfSale();

@@ -1,50 +1,78 @@
-// The customer registry's history, follow-up, children, store-credit, loyalty, clinic and
-// vehicle pages, each a widget of its own, placed in their tabs.
+// The customer registry's pages: the follow-up, children and store-credit pages of its own, and
+// the slot through which the other areas place theirs in the tabs the registry made.
 #include "customers/registry/CadClienteDizimista.h"
 
-#include "customers/registry/tabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include <QLabel>
-#include <QTabWidget>
+
+Extension<void(TfCadClienteDizimista &)> &customerRegistryTabs()
+{
+    static Extension<void(TfCadClienteDizimista &)> slot;
+    return slot;
+}
 
 namespace {
 
-// Places a page in its tab; a page that names the customer itself takes the place of the
-// tab's own "Cliente : " line.
-template <typename Pagina>
-void hospeda(TfCadClienteDizimista &form, QWidget *aba, bool nomeiaCliente)
+// The pages of this area, in their tabs' places among the other areas' pages.
+const bool paginasCadastroCliente = [] {
+    customerRegistryTabs().add(10, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaFilhos>(form.tbsFilhos, false);
+    });
+    customerRegistryTabs().add(20, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaAcompanhamento>(form.tbsAcompanharCliente, false);
+    });
+    customerRegistryTabs().add(30, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaHistoricoVendas>(form.tshHistorio, true);
+    });
+    customerRegistryTabs().add(60, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaLotes>(form.tbsLotes, false);
+    });
+    customerRegistryTabs().add(70, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaHistoricoOS>(form.TabSheet1, true);
+    });
+    customerRegistryTabs().add(80, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaHistoricoTrocas>(form.TabSheet2, true);
+    });
+    customerRegistryTabs().add(90, [](TfCadClienteDizimista &form) {
+        for (auto [aba, tipo] :
+             {std::pair{form.tbsAgendamentoEvetos, AbaEventosCliente::Tipo::Agenda},
+              std::pair{form.tbsOrcamentoEventos, AbaEventosCliente::Tipo::Contratos}}) {
+            auto *pagina = new AbaEventosCliente(tipo, aba);
+            form.setPaginaHistorico(aba, pagina, [pagina](int id) { pagina->mostrarCliente(id); });
+        }
+    });
+    customerRegistryTabs().add(120, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaFidelidade>(form.TabFidelidade, false);
+    });
+    customerRegistryTabs().add(130, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaVeiculos>(form.tabVeiculos, false);
+    });
+    // The store credit sits on "Dados Adicionais".
+    customerRegistryTabs().add(140, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaTrocaHaver>(form.pnlTrocaHaver, false);
+    });
+    return true;
+}();
+
+} // namespace
+
+void TfCadClienteDizimista::hospedaPagina(QWidget *aba, QWidget *pagina, bool nomeiaCliente,
+                                          std::function<void(int)> mostrarCliente)
 {
-    auto *pagina = new Pagina(aba);
     if (nomeiaCliente) {
         if (auto *cabecalho = aba->findChild<QLabel *>(QStringLiteral("lblCliente_%1").arg(aba->objectName())))
             cabecalho->hide();
     }
-    form.setPaginaHistorico(aba, pagina, [pagina](int id) { pagina->mostrarCliente(id); });
+    setPaginaHistorico(aba, pagina, std::move(mostrarCliente));
 }
 
-} // namespace
-
+// The order of the pages, by tab: Filhos 10, Acompanhamento 20, Histórico Cupom de Venda 30,
+// Histórico Contas a Receber 40, Histórico Cheque(s) Cliente 50, Histórico Lotes Adquiridos 60,
+// Histórico Ordem de Serviço 70, Histórico Trocas/Devoluções 80, the events 90, Tratamentos 100,
+// Convênio / Número do Prontuário 110, Fidelidade 120, Veículos 130, the store credit 140.
 void TfCadClienteDizimista::montaPaginasHistorico()
 {
-    hospeda<AbaFilhos>(*this, tbsFilhos, false);
-    hospeda<AbaAcompanhamento>(*this, tbsAcompanharCliente, false);
-    hospeda<AbaHistoricoVendas>(*this, tshHistorio, true);
-    hospeda<AbaContasReceber>(*this, tshLancamentoAReceber, false);
-    hospeda<AbaHistoricoCheques>(*this, tshChequeExterno, true);
-    hospeda<AbaLotes>(*this, tbsLotes, false);
-    hospeda<AbaHistoricoOS>(*this, TabSheet1, true);
-    hospeda<AbaHistoricoTrocas>(*this, TabSheet2, true);
-    for (auto [aba, tipo] : {std::pair{tbsAgendamentoEvetos, AbaEventosCliente::Tipo::Agenda},
-                             std::pair{tbsOrcamentoEventos, AbaEventosCliente::Tipo::Contratos}}) {
-        auto *pagina = new AbaEventosCliente(tipo, aba);
-        setPaginaHistorico(aba, pagina, [pagina](int id) { pagina->mostrarCliente(id); });
-    }
-    hospeda<AbaTratamentos>(*this, TabTratamentos, false);
-    hospeda<AbaProntuario>(*this, TabProntuario, false);
-    hospeda<AbaFidelidade>(*this, TabFidelidade, false);
-    hospeda<AbaVeiculos>(*this, tabVeiculos, false);
-    // The store credit sits on "Dados Adicionais".
-    hospeda<AbaTrocaHaver>(*this, pnlTrocaHaver, false);
+    customerRegistryTabs().forEach(*this);
 }

@@ -23,7 +23,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "customers/reports/DMRelClient.h"
-#include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
@@ -79,6 +78,30 @@ QString TfCadClienteDizimista::configuracao(const char *campo) const
     return AbasCliente::configuracaoGeral(campo);
 }
 
+Extension<ClientDataSet *(bool)> &customerVipDiscounts()
+{
+    static Extension<ClientDataSet *(bool)> slot;
+    return slot;
+}
+
+Extension<bool()> &customerRegistryAtPointOfSale()
+{
+    static Extension<bool()> slot;
+    return slot;
+}
+
+ClientDataSet *TfCadClienteDizimista::descontosVip(bool selecionarAtivos)
+{
+    const auto descontos = customerVipDiscounts().one();
+    return descontos ? descontos(selecionarAtivos) : nullptr;
+}
+
+bool TfCadClienteDizimista::pontoDeVenda()
+{
+    const auto pdv = customerRegistryAtPointOfSale().one();
+    return pdv && pdv();
+}
+
 void TfCadClienteDizimista::recusa(const QString &texto, QWidget *foco, bool cadastroNaFrente)
 {
     AbasCliente::recusa(PaginaExtra, tshCadastroExtra, texto, foco, cadastroNaFrente);
@@ -98,8 +121,8 @@ void TfCadClienteDizimista::FormShow()
     if (!clientSession().cdsConfiguracoesGerais->active())
         clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
     referenceLookups().SelecionaMuncipioCDS(QString());
-    if (!salesData().cdsDesconto_VIP->active())
-        salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
+    if (ClientDataSet *vip = descontosVip(false); vip && !vip->active())
+        descontosVip(true);
 
     if (DMCRM_Client) {
         for (ClientDataSet *lista : crmListas())
@@ -247,7 +270,7 @@ void TfCadClienteDizimista::pagCadastroShow()
 void TfCadClienteDizimista::tshCadastroExtraShow()
 {
     ConfigurarBotoesCadastro();
-    salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
+    descontosVip(true);
     dblDescontoVIP->setVisible(cliente()->active() && !cliente()->isEmpty()
                                && cliente()->fieldByName(QStringLiteral("VIP"))->asString()
                                       == QLatin1String("S"));
@@ -495,8 +518,7 @@ void TfCadClienteDizimista::ac_incluirExecute()
     m_duplicadoAvisado.clear();
     TfFormBase::ac_incluirExecute();
     // A workstation connected as a point of sale registers its customers there.
-    if (salesData().SelecinaPDVPadrao()
-        && salesData().cdsPDV->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
+    if (pontoDeVenda()) {
         Messages::warning(QStringLiteral("Não é permitido incluir Cliente. Utlize o Modulo PDV!"));
         ac_cancelarExecute();
         return;

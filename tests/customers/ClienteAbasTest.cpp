@@ -13,6 +13,8 @@
 #include "customers/crm/Cad_CRM_Canal_Contato.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/ClienteAbas.h"
+#include "finance/customertabs/AbaHistoricoCheques.h"
+#include "verticals/clinic/AbasClinicaCliente.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"

@@ -1,5 +1,5 @@
 // What the customer's receivables tab hands to each land-lot contract dialog.
-#include "customers/registry/tabs/RepassesContasReceber.h"
+#include "finance/customertabs/RepassesContasReceber.h"
 
 #include <gtest/gtest.h>
 

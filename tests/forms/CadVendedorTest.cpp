@@ -5,7 +5,7 @@
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
 #include "customers/CadVendedor.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "platform/data/Provider.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/data/ClientDataSet.h"

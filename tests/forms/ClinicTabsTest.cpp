@@ -8,7 +8,7 @@
 
 #include "core/PartyLookups.h"
 #include "customers/registry/CadClienteDizimista.h"
-#include "customers/registry/tabs/ClienteAbas.h"
+#include "verticals/clinic/AbasClinicaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"

@@ -11,7 +11,7 @@
 
 #include "collection/Boleto.h"
 #include "customers/registry/CadClienteDizimista.h"
-#include "customers/registry/tabs/AbaContasReceber.h"
+#include "finance/customertabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
 #include "core/FormSession.h"
 #include "finance/accounts/lots/CalcularValorPresente.h"
@@ -28,8 +28,8 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
-#include "verticals/ModulosVerticais.h"
-#include "verticals/RepassesLote.h"
+#include "core/ModulosVerticais.h"
+#include "core/RepassesLote.h"
 #include "core/PartyLookups.h"
 
 #include <QAction>

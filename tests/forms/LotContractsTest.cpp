@@ -15,11 +15,11 @@
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "screens/ConsultaCliente.h"
-#include "customers/registry/tabs/AbaContasReceber.h"
+#include "finance/customertabs/AbaContasReceber.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 

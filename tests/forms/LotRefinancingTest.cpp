@@ -10,7 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
-#include "verticals/RepassesLote.h"
+#include "core/RepassesLote.h"
 
 #include <QLabel>
 #include <QLineEdit>

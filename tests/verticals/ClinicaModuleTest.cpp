@@ -5,7 +5,7 @@
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
 
-#include "customers/registry/tabs/ClienteAbas.h"
+#include "verticals/clinic/AbasClinicaCliente.h"
 #include "platform/Exceptions.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
 #include "support/Screenshots.h"

@@ -5,7 +5,7 @@
 
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "verticals/events/DMEventosClient.h"
 
 #include <memory>

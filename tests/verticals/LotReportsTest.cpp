@@ -8,7 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "verticals/lots/reports/RelLotesAnalise.h"
 #include "verticals/lots/reports/RelLotesCores.h"
 

@@ -5,7 +5,7 @@
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "verticals/events/EventosParams.h"
 
 TDM_Eventos_Server *DM_Eventos_Server = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/WaitCursor.h"
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 #include "verticals/lots/reports/ImpressaoLotes.h"
 
 #include <QRegularExpression>

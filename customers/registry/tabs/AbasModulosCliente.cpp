@@ -4,7 +4,6 @@
 #include "core/ParamRelDinamico.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/AbasDados.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -12,7 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "verticals/RepassesLote.h"
+#include "core/RepassesLote.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -37,8 +36,6 @@ QLabel *total(QWidget *pai, QGridLayout *g, int linha, int coluna, const QString
     g->addWidget(l, linha, coluna + 1);
     return l;
 }
-
-using AbasDados::campo;
 
 } // namespace
 
@@ -117,8 +114,8 @@ ModulosVerticais::TotaisLotes AbaLotes::CalcularRegistrosTelaLotes()
     ClientDataSet *lotes = GridLotes->dataSet();
     QList<ModulosVerticais::Lote> lista;
     if (lotes && lotes->active()) {
-        const Field *v = campo(lotes, "VALOR_LOTE");
-        const Field *s = campo(lotes, "STATUS");
+        const Field *v = lotes->fieldByName(QStringLiteral("VALOR_LOTE"));
+        const Field *s = lotes->fieldByName(QStringLiteral("STATUS"));
         for (int r = 0; r < lotes->recordCount(); ++r)
             lista << ModulosVerticais::Lote{lotes->valueAt(r, v).toDouble(),
                                             lotes->valueAt(r, s).toString()};
@@ -167,7 +164,7 @@ void AbaLotes::sbTransferirLoteClick()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Transferido."));
         return;
     }
-    const double aReceber = campo(lotes, "xValorAReceber")->asFloat();
+    const double aReceber = lotes->fieldByName(QStringLiteral("xValorAReceber"))->asFloat();
     if (!(aReceber > 0)) {
         Messages::warning(QStringLiteral("Atenção...\nNão existe saldo para ser transferido."));
         return;
@@ -176,11 +173,11 @@ void AbaLotes::sbTransferirLoteClick()
     if (d.transferencia) {
         RepassesLote::Transferencia t;
         t.cliente = QStringLiteral("%1-%2").arg(m_idCliente).arg(nomeCliente(m_idCliente));
-        t.idEmpreendimento = campo(lotes, "ID_EMPREENDIMENTO")->asInteger();
-        t.quadra = campo(lotes, "QUADRA")->asString();
-        t.numeroLote = campo(lotes, "LOTE_NUM")->asString();
-        t.idLote = campo(lotes, "ID")->asInteger();
-        t.idCliente = campo(lotes, "ID_CLIENTE")->asInteger();
+        t.idEmpreendimento = lotes->fieldByName(QStringLiteral("ID_EMPREENDIMENTO"))->asInteger();
+        t.quadra = lotes->fieldByName(QStringLiteral("QUADRA"))->asString();
+        t.numeroLote = lotes->fieldByName(QStringLiteral("LOTE_NUM"))->asString();
+        t.idLote = lotes->fieldByName(QStringLiteral("ID"))->asInteger();
+        t.idCliente = lotes->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
         t.saldo = aReceber;
         d.transferencia(t, this);
     }

@@ -5,7 +5,7 @@
 // contracts ("Pedidos/Contratos"). They read through the modules' narrow sources and stay empty
 // while a module is not part of the program.
 
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 
 #include <QWidget>
 

@@ -133,32 +133,6 @@ private:
     int m_idCliente = 0;
 };
 
-// "Histórico Cheque(s) Cliente"
-class AbaHistoricoCheques : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit AbaHistoricoCheques(QWidget *parent = nullptr);
-    void mostrarCliente(int idCliente);
-
-    QLabel *lblCliente;
-    DataGrid *JvDBUltimGrid4;
-    DataGrid *GridDevolvidoPagamentos;
-    QLineEdit *edtMotivo, *edtNomeRepasse, *edtDataRepasse;
-    QCheckBox *chkDevolvido, *chkRepassado, *chkDepositado, *chkAntecipado;
-    QLineEdit *edtDataDevolucao, *edtTotalPago, *edtDataQuitacao, *edtQuitado, *edtDtUltPagto,
-        *edtTotalMulta, *edtTotalJuros, *edtTotalDesconto, *edtQtdPagtos, *edtSaldo;
-    QLabel *lblContaOperacao, *lblNumContaOperacao;
-
-public slots:
-    void JvDBUltimGrid4CellClick();
-    void InformacoesOperacao();
-
-private:
-    void mostrarChequeAtual();
-    int m_idCliente = 0;
-};
-
 // "Acompanhamento": the customer's follow-ups.
 class AbaAcompanhamento : public AbaAcompanhamentoParceiro
 {
@@ -236,65 +210,6 @@ public slots:
     void spbFilrarFidelidadeClick();
 
 private:
-    int m_idCliente = 0;
-};
-
-// "Tratamentos": the patient's treatments of a period, from the clinic module (the list stays
-// empty and the buttons off where the program runs without it).
-class AbaTratamentos : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit AbaTratamentos(QWidget *parent = nullptr);
-    void mostrarCliente(int idCliente);
-
-    QDateEdit *dtpInicioTratamento, *dtpFimTratamento;
-    QPushButton *sbFiltrarTratamentos, *sbNovaConsulta;
-    DataGrid *GridTratamentos;
-
-public slots:
-    void sbFiltrarTratamentosClick();
-
-private:
-    int m_idCliente = 0;
-};
-
-// "Convênio / Número do Prontuário": the patient's record numbers per speciality and the
-// agreements that cover the patient, from the clinic module.
-class AbaProntuario : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit AbaProntuario(QWidget *parent = nullptr);
-    void mostrarCliente(int idCliente);
-
-    DataGrid *GridProntuario, *GridConvenio;
-    QPushButton *sbProntuarioInserir, *sbProntuarioExcluir, *sbProntuarioAlterar,
-        *sbProntuarioSalvar, *sbProntuarioCancelar, *sbProntuarioImprimir;
-    QPushButton *sbConvenioInserir, *sbConvenioAlterar, *sbConvenioSalvar, *sbConvenioCancelar;
-    // The row being inserted or changed: its speciality and number, or its agreement.
-    QComboBox *cbEspecialidadeProntuario, *cbConvenioCliente;
-    QLineEdit *edNumeroProntuario;
-
-public slots:
-    // A new record number, proposed as the company's highest plus one.
-    void sbProntuarioInserirClick();
-    void sbProntuarioAlterarClick();
-    void sbProntuarioExcluirClick();
-    void sbProntuarioSalvarClick();
-    void sbProntuarioCancelarClick();
-    // Previews the patient's record numbers as listed.
-    void sbProntuarioImprimirClick();
-    void sbConvenioInserirClick();
-    void sbConvenioAlterarClick();
-    void sbConvenioSalvarClick();
-    void sbConvenioCancelarClick();
-
-private:
-    // Buttons and editors follow whether each list is being edited.
-    void atualizarBotoes();
-    void recarregar();
-    void gravarLinha(ClientDataSet *ds);
     int m_idCliente = 0;
 };
 

@@ -1,6 +1,6 @@
 // The land-lot contract dialogs that the customer registry's receivables and plots tabs open,
 // registered with the hand-off interface as the program loads.
-#include "verticals/RepassesLote.h"
+#include "core/RepassesLote.h"
 
 #include "core/FormBaseLancamentos.h"
 #include "finance/accounts/lots/CalcularValorPresente.h"

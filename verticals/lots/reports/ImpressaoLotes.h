@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 // the instalment's plot for each land-lot contract dialog. Pure: the tab reads the rows and
 // hands them in.
 
-#include "verticals/RepassesLote.h"
+#include "core/RepassesLote.h"
 
 #include <QList>
 #include <QString>

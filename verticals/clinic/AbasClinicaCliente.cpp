@@ -1,5 +1,7 @@
+#include "verticals/clinic/AbasClinicaCliente.h"
+
+#include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/ClienteAbas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -13,32 +15,16 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 // The clinic pages show the clinic module's lists of the patient and keep its record numbers
-// and agreements; the vehicle page belongs to the service orders and does nothing yet.
+// and agreements.
 
 using namespace AbasCliente;
-
-namespace {
-
-QTableWidget *grade(QWidget *parent, const char *nome, const QStringList &titulos)
-{
-    auto *t = new QTableWidget(0, int(titulos.size()), parent);
-    t->setObjectName(QString::fromLatin1(nome));
-    t->setHorizontalHeaderLabels(titulos);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->horizontalHeader()->setStretchLastSection(true);
-    return t;
-}
-
-} // namespace
 
 namespace {
 
@@ -408,14 +394,16 @@ void AbaProntuario::sbConvenioCancelarClick()
     recarregar();
 }
 
-AbaVeiculos::AbaVeiculos(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("tabVeiculos"));
-    auto *layout = new QVBoxLayout(this);
-    GridVeiculos = grade(this, "GridVeiculos",
-                         {QStringLiteral("Código"), QStringLiteral("Marca"), QStringLiteral("Modelo"),
-                          QStringLiteral("Placa"), QStringLiteral("Ano")});
-    layout->addWidget(GridVeiculos, 1);
-}
+namespace {
 
-void AbaVeiculos::mostrarCliente(int) {}
+const bool paginasClinica = [] {
+    customerRegistryTabs().add(100, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaTratamentos>(form.TabTratamentos, false);
+    });
+    customerRegistryTabs().add(110, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaProntuario>(form.TabProntuario, false);
+    });
+    return true;
+}();
+
+} // namespace

@@ -6,8 +6,9 @@
 // reverses them, hands land-lot contracts to their dialogs, prints receipts and reprints a
 // registered boleto. The registry calls mostrarCliente with the customer of its data page.
 
-#include "customers/registry/tabs/RepassesContasReceber.h"
+#include "core/Extensions.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/customertabs/RepassesContasReceber.h"
 
 #include <QWidget>
 
@@ -104,3 +105,7 @@ private:
     std::unique_ptr<TTucaBoleto> m_boleto;
     std::unique_ptr<TTucaBoletoFCFortes> m_impressora;
 };
+
+// What the page asks of the modules above finance each time it comes to the front: the
+// real-estate module opens its charge kinds, by which the list names a rent receivable's kind.
+Extension<void()> &customerReceivablesShowing();

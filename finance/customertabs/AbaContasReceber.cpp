@@ -1,12 +1,12 @@
-#include "customers/registry/tabs/AbaContasReceber.h"
+#include "finance/customertabs/AbaContasReceber.h"
 
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/FormSession.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
+#include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/AbasDados.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
@@ -16,6 +16,7 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/customertabs/AbasDados.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,8 +24,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "verticals/ModulosVerticais.h"
-#include "verticals/realestate/DMImobClient.h"
 #include "data/PostingAccounts.h"
 
 #include <QAction>
@@ -46,13 +45,12 @@ namespace {
 const QString kModulo = QStringLiteral("Modulo - CONTAS À RECEBER");
 
 using AbasDados::arredondado;
-using AbasDados::campo;
 using AbasDados::pagamentos;
 using AbasDados::receber;
 
 QString texto(ClientDataSet *ds, const char *nome)
 {
-    return campo(ds, nome)->asString();
+    return AbasDados::campo(ds, nome)->asString();
 }
 
 // The balance column in red and bold.
@@ -277,9 +275,7 @@ void AbaContasReceber::mostrarCliente(int idCliente)
 void AbaContasReceber::tshLancamentoAReceberShow()
 {
     habilitarRepasses();
-    // The list names a rent receivable's charge kind from the real-estate module's kinds.
-    if (DM_Imob_Client && !DM_Imob_Client->cdsIM_adicionais->active())
-        DM_Imob_Client->SelecionaIM_Adicionais(QString());
+    customerReceivablesShowing().forEach();
     {
         ScreenProgressGuard espera;
         AtualizaLancamentosAReceberClienteSaldo();
@@ -377,8 +373,8 @@ void AbaContasReceber::CalcularRegistrosTelaLancamentosAReceber()
     if (ds->active()) {
         ds->disableControls();
         for (ds->first(); !ds->eof(); ds->next()) {
-            valor += campo(ds, "VALOR")->asFloat();
-            pago += campo(ds, "TOTAL_PAGO")->asFloat();
+            valor += AbasDados::campo(ds, "VALOR")->asFloat();
+            pago += AbasDados::campo(ds, "TOTAL_PAGO")->asFloat();
         }
         ds->first();
         ds->enableControls();
@@ -394,7 +390,7 @@ bool AbaContasReceber::listaVazia() const
 
 int AbaContasReceber::idAtual() const
 {
-    return listaVazia() ? 0 : campo(receber(), "ID")->asInteger();
+    return listaVazia() ? 0 : AbasDados::campo(receber(), "ID")->asInteger();
 }
 
 void AbaContasReceber::carregarPagamentos()
@@ -484,7 +480,7 @@ void AbaContasReceber::sbPagarAReceberClick()
         return;
     }
     ClientDataSet *ds = receber();
-    const double saldo = campo(ds, "xSaldo")->asFloat();
+    const double saldo = AbasDados::campo(ds, "xSaldo")->asFloat();
     if (!(arredondado(saldo) > 0)) {
         Messages::warning(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
         return;
@@ -494,18 +490,18 @@ void AbaContasReceber::sbPagarAReceberClick()
     TfLancamentosAReceberBaixa baixa(this);
     baixa.bPagar_Baixar = true;
     baixa.bInserir = true;
-    baixa.iID_Lancamentos = campo(ds, "ID")->asInteger();
-    baixa.iID_Cliente = campo(ds, "ID_CLIENTE")->asInteger();
-    baixa.dtVencimento = campo(ds, "DT_VENCIMENTO")->asDate();
+    baixa.iID_Lancamentos = AbasDados::campo(ds, "ID")->asInteger();
+    baixa.iID_Cliente = AbasDados::campo(ds, "ID_CLIENTE")->asInteger();
+    baixa.dtVencimento = AbasDados::campo(ds, "DT_VENCIMENTO")->asDate();
     baixa.sNomeCliente = nomeCliente(m_idCliente);
     baixa.sTipoLancamento = texto(ds, "TIPO_LANCAMENTO").trimmed();
-    baixa.iNumNota = campo(ds, "NUM_NOTA")->asInteger();
+    baixa.iNumNota = AbasDados::campo(ds, "NUM_NOTA")->asInteger();
     baixa.sDocumento = (QStringLiteral("VENC.") + baixa.dtVencimento.toString(QStringLiteral("dd/MM/yyyy"))
                         + QStringLiteral(" Parc.Nº") + texto(ds, "PARCELA") + QStringLiteral("/")
                         + texto(ds, "PARCELA_DE") + QStringLiteral(" ") + texto(ds, "NUM_DOCUMENTO"))
                            .left(50);
     // The dialog takes the discount already granted off the balance before it again.
-    const double desconto = campo(ds, "TOTAL_DESCONTO")->asFloat();
+    const double desconto = AbasDados::campo(ds, "TOTAL_DESCONTO")->asFloat();
     baixa.Pagamento->EditVLDesc->setText(Format::formatFloat(QStringLiteral("0.00"), desconto));
     baixa.edtSaldo->setText(Format::formatFloat(QStringLiteral("0.00"), saldo + desconto));
     ModalRunner::exec(&baixa);
@@ -523,13 +519,13 @@ void AbaContasReceber::sbEstornarPagamentoClick()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         return;
     }
-    const int idReceber = campo(pg, "ID_LANCAMENTO_A_RECEBER")->asInteger();
-    const int numero = campo(pg, "PARCELA_PG")->asInteger();
-    const QDate dia = campo(pg, "DT_PAGAMENTO")->asDate();
-    const double valor = campo(pg, "VALOR")->asFloat();
+    const int idReceber = AbasDados::campo(pg, "ID_LANCAMENTO_A_RECEBER")->asInteger();
+    const int numero = AbasDados::campo(pg, "PARCELA_PG")->asInteger();
+    const QDate dia = AbasDados::campo(pg, "DT_PAGAMENTO")->asDate();
+    const double valor = AbasDados::campo(pg, "VALOR")->asFloat();
     // The user's check, the password, the owners' shares, the cash movement, the payment, the
     // audit, a plot settlement's undo and the new totals: all or nothing.
-    if (!ReceivableSettlement::estornar(campo(pg, "ID")->asInteger(), true))
+    if (!ReceivableSettlement::estornar(AbasDados::campo(pg, "ID")->asInteger(), true))
         return;
     ClientDataSet *ds = receber();
     ds->close();
@@ -541,7 +537,7 @@ void AbaContasReceber::sbEstornarPagamentoClick()
     CalcularRegistrosTelaLancamentosAReceber();
     const bool achou = ds->locate(QStringLiteral("ID"), idReceber);
     ReceivableSettlement::informarEstorno(numero, dia, valor, idReceber,
-                                          achou ? campo(ds, "xSaldo")->asFloat() : 0);
+                                          achou ? AbasDados::campo(ds, "xSaldo")->asFloat() : 0);
 }
 
 // --- batch change, recalculation, plot filter, collection history -----------------------------
@@ -591,3 +587,17 @@ void AbaContasReceber::ConsultarHistricodeCobrana1Click()
     TfrmConsultaHistoricoCobranca historico(this);
     ModalRunner::exec(&historico);
 }
+
+Extension<void()> &customerReceivablesShowing()
+{
+    static Extension<void()> slot;
+    return slot;
+}
+
+namespace {
+
+const bool paginaContasReceber = customerRegistryTabs().add(40, [](TfCadClienteDizimista &form) {
+    form.hospeda<AbaContasReceber>(form.tshLancamentoAReceber, false);
+});
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "customers/registry/tabs/RepassesContasReceber.h"
+#include "finance/customertabs/RepassesContasReceber.h"
 
 #include <QDate>
 

@@ -1,18 +1,18 @@
 // The receivables tab's land-lot hand-offs, receipts and boleto reprint.
-#include "customers/registry/tabs/AbaContasReceber.h"
+#include "finance/customertabs/AbaContasReceber.h"
 
 #include "collection/Boleto.h"
 #include "core/FormSession.h"
 #include "core/Utilities.h"
+#include "core/ModulosVerticais.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/AbasDados.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
+#include "finance/customertabs/AbasDados.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
-#include "verticals/ModulosVerticais.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 
@@ -22,25 +22,24 @@ using namespace RepassesContasReceber;
 namespace {
 
 using AbasDados::arredondado;
-using AbasDados::campo;
 using AbasDados::pagamentos;
 using AbasDados::receber;
 
 Parcela lerParcela(ClientDataSet *ds)
 {
     Parcela p;
-    p.id = campo(ds, "ID")->asInteger();
-    p.idEmpresa = campo(ds, "ID_EMPRESA")->asInteger();
-    p.idCliente = campo(ds, "ID_CLIENTE")->asInteger();
-    p.idTipoDocumento = campo(ds, "ID_TIPO_DOCUMENTO")->asInteger();
-    p.numNota = campo(ds, "NUM_NOTA")->asInteger();
-    p.parcela = campo(ds, "PARCELA")->asInteger();
-    p.parcelaDe = campo(ds, "PARCELA_DE")->asInteger();
-    p.valor = campo(ds, "VALOR")->asFloat();
-    p.saldo = arredondado(campo(ds, "xSaldo")->asFloat());
-    p.percReajusteIGPM = campo(ds, "xPercReajusteIGPM")->asFloat();
-    p.numDocumento = campo(ds, "NUM_DOCUMENTO")->asString();
-    p.mesAnoReajuste = campo(ds, "MES_ANO_REAJUSTE")->asString().trimmed();
+    p.id = AbasDados::campo(ds, "ID")->asInteger();
+    p.idEmpresa = AbasDados::campo(ds, "ID_EMPRESA")->asInteger();
+    p.idCliente = AbasDados::campo(ds, "ID_CLIENTE")->asInteger();
+    p.idTipoDocumento = AbasDados::campo(ds, "ID_TIPO_DOCUMENTO")->asInteger();
+    p.numNota = AbasDados::campo(ds, "NUM_NOTA")->asInteger();
+    p.parcela = AbasDados::campo(ds, "PARCELA")->asInteger();
+    p.parcelaDe = AbasDados::campo(ds, "PARCELA_DE")->asInteger();
+    p.valor = AbasDados::campo(ds, "VALOR")->asFloat();
+    p.saldo = arredondado(AbasDados::campo(ds, "xSaldo")->asFloat());
+    p.percReajusteIGPM = AbasDados::campo(ds, "xPercReajusteIGPM")->asFloat();
+    p.numDocumento = AbasDados::campo(ds, "NUM_DOCUMENTO")->asString();
+    p.mesAnoReajuste = AbasDados::campo(ds, "MES_ANO_REAJUSTE")->asString().trimmed();
     return p;
 }
 
@@ -108,13 +107,13 @@ bool AbaContasReceber::loteDaParcela(RepassesLote::Vinculo &vinculo, Lote &lote)
                 : nullptr;
     if (lotes && lotes->active()) {
         for (lotes->first(); !lotes->eof(); lotes->next()) {
-            if (campo(lotes, "ID")->asInteger() != vinculo.idLote
-                || campo(lotes, "ID_EMPREENDIMENTO")->asInteger() != vinculo.idEmpreendimento)
+            if (AbasDados::campo(lotes, "ID")->asInteger() != vinculo.idLote
+                || AbasDados::campo(lotes, "ID_EMPREENDIMENTO")->asInteger() != vinculo.idEmpreendimento)
                 continue;
-            lote.quadra = campo(lotes, "QUADRA")->asString();
-            lote.loteNum = campo(lotes, "LOTE_NUM")->asString();
-            lote.taxaFinanciamento = campo(lotes, "TAXA_FINANCIAMENTO")->asFloat();
-            lote.valorLote = campo(lotes, "VALOR_LOTE")->asFloat();
+            lote.quadra = AbasDados::campo(lotes, "QUADRA")->asString();
+            lote.loteNum = AbasDados::campo(lotes, "LOTE_NUM")->asString();
+            lote.taxaFinanciamento = AbasDados::campo(lotes, "TAXA_FINANCIAMENTO")->asFloat();
+            lote.valorLote = AbasDados::campo(lotes, "VALOR_LOTE")->asFloat();
             break;
         }
     }
@@ -241,11 +240,11 @@ void AbaContasReceber::sbImprimirReciboClick()
         return;
     // A rent instalment prints the rent receipt; any other the payment receipt.
     ClientDataSet *ds = receber();
-    const QString tipo = campo(ds, "TIPO_LANCAMENTO")->asString().trimmed();
+    const QString tipo = AbasDados::campo(ds, "TIPO_LANCAMENTO")->asString().trimmed();
     int contrato = 0, imovel = 0;
     if (!ReceivableSettlement::tipoProprio(tipo)
         && ReceivableSettlement::ServicosAluguel::instancia().contrato(
-            campo(ds, "ID_EMPRESA")->asInteger(), campo(ds, "NUM_NOTA")->asInteger(), contrato,
+            AbasDados::campo(ds, "ID_EMPRESA")->asInteger(), AbasDados::campo(ds, "NUM_NOTA")->asInteger(), contrato,
             imovel))
         ImprimirComprovanteAluguel();
     else
@@ -261,10 +260,10 @@ void AbaContasReceber::ImprimirComprovanteAluguel()
     ReceivableSettlement::ServicosAluguel &aluguel = ReceivableSettlement::ServicosAluguel::instancia();
     if (pg->active() && !pg->isEmpty())
         aluguel.imprimirReciboCadastro(empresa(), m_idCliente,
-                                       campo(pg, "DT_PAGAMENTO")->asDate());
+                                       AbasDados::campo(pg, "DT_PAGAMENTO")->asDate());
     else
-        aluguel.imprimirReciboNaoPago(empresa(), m_idCliente, campo(ds, "DT_VENCIMENTO")->asDate(),
-                                      campo(ds, "NUM_NOTA")->asInteger());
+        aluguel.imprimirReciboNaoPago(empresa(), m_idCliente, AbasDados::campo(ds, "DT_VENCIMENTO")->asDate(),
+                                      AbasDados::campo(ds, "NUM_NOTA")->asInteger());
 }
 
 namespace {
@@ -277,25 +276,25 @@ TfRelComprovantePagtoAReceber::Dados dadosRecibo(int idCliente, bool comPagament
     TfRelComprovantePagtoAReceber::Dados d;
     d.idCliente = idCliente;
     d.nomeCliente = nomeCliente(idCliente);
-    d.vencimento = campo(ds, "DT_VENCIMENTO")->asDate();
-    d.valorOriginal = campo(ds, "VALOR")->asFloat();
-    d.saldo = campo(ds, "xSaldo")->asFloat();
-    d.parcelaDe = campo(ds, "PARCELA_DE")->asInteger();
+    d.vencimento = AbasDados::campo(ds, "DT_VENCIMENTO")->asDate();
+    d.valorOriginal = AbasDados::campo(ds, "VALOR")->asFloat();
+    d.saldo = AbasDados::campo(ds, "xSaldo")->asFloat();
+    d.parcelaDe = AbasDados::campo(ds, "PARCELA_DE")->asInteger();
     if (comPagamento) {
         // The payment type's name is a lookup on the payment types' list.
         if (!referenceLookups().cdsTipoPagamento->active())
             referenceLookups().cdsTipoPagamento->open();
-        d.id = campo(pg, "ID")->asInteger();
-        d.parcela = campo(pg, "PARCELA_PG")->asInteger();
-        d.pagamento = campo(pg, "DT_PAGAMENTO")->asDate();
-        d.valorPago = campo(pg, "VALOR")->asFloat();
-        d.desconto = campo(pg, "VALOR_DESCONTO")->asFloat();
-        d.juros = campo(pg, "VALOR_JUROS")->asFloat();
-        d.multa = campo(pg, "VALOR_MULTA")->asFloat();
-        d.tipoPagamento = campo(pg, "lookupTipoPagamento")->asString();
+        d.id = AbasDados::campo(pg, "ID")->asInteger();
+        d.parcela = AbasDados::campo(pg, "PARCELA_PG")->asInteger();
+        d.pagamento = AbasDados::campo(pg, "DT_PAGAMENTO")->asDate();
+        d.valorPago = AbasDados::campo(pg, "VALOR")->asFloat();
+        d.desconto = AbasDados::campo(pg, "VALOR_DESCONTO")->asFloat();
+        d.juros = AbasDados::campo(pg, "VALOR_JUROS")->asFloat();
+        d.multa = AbasDados::campo(pg, "VALOR_MULTA")->asFloat();
+        d.tipoPagamento = AbasDados::campo(pg, "lookupTipoPagamento")->asString();
     } else {
-        d.id = campo(ds, "ID")->asInteger();
-        d.parcela = campo(ds, "PARCELA")->asInteger();
+        d.id = AbasDados::campo(ds, "ID")->asInteger();
+        d.parcela = AbasDados::campo(ds, "PARCELA")->asInteger();
     }
     return d;
 }
@@ -339,17 +338,17 @@ void AbaContasReceber::ReImprimirBoleto1Click()
         return;
     }
     ClientDataSet *ds = receber();
-    if (arredondado(campo(ds, "xSaldo")->asFloat()) == 0) {
+    if (arredondado(AbasDados::campo(ds, "xSaldo")->asFloat()) == 0) {
         Messages::warning(QStringLiteral("Vencimento ja saldado. Não é permitido a reimpressão!"));
         return;
     }
-    if (campo(ds, "GEROUBOLETO")->asString().trimmed() != QLatin1String("S")) {
+    if (AbasDados::campo(ds, "GEROUBOLETO")->asString().trimmed() != QLatin1String("S")) {
         Messages::warning(QStringLiteral(
             "Vencimento não foi marcado com nenhum banco. Não é permitido a reimpressão!"));
         return;
     }
     financeLookups().SelecionarContaBancaria(
-        QStringLiteral(" and id = %1").arg(campo(ds, "ID_BANCO_CONTA")->asInteger()));
+        QStringLiteral(" and id = %1").arg(AbasDados::campo(ds, "ID_BANCO_CONTA")->asInteger()));
     ClientDataSet *conta = financeLookups().cdsBanco_Conta;
     // The bank's layout comes from the collection core's own table of bank numbers.
     if (!conta->active() || conta->isEmpty() || !ContaCobranca::configurar(*m_boleto)) {
@@ -358,6 +357,6 @@ void AbaContasReceber::ReImprimirBoleto1Click()
     }
     m_boleto->ListadeBoletos().Clear();
     ContaCobranca::preencherTitulo(*m_boleto->CriarTituloNaLista(), *ds,
-                                   campo(ds, "NOSSONUMERO")->asString().trimmed());
+                                   AbasDados::campo(ds, "NOSSONUMERO")->asString().trimmed());
     m_boleto->Imprimir();
 }

@@ -1,5 +1,7 @@
+#include "finance/customertabs/AbaHistoricoCheques.h"
+
+#include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
 #include "finance/banking/cheques/ChequesData.h"
@@ -213,3 +215,11 @@ void AbaHistoricoCheques::InformacoesOperacao()
     if (ds->fieldByName(QStringLiteral("CH_ANTECIPADO"))->asString() == QLatin1String("S"))
         conta("CH_ANTECIPADO", "Antecipado");
 }
+
+namespace {
+
+const bool paginaCheques = customerRegistryTabs().add(50, [](TfCadClienteDizimista &form) {
+    form.hospeda<AbaHistoricoCheques>(form.tshChequeExterno, true);
+});
+
+} // namespace

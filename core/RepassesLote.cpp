@@ -1,4 +1,4 @@
-#include "verticals/RepassesLote.h"
+#include "core/RepassesLote.h"
 
 namespace RepassesLote {
 

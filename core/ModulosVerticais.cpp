@@ -1,4 +1,4 @@
-#include "verticals/ModulosVerticais.h"
+#include "core/ModulosVerticais.h"
 
 namespace ModulosVerticais {
 
