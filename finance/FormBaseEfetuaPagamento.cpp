@@ -1,7 +1,6 @@
 #include "finance/FormBaseEfetuaPagamento.h"
 
 #include "core/Money.h"
-#include "shell/Principal.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -4,9 +4,9 @@
 
 #include "support/Screenshots.h"
 
-#include "finance/accounts/lots/ConsultaRefinanciamento.h"
-#include "finance/accounts/lots/LanctoARecRefinanciamento.h"
-#include "finance/accounts/lots/Refinanciamento.h"
+#include "verticals/lots/ConsultaRefinanciamento.h"
+#include "verticals/lots/LanctoARecRefinanciamento.h"
+#include "verticals/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -4,7 +4,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "finance/accounts/lots/Refinanciamento.h"
+#include "verticals/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

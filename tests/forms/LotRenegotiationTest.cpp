@@ -4,8 +4,8 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
-#include "finance/accounts/lots/ConsultaRefinanciamento.h"
-#include "finance/accounts/lots/RenegociarDivida.h"
+#include "verticals/lots/ConsultaRefinanciamento.h"
+#include "verticals/lots/RenegociarDivida.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/ui/DecimalEdit.h"

@@ -14,7 +14,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "finance/FinanceReportsData.h"
-#include "verticals/lots/DMLoteamentoClient.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
@@ -32,6 +31,12 @@
 
 #include <functional>
 #include <memory>
+
+Extension<ClientDataSet *()> &receivablesReportLots()
+{
+    static Extension<ClientDataSet *()> slot;
+    return slot;
+}
 
 using namespace ParamRelFinanceiro;
 
@@ -146,12 +151,8 @@ void TfParamRelLancamentosAReceber::FormShow()
                    [tiposCliente](int r) { return valor(tiposCliente, r, "DESCRICAO"); });
     // The company's land lots.
     lbl_Regiao_ou_Lote->setText(QStringLiteral("Filtro por Lotes "));
-    ClientDataSet *lotes = nullptr;
-    if (DMLoteamentoClient
-        && DMLoteamentoClient->SelecionarConsulta_LT_Lotes(
-            QStringLiteral(" and L.ID_EMPRESA = :pa0 Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM"),
-            {clientSession().idEmpresa_DM}))
-        lotes = DMLoteamentoClient->cdsConsulta_LT_Lote;
+    const auto lerLotes = receivablesReportLots().one();
+    ClientDataSet *lotes = lerLotes ? lerLotes() : nullptr;
     preencherCombo(cboxRegiaoVendedor, ListarCampoLotes, lotes, [lotes](int r) {
         return QStringLiteral("Lote : ")
                + Format::formatFloat(QStringLiteral("000"), valor(lotes, r, "LOTE_NUM").toDouble())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Extensions.h"
 #include "core/FormBaseParamRelatorio.h"
 #include "finance/accounts/reports/CondicaoRelReceber.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
@@ -12,6 +13,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RadioGroup;
+
+// The company's land lots for the screen's lot filter, ordered by development, lot, block and
+// number, with their ID, ID_EMPREENDIMENTO, LOTE_NUM and QUADRA; none when they could not be
+// read. The land-lot module fills it; without it the filter offers only "Nenhum".
+Extension<ClientDataSet *()> &receivablesReportLots();
 
 // "Parâmetro Relatórios - Contas à receber": twelve receivables reports over a period (lists
 // plain, detailed or grouped, the collection sheets, receipts by day, instalments by their

@@ -1,4 +1,4 @@
-#include "finance/accounts/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
+#include "verticals/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
 
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"

@@ -1,4 +1,4 @@
-#include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
+#include "verticals/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"

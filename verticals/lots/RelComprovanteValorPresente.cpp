@@ -1,4 +1,4 @@
-#include "finance/accounts/lots/RelComprovanteValorPresente.h"
+#include "verticals/lots/RelComprovanteValorPresente.h"
 
 #include "data/BusinessClock.h"
 #include "platform/Format.h"

@@ -1,7 +1,7 @@
-#include "finance/accounts/lots/ReajusteIGPM.h"
+#include "verticals/lots/ReajusteIGPM.h"
 
 #include "core/ScreenRegistry.h"
-#include "finance/accounts/lots/LoteContrato.h"
+#include "verticals/lots/LoteContrato.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"

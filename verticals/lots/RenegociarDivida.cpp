@@ -1,9 +1,9 @@
-#include "finance/accounts/lots/RenegociarDivida.h"
+#include "verticals/lots/RenegociarDivida.h"
 
 #include "core/Money.h"
-#include "finance/accounts/lots/LoteContrato.h"
-#include "finance/accounts/lots/LotesReceber.h"
-#include "finance/accounts/lots/RelComprovanteValorPresente.h"
+#include "verticals/lots/LoteContrato.h"
+#include "verticals/lots/LotesReceber.h"
+#include "verticals/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Format.h"

@@ -1,8 +1,8 @@
-#include "finance/accounts/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
+#include "verticals/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
-#include "finance/accounts/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
+#include "verticals/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

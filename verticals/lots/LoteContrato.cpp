@@ -1,4 +1,4 @@
-#include "finance/accounts/lots/LoteContrato.h"
+#include "verticals/lots/LoteContrato.h"
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -1,9 +1,9 @@
-#include "finance/accounts/lots/ConsultaRefinanciamento.h"
+#include "verticals/lots/ConsultaRefinanciamento.h"
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
-#include "finance/accounts/lots/Refinanciamento.h"
+#include "verticals/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"

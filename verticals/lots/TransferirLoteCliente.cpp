@@ -1,8 +1,8 @@
-#include "finance/accounts/lots/TransferirLoteCliente.h"
+#include "verticals/lots/TransferirLoteCliente.h"
 
 #include "screens/ConsultaCliente.h"
 #include "core/ScreenRegistry.h"
-#include "finance/accounts/lots/LoteContrato.h"
+#include "verticals/lots/LoteContrato.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/FormBaseLancamentos.h"
-#include "finance/accounts/lots/Refinanciamento.h"
+#include "verticals/lots/Refinanciamento.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "finance/accounts/lots/LanctoARecRefinanciamento.h"
+#include "verticals/lots/LanctoARecRefinanciamento.h"
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
