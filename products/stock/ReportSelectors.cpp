@@ -5,7 +5,6 @@
 #include "customers/ConsultaFornecedor.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
-#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsSetorSubSetor.h"
 #include "products/registry/ConsultaProduto_Marca.h"
@@ -14,67 +13,12 @@
 #include "data/ClientSession.h"
 #include "core/PartyLookups.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
-
-const QString kNenhum = QStringLiteral("Nenhum registro encontrado.");
-
-} // namespace
-
-ReportSelectors::Selector ReportSelectors::criarLinha(QWidget *parent, QGridLayout *grid, int row,
-                                                      const QString &rotulo, const QString &codigo,
-                                                      const QString &botao, const QString &nome,
-                                                      const QString &todos)
-{
-    ReportSelectors::Selector s;
-    s.rotulo = new QLabel(rotulo, parent);
-    s.codigo = new QLineEdit(QStringLiteral("*"), parent);
-    s.codigo->setObjectName(codigo);
-    s.codigo->setMaximumWidth(80);
-    s.codigo->setReadOnly(true);
-    s.localizar = new QPushButton(QStringLiteral("..."), parent);
-    s.localizar->setObjectName(botao);
-    s.localizar->setAutoDefault(false);
-    s.localizar->setMaximumWidth(32);
-    s.nome = new QLabel(ReportSelectors::semNome(), parent);
-    s.nome->setObjectName(nome);
-    s.nome->setMinimumWidth(260);
-    s.paraTodos = new QLabel(QStringLiteral("( * ) Para Todos"), parent);
-    s.paraTodos->setObjectName(todos);
-    s.paraTodos->setCursor(Qt::PointingHandCursor);
-    grid->addWidget(s.rotulo, row, 0);
-    grid->addWidget(s.codigo, row, 1);
-    grid->addWidget(s.localizar, row, 2);
-    grid->addWidget(s.nome, row, 3);
-    grid->addWidget(s.paraTodos, row, 4);
-    return s;
-}
-
-namespace {
-
-// A label that acts when clicked.
-class CliqueRotulo : public QObject
-{
-public:
-    CliqueRotulo(QLabel *rotulo, std::function<void()> acao) : QObject(rotulo), m_acao(std::move(acao))
-    {
-        rotulo->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease)
-            Handlers::run(m_acao);
-        return false;
-    }
-
-private:
-    std::function<void()> m_acao;
-};
 
 bool setorEmArvore()
 {
@@ -119,7 +63,7 @@ void ReportSelectors::localizaProduto(QWidget *parent)
             produto.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
             produto.nome->setText(ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
         } else {
-            Messages::information(kNenhum);
+            Messages::information(nenhumRegistro());
         }
     }
     ds->close();
@@ -137,7 +81,7 @@ void ReportSelectors::localizaMarca(QWidget *parent)
         marca.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
         marca.nome->setText(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
     } else {
-        Messages::information(kNenhum);
+        Messages::information(nenhumRegistro());
     }
 }
 
@@ -151,7 +95,7 @@ void ReportSelectors::localizaFornecedor(QWidget *parent)
             fornecedor.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
             fornecedor.nome->setText(ds->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString());
         } else {
-            Messages::information(kNenhum);
+            Messages::information(nenhumRegistro());
         }
     }
     ds->close();
@@ -183,7 +127,7 @@ void ReportSelectors::localizaSetor(QWidget *parent)
     if (!confirmou)
         return;
     if (idSetor <= 0) {
-        Messages::information(kNenhum);
+        Messages::information(nenhumRegistro());
         return;
     }
     setor.codigo->setText(QString::number(idSetor));
@@ -200,17 +144,6 @@ void ReportSelectors::localizaSetor(QWidget *parent)
     }
 }
 
-void ReportSelectors::paraTodos(Selector &s)
-{
-    paraTodos(s.codigo, s.nome);
-}
-
-void ReportSelectors::paraTodos(QLineEdit *codigo, QLabel *nome)
-{
-    codigo->setText(QStringLiteral("*"));
-    nome->setText(semNome());
-}
-
 void ReportSelectors::paraTodosSetor()
 {
     paraTodos(setor);
@@ -219,52 +152,9 @@ void ReportSelectors::paraTodosSetor()
 
 void ReportSelectors::ligarParaTodos()
 {
-    new CliqueRotulo(produto.paraTodos, [this] { paraTodos(produto); });
-    new CliqueRotulo(fornecedor.paraTodos, [this] { paraTodos(fornecedor); });
-    new CliqueRotulo(setor.paraTodos, [this] { paraTodosSetor(); });
-    new CliqueRotulo(subSetor.paraTodos, [this] { paraTodos(subSetor); });
-    new CliqueRotulo(marca.paraTodos, [this] { paraTodos(marca); });
-}
-
-void ReportSelectors::aoClicar(QLabel *rotulo, std::function<void()> acao)
-{
-    rotulo->setCursor(Qt::PointingHandCursor);
-    new CliqueRotulo(rotulo, std::move(acao));
-}
-
-void ReportSelectors::localizar(std::unique_ptr<TfFormBaseConsulta> dialog, ClientDataSet *ds,
-                                QLineEdit *codigo, QLabel *nome, const QString &campo, bool aFrente)
-{
-    ModalRunner::exec(dialog.get());
-    const bool confirmou = dialog->Confirmou;
-    dialog.reset();
-    if (confirmou) {
-        if (ds->active() && !ds->isEmpty()) {
-            codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            nome->setText(ds->fieldByName(campo)->asString());
-        } else {
-            if (aFrente)
-                Messages::bringApplicationToFront();
-            Messages::information(kNenhum);
-        }
-    }
-    ds->close();
-}
-
-bool ReportSelectors::todos(const Selector &s)
-{
-    return s.codigo->text().trimmed() == QLatin1String("*") || s.codigo->text().trimmed().isEmpty();
-}
-
-int ReportSelectors::codigo(const Selector &s)
-{
-    bool ok = false;
-    const int valor = s.codigo->text().trimmed().toInt(&ok);
-    if (!ok) {
-        Messages::information(QStringLiteral("Atenção.. código inválido: informe um número ou * "
-                                             "para todos."));
-        s.codigo->setFocus();
-        abortSilently();
-    }
-    return valor;
+    aoClicar(produto.paraTodos, [this] { paraTodos(produto); });
+    aoClicar(fornecedor.paraTodos, [this] { paraTodos(fornecedor); });
+    aoClicar(setor.paraTodos, [this] { paraTodosSetor(); });
+    aoClicar(subSetor.paraTodos, [this] { paraTodos(subSetor); });
+    aoClicar(marca.paraTodos, [this] { paraTodos(marca); });
 }

@@ -23,7 +23,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
-#include "products/stock/ReportSelectors.h"
+#include "screens/SelectorRows.h"
 #include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
@@ -109,11 +109,11 @@ void TfControleTituloBancarios::montarAntecipar()
         {QStringLiteral("Dt.Vencimento"), QStringLiteral("Dt.Emissão")});
     rgTipoDataAntecipacao->setItemIndex(0);
     grade->addWidget(rgTipoDataAntecipacao, 0, 5, 3, 1);
-    const ReportSelectors::Selector cliente = ReportSelectors::criarLinha(
+    const SelectorRows::Selector cliente = SelectorRows::criarLinha(
         filtros, grade, 1, QStringLiteral("Cliente :"), QStringLiteral("edtCodigoCliente"),
         QStringLiteral("bbLocalizaCliente"), QStringLiteral("LClienteDescricao"),
         QStringLiteral("LTodosCliente"));
-    const ReportSelectors::Selector vendedor = ReportSelectors::criarLinha(
+    const SelectorRows::Selector vendedor = SelectorRows::criarLinha(
         filtros, grade, 2, QStringLiteral("Vendedor(a) :"), QStringLiteral("edtCodigoVendedor"),
         QStringLiteral("bbLocalizaVendedor"), QStringLiteral("LVendedorDescricao"),
         QStringLiteral("LTodosVendedor"));
@@ -127,8 +127,8 @@ void TfControleTituloBancarios::montarAntecipar()
         e->setReadOnly(true);
         e->setText(QStringLiteral("*"));
     }
-    LClienteDescricao->setText(ReportSelectors::semNome());
-    LVendedorDescricao->setText(ReportSelectors::semNome());
+    LClienteDescricao->setText(SelectorRows::semNome());
+    LVendedorDescricao->setText(SelectorRows::semNome());
     auto *documento = new QHBoxLayout;
     documento->addWidget(new QLabel(QStringLiteral("Filtro por Documento"), filtros));
     cboxTipoDeDocumento = new QComboBox(filtros);
@@ -223,20 +223,20 @@ void TfControleTituloBancarios::montarAntecipar()
     Handlers::connect(BtnInvert, &QPushButton::clicked, this,
                       [this] { MarcarDesmarcarInverter(); });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] {
-        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
+        SelectorRows::localizar(std::make_unique<TfConsultaCliente>(this),
                                    partyLookups().cdsConsCliente, edtCodigoCliente, LClienteDescricao,
                                    QStringLiteral("NOME"), false);
     });
     Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] {
-        ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
+        SelectorRows::localizar(std::make_unique<TfConsultaVendedor>(this),
                                    partyLookups().cdsConsVendedor, edtCodigoVendedor, LVendedorDescricao,
                                    QStringLiteral("NOME"), false);
     });
-    ReportSelectors::aoClicar(cliente.paraTodos, [this] {
-        ReportSelectors::paraTodos(edtCodigoCliente, LClienteDescricao);
+    SelectorRows::aoClicar(cliente.paraTodos, [this] {
+        SelectorRows::paraTodos(edtCodigoCliente, LClienteDescricao);
     });
-    ReportSelectors::aoClicar(vendedor.paraTodos, [this] {
-        ReportSelectors::paraTodos(edtCodigoVendedor, LVendedorDescricao);
+    SelectorRows::aoClicar(vendedor.paraTodos, [this] {
+        SelectorRows::paraTodos(edtCodigoVendedor, LVendedorDescricao);
     });
     Handlers::connect(dblContaAntecipacao, qOverload<int>(&QComboBox::currentIndexChanged), this,
                       [this] { mostrarConta(); });

@@ -23,7 +23,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
-#include "products/stock/ReportSelectors.h"
+#include "screens/SelectorRows.h"
 #include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
@@ -171,14 +171,14 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
                             QStringLiteral("Dt.Cadastro")});
     aba.tipoData->setItemIndex(0);
     grade->addWidget(aba.tipoData, 0, 5, 3, 1);
-    const ReportSelectors::Selector cliente =
-        ReportSelectors::criarLinha(filtros, grade, 1, QStringLiteral("Cliente :"),
+    const SelectorRows::Selector cliente =
+        SelectorRows::criarLinha(filtros, grade, 1, QStringLiteral("Cliente :"),
                                     nome("edtCodigoClienteDep", "edtCodigoCliente"),
                                     nome("bbLocalizaClienteDep", "bbLocalizaCliente"),
                                     nome("LClienteDescricaoDep", "LClienteDescricao"),
                                     nome("LTodosClienteDep", "LTodosCliente"));
-    const ReportSelectors::Selector vendedor =
-        ReportSelectors::criarLinha(filtros, grade, 2, QStringLiteral("Vendedor(a) :"),
+    const SelectorRows::Selector vendedor =
+        SelectorRows::criarLinha(filtros, grade, 2, QStringLiteral("Vendedor(a) :"),
                                     nome("edtCodigoVendedorDep", "edtCodigoVendedor"),
                                     nome("bbLocalizaVendedorDep", "bbLocalizaVendedor"),
                                     nome("LVendedorDescricaoDep", "LVendedorDescricao"),
@@ -195,8 +195,8 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
         e->setReadOnly(true);
         e->setText(QStringLiteral("*"));
     }
-    aba.nomeCliente->setText(ReportSelectors::semNome());
-    aba.nomeVendedor->setText(ReportSelectors::semNome());
+    aba.nomeCliente->setText(SelectorRows::semNome());
+    aba.nomeVendedor->setText(SelectorRows::semNome());
     auto *numero = new QHBoxLayout;
     numero->addWidget(new QLabel(QStringLiteral("Nº Cheque :"), filtros));
     aba.numCheque = new QLineEdit(filtros);
@@ -307,19 +307,19 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
                       [this] { MarcarDesmarcarInverter(); });
     AbaNova *a = &aba;
     Handlers::connect(aba.localizaCliente, &QPushButton::clicked, this, [this, a] {
-        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
+        SelectorRows::localizar(std::make_unique<TfConsultaCliente>(this),
                                    partyLookups().cdsConsCliente, a->codigoCliente, a->nomeCliente,
                                    QStringLiteral("NOME"), false);
     });
     Handlers::connect(aba.localizaVendedor, &QPushButton::clicked, this, [this, a] {
-        ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
+        SelectorRows::localizar(std::make_unique<TfConsultaVendedor>(this),
                                    partyLookups().cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
                                    QStringLiteral("NOME"), false);
     });
-    ReportSelectors::aoClicar(
-        aba.todosCliente, [a] { ReportSelectors::paraTodos(a->codigoCliente, a->nomeCliente); });
-    ReportSelectors::aoClicar(
-        aba.todosVendedor, [a] { ReportSelectors::paraTodos(a->codigoVendedor, a->nomeVendedor); });
+    SelectorRows::aoClicar(
+        aba.todosCliente, [a] { SelectorRows::paraTodos(a->codigoCliente, a->nomeCliente); });
+    SelectorRows::aoClicar(
+        aba.todosVendedor, [a] { SelectorRows::paraTodos(a->codigoVendedor, a->nomeVendedor); });
     Handlers::connect(aba.conta, qOverload<int>(&QComboBox::currentIndexChanged), this,
                       [this, a] { mostrarConta(*a); });
 }
