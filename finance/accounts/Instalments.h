@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // What receivable and payable instalments share, whichever module holds them: the sums of an
@@ -63,5 +64,13 @@ void instalmentPayment(const CalcRow &r, bool honorarios);
 
 // The payments query of receivables or payables: the payment's amounts beside its instalment's.
 void paymentQuery(const CalcRow &r, bool honorarios);
+
+// --- the instalments of a payment condition -----------------------------------------------------
+
+// The day offsets of a payment condition's FORMACALCULO: digits up to each "/", text after the
+// last "/" ignored; false when an offset is not a whole number.
+bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
+// Instalment values of a total: the rounded share, the first one taking the difference.
+QList<double> ValoresParcelas(double total, int parcelas);
 
 } // namespace Instalments

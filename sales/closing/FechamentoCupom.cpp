@@ -2,6 +2,7 @@
 
 #include "shell/Principal.h"
 #include "customers/CustomersData.h"
+#include "finance/accounts/Instalments.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -83,54 +84,12 @@ TFechamentoCupom::TFechamentoCupom(int idCupom, const QString &modo)
 
 bool TFechamentoCupom::DiasDaCondicao(const QString &formaCalculo, QList<int> &dias)
 {
-    dias.clear();
-    QString atual;
-    for (QChar c : formaCalculo) {
-        if (c != QLatin1Char('/')) {
-            atual += c;
-            continue;
-        }
-        // A slot left blank gives no day: the database's instalment conditions keep twenty
-        // slots, the ones past their instalments blank ("000/030/   /   /...").
-        if (atual.trimmed().isEmpty()) {
-            atual.clear();
-            continue;
-        }
-        bool ok = false;
-        const int d = atual.trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        dias << d;
-        atual.clear();
-        if (dias.size() == 200)
-            break;
-    }
-    return true;
+    return Instalments::DiasDaCondicao(formaCalculo, dias);
 }
 
 QList<double> TFechamentoCupom::ValoresParcelas(double total, int parcelas)
 {
-    QList<double> r;
-    if (parcelas <= 0)
-        return r;
-    const qint64 centavos = qRound64(dec2(total) * 100);
-    // Fewer cents than instalments: one cent each, as many instalments as there are cents.
-    if (centavos > 0 && centavos < parcelas)
-        return QList<double>(int(centavos), 0.01);
-    const double v = dec2(total / parcelas);
-    for (int i = 0; i < parcelas; ++i)
-        r << v;
-    if (std::abs(parcelas * v - total) > 0.0001)
-        r[0] = dec2(v + (total - parcelas * v));
-    // The rounded instalments went above the total by more than the first can give back (0.30
-    // in 12 at 0.03 each): the cents are shared out evenly and the remainder goes on the first,
-    // so no instalment is zero or negative.
-    if (centavos > 0 && r[0] < 0.01) {
-        const qint64 base = centavos / parcelas;
-        r = QList<double>(parcelas, base / 100.0);
-        r[0] = double(base + centavos % parcelas) / 100.0;
-    }
-    return r;
+    return Instalments::ValoresParcelas(total, parcelas);
 }
 
 void TFechamentoCupom::avisarMenosParcelas(double total, int parcelas, int geradas)

@@ -37,10 +37,9 @@ public:
     // confirmed, so a cancelled payment leaves the sale as typed and unsaved.
     std::function<void()> GravarVenda;
 
-    // The day offsets of a payment condition's FORMACALCULO: digits up to each "/", text
-    // after the last "/" ignored; false when an offset is not a whole number.
+    // The instalments of a payment condition, as every payment splits them
+    // (Instalments::DiasDaCondicao and Instalments::ValoresParcelas).
     static bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
-    // Instalment values of a total: the rounded share, the first one taking the difference.
     static QList<double> ValoresParcelas(double total, int parcelas);
     // Tells the user that a total of fewer cents than instalments gave fewer instalments.
     static void avisarMenosParcelas(double total, int parcelas, int geradas);

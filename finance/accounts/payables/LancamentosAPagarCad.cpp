@@ -2,13 +2,13 @@
 
 #include "core/FormSupport.h"
 #include "customers/CustomersData.h"
+#include "finance/accounts/Instalments.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
-#include "sales/closing/FechamentoCupom.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/PostingAccounts.h"
@@ -206,7 +206,7 @@ void TfLancamentosAPagarCad::dblID_FormaPagamentoExit()
     if (formas->fieldByName(QStringLiteral("GERACREDIARIO"))->asString().trimmed() != QLatin1String("S"))
         return;
     m_formaGeraParcelas = true;
-    TFechamentoCupom::DiasDaCondicao(formas->fieldByName(QStringLiteral("FORMACALCULO"))->asString(),
+    Instalments::DiasDaCondicao(formas->fieldByName(QStringLiteral("FORMACALCULO"))->asString(),
                                      ListaIntervalo);
     if (!ListaIntervalo.isEmpty())
         ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))
@@ -278,7 +278,7 @@ void TfLancamentosAPagarCad::bbGravarClick()
         const int diaFixo = cbFixarDia->isChecked() ? vencimento.day() : 0;
         // Divided, the cents that do not split evenly go on the first instalment.
         const QList<double> valores =
-            cbDividir->isChecked() ? TFechamentoCupom::ValoresParcelas(campo("VALOR")->asFloat(), n)
+            cbDividir->isChecked() ? Instalments::ValoresParcelas(campo("VALOR")->asFloat(), n)
                                    : QList<double>(n, campo("VALOR")->asFloat());
         // Fewer cents than instalments cannot be divided: the user changes the value or the
         // number of instalments.
