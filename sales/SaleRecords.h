@@ -77,10 +77,9 @@ public:
     // The sale's insert sets.
     ClientDataSet *cdsNFCupomInsert = nullptr;
     ClientDataSet *cdsNFCupomItemInsert = nullptr;
-    // The customer analysis and the payment summaries.
+    // The customer analysis and the payment summaries (those of a period are CounterSales').
     ClientDataSet *cdsCupomAnaliseCliente = nullptr;
     ClientDataSet *cdsCupom_ResumoPagto = nullptr;
-    ClientDataSet *cdsResumoCupomPagtos = nullptr;
 
 protected:
     SaleRecords() = default;

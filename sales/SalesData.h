@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "finance/CounterSales.h"
 #include "sales/SaleRecords.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@
 // and summary queries that leave their rows open for the caller use the client modules' own
 // datasets (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas,
 // cdsAuxiliar__), as before.
-class SalesData : public DataModule, public SaleRecords
+class SalesData : public DataModule, public SaleRecords, public CounterSales
 {
     Q_OBJECT
 public:
@@ -134,7 +135,7 @@ public:
     bool SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
                                       const QDate &dInicio, const QDate &dFim);
     bool SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
-                                          const QDate &dInicio, const QDate &dFim);
+                                          const QDate &dInicio, const QDate &dFim) override;
     bool RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
                          const QDate &pDtFim);
 
@@ -229,7 +230,7 @@ public:
 
     // --- the point of sale and the service orders' account ------------------------------------
     // The workstation's default point of sale (number 1 of the company) into cdsPDV.
-    bool SelecinaPDVPadrao();
+    bool SelecinaPDVPadrao() override;
     // The account of credit service orders; when the settings fix none the user is told and
     // the calling action ends silently.
     int RetornaIDFixoPlanoConta_OS_A_Prazo();
@@ -239,13 +240,13 @@ public:
     bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl) override;
     // Of the selected company, both days included, sales cancelled at the point of sale left
     // out.
-    bool SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDtFim);
-    bool SelecionaResumoCuponsPagtoDia(const QDate &pDtIni, const QDate &pDtFim);
-    bool SelecionaResumoCuponsDia(const QDate &pDtIni, const QDate &pDtFim);
+    bool SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDtFim) override;
+    bool SelecionaResumoCuponsPagtoDia(const QDate &pDtIni, const QDate &pDtFim) override;
+    bool SelecionaResumoCuponsDia(const QDate &pDtIni, const QDate &pDtFim) override;
     // Entries and exits of the drawer per payment type; exits (payable payments) are negative,
     // so the column sums to the drawer's balance.
-    bool SelecionaSomaGavetaCredDeb(const QDate &pDtIni, const QDate &pDtFim);
-    bool SelecionaGerarCobCredDeb(const QDate &pDtIni, const QDate &pDtFim);
+    bool SelecionaSomaGavetaCredDeb(const QDate &pDtIni, const QDate &pDtFim) override;
+    bool SelecionaGerarCobCredDeb(const QDate &pDtIni, const QDate &pDtFim) override;
 
     // --- calculated fields ------------------------------------------------------------------
     void cdsCupomRelCalcFields(ClientDataSet &DataSet);
@@ -272,7 +273,8 @@ public:
     void cdsEmpresa_HorariosCalcFields(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
-    // The sales' own sets, their reports' and summaries' are SaleRecords'.
+    // The sales' own sets, their reports' and summaries' are SaleRecords'; the point of sale and
+    // the summaries of sales and of the drawer over a period are CounterSales'.
     // Seller consignment.
     ClientDataSet *cdsVendedorConsignado = nullptr;
     ClientDataSet *cdsVendedorConsigItem = nullptr;
@@ -311,13 +313,6 @@ public:
     ClientDataSet *cdsConfig_App = nullptr;
     ClientDataSet *cdsEmpresa_Horarios = nullptr;
     ClientDataSet *cdsApp_Mensagens = nullptr;
-    // The point of sale.
-    ClientDataSet *cdsPDV = nullptr;
-    // Summaries of sales and of the drawer.
-    ClientDataSet *cdsCuponsAgrupadosDia = nullptr;
-    ClientDataSet *cdsResumoCuponsDia = nullptr;
-    ClientDataSet *cdsSomaGavetaCredDeb = nullptr;
-    ClientDataSet *cdsGerarCobCredDeb = nullptr;
 
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;

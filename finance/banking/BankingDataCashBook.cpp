@@ -12,7 +12,7 @@
 #include "platform/Format.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
-#include "sales/SalesData.h"
+#include "finance/CounterSales.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
         SelecionaCaixaMovimento(condicao, ordem);
         m_transacaoCaixaMovimento = transacao;
     }
-    salesData().SelecinaPDVPadrao();
+    counterSales().SelecinaPDVPadrao();
     if (idCaixa == 0) {
         tx.commit();
         return 0;
@@ -280,7 +280,7 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
     ClientDataSet *mov = cdsCaixa_Movimento;
     if (!mov->active())
         abortSilently(); // the movements could not be read: already told
-    ClientDataSet *pdv = salesData().cdsPDV;
+    ClientDataSet *pdv = counterSales().cdsPDV;
     const int tipoConexao = pdv->active() && !pdv->isEmpty()
                                 ? pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger()
                                 : 0;

@@ -5,7 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/SalesData.h"
+#include "finance/CounterSales.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
@@ -94,8 +94,8 @@ void TfLancamentosAReceberCad::FormShow()
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };
     campo("ID_USUARIO")->setAsInteger(IDUsuario);
     if (bInserir) {
-        salesData().SelecinaPDVPadrao();
-        ClientDataSet *pdv = salesData().cdsPDV;
+        counterSales().SelecinaPDVPadrao();
+        ClientDataSet *pdv = counterSales().cdsPDV;
         if (pdv->active() && !pdv->isEmpty()
             && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0)
             campo("ID")->setAsInteger(-std::abs(campo("ID")->asInteger()));

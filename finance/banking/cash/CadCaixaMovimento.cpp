@@ -6,7 +6,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesData.h"
+#include "finance/CounterSales.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
@@ -126,8 +126,8 @@ void TfCadCaixaMovimento::bbGravarClick()
         abortSilently();
     }
     if (ds->state() == DataSetState::Insert) {
-        salesData().SelecinaPDVPadrao();
-        ClientDataSet *pdv = salesData().cdsPDV;
+        counterSales().SelecinaPDVPadrao();
+        ClientDataSet *pdv = counterSales().cdsPDV;
         if (pdv->active() && !pdv->isEmpty()
             && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
             Field *id = ds->fieldByName(QStringLiteral("ID"));

@@ -21,7 +21,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "finance/FinanceReportsData.h"
-#include "sales/SalesData.h"
+#include "finance/CounterSales.h"
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
@@ -723,8 +723,8 @@ void TfCaixa::ac_incluirExecute()
     PaginaExtra->setCurrentWidget(tshCadastroExtra);
     GroupBox1->setEnabled(true);
     ClientDataSet *ds = DsPrinc();
-    salesData().SelecinaPDVPadrao();
-    ClientDataSet *pdv = salesData().cdsPDV;
+    counterSales().SelecinaPDVPadrao();
+    ClientDataSet *pdv = counterSales().cdsPDV;
     if (pdv->active() && !pdv->isEmpty()
         && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
         Field *id = ds->fieldByName(QStringLiteral("ID"));

@@ -1,18 +1,15 @@
 #include "finance/banking/cheques/RelCheque_Externo_Deposito_Antecipado.h"
 
 #include "finance/accounts/reports/RelOperacoesBanco.h"
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/data/ClientDataSet.h"
 
 using namespace Report;
 
 namespace {
 
-struct Coluna
-{
-    const char *titulo, *campo;
-    double x, w;
-    const char *formato;
-};
+using RelatoriosComuns::Coluna;
+using RelatoriosComuns::quantidade;
 
 void colunas(Band &titulos, Band &detalhe, std::initializer_list<Coluna> lista)
 {
@@ -24,12 +21,6 @@ void colunas(Band &titulos, Band &detalhe, std::initializer_list<Coluna> lista)
                       c.formato ? QString::fromLatin1(c.formato) : QString());
     }
     titulos.line({0, 6.5, 277, 6.5});
-}
-
-QString quantidade(const Context &c)
-{
-    return QStringLiteral("Quantidade de registros selecionados : %1")
-        .arg(c.dataSet ? c.dataSet->recordCount() : 0);
 }
 
 } // namespace

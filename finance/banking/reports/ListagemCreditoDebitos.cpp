@@ -8,7 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/PieChart.h"
-#include "sales/SalesData.h"
+#include "finance/CounterSales.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -86,7 +86,7 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     principal->addWidget(PageControl);
-    ClientDataSet *const cupons = salesData().cdsCuponsAgrupadosDia;
+    ClientDataSet *const cupons = counterSales().cdsCuponsAgrupadosDia;
 
     // Entries.
     tsEntradas = new QWidget(PageControl);
@@ -100,14 +100,14 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
                QStringLiteral("Total Recebido")});
     grdResumoCuponsDia = grade(tsEntradas, entradas, "grdResumoCuponsDia",
                                QStringLiteral("Total Liquido por Dia  (Sem Canceladas)"),
-                               salesData().cdsResumoCuponsDia,
+                               counterSales().cdsResumoCuponsDia,
                                {QStringLiteral("DATA"), QStringLiteral("TOTALLIQUIDO")},
                                {QStringLiteral("Data"), QStringLiteral("Total Liquido")});
     auto *colunaResumo = new QVBoxLayout;
     grdResumoCupomPagtos = grade(
         tsEntradas, colunaResumo, "grdResumoCupomPagtos",
         QStringLiteral("Resumo por Tipo de Pagamento no período - Fontes de Receita"),
-        salesData().cdsResumoCupomPagtos,
+        counterSales().cdsResumoCupomPagtos,
         {QStringLiteral("DESCRICAO"), QStringLiteral("TOTALTIPOPAGTO"), QStringLiteral("PERC")},
         {QStringLiteral("Tipo de Pagamento"), QStringLiteral("Total Por Tipo Pagto"),
          QStringLiteral("%")});
@@ -193,10 +193,10 @@ TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog
         return g;
     };
     grdSomaGavetaCredDeb = bloco("grdSomaGavetaCredDeb", QStringLiteral("Resultado - Soma Caixa"),
-                                 salesData().cdsSomaGavetaCredDeb, lblSomaCred, "lblSomaCred",
+                                 counterSales().cdsSomaGavetaCredDeb, lblSomaCred, "lblSomaCred",
                                  lblSomaDeb, "lblSomaDeb", lblSomaResultado, "lblSomaResultado");
     grdGerarCobCredDeb = bloco("grdGerarCobCredDeb", QStringLiteral("Resultado - Banco"),
-                               salesData().cdsGerarCobCredDeb, lblGerarCobCred, "lblGerarCobCred",
+                               counterSales().cdsGerarCobCredDeb, lblGerarCobCred, "lblGerarCobCred",
                                lblGerarCobDev, "lblGerarCobDev", lblGerarCobResult,
                                "lblGerarCobResult");
     auto *saldos = new QGroupBox(QStringLiteral("  Saldos Fluxo caixa  "), tsResumo);
@@ -265,10 +265,10 @@ void TfrmListagemCreditoDebitos::ListarDados()
 {
     const QDate inicio = dtInicio->date();
     const QDate fim = dtFim->date();
-    salesData().SelecionaCuponsPagtoPorDia(inicio, fim);
-    salesData().SelecionaResumoCuponsPagtoDia(inicio, fim);
-    salesData().SelecionaResumoCuponsDia(inicio, fim);
-    lblTotalPeriodo->setText(valorEmReais(soma(salesData().cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
+    counterSales().SelecionaCuponsPagtoPorDia(inicio, fim);
+    counterSales().SelecionaResumoCuponsPagtoDia(inicio, fim);
+    counterSales().SelecionaResumoCuponsDia(inicio, fim);
+    lblTotalPeriodo->setText(valorEmReais(soma(counterSales().cdsResumoCupomPagtos, "TOTALTIPOPAGTO")));
 
     payablesData().SelecionaLanctoPagarTipoPagto(inicio, fim);
     payablesData().SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim);
@@ -277,15 +277,15 @@ void TfrmListagemCreditoDebitos::ListarDados()
     payablesData().SelecionaLanctoAgrupadoPLanoConta(inicio, fim);
     payablesData().SelecionaLanctoAgrupadoTipoFornecedor(inicio, fim);
 
-    salesData().SelecionaSomaGavetaCredDeb(inicio, fim);
-    const Resultado caixa = somarCredDeb(salesData().cdsSomaGavetaCredDeb);
+    counterSales().SelecionaSomaGavetaCredDeb(inicio, fim);
+    const Resultado caixa = somarCredDeb(counterSales().cdsSomaGavetaCredDeb);
     lblSomaCred->setText(valorEmReais(caixa.entradas));
     lblSomaDeb->setText(valorEmReais(caixa.saidas));
     lblSomaResultado->setText(valorEmReais(caixa.saldo()));
     lblSaldoSoma->setText(valorEmReais(caixa.saldo()));
 
-    salesData().SelecionaGerarCobCredDeb(inicio, fim);
-    const Resultado banco = somarCredDeb(salesData().cdsGerarCobCredDeb);
+    counterSales().SelecionaGerarCobCredDeb(inicio, fim);
+    const Resultado banco = somarCredDeb(counterSales().cdsGerarCobCredDeb);
     lblGerarCobCred->setText(valorEmReais(banco.entradas));
     lblGerarCobDev->setText(valorEmReais(banco.saidas));
     lblGerarCobResult->setText(valorEmReais(banco.saldo()));
@@ -296,7 +296,7 @@ void TfrmListagemCreditoDebitos::ListarDados()
     lblResultado->setText(valorEmReais(caixa.saldo() + banco.saldo()));
 
     chartEntradas->clear();
-    ClientDataSet *tipos = salesData().cdsResumoCupomPagtos;
+    ClientDataSet *tipos = counterSales().cdsResumoCupomPagtos;
     if (tipos->active()) {
         const Field *descricao = tipos->findField(QStringLiteral("DESCRICAO"));
         const Field *total = tipos->findField(QStringLiteral("TOTALTIPOPAGTO"));

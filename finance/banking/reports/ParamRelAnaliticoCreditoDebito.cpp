@@ -18,7 +18,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "data/BusinessClock.h"
 #include "data/AuxiliaryQueries.h"
-#include "sales/SaleRecords.h"
+#include "finance/CounterSales.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -156,7 +156,7 @@ void TfParamRelAnaliticoCreditoDebito::GerarConsultaSQL()
     };
     if (cboxCreditoCupomVenda->isChecked()) {
         const QString c = QStringLiteral(" and CU.VALIDADO = 'S' AND CU.ID_EMPRESA=") + empresa;
-        if (saleRecords().SelecionaCupomPagamentosPeriodo(inicio, fim, c, true, false))
+        if (counterSales().SelecionaCupomPagamentosPeriodo(inicio, fim, c, true, false))
             linhas(DMClient->sds_Con_2Camadas, QStringLiteral("Crédito"), kCupom, "DESCRICAO",
                    "VALORPAGTO", true);
         // The change handed back leaves the drawer once for the whole period.

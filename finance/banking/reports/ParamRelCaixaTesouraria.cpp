@@ -13,7 +13,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/SalesData.h"
+#include "finance/CounterSales.h"
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"
 
@@ -183,7 +183,7 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
                 QString(),
                 QStringLiteral("and OCM.ID_PLANO_CONTA = %1").arg(ListarCampoPlanoContas[item]));
         condicaoOS += QStringLiteral(" and os.ID_EMPRESA = %1").arg(empresa);
-        const bool temOS = salesData().SelecionaOSTipoPagamentosPeriodo(
+        const bool temOS = counterSales().SelecionaOSTipoPagamentosPeriodo(
             condicaoOS, true, dtpInicio->date(), dtpFim->date());
         relatorio.prepararPorTipo(periodo(), temOS ? clientSession().sds_Con_2Camadas : nullptr);
     } else {

@@ -12,12 +12,8 @@ namespace {
 using RelatoriosComuns::kLargura;
 constexpr double kFicha = 190; // the sheet is portrait
 
-struct Coluna
-{
-    const char *titulo, *campo;
-    double x, w;
-    const char *formato; // a number pattern, or null for text
-};
+using RelatoriosComuns::Coluna;
+using RelatoriosComuns::quantidade;
 
 const TextStyle kSoma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
 
@@ -35,12 +31,6 @@ void campos(Band &detalhe, std::initializer_list<Coluna> lista)
         detalhe.field({c.x, 0, c.w, 4.5}, QString::fromLatin1(c.campo),
                       c.formato ? plain(7.5, Qt::AlignRight | Qt::AlignVCenter) : plain(7.5),
                       c.formato ? QString::fromLatin1(c.formato) : QString());
-}
-
-QString quantidade(const Context &c)
-{
-    return QStringLiteral("Quantidade de registros selecionados : %1")
-        .arg(c.dataSet ? c.dataSet->recordCount() : 0);
 }
 
 // The summary every list ends with: the value total and the count, the term statistics and
