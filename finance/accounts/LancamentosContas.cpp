@@ -1,6 +1,7 @@
 #include "finance/accounts/LancamentosContas.h"
 
 #include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -33,24 +34,13 @@
 
 namespace {
 
-bool vazio(const ClientDataSet *ds)
-{
-    return !ds->active() || ds->isEmpty();
-}
-
-Field *campo(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome));
-}
+using ParamRelFinanceiro::campo;
+using ParamRelFinanceiro::valor;
+using ParamRelFinanceiro::vazio;
 
 QString moeda(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
-QString valor(double v)
-{
-    return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
 
 // Fills a combo from a dataset's DESCRICAO, with each row's ID as the item's data when asked.

@@ -58,22 +58,10 @@ const QVector<TfLancamentosContas::CampoPesquisa> kCampos = {
 const QString kSaldo = QStringLiteral(
     " (LAP.VALOR + LAP.TOTAL_MULTA + LAP.TOTAL_JUROS - LAP.TOTAL_DESCONTO - LAP.TOTAL_PAGO) ");
 
-QString valor(double v)
-{
-    return Format::formatFloat(QStringLiteral("#,##0.00"), v);
-}
-
+using ParamRelFinanceiro::campo;
 using ParamRelFinanceiro::dataTexto;
-
-bool vazio(const ClientDataSet *ds)
-{
-    return !ds->active() || ds->isEmpty();
-}
-
-Field *campo(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome));
-}
+using ParamRelFinanceiro::valor;
+using ParamRelFinanceiro::vazio;
 
 void janelaPagar(const QString &texto)
 {

@@ -57,21 +57,13 @@ const QString kSaldo = QStringLiteral(
     " (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS + LAR.TOTAL_HONORARIOS "
     "- LAR.TOTAL_DESCONTO - LAR.TOTAL_PAGO) ");
 
-QString valor(double v)
-{
-    return Format::formatFloat(QStringLiteral("#,##0.00"), v);
-}
-
+using ParamRelFinanceiro::campo;
 using ParamRelFinanceiro::dataTexto;
+using ParamRelFinanceiro::valor;
 
 bool semRegistros(const ClientDataSet *ds)
 {
     return !ds->active() || ds->isEmpty();
-}
-
-Field *campo(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome));
 }
 
 } // namespace

@@ -39,6 +39,16 @@ bool vazio(const ClientDataSet *ds)
     return !ds || !ds->active() || ds->isEmpty();
 }
 
+Field *campo(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome));
+}
+
+QString valor(double v)
+{
+    return Format::formatFloat(QStringLiteral("#,##0.00"), v);
+}
+
 QStringList linhasResumo(const ClientDataSet *ds, const QString &descricao, const QString &valor)
 {
     QStringList linhas;

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 class ClientDataSet;
+class Field;
 
 // Steps the finance report screens share: the period line, whether a selection came back
 // empty, and the one-line-a-row memo of a summary.
@@ -28,6 +29,10 @@ QString periodoTexto(const QDate &inicio, const QDate &fim,
 QString aspas(const QString &t);
 // No dataset, closed, or without rows.
 bool vazio(const ClientDataSet *ds);
+// A field of the dataset by its name (an unknown name is the dataset's error).
+Field *campo(ClientDataSet *ds, const char *nome);
+// An amount as "#,##0.00".
+QString valor(double v);
 // One line per row: the description, " -- " and the amount as "#,##0.00".
 QStringList linhasResumo(const ClientDataSet *ds, const QString &descricao, const QString &valor);
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString configuracao(const char *campo)
+QString configuracaoDoExtrato(const char *campo)
 {
     const Field *f = clientSession().cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
@@ -197,7 +197,7 @@ void TfCadBancoContaExtrato::FormShow()
         ds->fieldByName(QStringLiteral("DOCUMENTO"))->setAsString(sNumDocumento.toUpper());
         ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->setAsInteger(iNum_Cheque_Emitido);
         ds->fieldByName(QStringLiteral("CONCILIADO"))
-            ->setAsString(configuracao("BANCO_CONTA_CONCILIAR"));
+            ->setAsString(configuracaoDoExtrato("BANCO_CONTA_CONCILIAR"));
         m_dataOriginal = QDate();
     } else {
         m_dataOriginal = ds->fieldByName(QStringLiteral("DATA"))->asDate();
@@ -294,7 +294,7 @@ void TfCadBancoContaExtrato::bbGravarClick()
 
 bool TfCadBancoContaExtrato::podeFechar()
 {
-    if (bPodeFecharTela || configuracao("INSERIR_CHEQUE_NO_EXTRATO_AUTO") != QLatin1String("S"))
+    if (bPodeFecharTela || configuracaoDoExtrato("INSERIR_CHEQUE_NO_EXTRATO_AUTO") != QLatin1String("S"))
         return true;
     Messages::warning(
         QStringLiteral("Não é permitido fechar a tela sem confirmar os dados da conta bancaria! "));

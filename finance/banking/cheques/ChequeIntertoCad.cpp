@@ -27,7 +27,7 @@
 
 namespace {
 
-QString configuracao(const char *campo)
+QString configuracaoDoCheque(const char *campo)
 {
     const Field *f = clientSession().cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
@@ -159,7 +159,7 @@ void TfChequeIntertoCad::bbGravarClick()
         abortSilently();
     }
 
-    const bool automatico = configuracao("INSERIR_CHEQUE_NO_EXTRATO_AUTO") == QLatin1String("S");
+    const bool automatico = configuracaoDoCheque("INSERIR_CHEQUE_NO_EXTRATO_AUTO") == QLatin1String("S");
     const bool novo = ds->state() == DataSetState::Insert;
     const QDate vencimento = ds->fieldByName(QStringLiteral("VENCIMENTO"))->asDate();
     const QString nominal = ds->fieldByName(QStringLiteral("NOMINAL_A"))->asString();
