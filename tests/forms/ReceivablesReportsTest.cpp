@@ -5,6 +5,7 @@
 #include "support/UserInput.h"
 
 #include "finance/banking/cheques/ChequesData.h"
+#include "support/LotModules.h"
 #include "support/Screenshots.h"
 
 #include "core/GradeExportacaoOffice.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <memory>
 
 class ReceivablesReportsTest : public ReceivablesTest
 {
@@ -265,6 +268,39 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
     UserInput::choose(p.cboxFiltroSaldo, 0);
     preview(p, 1);
     ModalRunner::setRunner(anterior);
+}
+
+TEST_F(ReceivablesReportsTest, TheLotFilterOffersTheCompanysLotsAndKeepsTheirInstalments)
+{
+    // Without the land-lot module the filter offers nothing to choose.
+    {
+        TfParamRelLancamentosAReceber p;
+        p.show();
+        EXPECT_EQ(p.cboxRegiaoVendedor->count(), 1);
+    }
+    auto modulos = std::make_unique<LotModules>();
+    db().execute("insert into LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, "
+                 "ID_MUNICIPIO_ADM) values (1, 1, 'RESIDENCIAL DAS FLORES', -1, -1)");
+    db().execute("insert into LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, "
+                 "ID_MUNICIPIO_ADM) values (2, 2, 'OUTRO RESIDENCIAL', -1, -1)");
+    db().execute("insert into LT_CARTORIO_RI (ID, NOME, ID_MUNICIPIO) values (1, 'CARTORIO UM', 1)");
+    db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_CARTORIO_RI, LOTE_NUM, QUADRA, TAXA_FINANCIAMENTO, STATUS) "
+                 "values (7, 1, 1, 1, 1, 1, 7, 'B', 1, 'V')");
+    db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_CARTORIO_RI, LOTE_NUM, QUADRA, TAXA_FINANCIAMENTO, STATUS) "
+                 "values (8, 2, 2, 9, 2, 1, 8, 'C', 1, 'V')");
+    // The contract of development 1, lot 7 is number 17.
+    aTitle(6, 1, 1, 120, kHoje, kHoje.addDays(-5), "DOC-6", "L", 17);
+
+    TfParamRelLancamentosAReceber p;
+    p.show();
+    ASSERT_EQ(p.cboxRegiaoVendedor->count(), 2);
+    EXPECT_EQ(p.cboxRegiaoVendedor->itemText(1), "Lote : 007 - Quadra: B");
+    UserInput::choose(p.cboxRegiaoVendedor, 1);
+    const QString lote = preview(p, 1);
+    EXPECT_TRUE(lote.contains("Quantidade de registros : 1")) << lote.toStdString();
+    EXPECT_TRUE(lote.contains("DOC-6"));
 }
 
 TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfTheCompany)
