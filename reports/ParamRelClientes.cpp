@@ -1,7 +1,6 @@
 #include "reports/ParamRelClientes.h"
 
 #include "core/GradeExportacaoOffice.h"
-#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
@@ -16,6 +15,7 @@
 #include "reports/RelAnaliseCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
+#include "data/SelectedCompany.h"
 #include "sales/SaleRecords.h"
 
 #include <QCheckBox>

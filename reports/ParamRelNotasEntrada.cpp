@@ -1,7 +1,7 @@
 #include "reports/ParamRelNotasEntrada.h"
 
+#include "core/DocumentKinds.h"
 #include "core/GradeExportacaoOffice.h"
-#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "customers/ConsultaFornecedor.h"
@@ -74,7 +74,8 @@ const char *const kLegendaXml[] = {" - XML da NF-e Não Gerado", " - XML da NF-e
 } // namespace
 
 TfParamRelNotasEntrada::TfParamRelNotasEntrada(QWidget *owner)
-    : TfParamRelNotasEntrada(owner, fPrincipal ? fPrincipal->vTipoNotaFiscalEouS : QStringLiteral("Entrada"))
+    : TfParamRelNotasEntrada(owner, DocumentKinds::notaFiscalHook ? DocumentKinds::notaFiscalHook()
+                                                                    : QStringLiteral("Entrada"))
 {
 }
 

@@ -4,10 +4,10 @@
 #include "sales/SalesData.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
+#include "core/DocumentKinds.h"
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/Money.h"
-#include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
@@ -118,7 +118,8 @@ const QStringList kFretes = {QStringLiteral("Por Conta do Emitente"),
 // --- creation ------------------------------------------------------------------------------------
 
 TfNFCupom::TfNFCupom(QWidget *owner)
-    : TfNFCupom(owner, fPrincipal ? fPrincipal->vTipoCupomCouT : QStringLiteral("C"))
+    : TfNFCupom(owner, DocumentKinds::counterSaleHook ? DocumentKinds::counterSaleHook()
+                                                      : QStringLiteral("C"))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Principal.h"
 
+#include "core/DocumentKinds.h"
 #include "core/FormSession.h"
 
 #include "shell/Login.h"
@@ -126,6 +127,8 @@ TfPrincipal::~TfPrincipal()
         FormSession::permissionsHook = nullptr;
         FormSession::closePageHook = nullptr;
         FormSession::mainWindowActionsHook = nullptr;
+        DocumentKinds::notaFiscalHook = nullptr;
+        DocumentKinds::counterSaleHook = nullptr;
     }
 }
 
@@ -162,6 +165,8 @@ void TfPrincipal::installScreenHooks()
         return false;
     };
     FormSession::mainWindowActionsHook = [this] { return Acoes; };
+    DocumentKinds::notaFiscalHook = [this] { return vTipoNotaFiscalEouS; };
+    DocumentKinds::counterSaleHook = [this] { return vTipoCupomCouT; };
 }
 
 void TfPrincipal::buildWindow()

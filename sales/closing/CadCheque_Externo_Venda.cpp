@@ -2,7 +2,6 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "screens/ConsultaBanco.h"
 
-#include "shell/Principal.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

@@ -1,6 +1,5 @@
 #include "sales/closing/CupomTermica.h"
 
-#include "shell/Principal.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

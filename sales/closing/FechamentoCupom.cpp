@@ -1,6 +1,5 @@
 #include "sales/closing/FechamentoCupom.h"
 
-#include "shell/Principal.h"
 #include "customers/CustomersData.h"
 #include "finance/accounts/Instalments.h"
 #include "finance/banking/BankingData.h"

@@ -1,9 +1,9 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "core/DocumentKinds.h"
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
-#include "shell/Principal.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
@@ -13,6 +13,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/SelectedCompany.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
@@ -117,7 +118,8 @@ DataGrid *grade(QWidget *parent, const char *nome, ClientDataSet *ds)
 // --- creation ------------------------------------------------------------------------------------
 
 TfNotaFiscal::TfNotaFiscal(QWidget *owner)
-    : TfNotaFiscal(owner, fPrincipal ? fPrincipal->vTipoNotaFiscalEouS : QStringLiteral("Entrada"))
+    : TfNotaFiscal(owner, DocumentKinds::notaFiscalHook ? DocumentKinds::notaFiscalHook()
+                                                          : QStringLiteral("Entrada"))
 {
 }
 
