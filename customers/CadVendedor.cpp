@@ -16,7 +16,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "customers/reports/RelVendedor_Regiao.h"
 #include "customers/reports/DMRelClient.h"
 #include "data/ClientSession.h"

@@ -15,7 +15,7 @@
 #include "sales/SalesReportsData.h"
 #include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/RelCupomSetorProduto.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 #include "sales/SalesReportsData.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 
 using namespace Report;
 using RelCupomBandas::Coluna;

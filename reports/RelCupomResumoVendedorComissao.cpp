@@ -1,7 +1,7 @@
 #include "reports/RelCupomResumoVendedorComissao.h"
 
 #include "sales/SalesReportsData.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 #include "sales/SaleRecords.h"
 
 using namespace Report;

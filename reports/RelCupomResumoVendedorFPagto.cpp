@@ -3,7 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/BarChart.h"
 #include "sales/SalesReportsData.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 
 using namespace Report;
 using RelCupomBandas::Coluna;

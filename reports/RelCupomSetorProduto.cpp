@@ -1,7 +1,7 @@
 #include "reports/RelCupomSetorProduto.h"
 
 #include "sales/SalesReportsData.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 
 using namespace Report;
 

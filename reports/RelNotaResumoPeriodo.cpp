@@ -2,7 +2,7 @@
 
 #include "core/ReportBands.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 
 #include <algorithm>
 

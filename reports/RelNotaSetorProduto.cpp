@@ -2,7 +2,7 @@
 
 #include "core/ReportBands.h"
 #include "products/purchasing/PurchasingReportsData.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 
 using namespace Report;
 

@@ -20,7 +20,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
 #include "finance/banking/ConsultaContaCorrente.h"
 #include "data/ClientSession.h"

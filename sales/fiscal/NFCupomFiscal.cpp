@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
@@ -511,3 +512,17 @@ void TfNFCupom::sbCancelarCCeClick()
         invoicingData().cdsCupomFiscalCCE->cancel();
     });
 }
+
+namespace {
+
+// The sale screen's "Importar XML/TXT NF-e".
+const bool registeredImportaXMLNfe = [] {
+    TfNFCupom::AbrirImportaXMLNfe = [](QWidget *owner, const QString &sTipoNota) {
+        TfrmImportaXMLNfe tela(owner);
+        tela.sTipoNota = sTipoNota;
+        ModalRunner::exec(&tela);
+    };
+    return true;
+}();
+
+} // namespace

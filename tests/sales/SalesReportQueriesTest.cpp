@@ -6,7 +6,7 @@
 #include "sales/SalesReportsData.h"
 #include "customers/reports/DMRelServer.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"
 #include "core/upgrade/ReestruturarDBSql.h"

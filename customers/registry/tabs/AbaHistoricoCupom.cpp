@@ -8,7 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "sales/VisualizaItensCupom.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "sales/SaleRecords.h"
 #include "core/PartyLookups.h"
 

@@ -176,7 +176,8 @@ TpcnFormaPagamento formaDePagamento(int codigo)
     return ok ? forma : TpcnFormaPagamento(qBound(0, codigo - 1, int(fpOutro)));
 }
 
-QString texto(ClientDataSet *ds, const char *nome)
+// The column's text, empty where the set has no such column.
+QString textoDoCampo(ClientDataSet *ds, const char *nome)
 {
     Field *f = ds->findField(QString::fromLatin1(nome));
     return f ? f->asString() : QString();
@@ -707,31 +708,31 @@ bool TfProgresso_NFe_NFCe::PreencherDestinatario()
         invoicingData().Selecionar_ClienteFonrecedor_Dest_NFe(
             tabela, QStringLiteral(" And CF.ID=") + QString::number(iID_Destinatario));
         ClientDataSet *d = DMServer->sdsClienteFornecedor_Dest_NFe;
-        const QString pfpj = texto(d, "PF_PJ").trimmed();
+        const QString pfpj = textoDoCampo(d, "PF_PJ").trimmed();
         const bool juridica = pfpj == QLatin1String("J");
-        Dest_xNome = juridica ? texto(d, "RAZAOSOCIAL") : texto(d, "NOMEFANTASIA");
-        const QString uf = texto(d, "UF");
+        Dest_xNome = juridica ? textoDoCampo(d, "RAZAOSOCIAL") : textoDoCampo(d, "NOMEFANTASIA");
+        const QString uf = textoDoCampo(d, "UF");
         if (uf == QLatin1String("EX"))
-            Dest_CNPJCPF = texto(d, "DOC_IDENTIDADE");
+            Dest_CNPJCPF = textoDoCampo(d, "DOC_IDENTIDADE");
         else if (juridica)
-            Dest_CNPJCPF = semCaracteres(texto(d, "CNPJ"), QStringLiteral(".-"));
+            Dest_CNPJCPF = semCaracteres(textoDoCampo(d, "CNPJ"), QStringLiteral(".-"));
         else
-            Dest_CNPJCPF = semCaracteres(texto(d, "CPF"), QStringLiteral("/.-"));
+            Dest_CNPJCPF = semCaracteres(textoDoCampo(d, "CPF"), QStringLiteral("/.-"));
         if (juridica)
-            Dest_IE = semCaracteres(texto(d, "IE"), QStringLiteral(".-"));
+            Dest_IE = semCaracteres(textoDoCampo(d, "IE"), QStringLiteral(".-"));
         Dest_ISUF.clear();
-        Dest_EnderDest_Fone = semCaracteres(texto(d, "FONE1"), QStringLiteral("().-"));
-        Dest_EnderDest_CEP = semCaracteres(texto(d, "CEP"), QStringLiteral(".-"));
-        Dest_EnderDest_xLgr = texto(d, "ENDERECO");
-        Dest_EnderDest_nro = texto(d, "ENDERECONUM");
-        Dest_EnderDest_xCpl = texto(d, "COMPLEMENTO");
-        Dest_EnderDest_xBairro = texto(d, "BAIRRO");
-        Dest_EnderDest_cMun = texto(d, "CODIGOCIDADE");
-        Dest_EnderDest_xMun = texto(d, "CIDADE");
+        Dest_EnderDest_Fone = semCaracteres(textoDoCampo(d, "FONE1"), QStringLiteral("().-"));
+        Dest_EnderDest_CEP = semCaracteres(textoDoCampo(d, "CEP"), QStringLiteral(".-"));
+        Dest_EnderDest_xLgr = textoDoCampo(d, "ENDERECO");
+        Dest_EnderDest_nro = textoDoCampo(d, "ENDERECONUM");
+        Dest_EnderDest_xCpl = textoDoCampo(d, "COMPLEMENTO");
+        Dest_EnderDest_xBairro = textoDoCampo(d, "BAIRRO");
+        Dest_EnderDest_cMun = textoDoCampo(d, "CODIGOCIDADE");
+        Dest_EnderDest_xMun = textoDoCampo(d, "CIDADE");
         Dest_EnderDest_UF = uf;
-        Dest_EnderDest_cPais = texto(d, "CODIGOPAIS");
-        Dest_EnderDest_xPais = texto(d, "NOMEPAIS");
-        Dest_email = texto(d, "EMAIL1");
+        Dest_EnderDest_cPais = textoDoCampo(d, "CODIGOPAIS");
+        Dest_EnderDest_xPais = textoDoCampo(d, "NOMEPAIS");
+        Dest_email = textoDoCampo(d, "EMAIL1");
         Dest_PessaoFJ = pfpj;
         return true;
     } catch (const std::exception &e) {
@@ -1035,8 +1036,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         d.valorDesconto = campo(itens, "VALORDESCONTO");
         d.valorAcrescimo = campo(itens, "VALORACRESCIMO");
         d.valorOutros = campo(itens, "VALOR_OUTRO");
-        d.cst = texto(itens, "CST").trimmed();
-        d.cstIPI = texto(itens, "CST_IPI").trimmed();
+        d.cst = textoDoCampo(itens, "CST").trimmed();
+        d.cstIPI = textoDoCampo(itens, "CST_IPI").trimmed();
         d.aliquotaICMS = campo(itens, "TAXA_ICMS");
         d.reducaoBaseRestante = campo(itens, "REDUCAO_BASE_CALC_ICMS");
         d.aliquotaICMSST = campo(itens, "TAXA_ICMS_ST");
@@ -1069,17 +1070,17 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         p.nItem = indice;
         p.cProd = nfce ? QStringLiteral("%1").arg(int(campo(itens, "ID_PRODUTO")), 4, 10,
                                                   QLatin1Char('0'))
-                       : texto(itens, "CODBAR");
+                       : textoDoCampo(itens, "CODBAR");
         p.cEAN = QStringLiteral("SEM GTIN");
         p.cEANTrib = QStringLiteral("SEM GTIN");
-        const QString descLonga = texto(itens, "DESCRICAOLONGA");
-        p.xProd = longa == QLatin1String("S") ? descLonga.left(119) : texto(itens, "DESCRICAOECF");
+        const QString descLonga = textoDoCampo(itens, "DESCRICAOLONGA");
+        p.xProd = longa == QLatin1String("S") ? descLonga.left(119) : textoDoCampo(itens, "DESCRICAOECF");
         if (!nfce && descLonga.size() > 119)
             det.infAdProd = descLonga;
-        p.NCM = Format::onlyDigits(nfce ? texto(itens, "NCM_SH") : texto(itens, "NCM_DIRETO_ITEM"));
+        p.NCM = Format::onlyDigits(nfce ? textoDoCampo(itens, "NCM_SH") : textoDoCampo(itens, "NCM_DIRETO_ITEM"));
         p.CFOP = Format::onlyDigits(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
-                                                                       : texto(itens, "CFOP_ITEM"));
-        const QString un = texto(itens, "UN_MED_ABREVIATURA").trimmed();
+                                                                       : textoDoCampo(itens, "CFOP_ITEM"));
+        const QString un = textoDoCampo(itens, "UN_MED_ABREVIATURA").trimmed();
         p.uCom = un.size() <= 2 ? un + QLatin1Char('.') : un;
         p.uTrib = un.size() <= 2 ? un + QLatin1Char('x') : un;
         const double qtd = campo(itens, "QUANTIDADE");
@@ -1098,7 +1099,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
 
         // ICMS: the item's own situation and the values the law gives it.
         TICMS &icms = det.Imposto.ICMS;
-        const QString cst = texto(itens, "CST").trimmed();
+        const QString cst = textoDoCampo(itens, "CST").trimmed();
         bool ok = false;
         // The goods' origin is the situation's first digit; goods brought in by the nota
         // itself are of direct import.
@@ -1206,14 +1207,14 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         // IPI: not on a consumer invoice.
         if (!nfce) {
             TIPI &ipi = det.Imposto.IPI;
-            const QString cfop = texto(itens, "CFOP_ITEM");
+            const QString cfop = textoDoCampo(itens, "CFOP_ITEM");
             ipi.cEnq = QStringLiteral("999");
             if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(cfop, clientSession().idEmpresa_DM)) {
-                const QString cenq = texto(taxData().cdsCFOP_CST_IPI, "CENQ").trimmed();
+                const QString cenq = textoDoCampo(taxData().cdsCFOP_CST_IPI, "CENQ").trimmed();
                 if (!cenq.isEmpty())
                     ipi.cEnq = cenq;
             }
-            const TpcnCstIpi c = StrToCstIpi(ok, texto(itens, "CST_IPI").trimmed());
+            const TpcnCstIpi c = StrToCstIpi(ok, textoDoCampo(itens, "CST_IPI").trimmed());
             if (ok)
                 ipi.CST = c;
             if (importacao) {
@@ -1275,12 +1276,12 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             for (cdsDecImportacao->first(); !cdsDecImportacao->eof(); cdsDecImportacao->next()) {
                 TDICollectionItem &di = *p.DI.New();
                 di.nDi = QStringLiteral("2")
-                    + semCaracteres(texto(cdsDecImportacao, "nDI "), QStringLiteral("/-"));
+                    + semCaracteres(textoDoCampo(cdsDecImportacao, "nDI "), QStringLiteral("/-"));
                 di.dDi = cdsDecImportacao->fieldByName(QStringLiteral("dDI "))->asDateTime();
-                di.xLocDesemb = texto(cdsDecImportacao, "xLocDesemb ");
-                di.UFDesemb = texto(cdsDecImportacao, "UFDesemb ");
+                di.xLocDesemb = textoDoCampo(cdsDecImportacao, "xLocDesemb ");
+                di.UFDesemb = textoDoCampo(cdsDecImportacao, "UFDesemb ");
                 di.dDesemb = QDateTime(
-                    QDate::fromString(texto(cdsDecImportacao, "dDesemb ").trimmed(),
+                    QDate::fromString(textoDoCampo(cdsDecImportacao, "dDesemb ").trimmed(),
                                       QStringLiteral("dd/MM/yyyy")),
                     QTime());
                 const TpcnTipoViaTransp via = StrToTipoViaTransp(
@@ -1292,9 +1293,9 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                     ok, QString::number(int(campo(cdsDecImportacao, "tpIntermedio "))));
                 if (ok)
                     di.tpIntermedio = inter;
-                di.CNPJ = texto(cdsDecImportacao, "CNPJ ");
-                di.UFTerceiro = texto(cdsDecImportacao, "UFTerceiro ");
-                di.cExportador = texto(cdsDecImportacao, "cExportador ");
+                di.CNPJ = textoDoCampo(cdsDecImportacao, "CNPJ ");
+                di.UFTerceiro = textoDoCampo(cdsDecImportacao, "UFTerceiro ");
+                di.cExportador = textoDoCampo(cdsDecImportacao, "cExportador ");
                 if (cdsAdicao && cdsAdicao->active()) {
                     cdsAdicao->setFilter(QStringLiteral(" ID_DI = %1")
                                              .arg(int(campo(cdsDecImportacao, "ID"))));
@@ -1303,7 +1304,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                         TAdiCollectionItem &adi = *di.adi.New();
                         adi.nAdicao = int(campo(cdsAdicao, "nAdicao "));
                         adi.nSeqAdi = int(campo(cdsAdicao, "nSeqAdic "));
-                        adi.cFabricante = texto(cdsAdicao, "cFabricante ");
+                        adi.cFabricante = textoDoCampo(cdsAdicao, "cFabricante ");
                         adi.vDescDI = moeda(campo(cdsAdicao, "vDescDI "));
                     }
                     cdsAdicao->setFiltered(false);
@@ -1395,7 +1396,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
             n.Cobr.Fat.vLiq = n.Total.ICMSTot.vNF;
             for (cdsCobranca->first(); !cdsCobranca->eof(); cdsCobranca->next()) {
                 TDupCollectionItem &dup = *n.Cobr.Dup.New();
-                dup.nDup = texto(cdsCobranca, "NumeroDoc");
+                dup.nDup = textoDoCampo(cdsCobranca, "NumeroDoc");
                 dup.dVenc = cdsCobranca->fieldByName(QStringLiteral("Vencimento"))->asDateTime();
                 dup.vDup = moeda(campo(cdsCobranca, "Valor"));
             }

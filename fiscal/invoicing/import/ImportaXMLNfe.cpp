@@ -21,7 +21,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsData.h"
-#include "sales/NFCupom.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
@@ -1046,17 +1045,3 @@ void TfrmImportaXMLNfe::ac_sairExecute()
 {
     close();
 }
-
-namespace {
-
-// The sale screen's "Importar XML/TXT NF-e".
-const bool registeredImportaXMLNfe = [] {
-    TfNFCupom::AbrirImportaXMLNfe = [](QWidget *owner, const QString &sTipoNota) {
-        TfrmImportaXMLNfe tela(owner);
-        tela.sTipoNota = sTipoNota;
-        ModalRunner::exec(&tela);
-    };
-    return true;
-}();
-
-} // namespace

@@ -8,7 +8,7 @@
 #include "core/SenhaMaster.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
+#include "sales/fiscal/GerarTXTVariasNotas.h"
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"

@@ -1,4 +1,4 @@
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/BarChart.h"

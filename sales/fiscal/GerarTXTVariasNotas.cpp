@@ -1,4 +1,4 @@
-#include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
+#include "sales/fiscal/GerarTXTVariasNotas.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -22,6 +22,7 @@
 #include "data/BusinessClock.h"
 #include "core/PartyLookups.h"
 #include "sales/SaleRecords.h"
+#include "sales/fiscal/CupomAtual.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -44,7 +45,7 @@ using NamedWidgets::rotulo;
 
 namespace {
 
-const QString kTodos = QStringLiteral("*");
+const QString kTodosClientes = QStringLiteral("*");
 const QString kSemNome = QStringLiteral("____________________________");
 // Races for a number with other workstations are short; after this many something else is wrong.
 constexpr int kTentativas = 5;
@@ -52,11 +53,6 @@ constexpr int kTentativas = 5;
 ClientDataSet *lista()
 {
     return saleRecords().cdsCupomRel;
-}
-
-ClientDataSet *venda()
-{
-    return saleRecords().cdsCupomFiscal;
 }
 
 QString txt(ClientDataSet *ds, const char *coluna)
@@ -69,7 +65,7 @@ double num(ClientDataSet *ds, const char *coluna)
     return ds->fieldByName(QString::fromLatin1(coluna))->asFloat();
 }
 
-QString seriePrincipal()
+QString serieNFePrincipal()
 {
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
@@ -224,7 +220,7 @@ TfrmGerarTXTVariasNotas::TfrmGerarTXTVariasNotas(QWidget *owner) : QDialog(owner
             Handlers::run([&] { GridCellClick(i.row()); });
     });
     LabelCliente->installEventFilter(this);
-    edtCliente->setText(kTodos);
+    edtCliente->setText(kTodosClientes);
     resize(1000, 620);
 }
 
@@ -278,14 +274,14 @@ void TfrmGerarTXTVariasNotas::bbLocalizaClienteClick()
 
 void TfrmGerarTXTVariasNotas::LabelClienteDblClick()
 {
-    edtCliente->setText(kTodos);
+    edtCliente->setText(kTodosClientes);
     lblNomeCliente->setText(kSemNome);
 }
 
 bool TfrmGerarTXTVariasNotas::clienteInformado()
 {
     const QString c = edtCliente->text().trimmed();
-    if (c == kTodos || c.isEmpty()) {
+    if (c == kTodosClientes || c.isEmpty()) {
         Messages::warning(QStringLiteral("Não é permitido gerar um arquivo para vários clientes!"));
         return false;
     }
@@ -426,7 +422,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         saleRecords().SelecionaCupomID(idCupom);
         vendas << idCupom;
 
-        const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
+        const QDate data = CupomAtual::venda()->fieldByName(QStringLiteral("DATA"))->asDate();
         const QString dataTexto = data.toString(QStringLiteral("dd/MM/yyyy"));
         modelo.CaminhoNFe = VendaFiscal::pastaIntegracao();
 
@@ -438,14 +434,14 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         // The key's code is drawn, never the number: the authorities refuse a key that can be
         // guessed from it.
         id.cNF = SortearCodigoNumerico(numero.toLongLong());
-        id.natOp = txt(venda(), "ID_CFOP");
-        id.indPag = formaAVista(venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger()) ? 0 : 1;
+        id.natOp = txt(CupomAtual::venda(), "ID_CFOP");
+        id.indPag = formaAVista(CupomAtual::venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger()) ? 0 : 1;
         id.modf = QStringLiteral("55");
         id.serie = serie;
         id.nNF = numero;
         id.dEmi = dataTexto;
         id.dSaiEnt = dataTexto;
-        id.hSaiEnt = venda()->fieldByName(QStringLiteral("HORA"))->asTime().toString(QStringLiteral("HH:mm:ss"));
+        id.hSaiEnt = CupomAtual::venda()->fieldByName(QStringLiteral("HORA"))->asTime().toString(QStringLiteral("HH:mm:ss"));
         id.tpNF = id.tpImp = id.tpEmis = id.tpAmb = id.finNFe = id.indFinal = 1;
         id.cMunFG = munEmp.codigo.toInt();
         id.procEmi = 0;
@@ -476,7 +472,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         e.fone = txt(emp, "FONE1");
 
         // The customer.
-        partyLookups().SelecionaClienteID_SDS(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
+        partyLookups().SelecionaClienteID_SDS(CupomAtual::venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
         ClientDataSet *cli = DMServer->sdsCliente;
         const Municipio munCli = municipio(cli->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
         const bool estrangeiro = munCli.uf == QLatin1String("EX");
@@ -516,8 +512,8 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         saleRecords().SelecionaCupomItem(idCupom);
         ClientDataSet *itens = saleRecords().cdsCupomItemRel;
         const int quantosItens = itens->recordCount();
-        const double acrescimoVenda = num(venda(), "ACRESCIMO");
-        const double descontoVenda = num(venda(), "DESCONTO");
+        const double acrescimoVenda = num(CupomAtual::venda(), "ACRESCIMO");
+        const double descontoVenda = num(CupomAtual::venda(), "DESCONTO");
         for (itens->first(); !itens->eof(); itens->next()) {
             const double qtd = num(itens, "QUANTIDADE");
             double unitario = num(itens, "PRECO");
@@ -569,11 +565,11 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         }
 
         // Totals accumulate over the sales.
-        const double liquido = num(venda(), "TOTALLIQUIDO");
+        const double liquido = num(CupomAtual::venda(), "TOTALLIQUIDO");
         TTotalNFe &t = modelo.TotalNFe;
         if (!simples) {
             t.vBC += liquido;
-            t.vICMS += num(venda(), "TOTICMS");
+            t.vICMS += num(CupomAtual::venda(), "TOTICMS");
         }
         t.vProd += liquido;
         t.vDesc += descontoVenda;
@@ -582,9 +578,9 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         t.vCOFINS += liquido * 7.60 / 100;
         t.vBCST = t.vST = t.vFrete = t.vSeg = t.vII = t.vIPI = t.vOutro = 0;
         if (simples)
-            modelo.InfoNFe.infCpl = txt(venda(), "INFORMACOES_ADD_COMPLEMENTARES");
-        if (!venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->isNull())
-            modelo.Transportadora.modFrete = venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger();
+            modelo.InfoNFe.infCpl = txt(CupomAtual::venda(), "INFORMACOES_ADD_COMPLEMENTARES");
+        if (!CupomAtual::venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->isNull())
+            modelo.Transportadora.modFrete = CupomAtual::venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger();
 
         duplicata = TCobranca();
         duplicata.nDup = QString::number(++contador);
@@ -633,7 +629,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         Messages::warning(QStringLiteral("Atenção...\rNenhuma venda localizada para gerar o arquivo da NF-e."));
         return;
     }
-    const QString serie = seriePrincipal();
+    const QString serie = serieNFePrincipal();
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         const QString numero = proximoNumero(serie);
         auto modelo = std::make_unique<NFe::TNFe>();
@@ -664,20 +660,20 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 numeroAceito = true;
                 for (int idCupom : vendas) {
                     saleRecords().SelecionaCupomID(idCupom);
-                    venda()->edit();
-                    venda()->fieldByName(QStringLiteral("NUMERO"))->setAsString(numero);
-                    venda()->fieldByName(QStringLiteral("SERIE"))->setAsString(serie);
-                    venda()->fieldByName(QStringLiteral("XMLNFEGERADO"))->setAsString(QStringLiteral("S"));
-                    venda()->fieldByName(QStringLiteral("XMLNFEENVIADO"))->setAsString(QStringLiteral("S"));
-                    venda()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setAsString(QStringLiteral("I"));
-                    venda()->post();
-                    if (venda()->applyUpdates(0) > 0)
+                    CupomAtual::venda()->edit();
+                    CupomAtual::venda()->fieldByName(QStringLiteral("NUMERO"))->setAsString(numero);
+                    CupomAtual::venda()->fieldByName(QStringLiteral("SERIE"))->setAsString(serie);
+                    CupomAtual::venda()->fieldByName(QStringLiteral("XMLNFEGERADO"))->setAsString(QStringLiteral("S"));
+                    CupomAtual::venda()->fieldByName(QStringLiteral("XMLNFEENVIADO"))->setAsString(QStringLiteral("S"));
+                    CupomAtual::venda()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setAsString(QStringLiteral("I"));
+                    CupomAtual::venda()->post();
+                    if (CupomAtual::venda()->applyUpdates(0) > 0)
                         throw Error(QStringLiteral("A venda %1 não pôde ser gravada.").arg(idCupom));
                 }
                 tx.commit();
             }
         } catch (const Error &e) {
-            venda()->cancelUpdates();
+            CupomAtual::venda()->cancelUpdates();
             QFile::remove(arquivo);
             Messages::error(QStringLiteral("Ocorreu um erro ao gerar o arquivo da NF-e. Erro: ") + e.message());
             return;
@@ -690,7 +686,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
                 continue;
             return;
         }
-        const QDate ultimaData = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
+        const QDate ultimaData = CupomAtual::venda()->fieldByName(QStringLiteral("DATA"))->asDate();
         invoicingData().SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero.trimmed(),
                                           serie.trimmed(), ultimaData, arquivo);
         Messages::information(QStringLiteral("Arquivo gerado com sucesso em: ") + modelo->CaminhoNFe

@@ -1,11 +1,11 @@
-#include "reports/RelCupomResumidoPeriodo.h"
+#include "sales/reports/RelCupomResumidoPeriodo.h"
 
 #include "core/ReportBands.h"
 #include "core/Utilities.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
-#include "reports/RelCupomBandas.h"
+#include "sales/reports/RelCupomBandas.h"
 #include "data/ClientSession.h"
 #include "sales/SaleRecords.h"
 
@@ -13,10 +13,8 @@ namespace {
 
 using namespace Report;
 
-using RelCupomBandas::Coluna;
-
 // The sale line of the listings; the exchanges' listing leaves out the split columns.
-const Coluna kColunas[] = {
+const RelCupomBandas::Coluna kColunas[] = {
     {0, 15, "Data", "DATA", nullptr},
     {15, 13, "Cupom", "IDCUPOM", nullptr},
     {28, 22, "Forma Pagto", "FORMAPAGAMENTO", nullptr},
@@ -36,7 +34,7 @@ void colunas(Definition &relatorio, bool comData)
     Band &detalhe = relatorio.addBand(BandType::Detail, 4.5);
     const TextStyle texto = plain(7);
     const TextStyle numero = plain(7, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : kColunas) {
+    for (const RelCupomBandas::Coluna &c : kColunas) {
         if (!comData && QLatin1String(c.campo) == QLatin1String("DATA"))
             continue;
         cabecalho.text({c.x, 0.5, c.largura, 5}, QString::fromUtf8(c.titulo), bold(7));
@@ -105,7 +103,7 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
     {
         Band &cabecalho = rlControleNFe.addBand(BandType::ColumnHeader, 6);
         Band &detalhe = rlControleNFe.addBand(BandType::Detail, 4.5);
-        const Coluna controle[] = {
+        const RelCupomBandas::Coluna controle[] = {
             {0, 16, "Data", "DATA", nullptr},
             {16, 16, "Número", "NUMERO", nullptr},
             {32, 9, "Série", "SERIE", nullptr},
@@ -117,7 +115,7 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
             {146, 22, "XML Gerado", "xXMLNFEGERADO", nullptr},
             {168, 22, "XML Enviado", "xXMLNFEENVIADO", nullptr},
         };
-        for (const Coluna &c : controle) {
+        for (const RelCupomBandas::Coluna &c : controle) {
             cabecalho.text({c.x, 0.5, c.largura, 5}, QString::fromUtf8(c.titulo), bold(7));
             detalhe.field({c.x, 0, c.largura - 1, 4.5}, QString::fromLatin1(c.campo),
                           c.formato ? plain(7, Qt::AlignRight | Qt::AlignVCenter) : plain(7),
