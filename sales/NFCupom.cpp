@@ -11,7 +11,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
-#include "customers/AnaliseClienteCompleta.h"
+#include "sales/AnaliseClienteCompleta.h"
 #include "customers/CustomersData.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"

@@ -8,7 +8,7 @@
 #include "core/ScreenProgress_Fechar.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
-#include "customers/AnaliseClienteCompleta.h"
+#include "sales/AnaliseClienteCompleta.h"
 #include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/ImportaClientes.h"

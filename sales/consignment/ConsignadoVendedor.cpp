@@ -10,7 +10,7 @@
 #include "sales/SalesData.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "sales/consignment/FormatoConsignado.h"
-#include "customers/RelConsignadoVendedor.h"
+#include "sales/consignment/RelConsignadoVendedor.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"

@@ -10,7 +10,7 @@
 #include "finance/banking/cheques/ChequesData.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
-#include "customers/RelOSCupomResumidoPeriodo.h"
+#include "sales/serviceorders/RelOSCupomResumidoPeriodo.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

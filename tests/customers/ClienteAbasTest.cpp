@@ -6,7 +6,7 @@
 
 #include "core/SenhaMaster.h"
 #include "customers/CustomersData.h"
-#include "customers/VisualizaItensOS.h"
+#include "sales/serviceorders/VisualizaItensOS.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
 #include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/crm/CadClienteFilhos.h"

@@ -1,7 +1,7 @@
 #include "support/SalesFixture.h"
 #include "forms/ScreenInput.h"
 
-#include "customers/AnaliseClienteCompleta.h"
+#include "sales/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
 #include "core/PartyLookups.h"
 #include "finance/accounts/receivables/ReceivablesData.h"

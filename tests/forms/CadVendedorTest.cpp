@@ -4,7 +4,7 @@
 
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
-#include "customers/CadVendedor.h"
+#include "sales/sellers/CadVendedor.h"
 #include "core/ModulosVerticais.h"
 #include "platform/data/Provider.h"
 #include "platform/ui/DataGrid.h"

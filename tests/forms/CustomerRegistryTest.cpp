@@ -3,7 +3,7 @@
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
-#include "customers/AnaliseClienteCompleta.h"
+#include "sales/AnaliseClienteCompleta.h"
 #include "screens/ConsultaCliente.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/RelFichaFornec.h"

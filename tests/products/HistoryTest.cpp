@@ -1,7 +1,7 @@
 #include "ProductScreens.h"
 
 #include "customers/ConsultaVendedor.h"
-#include "customers/RelConsignadoVendedor.h"
+#include "sales/consignment/RelConsignadoVendedor.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/CadProduto.h"

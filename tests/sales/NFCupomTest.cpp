@@ -1,7 +1,7 @@
 #include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
-#include "customers/AnaliseClienteCompleta.h"
+#include "sales/AnaliseClienteCompleta.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"

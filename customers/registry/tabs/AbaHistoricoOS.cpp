@@ -2,8 +2,8 @@
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
-#include "customers/RelOSCupomResumidoPeriodo.h"
-#include "customers/VisualizaItensOS.h"
+#include "sales/serviceorders/RelOSCupomResumidoPeriodo.h"
+#include "sales/serviceorders/VisualizaItensOS.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customers/RelConsignadoVendedor.h"
+#include "sales/consignment/RelConsignadoVendedor.h"
 
 // The consigned items of a period grouped by product and item status.
 class TfRelConsignadoVendedorItemAgrupado : public TfRelConsignadoBase

@@ -1,4 +1,4 @@
-#include "customers/VisualizaItensOS.h"
+#include "sales/serviceorders/VisualizaItensOS.h"
 
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"

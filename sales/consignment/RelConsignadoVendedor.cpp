@@ -1,6 +1,6 @@
-#include "customers/RelConsignadoVendedor.h"
+#include "sales/consignment/RelConsignadoVendedor.h"
 
-#include "customers/RelConsignadoVendedorItemAgrupado.h"
+#include "sales/consignment/RelConsignadoVendedorItemAgrupado.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/SalesReportsData.h"

@@ -1,4 +1,4 @@
-#include "customers/RelProdutosListagemDesc_Com_Consig.h"
+#include "sales/consignment/RelProdutosListagemDesc_Com_Consig.h"
 
 #include "platform/Format.h"
 #include "sales/SalesReportsData.h"

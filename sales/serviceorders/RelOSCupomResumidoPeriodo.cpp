@@ -1,4 +1,4 @@
-#include "customers/RelOSCupomResumidoPeriodo.h"
+#include "sales/serviceorders/RelOSCupomResumidoPeriodo.h"
 
 #include "core/ReportBands.h"
 #include "sales/SalesData.h"

@@ -1,13 +1,13 @@
 // The seller registry's consignment tab: the seller's consigned items of a period, their six
 // totals, settling or deleting every open consignment of the seller, and the reports.
-#include "customers/CadVendedor.h"
+#include "sales/sellers/CadVendedor.h"
 
 #include "core/ParamRelDinamico.h"
 #include "core/SenhaMaster.h"
 #include "customers/FormatoDinheiro.h"
-#include "customers/RelConsignadoVendedor.h"
-#include "customers/RelConsignadoVendedorItemAgrupado.h"
-#include "customers/RelProdutosListagemDesc_Com_Consig.h"
+#include "sales/consignment/RelConsignadoVendedor.h"
+#include "sales/consignment/RelConsignadoVendedorItemAgrupado.h"
+#include "sales/consignment/RelProdutosListagemDesc_Com_Consig.h"
 #include "products/registry/RelProdutosListagem.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -1,4 +1,4 @@
-#include "customers/AnaliseClienteCompleta.h"
+#include "sales/AnaliseClienteCompleta.h"
 
 #include "core/Mensagem.h"
 #include "customers/FormatoDinheiro.h"

@@ -1,6 +1,6 @@
 // The seller registry's tabs of the vertical modules: plots the seller sold, event bookings and
 // event contracts. They read through the modules' sources and stay empty without them.
-#include "customers/CadVendedor.h"
+#include "sales/sellers/CadVendedor.h"
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"

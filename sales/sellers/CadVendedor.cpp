@@ -1,4 +1,4 @@
-#include "customers/CadVendedor.h"
+#include "sales/sellers/CadVendedor.h"
 
 #include "core/FormSupport.h"
 #include "core/ParamRelDinamico.h"
