@@ -181,3 +181,7 @@ Extension<void(TfCadClienteDizimista &)> &customerRegistryTabs();
 // sale connected to the PDV module, where customers are registered instead.
 Extension<ClientDataSet *(bool selecionarAtivos)> &customerVipDiscounts();
 Extension<bool()> &customerRegistryAtPointOfSale();
+
+// The customer's credit analysis over its sales, receivables and cheques, shown modally over
+// the registry for the customer of the consultation's row.
+Extension<void(QWidget *owner, int idCliente, const ClientDataSet &cliente)> &customerCreditAnalysis();

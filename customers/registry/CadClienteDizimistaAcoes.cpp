@@ -8,7 +8,6 @@
 #include "core/ScreenProgress_Fechar.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
-#include "sales/AnaliseClienteCompleta.h"
 #include "customers/CustomersData.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/ImportaClientes.h"
@@ -87,6 +86,12 @@ Extension<ClientDataSet *(bool)> &customerVipDiscounts()
 Extension<bool()> &customerRegistryAtPointOfSale()
 {
     static Extension<bool()> slot;
+    return slot;
+}
+
+Extension<void(QWidget *, int, const ClientDataSet &)> &customerCreditAnalysis()
+{
+    static Extension<void(QWidget *, int, const ClientDataSet &)> slot;
     return slot;
 }
 
@@ -751,11 +756,8 @@ void TfCadClienteDizimista::AnaliseClienteCompleta()
         Messages::warning(QStringLiteral("Atenção... \nNenhum Cliente a ser análisado."));
         return;
     }
-    TfAnaliseClienteCompleta analise(this);
-    analise.iID_Cliente = idClienteConsulta();
-    analise.iID_Empresa = clientSession().idEmpresa_DM;
-    analise.PreencherCabecalho(*consulta());
-    ModalRunner::exec(&analise);
+    if (const auto analise = customerCreditAnalysis().one())
+        analise(this, idClienteConsulta(), *consulta());
 }
 
 void TfCadClienteDizimista::tbtnAuxiliarClick()
