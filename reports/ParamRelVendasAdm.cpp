@@ -17,7 +17,7 @@
 #include "reports/RelItensMaisVendidos.h"
 #include "reports/RelLucroProdutoVenda.h"
 #include "reports/RelMovEntradaSaidaRomaneio.h"
-#include "reports/RelProdutosGiro.h"
+#include "products/registry/RelProdutosGiro.h"
 #include "core/ReportHelpers.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"

@@ -1,6 +1,6 @@
 // The supplier registry's screen: its controls, tabs and wiring. What the actions do is in
-// CadFornecedorAcoes.cpp, the history tabs in CadFornecedorAbas.cpp and the payables tab in
-// CadFornecedorPagar.cpp.
+// CadFornecedorAcoes.cpp and the follow-up tab in CadFornecedorAbas.cpp; the invoices, payables
+// and products tabs are filled by their areas' pages.
 #include "customers/registry/CadFornecedor.h"
 
 #include "core/FormSupport.h"
@@ -77,14 +77,12 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
     montaCadastro();
     montaDadosAdicionais();
     tbsAcompanharFornecedor->layout()->addWidget(montaAcompanhamento());
-    montaNotas();
-    tshLancamentosAPagar->layout()->addWidget(montaContasPagar());
+    supplierRegistryTabs().forEach(*this);
     auto *construcao = new QLabel(QStringLiteral("Modulo em Construção..."), tbsPedidos);
     construcao->setObjectName(QStringLiteral("lblPedidosConstrucao"));
     construcao->setAlignment(Qt::AlignCenter);
     construcao->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #800000;"));
     tbsPedidos->layout()->addWidget(construcao);
-    tshProdutosFornecedor->layout()->addWidget(montaProdutos());
 
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
         if (!m_montado)
@@ -109,7 +107,7 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
 
     // --- creation ---------------------------------------------------------------------------
     const QDate hoje = QDate::currentDate();
-    for (QDateEdit *d : {dtpInicioGiro, dtpFimGiro, abaAcompanhamento->dtpInicioAcompanhamento,
+    for (QDateEdit *d : {abaAcompanhamento->dtpInicioAcompanhamento,
                          abaAcompanhamento->dtpFimAcompanhamento})
         d->setDate(hoje);
     ConfigurarAbas();

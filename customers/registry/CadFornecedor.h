@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/Extensions.h"
 #include "core/FormBase.h"
+
+#include <QHash>
+
+#include <functional>
 
 class AbaAcompanhamentoParceiro;
 class QCheckBox;
@@ -48,6 +53,9 @@ public:
 
     // --- Acompanhamento --------------------------------------------------------------------
     AbaAcompanhamentoParceiro *abaAcompanhamento;
+
+    // The fields of the entry invoices', payables' and products' tabs are filled by the pages
+    // their areas place there (supplierRegistryTabs).
 
     // --- Histórico de Notas ----------------------------------------------------------------
     QDateEdit *dtpInicio, *dtpFinal;
@@ -100,38 +108,25 @@ public slots:
     // The supplier's follow-ups in the period and filters chosen.
     void SelecionarAcompanhamentoFornecedor();
 
-    // Histórico de Notas and Produtos do Fornecedor
-    void tshHistorioShow();
-    void AtualizarNotasFornecedor();
-    void CalcularRegistrosTela();
-    void sbFiltrarNotasClick();
+    // Opens the items of the invoice current on the invoices tab (the products' grid does too).
     void GridNotasDblClick();
-    void sbRelNotasPeriodoClick();
-    void tshProdutosFornecedorShow();
-    void sbExecutarGiroClick();
-    void AtualizarValoresGiro();
-    void sbRelProdutosFornecedorClick();
-
-    // Contas a Pagar / Faturas
-    void tshLancamentosAPagarShow();
-    void AtualizaLancamentosAPagarFornecedorSaldo();
-    void AtualizaLancamentosAPagarFornecedorSaldado();
-    void AtualizaLancamentosAPagarFornecedorTudo();
-    void CalcularRegistrosTelaLancamentosAPagar();
-    void sbMostrarSaldoClick();
-    void sbMostrarSaldadoClick();
-    void sbMostrarTudoClick();
-    void GridContaPagarCellClick();
-    void sbInserirAReceberClick();
-    void sbAlterarAReceberClick();
-    void sbExluirAReceberClick();
-    void sbPagarContasAPagarClick();
-    void sbEstornarPagamentoClick();
-    void sbImprimirReciboClick();
-    void ImprimirComprovantePagamento();
-    void RecalcularTotaisdoItemselecionado1Click();
 
 public:
+    // What a page placed in a tab answers: its tab came to the front, the record moved while it
+    // is in front, the registry closes and reads its lists again. Any may be left empty.
+    struct Pagina
+    {
+        std::function<void()> mostrar;
+        std::function<void()> navegou;
+        std::function<void()> releListas;
+    };
+    void setPagina(QWidget *aba, Pagina pagina);
+    // Answered by the invoices page.
+    std::function<void()> abrirItensNotaAtual;
+
+    ClientDataSet *fornecedor() const;
+    int idFornecedor() const;
+
     void TipoPessoaHabilitaEdit();
     void ConfigurarBotoesCadastro();
     void ConfigurarBotoesHistorico();
@@ -142,10 +137,8 @@ public:
 private:
     // The lists other screens choose from, read again after the registry changed them.
     void releListas();
-    ClientDataSet *fornecedor() const;
     ClientDataSet *consulta() const;
     int idFornecedorConsulta() const;
-    int idFornecedor() const;
     QString configuracao(const char *campo) const;
     [[noreturn]] void recusa(const QString &texto, QWidget *foco, bool cadastroNaFrente);
     void carregaFornecedorDaConsulta();
@@ -157,19 +150,17 @@ private:
     void montaCadastro();
     void montaDadosAdicionais();
     QWidget *montaAcompanhamento();
-    void montaNotas();
-    QWidget *montaContasPagar();
-    QWidget *montaProdutos();
-    // Reloads one of the three payables lists by its filter and stands on the payable given.
-    void carregarContasPagar(const QString &filtro, int posicionarEm = 0);
-    void listaEscolhida(QPushButton *botao);
-    void reabrirContasPagar(int posicionarEm, const QString &aviso);
-    void editarContaPagar(bool inserir);
 
+    QHash<QWidget *, Pagina> m_paginas;
     QString m_ultimaConsulta;
-    QString m_filtroContasPagar;
     bool m_montado = false;
     bool m_verificandoDocumento = false;
     // The document of the row being typed that was last told as another supplier's.
     QString m_duplicadoAvisado;
 };
+
+// The pages of the tabs that show what the current company has with the supplier: the entry
+// invoices, the payables, the products it supplies. The registry makes the tabs, in their order
+// and with their captions; the area that owns what a tab shows places its page there when the
+// library loads.
+Extension<void(TfCadFornecedor &)> &supplierRegistryTabs();

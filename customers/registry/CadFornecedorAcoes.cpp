@@ -12,7 +12,6 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/AbaAcompanhamentoParceiro.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -20,11 +19,11 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "customers/reports/DMRelClient.h"
-#include "products/registry/ProductsReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 #include "core/PartyLookups.h"
+#include "screens/ConsultaPlanoContas.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
@@ -113,7 +112,9 @@ void TfCadFornecedor::FormClose()
 
 void TfCadFornecedor::releListas()
 {
-    productsReportsData().cdsRelProdutos->close();
+    for (const Pagina &pagina : std::as_const(m_paginas))
+        if (pagina.releListas)
+            pagina.releListas();
     partyLookups().cdsFornecedorTipo->close();
     partyLookups().cdsFornecedorTipo->open();
     clientSession().cdsConfiguracoesGerais->close();
@@ -533,17 +534,30 @@ void TfCadFornecedor::ac_imprimirExecute()
 
 // --- navigation ------------------------------------------------------------------------------------
 
+Extension<void(TfCadFornecedor &)> &supplierRegistryTabs()
+{
+    static Extension<void(TfCadFornecedor &)> slot;
+    return slot;
+}
+
+void TfCadFornecedor::setPagina(QWidget *aba, Pagina pagina)
+{
+    m_paginas.insert(aba, std::move(pagina));
+}
+
+void TfCadFornecedor::GridNotasDblClick()
+{
+    if (abrirItensNotaAtual)
+        abrirItensNotaAtual();
+}
+
 void TfCadFornecedor::atualizaAbaAtual()
 {
     QWidget *aba = PaginaExtra->currentWidget();
     if (aba == tbsAcompanharFornecedor)
         tbsAcompanharFornecedorShow();
-    else if (aba == tshHistorio)
-        tshHistorioShow();
-    else if (aba == tshLancamentosAPagar)
-        tshLancamentosAPagarShow();
-    else if (aba == tshProdutosFornecedor)
-        tshProdutosFornecedorShow();
+    else if (m_paginas.contains(aba) && m_paginas[aba].mostrar)
+        m_paginas[aba].mostrar();
     else
         ConfigurarBotoesHistorico();
 }
@@ -553,10 +567,8 @@ void TfCadFornecedor::navegou()
     QWidget *aba = PaginaExtra->currentWidget();
     if (aba == tshCadastroExtra || idFornecedorConsulta() != idFornecedor())
         carregaFornecedorDaConsulta();
-    if (aba == tshHistorio)
-        AtualizarNotasFornecedor();
-    else if (aba == tshLancamentosAPagar)
-        sbMostrarSaldoClick();
+    if (m_paginas.contains(aba) && m_paginas[aba].navegou)
+        m_paginas[aba].navegou();
 }
 
 void TfCadFornecedor::ac_nav_primeiroExecute()

@@ -1,7 +1,7 @@
 #include "products/registry/CadTipoProduto.h"
 
 #include "core/ScreenRegistry.h"
-#include "finance/banking/chart/ConsultaPlanoContas.h"
+#include "screens/ConsultaPlanoContas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

@@ -4,7 +4,7 @@
 #include "finance/banking/chart/CadCentroCusto.h"
 #include "finance/banking/chart/CadFormaPagamento_Grupo.h"
 #include "finance/banking/chart/CadPlano_Conta.h"
-#include "finance/banking/chart/ConsultaPlanoContas.h"
+#include "screens/ConsultaPlanoContas.h"
 #include "finance/banking/chart/Plano_Conta_Clonar.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/DataGrid.h"
 
 #include "products/registry/DMMesas.h"
-#include "finance/banking/chart/ConsultaPlanoContas.h"
+#include "screens/ConsultaPlanoContas.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadProduto_Acomp.h"
 #include "products/registry/CadTipoProduto.h"

@@ -9,7 +9,7 @@
 #include "finance/accounts/payables/RelContasPagar.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
-#include "finance/banking/chart/ConsultaPlanoContas.h"
+#include "screens/ConsultaPlanoContas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/EventWait.h"

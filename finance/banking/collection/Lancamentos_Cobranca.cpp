@@ -34,7 +34,7 @@ ClientDataSet *lista()
     return bankingData().cdsContas_Cobranca;
 }
 
-Field *campo(ClientDataSet *ds, const char *nome)
+Field *campoCobranca(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome));
 }
@@ -56,18 +56,18 @@ const char *const kSaldo = " (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS + LA
 
 bool comSaldo(ClientDataSet *ds)
 {
-    return campo(ds, "xSaldoAPagar")->asFloat() > 0;
+    return campoCobranca(ds, "xSaldoAPagar")->asFloat() > 0;
 }
 
 bool marcado(ClientDataSet *ds)
 {
-    return campo(ds, "xCheck")->asString() == QLatin1String("S");
+    return campoCobranca(ds, "xCheck")->asString() == QLatin1String("S");
 }
 
 void marcarLinha(ClientDataSet *ds, bool sim)
 {
     ds->edit();
-    campo(ds, "xCheck")->setAsString(sim ? QStringLiteral("S") : QStringLiteral("N"));
+    campoCobranca(ds, "xCheck")->setAsString(sim ? QStringLiteral("S") : QStringLiteral("N"));
     ds->post();
 }
 
@@ -248,8 +248,8 @@ void TfLancamentos_Cobranca::FormShow()
     cboxFiltro->addItem(QStringLiteral("Nenhum"));
     ListarCampo = {0};
     for (tipos->first(); !tipos->eof(); tipos->next()) {
-        cboxFiltro->addItem(campo(tipos, "DESCRICAO")->asString());
-        ListarCampo << campo(tipos, "ID")->asInteger();
+        cboxFiltro->addItem(campoCobranca(tipos, "DESCRICAO")->asString());
+        ListarCampo << campoCobranca(tipos, "ID")->asInteger();
     }
     cboxFiltro->setCurrentIndex(0);
     cboxFiltroSaldo->setCurrentIndex(1);
@@ -268,7 +268,7 @@ void TfLancamentos_Cobranca::FormShow()
     ClientDataSet *agencias = bankingData().cdsEmpresa_Cobranca;
     if (agencias->active())
         for (agencias->first(); !agencias->eof(); agencias->next())
-            dblEmpresa_Cobranca->addItem(campo(agencias, "NOME")->asString(), campo(agencias, "ID")->asInteger());
+            dblEmpresa_Cobranca->addItem(campoCobranca(agencias, "NOME")->asString(), campoCobranca(agencias, "ID")->asInteger());
     dblEmpresa_Cobranca->setCurrentIndex(-1);
     if (dblEmpresa_Cobranca->count() == 0)
         Messages::warning(QStringLiteral(
@@ -358,7 +358,7 @@ void TfLancamentos_Cobranca::MarcarVinculados()
         return;
     ds->disableControls();
     for (ds->first(); !ds->eof(); ds->next())
-        if (!campo(ds, "EMP_COBRANCA")->asString().isEmpty())
+        if (!campoCobranca(ds, "EMP_COBRANCA")->asString().isEmpty())
             marcarLinha(ds, true);
     ds->first();
     ds->enableControls();
@@ -449,8 +449,8 @@ bool TfLancamentos_Cobranca::VincularEmpresaCobranca(int idEmpresaCobranca)
     QList<Vinculo> vinculos;
     for (ds->first(); !ds->eof(); ds->next())
         if (comSaldo(ds) && marcado(ds))
-            vinculos.append({campo(ds, "ID")->asInteger(), campo(ds, "ID_EMPRESA")->asInteger(),
-                             Format::roundHalfAway(campo(ds, "xSaldoAPagar")->asFloat(), 2)});
+            vinculos.append({campoCobranca(ds, "ID")->asInteger(), campoCobranca(ds, "ID_EMPRESA")->asInteger(),
+                             Format::roundHalfAway(campoCobranca(ds, "xSaldoAPagar")->asFloat(), 2)});
     if (vinculos.isEmpty())
         return true;
     // Moving a receivable to another agency is one step: its old link goes with the new one
@@ -496,11 +496,11 @@ bool TfLancamentos_Cobranca::DesvincularEmpresaCobranca()
     if (!ds->active())
         return true;
     for (ds->first(); !ds->eof(); ds->next()) {
-        if (!comSaldo(ds) || !marcado(ds) || campo(ds, "ID_EMPRESA_COBRANCA")->isNull())
+        if (!comSaldo(ds) || !marcado(ds) || campoCobranca(ds, "ID_EMPRESA_COBRANCA")->isNull())
             continue;
-        if (!DMClient2->ExcluirVinculoContaCobranca(campo(ds, "ID_EMPRESA_COBRANCA")->asInteger(),
-                                                    campo(ds, "ID")->asInteger(),
-                                                    campo(ds, "ID_EMPRESA")->asInteger())) {
+        if (!DMClient2->ExcluirVinculoContaCobranca(campoCobranca(ds, "ID_EMPRESA_COBRANCA")->asInteger(),
+                                                    campoCobranca(ds, "ID")->asInteger(),
+                                                    campoCobranca(ds, "ID_EMPRESA")->asInteger())) {
             Messages::error(QStringLiteral("Erro ao excluir registros: "));
             return false;
         }

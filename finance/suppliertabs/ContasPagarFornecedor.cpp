@@ -1,11 +1,15 @@
 // The supplier registry's payables tab: the supplier's payables in the current company with the
 // payments of the chosen one; entering, changing, deleting, paying, reversing a payment and its
-// receipt.
+// receipt. The page fills the registry's fields of the tab and answers it when the tab comes to
+// the front or the record moves.
 #include "customers/registry/CadFornecedor.h"
 
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
+#include "data/ClientSession.h"
+#include "data/FinanceLookups.h"
+#include "data/ReferenceLookups.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/payables/PayableSettlement.h"
@@ -17,9 +21,6 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "data/ClientSession.h"
-#include "data/ReferenceLookups.h"
-#include "data/FinanceLookups.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -28,8 +29,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-using namespace AbasCliente;
 
 namespace {
 
@@ -45,7 +44,7 @@ ClientDataSet *pagamentosFornecedor()
     return payablesData().cdsLancamento_A_Pagar_PG;
 }
 
-bool vazio(const ClientDataSet *ds)
+bool semRegistros(const ClientDataSet *ds)
 {
     return !ds->active() || ds->isEmpty();
 }
@@ -57,33 +56,69 @@ Field *campoDe(ClientDataSet *ds, const char *nome)
 
 } // namespace
 
-QWidget *TfCadFornecedor::montaContasPagar()
+// The page's behaviour; its widgets are the registry's fields of the tab.
+class ContasPagarFornecedor : public QObject
+{
+public:
+    explicit ContasPagarFornecedor(TfCadFornecedor &form) : QObject(&form), f(form) {}
+
+    QWidget *montar();
+    void tshLancamentosAPagarShow();
+    void sbMostrarSaldoClick();
+
+private:
+    void carregarContasPagar(const QString &filtro, int posicionarEm = 0);
+    void AtualizaLancamentosAPagarFornecedorSaldo();
+    void AtualizaLancamentosAPagarFornecedorSaldado();
+    void AtualizaLancamentosAPagarFornecedorTudo();
+    void CalcularRegistrosTelaLancamentosAPagar();
+    void listaEscolhida(QPushButton *botao);
+    void sbMostrarSaldadoClick();
+    void sbMostrarTudoClick();
+    void GridContaPagarCellClick();
+    // Reloads the open list standing on the payable given and tells what was done.
+    void reabrirContasPagar(int posicionarEm, const QString &aviso);
+    void editarContaPagar(bool inserir);
+    void sbInserirAReceberClick();
+    void sbAlterarAReceberClick();
+    void sbExluirAReceberClick();
+    void sbPagarContasAPagarClick();
+    void sbEstornarPagamentoClick();
+    void sbImprimirReciboClick();
+    void ImprimirComprovantePagamento();
+    void RecalcularTotaisdoItemselecionado1Click();
+
+    TfCadFornecedor &f;
+    QString m_filtroContasPagar;
+};
+
+QWidget *ContasPagarFornecedor::montar()
 {
     auto *pagina = new QWidget;
     auto *layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *botoes = new QHBoxLayout;
-    sbMostrarSaldo = botao(pagina, "sbMostrarSaldo", QStringLiteral("Mostar Saldo"));
-    sbMostrarSaldado = botao(pagina, "sbMostrarSaldado", QStringLiteral("Mostar Saldado"));
-    sbMostrarTudo = botao(pagina, "sbMostrarTudo", QStringLiteral("Mostar Tudo"));
-    sbInserirAReceber = botao(pagina, "sbInserirAReceber", QStringLiteral("Inserir"));
-    sbAlterarAReceber = botao(pagina, "sbAlterarAReceber", QStringLiteral("Alterar"));
-    sbExluirAReceber = botao(pagina, "sbExluirAReceber", QStringLiteral("Excluir"));
-    sbPagarContasAPagar = botao(pagina, "sbPagarContasAPagar", QStringLiteral("&Pagar / Baixar"));
-    for (QPushButton *b : {sbMostrarSaldo, sbMostrarSaldado, sbMostrarTudo})
+    f.sbMostrarSaldo = AbasCliente::botao(pagina, "sbMostrarSaldo", QStringLiteral("Mostar Saldo"));
+    f.sbMostrarSaldado = AbasCliente::botao(pagina, "sbMostrarSaldado", QStringLiteral("Mostar Saldado"));
+    f.sbMostrarTudo = AbasCliente::botao(pagina, "sbMostrarTudo", QStringLiteral("Mostar Tudo"));
+    f.sbInserirAReceber = AbasCliente::botao(pagina, "sbInserirAReceber", QStringLiteral("Inserir"));
+    f.sbAlterarAReceber = AbasCliente::botao(pagina, "sbAlterarAReceber", QStringLiteral("Alterar"));
+    f.sbExluirAReceber = AbasCliente::botao(pagina, "sbExluirAReceber", QStringLiteral("Excluir"));
+    f.sbPagarContasAPagar = AbasCliente::botao(pagina, "sbPagarContasAPagar", QStringLiteral("&Pagar / Baixar"));
+    for (QPushButton *b : {f.sbMostrarSaldo, f.sbMostrarSaldado, f.sbMostrarTudo})
         botoes->addWidget(b);
     botoes->addSpacing(24);
-    for (QPushButton *b : {sbInserirAReceber, sbAlterarAReceber, sbExluirAReceber, sbPagarContasAPagar})
+    for (QPushButton *b : {f.sbInserirAReceber, f.sbAlterarAReceber, f.sbExluirAReceber, f.sbPagarContasAPagar})
         botoes->addWidget(b);
     botoes->addStretch(1);
     layout->addLayout(botoes);
 
     auto *divisao = new QSplitter(Qt::Vertical, pagina);
-    GridContaPagar = new DataGrid(divisao);
-    GridContaPagar->setObjectName(QStringLiteral("GridContaPagar"));
-    GridContaPagar->setReadOnly(true);
-    GridContaPagar->setDataSet(lancamentos());
-    GridContaPagar->dataModel()->setColumns(
+    f.GridContaPagar = new DataGrid(divisao);
+    f.GridContaPagar->setObjectName(QStringLiteral("GridContaPagar"));
+    f.GridContaPagar->setReadOnly(true);
+    f.GridContaPagar->setDataSet(lancamentos());
+    f.GridContaPagar->dataModel()->setColumns(
         {QStringLiteral("xAutorizado"), QStringLiteral("DT_VENCIMENTO"), QStringLiteral("DT_EMISSAO"),
          QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
          QStringLiteral("TOTAL_PAGO"), QStringLiteral("xSaldo"), QStringLiteral("NUM_NOTA"),
@@ -96,31 +131,31 @@ QWidget *TfCadFornecedor::montaContasPagar()
          QStringLiteral("Nº Documento"), QStringLiteral("Tipo Documento"),
          QStringLiteral("Últ.Pagto."), QStringLiteral("Dias Pg."), QStringLiteral("Qtd.Pagtos."),
          QStringLiteral("ID")});
-    destacarColuna(GridContaPagar, QStringLiteral("xSaldo"));
-    RecalcularTotaisdoItemselecionado1 =
-        new QAction(QStringLiteral("Recalcular Totais do Item selecionado"), GridContaPagar);
-    RecalcularTotaisdoItemselecionado1->setObjectName(QStringLiteral("RecalcularTotaisdoItemselecionado1"));
-    GridContaPagar->setContextMenuPolicy(Qt::ActionsContextMenu);
-    GridContaPagar->addAction(RecalcularTotaisdoItemselecionado1);
+    AbasCliente::destacarColuna(f.GridContaPagar, QStringLiteral("xSaldo"));
+    f.RecalcularTotaisdoItemselecionado1 =
+        new QAction(QStringLiteral("Recalcular Totais do Item selecionado"), f.GridContaPagar);
+    f.RecalcularTotaisdoItemselecionado1->setObjectName(QStringLiteral("RecalcularTotaisdoItemselecionado1"));
+    f.GridContaPagar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    f.GridContaPagar->addAction(f.RecalcularTotaisdoItemselecionado1);
 
     auto *baixo = new QWidget(divisao);
     auto *lb = new QVBoxLayout(baixo);
     lb->setContentsMargins(0, 0, 0, 0);
-    LTotaisLancamentosAPagar = rotulo(baixo, "LTotaisLancamentosAPagar");
-    lb->addWidget(LTotaisLancamentosAPagar);
+    f.LTotaisLancamentosAPagar = AbasCliente::rotulo(baixo, "LTotaisLancamentosAPagar");
+    lb->addWidget(f.LTotaisLancamentosAPagar);
     auto *botoesPg = new QHBoxLayout;
     botoesPg->addWidget(new QLabel(QStringLiteral("Pagamentos do lançamento selecionado :"), baixo));
     botoesPg->addStretch(1);
-    sbEstornarPagamento = botao(baixo, "sbEstornarPagamento", QStringLiteral("Estornar Pagto. selecionado"));
-    sbImprimirRecibo = botao(baixo, "sbImprimirRecibo", QStringLiteral("Imprimir Recibo"));
-    botoesPg->addWidget(sbEstornarPagamento);
-    botoesPg->addWidget(sbImprimirRecibo);
+    f.sbEstornarPagamento = AbasCliente::botao(baixo, "sbEstornarPagamento", QStringLiteral("Estornar Pagto. selecionado"));
+    f.sbImprimirRecibo = AbasCliente::botao(baixo, "sbImprimirRecibo", QStringLiteral("Imprimir Recibo"));
+    botoesPg->addWidget(f.sbEstornarPagamento);
+    botoesPg->addWidget(f.sbImprimirRecibo);
     lb->addLayout(botoesPg);
-    GridPagamentos = new DataGrid(baixo);
-    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
-    GridPagamentos->setReadOnly(true);
-    GridPagamentos->setDataSet(pagamentosFornecedor());
-    GridPagamentos->dataModel()->setColumns(
+    f.GridPagamentos = new DataGrid(baixo);
+    f.GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
+    f.GridPagamentos->setReadOnly(true);
+    f.GridPagamentos->setDataSet(pagamentosFornecedor());
+    f.GridPagamentos->dataModel()->setColumns(
         {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"),
          QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"), QStringLiteral("TAXA_JUROS"),
          QStringLiteral("VALOR_JUROS"), QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA"),
@@ -129,44 +164,44 @@ QWidget *TfCadFornecedor::montaContasPagar()
          QStringLiteral("% Desc."), QStringLiteral("Desconto"), QStringLiteral("% Juros"),
          QStringLiteral("Juros"), QStringLiteral("% Multa"), QStringLiteral("Multa"),
          QStringLiteral("Dias Pg."), QStringLiteral("Tipo Pagamento"), QStringLiteral("Plano de Contas")});
-    lb->addWidget(GridPagamentos, 1);
+    lb->addWidget(f.GridPagamentos, 1);
     divisao->setStretchFactor(0, 3);
     divisao->setStretchFactor(1, 2);
     layout->addWidget(divisao, 1);
 
-    Handlers::connect(sbMostrarSaldo, &QPushButton::clicked, this, [this] { sbMostrarSaldoClick(); });
-    Handlers::connect(sbMostrarSaldado, &QPushButton::clicked, this, [this] { sbMostrarSaldadoClick(); });
-    Handlers::connect(sbMostrarTudo, &QPushButton::clicked, this, [this] { sbMostrarTudoClick(); });
-    Handlers::connect(sbInserirAReceber, &QPushButton::clicked, this, [this] { sbInserirAReceberClick(); });
-    Handlers::connect(sbAlterarAReceber, &QPushButton::clicked, this, [this] { sbAlterarAReceberClick(); });
-    Handlers::connect(sbExluirAReceber, &QPushButton::clicked, this, [this] { sbExluirAReceberClick(); });
-    Handlers::connect(sbPagarContasAPagar, &QPushButton::clicked, this, [this] { sbPagarContasAPagarClick(); });
-    Handlers::connect(sbEstornarPagamento, &QPushButton::clicked, this, [this] { sbEstornarPagamentoClick(); });
-    Handlers::connect(sbImprimirRecibo, &QPushButton::clicked, this, [this] { sbImprimirReciboClick(); });
-    Handlers::connect(GridContaPagar, &QAbstractItemView::clicked, this, [this] { GridContaPagarCellClick(); });
-    Handlers::onTriggered(RecalcularTotaisdoItemselecionado1, this,
-                          &TfCadFornecedor::RecalcularTotaisdoItemselecionado1Click);
+    Handlers::connect(f.sbMostrarSaldo, &QPushButton::clicked, this, [this] { sbMostrarSaldoClick(); });
+    Handlers::connect(f.sbMostrarSaldado, &QPushButton::clicked, this, [this] { sbMostrarSaldadoClick(); });
+    Handlers::connect(f.sbMostrarTudo, &QPushButton::clicked, this, [this] { sbMostrarTudoClick(); });
+    Handlers::connect(f.sbInserirAReceber, &QPushButton::clicked, this, [this] { sbInserirAReceberClick(); });
+    Handlers::connect(f.sbAlterarAReceber, &QPushButton::clicked, this, [this] { sbAlterarAReceberClick(); });
+    Handlers::connect(f.sbExluirAReceber, &QPushButton::clicked, this, [this] { sbExluirAReceberClick(); });
+    Handlers::connect(f.sbPagarContasAPagar, &QPushButton::clicked, this, [this] { sbPagarContasAPagarClick(); });
+    Handlers::connect(f.sbEstornarPagamento, &QPushButton::clicked, this, [this] { sbEstornarPagamentoClick(); });
+    Handlers::connect(f.sbImprimirRecibo, &QPushButton::clicked, this, [this] { sbImprimirReciboClick(); });
+    Handlers::connect(f.GridContaPagar, &QAbstractItemView::clicked, this, [this] { GridContaPagarCellClick(); });
+    Handlers::onTriggered(f.RecalcularTotaisdoItemselecionado1, this,
+                          &ContasPagarFornecedor::RecalcularTotaisdoItemselecionado1Click);
     return pagina;
 }
 
 // --- the three lists ------------------------------------------------------------------------------
 
-void TfCadFornecedor::carregarContasPagar(const QString &filtro, int posicionarEm)
+void ContasPagarFornecedor::carregarContasPagar(const QString &filtro, int posicionarEm)
 {
-    if (DBEditID->text().trimmed().isEmpty())
+    if (f.DBEditID->text().trimmed().isEmpty())
         return;
     m_filtroContasPagar = filtro;
     pagamentosFornecedor()->close();
-    payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(idFornecedor(), filtro);
+    payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(f.idFornecedor(), filtro);
     ClientDataSet *ds = lancamentos();
-    if (posicionarEm > 0 && !vazio(ds))
+    if (posicionarEm > 0 && !semRegistros(ds))
         ds->locate(QStringLiteral("ID"), posicionarEm);
-    if (!vazio(ds))
+    if (!semRegistros(ds))
         payablesData().SelecionarLancamento_Pagar_Notas_PG(campoDe(ds, "ID")->asInteger());
     CalcularRegistrosTelaLancamentosAPagar();
 }
 
-void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldo()
+void ContasPagarFornecedor::AtualizaLancamentosAPagarFornecedorSaldo()
 {
     // The lists leave TOTAL_OUTROS out, as the settled list has always counted them.
     carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
@@ -174,19 +209,19 @@ void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldo()
                             .arg(clientSession().idEmpresa_DM));
 }
 
-void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldado()
+void ContasPagarFornecedor::AtualizaLancamentosAPagarFornecedorSaldado()
 {
     carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
                                        "TOTAL_DESCONTO - TOTAL_PAGO) <= 0")
                             .arg(clientSession().idEmpresa_DM));
 }
 
-void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorTudo()
+void ContasPagarFornecedor::AtualizaLancamentosAPagarFornecedorTudo()
 {
     carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 ").arg(clientSession().idEmpresa_DM));
 }
 
-void TfCadFornecedor::CalcularRegistrosTelaLancamentosAPagar()
+void ContasPagarFornecedor::CalcularRegistrosTelaLancamentosAPagar()
 {
     ClientDataSet *ds = lancamentos();
     double valor = 0, pago = 0;
@@ -198,21 +233,21 @@ void TfCadFornecedor::CalcularRegistrosTelaLancamentosAPagar()
             pago += ds->valueAt(r, p).toDouble();
         }
     }
-    LTotaisLancamentosAPagar->setText(QStringLiteral("Total Valor : ") + dinheiro(valor)
-                                      + QStringLiteral("            Total Pago :") + dinheiro(pago));
+    f.LTotaisLancamentosAPagar->setText(QStringLiteral("Total Valor : ") + AbasCliente::dinheiro(valor)
+                                      + QStringLiteral("            Total Pago :") + AbasCliente::dinheiro(pago));
 }
 
-void TfCadFornecedor::listaEscolhida(QPushButton *botao)
+void ContasPagarFornecedor::listaEscolhida(QPushButton *botao)
 {
-    for (QPushButton *b : {sbMostrarSaldo, sbMostrarSaldado, sbMostrarTudo})
+    for (QPushButton *b : {f.sbMostrarSaldo, f.sbMostrarSaldado, f.sbMostrarTudo})
         b->setEnabled(b != botao);
 }
 
-void TfCadFornecedor::tshLancamentosAPagarShow()
+void ContasPagarFornecedor::tshLancamentosAPagarShow()
 {
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs);
-    ConfigurarBotoesHistorico();
+    f.ConfigurarBotoesHistorico();
     // The grids name the document type, the payment type and the account of each row.
     for (ClientDataSet *lista :
          {financeLookups().cdsTipoDocumento, referenceLookups().cdsTipoPagamento})
@@ -221,41 +256,41 @@ void TfCadFornecedor::tshLancamentosAPagarShow()
     financeLookups().SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
                                                    QStringLiteral(" order by DESCRICAO"));
     AtualizaLancamentosAPagarFornecedorSaldo();
-    listaEscolhida(sbMostrarSaldo);
+    listaEscolhida(f.sbMostrarSaldo);
 }
 
-void TfCadFornecedor::sbMostrarSaldoClick()
+void ContasPagarFornecedor::sbMostrarSaldoClick()
 {
     AtualizaLancamentosAPagarFornecedorSaldo();
-    listaEscolhida(sbMostrarSaldo);
+    listaEscolhida(f.sbMostrarSaldo);
 }
 
-void TfCadFornecedor::sbMostrarSaldadoClick()
+void ContasPagarFornecedor::sbMostrarSaldadoClick()
 {
     AtualizaLancamentosAPagarFornecedorSaldado();
-    listaEscolhida(sbMostrarSaldado);
+    listaEscolhida(f.sbMostrarSaldado);
 }
 
-void TfCadFornecedor::sbMostrarTudoClick()
+void ContasPagarFornecedor::sbMostrarTudoClick()
 {
     AtualizaLancamentosAPagarFornecedorTudo();
-    listaEscolhida(sbMostrarTudo);
+    listaEscolhida(f.sbMostrarTudo);
 }
 
-void TfCadFornecedor::GridContaPagarCellClick()
+void ContasPagarFornecedor::GridContaPagarCellClick()
 {
     ClientDataSet *ds = lancamentos();
-    if (!vazio(ds))
+    if (!semRegistros(ds))
         payablesData().SelecionarLancamento_Pagar_Notas_PG(campoDe(ds, "ID")->asInteger());
 }
 
-void TfCadFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
+void ContasPagarFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
 {
     // Whatever list was shown, the open one comes back after a change.
     AtualizaLancamentosAPagarFornecedorSaldo();
-    listaEscolhida(sbMostrarSaldo);
+    listaEscolhida(f.sbMostrarSaldo);
     ClientDataSet *ds = lancamentos();
-    if (posicionarEm > 0 && !vazio(ds) && ds->locate(QStringLiteral("ID"), posicionarEm))
+    if (posicionarEm > 0 && !semRegistros(ds) && ds->locate(QStringLiteral("ID"), posicionarEm))
         payablesData().SelecionarLancamento_Pagar_Notas_PG(posicionarEm);
     if (!aviso.isEmpty())
         Messages::information(aviso);
@@ -263,16 +298,16 @@ void TfCadFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
 
 // --- entry, change, delete ------------------------------------------------------------------------
 
-void TfCadFornecedor::editarContaPagar(bool inserir)
+void ContasPagarFornecedor::editarContaPagar(bool inserir)
 {
     int id = 0;
     bool confirmou = false;
     {
-        TfLancamentosAPagarCad cad(this);
+        TfLancamentosAPagarCad cad(&f);
         cad.bPagar_Baixar = false;
         cad.bInserir = inserir;
-        cad.id_fornecedor = idFornecedor();
-        cad.LNomeFantasia->setText(DBEditNome->text());
+        cad.id_fornecedor = f.idFornecedor();
+        cad.LNomeFantasia->setText(f.DBEditNome->text());
         ModalRunner::exec(&cad);
         confirmou = cad.bConfirmar;
         id = cad.iID;
@@ -282,26 +317,26 @@ void TfCadFornecedor::editarContaPagar(bool inserir)
                                        : QStringLiteral("Registro alterado com sucesso."));
 }
 
-void TfCadFornecedor::sbInserirAReceberClick()
+void ContasPagarFornecedor::sbInserirAReceberClick()
 {
     editarContaPagar(true);
 }
 
-void TfCadFornecedor::sbAlterarAReceberClick()
+void ContasPagarFornecedor::sbAlterarAReceberClick()
 {
-    if (vazio(lancamentos())) {
-        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
+    if (semRegistros(lancamentos())) {
+        AbasCliente::janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
                        QStringLiteral("Módulo - CONTAS À PAGAR"));
         abortSilently();
     }
     editarContaPagar(false);
 }
 
-void TfCadFornecedor::sbExluirAReceberClick()
+void ContasPagarFornecedor::sbExluirAReceberClick()
 {
     ClientDataSet *ds = lancamentos();
-    if (vazio(ds)) {
-        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluir."),
+    if (semRegistros(ds)) {
+        AbasCliente::janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluir."),
                        QString::fromUtf8(kModuloPagar));
         abortSilently();
     }
@@ -312,18 +347,18 @@ void TfCadFornecedor::sbExluirAReceberClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
         abortSilently();
-    if (!excluirComAuditoria(ds, QStringLiteral("Lancamento_A_Pagar")))
+    if (!AbasCliente::excluirComAuditoria(ds, QStringLiteral("Lancamento_A_Pagar")))
         abortSilently();
     reabrirContasPagar(0, QStringLiteral("Registro excluido com sucesso."));
 }
 
 // --- pay, reverse, receipt, recalculate -----------------------------------------------------------
 
-void TfCadFornecedor::sbPagarContasAPagarClick()
+void ContasPagarFornecedor::sbPagarContasAPagarClick()
 {
     ClientDataSet *ds = lancamentos();
     TfLancamentosAPagarBaixa::Chamada chamada;
-    chamada.listaVazia = vazio(ds);
+    chamada.listaVazia = semRegistros(ds);
     if (!chamada.listaVazia) {
         chamada.idLancamento = campoDe(ds, "ID")->asInteger();
         chamada.idFornecedor = campoDe(ds, "ID_FORNECEDOR")->asInteger();
@@ -331,17 +366,17 @@ void TfCadFornecedor::sbPagarContasAPagarClick()
         chamada.saldo = campoDe(ds, "xSaldo")->asFloat();
         chamada.indAutorizacao = campoDe(ds, "IND_AUTORIZACAO")->asString();
         // The supplier's own account, when the company pays suppliers by theirs.
-        chamada.idPlanoConta = fornecedor()->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger();
+        chamada.idPlanoConta = f.fornecedor()->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger();
     }
-    if (!TfLancamentosAPagarBaixa::pagar(this, chamada, TfLancamentosAPagarBaixa::Origem::Fornecedor))
+    if (!TfLancamentosAPagarBaixa::pagar(&f, chamada, TfLancamentosAPagarBaixa::Origem::Fornecedor))
         abortSilently();
     reabrirContasPagar(chamada.idLancamento, QStringLiteral("Registro Pago / Baixado com sucesso."));
 }
 
-void TfCadFornecedor::sbEstornarPagamentoClick()
+void ContasPagarFornecedor::sbEstornarPagamentoClick()
 {
     ClientDataSet *pg = pagamentosFornecedor();
-    if (vazio(pg)) {
+    if (semRegistros(pg)) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
     }
@@ -360,16 +395,16 @@ void TfCadFornecedor::sbEstornarPagamentoClick()
     CalcularRegistrosTelaLancamentosAPagar();
 }
 
-void TfCadFornecedor::sbImprimirReciboClick()
+void ContasPagarFornecedor::sbImprimirReciboClick()
 {
     ImprimirComprovantePagamento();
 }
 
-void TfCadFornecedor::ImprimirComprovantePagamento()
+void ContasPagarFornecedor::ImprimirComprovantePagamento()
 {
     ClientDataSet *ds = lancamentos();
     ClientDataSet *pg = pagamentosFornecedor();
-    if (vazio(ds) || vazio(pg)) {
+    if (semRegistros(ds) || semRegistros(pg)) {
         Messages::information(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
         abortSilently();
     }
@@ -378,8 +413,8 @@ void TfCadFornecedor::ImprimirComprovantePagamento()
     d.id = campoDe(pg, "ID")->asInteger();
     d.parcela = campoDe(pg, "PARCELA_PG")->asInteger();
     d.parcelaDe = campoDe(ds, "QTD_PAGTOS")->asInteger();
-    d.idCliente = idFornecedor();
-    d.nomeCliente = DBEditNome->text();
+    d.idCliente = f.idFornecedor();
+    d.nomeCliente = f.DBEditNome->text();
     d.vencimento = campoDe(ds, "DT_VENCIMENTO")->asDate();
     d.valorOriginal = campoDe(ds, "VALOR")->asFloat();
     d.pagamento = campoDe(pg, "DT_PAGAMENTO")->asDate();
@@ -394,15 +429,26 @@ void TfCadFornecedor::ImprimirComprovantePagamento()
     recibo.rlClientePrimeiraVia->Caption = QStringLiteral("Fornecedor:");
     recibo.rlClienteSegundaVia->Caption = QStringLiteral("Fornecedor:");
     recibo.rlViaCliente->Caption = QStringLiteral("1ª Via - Fornecedor:");
-    recibo.PreviewModal(this);
+    recibo.PreviewModal(&f);
 }
 
-void TfCadFornecedor::RecalcularTotaisdoItemselecionado1Click()
+void ContasPagarFornecedor::RecalcularTotaisdoItemselecionado1Click()
 {
     ClientDataSet *ds = lancamentos();
-    if (vazio(ds))
+    if (semRegistros(ds))
         return;
     const int id = campoDe(ds, "ID")->asInteger();
     PayableSettlement::recalcular(id);
     reabrirContasPagar(id, QStringLiteral("Registro recalculado o com sucesso."));
 }
+
+namespace {
+
+const bool paginaContasPagarFornecedor = supplierRegistryTabs().add(20, [](TfCadFornecedor &form) {
+    auto *pagina = new ContasPagarFornecedor(form);
+    form.tshLancamentosAPagar->layout()->addWidget(pagina->montar());
+    form.setPagina(form.tshLancamentosAPagar, {.mostrar = [pagina] { pagina->tshLancamentosAPagarShow(); },
+                                               .navegou = [pagina] { pagina->sbMostrarSaldoClick(); }});
+});
+
+} // namespace

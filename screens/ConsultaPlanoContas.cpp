@@ -1,4 +1,4 @@
-#include "finance/banking/chart/ConsultaPlanoContas.h"
+#include "screens/ConsultaPlanoContas.h"
 
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"

@@ -1,4 +1,4 @@
-#include "reports/RelProdutosGiro.h"
+#include "products/registry/RelProdutosGiro.h"
 
 #include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
