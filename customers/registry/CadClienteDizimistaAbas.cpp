@@ -23,17 +23,8 @@ const bool paginasCadastroCliente = [] {
     customerRegistryTabs().add(20, [](TfCadClienteDizimista &form) {
         form.hospeda<AbaAcompanhamento>(form.tbsAcompanharCliente, false);
     });
-    customerRegistryTabs().add(30, [](TfCadClienteDizimista &form) {
-        form.hospeda<AbaHistoricoVendas>(form.tshHistorio, true);
-    });
     customerRegistryTabs().add(60, [](TfCadClienteDizimista &form) {
         form.hospeda<AbaLotes>(form.tbsLotes, false);
-    });
-    customerRegistryTabs().add(70, [](TfCadClienteDizimista &form) {
-        form.hospeda<AbaHistoricoOS>(form.TabSheet1, true);
-    });
-    customerRegistryTabs().add(80, [](TfCadClienteDizimista &form) {
-        form.hospeda<AbaHistoricoTrocas>(form.TabSheet2, true);
     });
     customerRegistryTabs().add(90, [](TfCadClienteDizimista &form) {
         for (auto [aba, tipo] :
@@ -42,9 +33,6 @@ const bool paginasCadastroCliente = [] {
             auto *pagina = new AbaEventosCliente(tipo, aba);
             form.setPaginaHistorico(aba, pagina, [pagina](int id) { pagina->mostrarCliente(id); });
         }
-    });
-    customerRegistryTabs().add(120, [](TfCadClienteDizimista &form) {
-        form.hospeda<AbaFidelidade>(form.TabFidelidade, false);
     });
     customerRegistryTabs().add(130, [](TfCadClienteDizimista &form) {
         form.hospeda<AbaVeiculos>(form.tabVeiculos, false);

@@ -2,6 +2,7 @@
 
 #include "core/ReportBands.h"
 #include "core/Utilities.h"
+#include "customers/registry/tabs/AbasComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -230,6 +231,15 @@ void TfRelCupomResumidoPeriodo::somasECalculos(Band &band, Calculos calculos)
             return Format::formatFloat(QStringLiteral("#,##0.00"),
                                        vendas != 0 ? valor(c, "xTotalLiquido") / vendas : 0);
         });
+}
+
+void TfRelCupomResumidoPeriodo::resumoPagamentos(const QString &periodo, const QString &condicao)
+{
+    RLPeriodo->Caption = periodo;
+    RLMemo->Lines = QStringList{QStringLiteral("     Tipo de Pagamento ")};
+    RLMemoValor->Lines = QStringList{QStringLiteral("   Valor ")};
+    if (saleRecords().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), condicao, false, false))
+        AbasCliente::listarPagamentos(clientSession().sds_Con_2Camadas, RLMemo->Lines, RLMemoValor->Lines, 10);
 }
 
 QPair<QStringList, QStringList> TfRelCupomResumidoPeriodo::pagamentosDia(const QDate &dia)

@@ -50,6 +50,9 @@ public:
 
     // The payment summary lines of one day (types, values), read once per day.
     QPair<QStringList, QStringList> pagamentosDia(const QDate &dia);
+    // A registry's summary of the sales it lists, of every date: the period line and, per
+    // payment type of the sales the condition admits, its total under the summary's captions.
+    void resumoPagamentos(const QString &periodo, const QString &condicao);
 
 private:
     struct Calculos

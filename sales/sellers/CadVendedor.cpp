@@ -511,9 +511,8 @@ void TfCadVendedor::sbVendasVendedorClick()
     const int id = idVendedor();
     TfRelCupomResumidoPeriodo rel;
     // The seller's code in every company, as the list above shows.
-    AbasCliente::resumoPagamentos(rel,
-                                  QStringLiteral("Período Geral - Vendedor :%1-%2").arg(id).arg(nomeVendedor()),
-                                  QStringLiteral(" And CU.ID_VENDEDOR = %1").arg(id));
+    rel.resumoPagamentos(QStringLiteral("Período Geral - Vendedor :%1-%2").arg(id).arg(nomeVendedor()),
+                         QStringLiteral(" And CU.ID_VENDEDOR = %1").arg(id));
     ds->first();
     rel.PreviewModal(this);
 }

@@ -14,6 +14,7 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "finance/customertabs/AbaHistoricoCheques.h"
+#include "sales/customertabs/AbasVendasCliente.h"
 #include "verticals/clinic/AbasClinicaCliente.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"

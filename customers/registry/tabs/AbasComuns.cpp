@@ -10,8 +10,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
-#include "sales/reports/RelCupomResumidoPeriodo.h"
-#include "sales/SaleRecords.h"
 #include "core/PartyLookups.h"
 
 #include <QDateEdit>
@@ -128,15 +126,6 @@ void listarPagamentos(ClientDataSet *p, QStringList &tipos, QStringList &valores
         valores << CompletaComEspacos(dinheiro(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()),
                                       larguraValor);
     }
-}
-
-void resumoPagamentos(TfRelCupomResumidoPeriodo &rel, const QString &periodo, const QString &condicao)
-{
-    rel.RLPeriodo->Caption = periodo;
-    rel.RLMemo->Lines = QStringList{QStringLiteral("     Tipo de Pagamento ")};
-    rel.RLMemoValor->Lines = QStringList{QStringLiteral("   Valor ")};
-    if (saleRecords().SelecionaCupomPagamentosPeriodo(QDate(), QDate(), condicao, false, false))
-        listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines, rel.RLMemoValor->Lines, 10);
 }
 
 void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo)

@@ -34,25 +34,11 @@ void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo = 
 
 } // namespace AbasCliente
 
-class PainelTotais;
-class TfRelCupomResumidoPeriodo;
-struct TotaisHistorico;
-
 namespace AbasCliente {
 
-// The "Cliente : " header line of a history page.
-QLabel *montarCabecalhoCliente(QWidget *pagina, PainelTotais &p);
-// The box of the six totals; the labels' names end with the suffix given.
-QWidget *montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &sufixo,
-                            const QString &titulo);
-// The six totals of a sales or service-order list, walked from its first row.
-TotaisHistorico somarHistorico(ClientDataSet *ds);
 // The rows of a payments-by-type query, one line each under the summary's captions: the type
 // dotted out to 35 letters, the value padded to larguraValor.
 void listarPagamentos(ClientDataSet *p, QStringList &tipos, QStringList &valores, int larguraValor);
-// A registry's summary of the sales it lists, of every date: the period line and, per payment
-// type of the sales the condition admits, its total under the summary's captions.
-void resumoPagamentos(TfRelCupomResumidoPeriodo &rel, const QString &periodo, const QString &condicao);
 
 } // namespace AbasCliente
 

@@ -1,5 +1,7 @@
+#include "sales/customertabs/AbasVendasCliente.h"
+
+#include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
 #include "sales/serviceorders/RelOSCupomResumidoPeriodo.h"
@@ -17,16 +19,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace AbasCliente;
-
 AbaHistoricoOS::AbaHistoricoOS(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(montarCabecalhoCliente(this, totais));
+    layout->addWidget(AbasCliente::montarCabecalhoCliente(this, totais));
     auto *barra = new QHBoxLayout;
     barra->addStretch(1);
-    spRelOSPeriodo = botao(this, "spRelOSPeriodo", QStringLiteral("Relatório Resumido no Período"));
+    spRelOSPeriodo = AbasCliente::botao(this, "spRelOSPeriodo", QStringLiteral("Relatório Resumido no Período"));
     barra->addWidget(spRelOSPeriodo);
     layout->addLayout(barra);
     JvDBUltimGrid7 = new DataGrid(this);
@@ -44,9 +44,9 @@ AbaHistoricoOS::AbaHistoricoOS(QWidget *parent) : QWidget(parent)
          QStringLiteral("Total Líquido"), QStringLiteral("Fechado"), QStringLiteral("Cliente"),
          QStringLiteral("Vendedor"), QStringLiteral("Forma de Pagamento"),
          QStringLiteral("Usuário que Vendeu")});
-    destacarColuna(JvDBUltimGrid7, QStringLiteral("TOTALLIQUIDO"));
+    AbasCliente::destacarColuna(JvDBUltimGrid7, QStringLiteral("TOTALLIQUIDO"));
     layout->addWidget(JvDBUltimGrid7, 1);
-    layout->addWidget(montarPainelTotais(this, totais, QStringLiteral("OS"), QStringLiteral(" Totais : ")));
+    layout->addWidget(AbasCliente::montarPainelTotais(this, totais, QStringLiteral("OS"), QStringLiteral(" Totais : ")));
     connect(JvDBUltimGrid7, &DataGrid::rowActivated, this,
             [this] { Handlers::run([this] { JvDBUltimGrid7DblClick(); }); });
     Handlers::connect(spRelOSPeriodo, &QPushButton::clicked, this, [this] { spRelOSPeriodoClick(); });
@@ -60,20 +60,20 @@ void AbaHistoricoOS::mostrarCliente(int idCliente)
 
 void AbaHistoricoOS::AtualizaOSCliente()
 {
-    totais.lblCliente->setText(cabecalhoCliente(m_idCliente));
+    totais.lblCliente->setText(AbasCliente::cabecalhoCliente(m_idCliente));
     if (m_idCliente <= 0)
         return;
     ScreenProgressGuard espera;
     salesData().RelOrdemServico(QStringLiteral(" and os.ID_Cliente = %1 and os.ID_EMPRESA = %2")
                                    .arg(m_idCliente)
-                                   .arg(empresa()),
+                                   .arg(AbasCliente::empresa()),
                                false, QDate(), QDate());
     CalcularRegistrosTelaOS();
 }
 
 TotaisHistorico AbaHistoricoOS::CalcularRegistrosTelaOS()
 {
-    const TotaisHistorico t = somarHistorico(salesData().cdsOrdemServicoRel);
+    const TotaisHistorico t = AbasCliente::somarHistorico(salesData().cdsOrdemServicoRel);
     totais.mostrar(t);
     return t;
 }
@@ -114,10 +114,18 @@ void AbaHistoricoOS::spRelOSPeriodoClick()
     // The summary of the customer's tab is this customer's, in the company shown.
     const QString compl_ = QStringLiteral(" and OS.ID_CLIENTE = %1 and OS.ID_EMPRESA = %2")
                                .arg(m_idCliente)
-                               .arg(empresa());
+                               .arg(AbasCliente::empresa());
     if (salesData().SelecionaOSPagamentosPeriodo(compl_, true, hoje, hoje)) {
-        listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
+        AbasCliente::listarPagamentos(clientSession().sds_Con_2Camadas, rel.RLMemo->Lines,
                          rel.RLMemoValor->Lines, 18);
     }
     rel.PreviewModal(this);
 }
+
+namespace {
+
+const bool paginaOSCliente = customerRegistryTabs().add(70, [](TfCadClienteDizimista &form) {
+    form.hospeda<AbaHistoricoOS>(form.TabSheet1, true);
+});
+
+} // namespace

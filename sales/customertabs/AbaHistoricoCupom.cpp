@@ -1,5 +1,7 @@
+#include "sales/customertabs/AbasVendasCliente.h"
+
+#include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/ClienteAbas.h"
 
 #include "core/WaitScreenProgram.h"
 #include "platform/Format.h"
@@ -23,8 +25,6 @@
 #include <algorithm>
 #include <vector>
 
-using namespace AbasCliente;
-
 namespace {
 
 // The living sales and exchanges pages: the totals of the shared list go to all of them.
@@ -44,11 +44,11 @@ QString contagem(int n)
 void PainelTotais::mostrar(const TotaisHistorico &t)
 {
     LQuantidade->setText(contagem(t.quantidade));
-    LTotalValorBruto->setText(dinheiro(t.bruto));
-    LTotalValorLiquido->setText(dinheiro(t.liquido));
+    LTotalValorBruto->setText(AbasCliente::dinheiro(t.bruto));
+    LTotalValorLiquido->setText(AbasCliente::dinheiro(t.liquido));
     LQuantidadeNaoFechados->setText(contagem(t.quantidadeNaoFechados));
-    LTotalValorBrutoNaoFechados->setText(dinheiro(t.brutoNaoFechados));
-    LTotalValorLiquidoNaoFechados->setText(dinheiro(t.liquidoNaoFechados));
+    LTotalValorBrutoNaoFechados->setText(AbasCliente::dinheiro(t.brutoNaoFechados));
+    LTotalValorLiquidoNaoFechados->setText(AbasCliente::dinheiro(t.liquidoNaoFechados));
 }
 
 // The header line and the totals box every sales, exchanges and service-order page shows.
@@ -59,7 +59,7 @@ QWidget *AbasCliente::montarPainelTotais(QWidget *pagina, PainelTotais &p, const
     auto *grade = new QGridLayout(caixa);
     auto nome = [&](const char *base) { return (QString::fromLatin1(base) + sufixo).toLatin1(); };
     auto valor = [&](const char *base) {
-        auto *l = rotulo(caixa, nome(base).constData(), QString::fromLatin1(base));
+        auto *l = AbasCliente::rotulo(caixa, nome(base).constData(), QString::fromLatin1(base));
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -90,7 +90,7 @@ QWidget *AbasCliente::montarPainelTotais(QWidget *pagina, PainelTotais &p, const
 
 QLabel *AbasCliente::montarCabecalhoCliente(QWidget *pagina, PainelTotais &p)
 {
-    p.lblCliente = rotulo(pagina, "lblCliente", QStringLiteral("Cliente : "));
+    p.lblCliente = AbasCliente::rotulo(pagina, "lblCliente", QStringLiteral("Cliente : "));
     QFont f = p.lblCliente->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 1);
@@ -141,20 +141,20 @@ AbaHistoricoCupom::~AbaHistoricoCupom()
 
 void AbaHistoricoCupom::carregar()
 {
-    totais.lblCliente->setText(cabecalhoCliente(m_idCliente));
+    totais.lblCliente->setText(AbasCliente::cabecalhoCliente(m_idCliente));
     if (m_idCliente <= 0)
         return;
     ScreenProgressGuard espera;
     const QString compl_ = QStringLiteral(" and cu.ID_Cliente = %1").arg(m_idCliente)
                            + QStringLiteral(" and cu.TIPO_OPERACAO = '%1' ").arg(m_operacao)
-                           + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(empresa());
+                           + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(AbasCliente::empresa());
     saleRecords().RelCupom(inicio->date(), fim->date(), compl_, true);
     CalcularRegistrosTelaVenda();
 }
 
 TotaisHistorico AbaHistoricoCupom::CalcularRegistrosTelaVenda()
 {
-    const TotaisHistorico t = somarHistorico(saleRecords().cdsCupomRel);
+    const TotaisHistorico t = AbasCliente::somarHistorico(saleRecords().cdsCupomRel);
     for (AbaHistoricoCupom *p : paginasCupom())
         p->totais.mostrar(t);
     return t;
@@ -198,13 +198,12 @@ void AbaHistoricoCupom::relatorioResumido(bool trocas)
     if (trocas)
         rel.usarRLRelTrocas();
     // A customer's code is its company's: the summary keeps to the company shown.
-    resumoPagamentos(rel,
-                     QStringLiteral("Período Geral - Cliente :%1-%2")
-                         .arg(m_idCliente)
-                         .arg(nomeCliente(m_idCliente)),
-                     QStringLiteral(" and CU.ID_CLIENTE = %1 and CU.ID_EMPRESA = %2")
-                         .arg(m_idCliente)
-                         .arg(empresa()));
+    rel.resumoPagamentos(QStringLiteral("Período Geral - Cliente :%1-%2")
+                             .arg(m_idCliente)
+                             .arg(AbasCliente::nomeCliente(m_idCliente)),
+                         QStringLiteral(" and CU.ID_CLIENTE = %1 and CU.ID_EMPRESA = %2")
+                             .arg(m_idCliente)
+                             .arg(AbasCliente::empresa()));
     // The list of sales is the one on screen: the preview reads it from its first row.
     ds->first();
     rel.PreviewModal(this);
@@ -218,18 +217,18 @@ static void montarPaginaCupom(AbaHistoricoCupom *pagina, QDateEdit *&dtIni, QDat
                               const QString &tituloId, const QString &sufixo)
 {
     auto *layout = new QVBoxLayout(pagina);
-    layout->addWidget(montarCabecalhoCliente(pagina, pagina->totais));
+    layout->addWidget(AbasCliente::montarCabecalhoCliente(pagina, pagina->totais));
     auto *barra = new QHBoxLayout;
     barra->addWidget(new QLabel(QStringLiteral("Período de :"), pagina));
-    dtIni = campoData(pagina, nomeIni);
+    dtIni = AbasCliente::campoData(pagina, nomeIni);
     barra->addWidget(dtIni);
     barra->addWidget(new QLabel(QStringLiteral("à"), pagina));
-    dtFim = campoData(pagina, nomeFim);
+    dtFim = AbasCliente::campoData(pagina, nomeFim);
     barra->addWidget(dtFim);
-    filtrar = botao(pagina, nomeFiltrar, QStringLiteral("Filtrar"));
+    filtrar = AbasCliente::botao(pagina, nomeFiltrar, QStringLiteral("Filtrar"));
     barra->addWidget(filtrar);
     barra->addStretch(1);
-    relatorio = botao(pagina, nomeRelatorio, QStringLiteral("Relatório Resumido no Período"));
+    relatorio = AbasCliente::botao(pagina, nomeRelatorio, QStringLiteral("Relatório Resumido no Período"));
     barra->addWidget(relatorio);
     layout->addLayout(barra);
     // The amounts and rates of the list read as money and percentages.
@@ -253,9 +252,9 @@ static void montarPaginaCupom(AbaHistoricoCupom *pagina, QDateEdit *&dtIni, QDat
          QStringLiteral("Total Líquido"), QStringLiteral("Fechado"), QStringLiteral("Cliente"),
          QStringLiteral("Vendedor"), QStringLiteral("Forma de Pagamento"),
          QStringLiteral("Usuário que Vendeu")});
-    destacarColuna(grid, QStringLiteral("TOTALLIQUIDO"));
+    AbasCliente::destacarColuna(grid, QStringLiteral("TOTALLIQUIDO"));
     layout->addWidget(grid, 1);
-    layout->addWidget(montarPainelTotais(pagina, pagina->totais, sufixo, QStringLiteral(" Totais : ")));
+    layout->addWidget(AbasCliente::montarPainelTotais(pagina, pagina->totais, sufixo, QStringLiteral(" Totais : ")));
     pagina->grid = grid;
     pagina->inicio = dtIni;
     pagina->fim = dtFim;
@@ -330,3 +329,17 @@ void AbaHistoricoTrocas::sbRelTrocasClick()
 {
     relatorioResumido(true);
 }
+
+namespace {
+
+const bool paginasCupomCliente = [] {
+    customerRegistryTabs().add(30, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaHistoricoVendas>(form.tshHistorio, true);
+    });
+    customerRegistryTabs().add(80, [](TfCadClienteDizimista &form) {
+        form.hospeda<AbaHistoricoTrocas>(form.TabSheet2, true);
+    });
+    return true;
+}();
+
+} // namespace

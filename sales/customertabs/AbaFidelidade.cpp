@@ -1,5 +1,7 @@
+#include "sales/customertabs/AbasVendasCliente.h"
+
+#include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
-#include "customers/registry/tabs/ClienteAbas.h"
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,8 +20,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace AbasCliente;
-
 AbaFidelidade::AbaFidelidade(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabFidelidade"));
@@ -30,7 +30,7 @@ AbaFidelidade::AbaFidelidade(QWidget *parent) : QWidget(parent)
     dblFidelidade->setObjectName(QStringLiteral("dblFidelidade"));
     dblFidelidade->setMinimumWidth(300);
     barra->addWidget(dblFidelidade);
-    spbFilrarFidelidade = botao(this, "spbFilrarFidelidade", QStringLiteral("Filtrar"));
+    spbFilrarFidelidade = AbasCliente::botao(this, "spbFilrarFidelidade", QStringLiteral("Filtrar"));
     barra->addWidget(spbFilrarFidelidade);
     barra->addStretch(1);
     layout->addLayout(barra);
@@ -48,7 +48,7 @@ AbaFidelidade::AbaFidelidade(QWidget *parent) : QWidget(parent)
     auto *resumo = new QGroupBox(QStringLiteral("Resumo do Cliente"), this);
     auto *form = new QFormLayout(resumo);
     auto valor = [&](const char *nome) {
-        auto *l = rotulo(resumo, nome, QStringLiteral("0,00"));
+        auto *l = AbasCliente::rotulo(resumo, nome, QStringLiteral("0,00"));
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
@@ -74,7 +74,7 @@ void AbaFidelidade::mostrarCliente(int idCliente)
 
 void AbaFidelidade::TabFidelidadeShow()
 {
-    salesData().SelecionaFidelidadeEmpresa(empresa(), QString(), QStringLiteral(" order by f.DESCRICAO "));
+    salesData().SelecionaFidelidadeEmpresa(AbasCliente::empresa(), QString(), QStringLiteral(" order by f.DESCRICAO "));
     ClientDataSet *programas = salesData().cdsFidelidade;
     const QVariant atual = dblFidelidade->currentData();
     dblFidelidade->clear();
@@ -92,7 +92,7 @@ void AbaFidelidade::spbFilrarFidelidadeClick()
 {
     // The document as the data page shows it, with its mask: the CPF of a person, the CNPJ
     // of a company.
-    nomeCliente(m_idCliente);
+    AbasCliente::nomeCliente(m_idCliente);
     ClientDataSet *c = partyLookups().cdsCliente;
     QString documento;
     if (c->active() && !c->isEmpty() && c->fieldByName(QStringLiteral("ID"))->asInteger() == m_idCliente)
@@ -102,7 +102,7 @@ void AbaFidelidade::spbFilrarFidelidadeClick()
                         ->asString();
     const int programa = dblFidelidade->currentData().toInt();
     salesData().SelecionaConsFidelidadeCupomEmpresa(
-        empresa(),
+        AbasCliente::empresa(),
         QStringLiteral(" and f.ID_FIDELIDADE = %1 and f.CPF_CNPJ = ").arg(programa) + QuotedStr(documento),
         QStringLiteral(" order by f.ID_CUPOM "));
     ClientDataSet *ds = salesData().cdsFidelidade_Cupom;
@@ -120,3 +120,11 @@ void AbaFidelidade::spbFilrarFidelidadeClick()
     lblTotalDebito->setText(Format::formatFloat(formato, debito));
     lblSaldoPontos->setText(Format::formatFloat(formato, credito - debito));
 }
+
+namespace {
+
+const bool paginaFidelidadeCliente = customerRegistryTabs().add(120, [](TfCadClienteDizimista &form) {
+    form.hospeda<AbaFidelidade>(form.TabFidelidade, false);
+});
+
+} // namespace
