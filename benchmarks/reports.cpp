@@ -1,7 +1,7 @@
 // The sales report screen's queries over a month of 100,000 sale items: 20,000 closed sales of
 // five lines each, by ten sellers (one or two regions each) to a thousand customers, over a
 // catalogue of 10,000 products in 40 sectors, with one payment a sale.
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"

@@ -4,7 +4,7 @@
 // and Enter filling the entry, "Gravar Item" writing the row with its taxes, the item list
 // read again, the tax calculator and the totals written to the sale.
 #include "products/registry/ProductsData.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"

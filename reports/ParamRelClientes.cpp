@@ -16,7 +16,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/SelectedCompany.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>

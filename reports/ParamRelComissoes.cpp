@@ -19,7 +19,7 @@
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "core/PartyLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QApplication>
 #include <QComboBox>

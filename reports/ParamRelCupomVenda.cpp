@@ -23,7 +23,7 @@
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/report/ReportPreview.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <memory>
 

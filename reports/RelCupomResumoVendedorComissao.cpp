@@ -2,7 +2,7 @@
 
 #include "sales/SalesReportsData.h"
 #include "sales/reports/RelCupomBandas.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 using namespace Report;
 

@@ -4,7 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QComboBox>
 #include <QLineEdit>

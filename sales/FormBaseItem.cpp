@@ -14,7 +14,7 @@
 #include "sales/VendaComum.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/CodeBox.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QLineEdit>
 

@@ -10,7 +10,7 @@
 #include "core/Money.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

@@ -1,8 +1,12 @@
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include "sales/SalesData.h"
 
-SaleRecords &saleRecords()
+namespace {
+SaleRecords &salesRecords()
 {
     return salesData();
 }
+
+const bool providedSaleRecords = (provideSaleRecords(&salesRecords), true);
+} // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SaleRecords.h"
 #include "data/DataModule.h"
 #include "finance/CounterSales.h"
-#include "sales/SaleRecords.h"
+#include "products/registry/ProductOffers.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +21,10 @@
 // and summary queries that leave their rows open for the caller use the client modules' own
 // datasets (DMClient2->sds_Exec_2Camadas, sds_Con_2Camadas; DMClient->sds_Con_2Camadas,
 // cdsAuxiliar__), as before.
-class SalesData : public DataModule, public SaleRecords, public CounterSales
+class SalesData : public DataModule,
+                  public SaleRecords,
+                  public CounterSales,
+                  public ProductOffers
 {
     Q_OBJECT
 public:
@@ -146,20 +150,20 @@ public:
     bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
 
     // --- promotions and side items --------------------------------------------------------------
-    bool ConsultaProduto_Acomp(const QString &sWhere);
-    bool Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem);
+    bool ConsultaProduto_Acomp(const QString &sWhere) override;
+    bool Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem) override;
     // Left open in DMClient2->sds_Exec_2Camadas.
-    bool Consulta_Promocao_Empresa(int iID_Promocao);
-    bool Consulta_Promocao_Item(const QString &sWhereTexto);
-    int Consulta_Promocao_Item_Count(int idPromocao);
+    bool Consulta_Promocao_Empresa(int iID_Promocao) override;
+    bool Consulta_Promocao_Item(const QString &sWhereTexto) override;
+    int Consulta_Promocao_Item_Count(int idPromocao) override;
     // Left open in DMClient2->sds_Con_2Camadas.
-    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao);
+    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao) override;
     // Items of other promotions that collide with the promotion's items (same payment-form
     // group and company, stock-entry window holding the product's last entry). The lists are
     // comma-separated ids.
     bool Consulta_Conflitos_Promocao_Item(int iID_Promocao, const QString &sListaFormaPagamento,
                                           const QString &sListaEmpresa,
-                                          const QString &sWhereTexto);
+                                          const QString &sWhereTexto) override;
     bool Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
                                              const QString &sListaFormaPagamento,
                                              const QString &sListaEmpresa,
@@ -167,16 +171,16 @@ public:
     // The number of matching products; their ids and bar codes left open in
     // DMClient2->sds_Exec_2Camadas.
     int Produtos_Inserir_Promocao_Item(const QString &sWhereTexto);
-    bool Seleciona_PromocaoID(int iID);
+    bool Seleciona_PromocaoID(int iID) override;
     bool Seleciona_Promocao_EmpresaID(int iID_Promocao);
     bool Seleciona_Promocao_ItemID(int iID_Promocao);
-    bool Seleciona_Promocao_PrecoID(int iID_Promocao);
+    bool Seleciona_Promocao_PrecoID(int iID_Promocao) override;
     // The promotion that applies now (DMClient2->agora(): the clock, or the moment its setClock
     // fixed) to a product sold in a company with a payment-form group.
     bool Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int iID_FormaPagamento_grupo,
                                   double &dValorTaxa, QString &sTipoValorTaxa,
                                   QString &sComoTratarPromo);
-    QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
+    QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao) override;
 
     // --- removals of a parent's dependents (sale, service order) ------------------------------
     // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
@@ -208,8 +212,8 @@ public:
 
     // --- VIP discounts, loyalty and the sales app ---------------------------------------------
     bool SelecionaDescontoVIPID(int nIDDesconto);
-    bool SelecionaDescontoVIP(const QString &sWhere);
-    bool SelecionarDescontoVIP_ProdutoID(int pID_Produto);
+    bool SelecionaDescontoVIP(const QString &sWhere) override;
+    bool SelecionarDescontoVIP_ProdutoID(int pID_Produto) override;
     // The product's discount in one VIP discount, into cdsConsProdutoDescontoVIP.
     bool SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto);
     bool SelecionaConfigApp_Empresa(int pID_Empresa);
@@ -274,7 +278,8 @@ public:
 
     // --- datasets -----------------------------------------------------------------------------
     // The sales' own sets, their reports' and summaries' are SaleRecords'; the point of sale and
-    // the summaries of sales and of the drawer over a period are CounterSales'.
+    // the summaries of sales and of the drawer over a period are CounterSales'; the promotions',
+    // side items' and VIP discounts' the product screens read are ProductOffers'.
     // Seller consignment.
     ClientDataSet *cdsVendedorConsignado = nullptr;
     ClientDataSet *cdsVendedorConsigItem = nullptr;
@@ -292,18 +297,10 @@ public:
     ClientDataSet *cdsOrdemServicoRel = nullptr;
     // The sale's insert sets, the customer analysis and the payment types of a payment form.
     ClientDataSet *cdsFormaPagamento_TipoPagamento = nullptr;
-    // Promotions and their searches, and the side-item search.
-    ClientDataSet *cdsPromocao = nullptr;
+    // Promotions.
     ClientDataSet *cdsPromocao_Item = nullptr;
     ClientDataSet *cdsPromocao_Empresa = nullptr;
-    ClientDataSet *cdsPromocao_Preco = nullptr;
-    ClientDataSet *cdsConsulta_Promocao = nullptr;
-    ClientDataSet *cdsConsulta_Promocao_Item = nullptr;
-    ClientDataSet *cdsConsulta_Conflitos_Promocao = nullptr;
-    ClientDataSet *cdsConsProduto_Acomp = nullptr;
     // VIP discounts, loyalty and the sales app.
-    ClientDataSet *cdsDesconto_VIP = nullptr;
-    ClientDataSet *cdsProduto_Desconto_VIP = nullptr;
     ClientDataSet *cdsConsProdutoDescontoVIP = nullptr;
     ClientDataSet *cdsFidelidade = nullptr;
     ClientDataSet *cdsFidelidade_Produto = nullptr;

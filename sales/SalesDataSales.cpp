@@ -5,7 +5,7 @@
 #include "products/registry/ProductsData.h"
 #include "sales/SalesData.h"
 
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "data/DMClient.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "products/stock/ConsignmentLookups.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +14,7 @@
 //
 // The caller's condition is appended as given (clauses beginning with " and "); the fixed
 // text joins a report's tables by company but leaves the company to the condition.
-class SalesReportsData : public DataModule
+class SalesReportsData : public DataModule, public ConsignmentLookups
 {
     Q_OBJECT
 public:
@@ -44,15 +45,14 @@ public:
 
     // --- seller consignment and a sale's items ---------------------------------------------------
     // The items of one seller consignment of the current company, with the product's barcode
-    // and stock (cdsVendedorConsigRel).
-    bool SelecionaVendedorConsignadoIDItens(int pID);
+    // and stock (cdsVendedorConsigRel, which is ConsignmentLookups').
+    bool SelecionaVendedorConsignadoIDItens(int pID) override;
     // Seller consignment lines of the current company (:pa0) of any date; the caller's
     // condition and order follow and bind their values from :pa1 on.
     bool SelecionaRelVendedorConsignadoItensDinamico(const QString &pSqlCompl, const QVariantList &params = {});
     // The items of one sale of the company with its customer (cdsRelCupomItem); false for a
     // sale of another company.
     bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
-    ClientDataSet *cdsVendedorConsigRel = nullptr;
     ClientDataSet *cdsRelCupomItem = nullptr;
 
     // a product's history

@@ -3,7 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

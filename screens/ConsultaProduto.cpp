@@ -1,6 +1,6 @@
-#include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 
+#include "core/ProductLookups.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "data/ClientSession.h"
@@ -77,7 +77,7 @@ TfConsultaProduto::TfConsultaProduto(QWidget *owner) : TfFormBaseConsulta(owner)
         layout->insertLayout(2, filtros);
     }
 
-    setDataSet(productsData().cdsConsProdutoRes);
+    setDataSet(productLookups().cdsConsProdutoRes);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
          QStringLiteral("REFFABRICANTE"), QStringLiteral("PRVENDA"), QStringLiteral("ESTOQUE"),
@@ -147,7 +147,7 @@ void TfConsultaProduto::LocalizarInformacoes()
     EventWait::processEventsFor(EventWait::showPauseMs);
     const QString complemento =
         condicao.isEmpty() ? filtro : filtro + QStringLiteral(" and ") + condicao;
-    if (!productsData().LocalizaProdutoEmpresaCDS_Resumo(complemento, ordem)) {
+    if (!productLookups().LocalizaProdutoEmpresaCDS_Resumo(complemento, ordem)) {
         Messages::bringApplicationToFront();
         Messages::information(QStringLiteral("Nenhum registro de produto foi localizado."));
     }
@@ -164,7 +164,7 @@ void TfConsultaProduto::FormShow()
     TfFormBaseConsulta::FormShow();
     // The rows an earlier search left show the stock and prices of then (a sale or a stock
     // adjustment may have moved them since): they are read again, on the same product.
-    if (ClientDataSet *resumo = productsData().cdsConsProdutoRes;
+    if (ClientDataSet *resumo = productLookups().cdsConsProdutoRes;
         resumo->active() && resumo->state() == DataSetState::Browse && resumo->changeCount() == 0)
         resumo->refresh();
     cboxFiltroTipoProduto->setCurrentIndex(0);
@@ -176,7 +176,7 @@ void TfConsultaProduto::FormShow()
         pMensagem->setText(QString::fromUtf8(kBannerNormal));
     }
 
-    ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;
+    ClientDataSet *tipos = productLookups().cdsTIPOPRODUTO;
     if (!tipos->active())
         tipos->open();
     comboTipoProd->clear();
@@ -207,15 +207,15 @@ void TfConsultaProduto::FormClose()
 {
     // The chosen product's full row, of the company the search was made in: the summary row
     // was that company's, and the caller reads that company's stock and prices.
-    ClientDataSet *resumo = productsData().cdsConsProdutoRes;
+    ClientDataSet *resumo = productLookups().cdsConsProdutoRes;
     if (resumo->active() && !resumo->isEmpty()) {
-        productsData().LocalizaProdutoEmpresa(
+        productLookups().LocalizaProdutoEmpresa(
             QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
                 .arg(resumo->fieldByName(QStringLiteral("ID"))->asInteger())
                 .arg(clientSession().idEmpresa_DM));
     }
     TfFormBaseConsulta::FormClose();
-    ClientDataSet *tipos = productsData().cdsTIPOPRODUTO;
+    ClientDataSet *tipos = productLookups().cdsTIPOPRODUTO;
     tipos->close();
     tipos->open();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/InvoiceLookups.h"
 #include "data/DataModule.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@
 // dependent rows. It shows nothing itself but the outcome of a nota copy, a number already
 // taken and the database errors of its methods, told through the data layer's display as
 // before.
-class InvoicingData : public DataModule
+class InvoicingData : public DataModule, public InvoiceLookups
 {
     Q_OBJECT
 public:
@@ -166,7 +167,7 @@ public:
     bool SelecionaNotaFiscalItens(int iIDNota); // into cdsNotaFiscalItem
     bool SelecionaNotaFiscalItemID(int iIDNota, int iIDItem);
     bool SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto);
-    bool SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota); // DMServer->sdsNotaFiscalItem
+    bool SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota) override; // DMServer->sdsNotaFiscalItem
     int SelecionaNotaFiscalItemMax(int iIDNota);
     int SelecionaMaxNotaFiscal();
     int SelecionaMaxID_DI();
@@ -180,7 +181,7 @@ public:
     // --- nota totals and small updates of its items -----------------------------------------
     double TotalItensNotaFiscal(int iID_NotaFiscal);
     bool TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, double &dQtd,
-                                                double &dTotalProduto);
+                                                double &dTotalProduto) override;
     // The entry notas (returns) of a quote on a day, summed.
     double SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF);
     bool AlteraPrecoCustoNotaFiscal(int nIDNota);

@@ -3,7 +3,7 @@
 // nota's key has no company.
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
 #include "data/ClientSession.h"

@@ -1,6 +1,6 @@
 #include "products/labels/Etiqueta_ImportarDados.h"
 
-#include "fiscal/invoicing/InvoicingData.h"
+#include "core/InvoiceLookups.h"
 #include "platform/Format.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -107,7 +107,7 @@ void TfEtiqueta_ImportarDados::btnValidarIDClick()
         return;
     }
     double qtd = 0, valor = 0;
-    const bool achou = invoicingData().TotalItensNotaFiscal_Qtd_ValorProdutos(idDocumento(), qtd, valor);
+    const bool achou = invoiceLookups().TotalItensNotaFiscal_Qtd_ValorProdutos(idDocumento(), qtd, valor);
     mostrarValidacao(achou && qtd > 0);
     lblTotalQtd->setText(Format::formatFloat(QStringLiteral("#,##0.0"), qtd));
     lblTotalValor->setText(Format::formatFloat(QStringLiteral("#,##0.00"), valor));
@@ -116,7 +116,7 @@ void TfEtiqueta_ImportarDados::btnValidarIDClick()
 void TfEtiqueta_ImportarDados::btnImportarClick()
 {
     if (tipoDocumento() == NotaFiscalEntrada)
-        invoicingData().SelecionaNotaFiscalItemID_Nota_SDS(idDocumento());
+        invoiceLookups().SelecionaNotaFiscalItemID_Nota_SDS(idDocumento());
     else
         Messages::information(kEmDesenvolvimento);
     bConfirmar = true;

@@ -5,7 +5,7 @@
 #include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
-#include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
+#include "products/labels/RelEtiquetaRomaneio.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -13,7 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "data/MessageWindow.h"
 #include "products/purchasing/PedidoCompraServico.h"
-#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "screens/NotaFiscal_QtdParcelasFatura.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
 #include "screens/DescontoAcrescimo.h"

@@ -3,7 +3,6 @@
 #include "products/registry/CadProduto.h"
 
 #include "products/registry/ImportarProdutos.h"
-#include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/PromocaoAtivaProduto.h"
@@ -25,7 +24,7 @@
 #include "platform/ui/Handlers.h"
 #include "products/registry/CadProdutoHooks.h"
 #include "products/registry/ProductsReportsData.h"
-#include "sales/SalesData.h"
+#include "products/registry/ProductOffers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -864,14 +863,14 @@ void TfCadProduto::buildVipTab()
     barra->addStretch(1);
     layout->addLayout(barra);
 
-    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     pnlDescontoVip = new QGroupBox(QStringLiteral("  Desconto por Classe VIP  "), tbsDescontoVip);
     pnlDescontoVip->setObjectName(QStringLiteral("pnlDescontoVip"));
     auto *painel = new QHBoxLayout(pnlDescontoVip);
     dblookDesconto = combo("dblookDesconto", pnlDescontoVip);
     dblookDesconto->setMinimumContentsLength(30);
     FieldBinding::bindLookup(dblookDesconto, vip, QStringLiteral("ID_DESCONTO_VIP"),
-                             salesData().cdsDesconto_VIP, QStringLiteral("ID"),
+                             productOffers().cdsDesconto_VIP, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
     DBEditDescontoClasse = edit("DBEditDescontoClasse", pnlDescontoVip, 100);
     FieldBinding::bind(DBEditDescontoClasse, vip, QStringLiteral("DESCONTO"));
@@ -904,7 +903,7 @@ void TfCadProduto::buildVipTab()
     resumoVip->addStretch(1);
     layout->addLayout(resumoVip);
     auto mostraLinha = [this] {
-        ClientDataSet *ds = salesData().cdsProduto_Desconto_VIP;
+        ClientDataSet *ds = productOffers().cdsProduto_Desconto_VIP;
         const bool linha = ds->active() && !ds->isEmpty();
         for (const auto &[label, field] :
              {std::pair{lblVipPrVenda, "xPR_Venda"}, std::pair{lblVipPrVendaVip, "xPR_Venda_VIP"},
@@ -1063,9 +1062,7 @@ void TfCadProduto::buildHistoryTabs()
             return atual;
         },
         this);
-    historico = new ProductHistory(PaginaExtra, tshHistorio, idAtual, this);
-    historico->antesDeConsultar = [this] { giro->ZerarEditsGiro(); };
-    historico->consultaAoMostrar = [this] { return bExec_OnShow_Historico; };
+    productHistoryTabs().forEach(*this, idAtual);
 }
 
 void TfCadProduto::tbtnAuxiliarClick()
@@ -1093,3 +1090,9 @@ void TfCadProduto::VerificaPromocaoAtiva(int idProduto)
 }
 
 static const bool registeredTfCadProduto = ScreenRegistry::add<TfCadProduto>();
+
+Extension<void(TfCadProduto &registro, std::function<int()> produtoAtual)> &productHistoryTabs()
+{
+    static Extension<void(TfCadProduto &, std::function<int()>)> slot;
+    return slot;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Extensions.h"
 #include "core/FormBase.h"
 #include "products/registry/ProductTaxCode.h"
 
@@ -274,7 +275,11 @@ private:
     // --- turnover, history, import and active promotions -------------------------------------
 public:
     ProductTurnover *giro = nullptr;
+    // The history tabs of the invoices, sales, exchanges, seller consignment and cost
+    // apportionment, and the query of the invoice tab, set by the area that builds them
+    // (productHistoryTabs()).
     ProductHistory *historico = nullptr;
+    std::function<void()> mostraNotasDoProduto;
     void tbtnAuxiliarClick(); // "Importar": the issuer's product file
     // After a new product is saved: the promotions in force it fits, when the setting asks.
     void VerificaPromocaoAtiva(int idProduto);
@@ -283,3 +288,8 @@ private:
     QString m_ultimaConsulta;         // the last search's condition, for the reopening
     bool m_ultimaComFornecedor = false;
 };
+
+// The product's history tabs read the invoices, sales and consignments of higher areas: the area
+// that owns them builds them over the registry's pages (PaginaExtra, tshHistorio and the pages
+// named for them) when the registry is made, for the product produtoAtual answers.
+Extension<void(TfCadProduto &registro, std::function<int()> produtoAtual)> &productHistoryTabs();

@@ -2,7 +2,6 @@
 // required fields and barcode checks, the save with the company stock rows, cancel, delete and
 // print, and the stock panel of the current company.
 #include "products/registry/CadProduto.h"
-#include "products/registry/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
@@ -532,10 +531,10 @@ void TfCadProduto::mostraProdutoNavegado()
     if (aba == tshCadastroExtra || aba == tbsFoto) {
         ScreenProgressGuard espera;
         carregaProduto(idProdutoAtual());
-    } else if (aba == historico->tbsUltimasCompras) {
+    } else if (aba == tbsUltimasCompras && mostraNotasDoProduto) {
         // The history lists the invoices of the product the record page holds.
         productsData().SelecionaProdutos_CRUD(idProdutoAtual());
-        historico->tbsUltimasComprasShow();
+        mostraNotasDoProduto();
     }
 }
 

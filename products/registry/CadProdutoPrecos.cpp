@@ -9,14 +9,14 @@
 #include "core/SenhaMaster.h"
 #include "data/ClientSession.h"
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"
 #include "products/registry/ProductTaxCode.h"
 #include "products/registry/TaxData.h"
 #include "products/stock/StockData.h"
-#include "sales/SalesData.h"
+#include "products/registry/ProductOffers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -246,18 +246,18 @@ void botoesVip(TfCadProduto &t, bool editando)
 
 void TfCadProduto::tbsDescontoVipShow()
 {
-    salesData().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S' "));
+    productOffers().SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S' "));
     ClientDataSet *p = produto();
     const int id = p->active() && (!p->isEmpty() || p->isEditing())
                        ? p->fieldByName(QStringLiteral("ID"))->asInteger()
                        : -1;
-    salesData().SelecionarDescontoVIP_ProdutoID(id);
+    productOffers().SelecionarDescontoVIP_ProdutoID(id);
     botoesVip(*this, false);
 }
 
 void TfCadProduto::sbInserirVipClick()
 {
-    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     try {
         botoesVip(*this, true);
         vip->append();
@@ -272,7 +272,7 @@ void TfCadProduto::sbInserirVipClick()
 
 void TfCadProduto::sbAlterarVipClick()
 {
-    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     if (!vip->active() || vip->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser alterado!"));
         return;
@@ -289,7 +289,7 @@ void TfCadProduto::sbAlterarVipClick()
 
 void TfCadProduto::sbExcluirVipClick()
 {
-    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     if (!vip->active() || vip->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
@@ -306,7 +306,7 @@ void TfCadProduto::sbExcluirVipClick()
 
 void TfCadProduto::sbSalvarVipClick()
 {
-    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     botoesVip(*this, false);
     try {
         vip->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(QDateTime::currentDateTime());
@@ -324,7 +324,7 @@ void TfCadProduto::sbSalvarVipClick()
 void TfCadProduto::sbCancelarVipClick()
 {
     botoesVip(*this, false);
-    ClientDataSet *vip = salesData().cdsProduto_Desconto_VIP;
+    ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     if (vip->isEditing())
         vip->cancel();
 }

@@ -20,7 +20,7 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/PromotionSave.h"
 #include "products/registry/TelasProduto.h"
-#include "sales/SalesData.h"
+#include "products/registry/ProductOffers.h"
 #include "screens/ConsultaProduto.h"
 #include "data/AuxiliaryQueries.h"
 
@@ -54,12 +54,12 @@ QString tres(int n)
 
 ClientDataSet *promocao()
 {
-    return salesData().cdsPromocao;
+    return productOffers().cdsPromocao;
 }
 
 ClientDataSet *lista()
 {
-    return salesData().cdsConsulta_Promocao;
+    return productOffers().cdsConsulta_Promocao;
 }
 
 [[noreturn]] void recusa(const QString &texto)
@@ -249,7 +249,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     // rates per payment-condition group
     DBGridTaxas = new DataGrid(GroupBox1);
     DBGridTaxas->setObjectName(QStringLiteral("DBGridTaxas"));
-    DBGridTaxas->setDataSet(salesData().cdsPromocao_Preco);
+    DBGridTaxas->setDataSet(productOffers().cdsPromocao_Preco);
     DBGridTaxas->dataModel()->setColumns(
         {QStringLiteral("xLookupFormaGrupo"), QStringLiteral("VALOR_TAXA_PROMO")},
         {QStringLiteral("Grupo de Pagamento"), QStringLiteral("%-Desconto")});
@@ -391,7 +391,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     btnExecutarSimular = botao(tshSimular, "btnExecutarSimular", QStringLiteral("Executar"));
     DBGridSimular = new DataGrid(tshSimular);
     DBGridSimular->setObjectName(QStringLiteral("DBGridSimular"));
-    DBGridSimular->setDataSet(salesData().cdsConsulta_Promocao_Item);
+    DBGridSimular->setDataSet(productOffers().cdsConsulta_Promocao_Item);
     DBGridSimular->setReadOnly(true);
     DBGridSimular->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NOME_PROMOCAO"),
@@ -426,7 +426,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     edtCodBarraConflito = linha(tshConflitos, "edtCodBarraConflito", 200);
     DBGridConflitos = new DataGrid(tshConflitos);
     DBGridConflitos->setObjectName(QStringLiteral("DBGridConflitos"));
-    DBGridConflitos->setDataSet(salesData().cdsConsulta_Conflitos_Promocao);
+    DBGridConflitos->setDataSet(productOffers().cdsConsulta_Conflitos_Promocao);
     DBGridConflitos->setReadOnly(true);
     DBGridConflitos->dataModel()->setColumns(
         {QStringLiteral("xMarque"), QStringLiteral("NOME_PROMOCAO"),
@@ -475,7 +475,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(btnExcluirMarcados, &QPushButton::clicked, this, [this] { btnExcluirMarcadosClick(); });
     Handlers::connect(edtCodBarraConflito, &QLineEdit::textEdited, this, [this] {
         const QString t = edtCodBarraConflito->text();
-        ClientDataSet *c = salesData().cdsConsulta_Conflitos_Promocao;
+        ClientDataSet *c = productOffers().cdsConsulta_Conflitos_Promocao;
         if (!c->active() || t.isEmpty())
             return;
         for (c->first(); !c->eof(); c->next())
@@ -483,7 +483,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
                 return;
     });
     Handlers::connect(edtCodBarraConflito, &QLineEdit::returnPressed, this, [this] {
-        ClientDataSet *c = salesData().cdsConsulta_Conflitos_Promocao;
+        ClientDataSet *c = productOffers().cdsConsulta_Conflitos_Promocao;
         if (!c->active())
             return;
         const QString codigo = edtCodBarraConflito->text();
@@ -609,7 +609,7 @@ void TfCadPromocoes::FormShow()
                          QStringLiteral("Data Final da Promoção")});
     ListarCampo.clear();
     const int empresa = DMClient->idEmpresa_DM;
-    salesData().Consulta_Promocao(QStringLiteral(" and prom.DT_FIM_PROMO >= %1 and proemp.ID_EMPRESA = %2 "
+    productOffers().Consulta_Promocao(QStringLiteral(" and prom.DT_FIM_PROMO >= %1 and proemp.ID_EMPRESA = %2 "
                                                 " and prom.EXCLUIDO <> 'S' ")
                                      .arg(hojeQuoted())
                                      .arg(empresa),
@@ -694,13 +694,13 @@ void TfCadPromocoes::bbLocalizarClick()
     if (chkSomentePromocoes->isChecked())
         condicao += QStringLiteral(" and prom.PRECO_FIXO <> 'S' ");
     condicao += QStringLiteral(" and prom.EXCLUIDO <> 'S' ");
-    salesData().Consulta_Promocao(condicao, QStringLiteral(" Order by prom.Id DESC "));
+    productOffers().Consulta_Promocao(condicao, QStringLiteral(" Order by prom.Id DESC "));
     mostraQuantidade();
 }
 
 void TfCadPromocoes::ReabreLista(int id)
 {
-    salesData().Consulta_Promocao(QStringLiteral(" and prom.id=%1 and proemp.ID_EMPRESA = %2")
+    productOffers().Consulta_Promocao(QStringLiteral(" and prom.id=%1 and proemp.ID_EMPRESA = %2")
                                      .arg(id)
                                      .arg(DMClient->idEmpresa_DM),
                                  QStringLiteral(" Order by prom.Id DESC "));
@@ -808,7 +808,7 @@ void TfCadPromocoes::btnLimparPrecoFixoClick()
 void TfCadPromocoes::ac_incluirExecute()
 {
     ClientDataSet *ds = promocao();
-    salesData().Seleciona_PromocaoID(-1);
+    productOffers().Seleciona_PromocaoID(-1);
     cdsPrecoFixo->emptyDataSet();
     m_carregando = true;
     TfFormBase::ac_incluirExecute();
@@ -827,8 +827,8 @@ void TfCadPromocoes::ac_incluirExecute()
     set("EXCLUIDO", QStringLiteral("N"));
     set("DATA_ALT", QDateTime::currentDateTime());
     m_carregando = false;
-    ClientDataSet *taxas = salesData().cdsPromocao_Preco;
-    salesData().Seleciona_Promocao_PrecoID(-999);
+    ClientDataSet *taxas = productOffers().cdsPromocao_Preco;
+    productOffers().Seleciona_Promocao_PrecoID(-999);
     ClientDataSet *grupos = DMClient->cdsFormaPagamento_Grupo;
     for (grupos->first(); !grupos->eof(); grupos->next()) {
         taxas->append();
@@ -863,13 +863,13 @@ void TfCadPromocoes::AbrePromocao(bool editar)
     {
         MessageWindow espera(QStringLiteral("Aguarde... selecionando registros."));
         m_carregando = true;
-        salesData().Seleciona_PromocaoID(id);
-        salesData().Seleciona_Promocao_PrecoID(id);
+        productOffers().Seleciona_PromocaoID(id);
+        productOffers().Seleciona_Promocao_PrecoID(id);
         m_carregando = false;
-        edtQuantProduto->setText(tres(salesData().Consulta_Promocao_Item_Count(id)));
+        edtQuantProduto->setText(tres(productOffers().Consulta_Promocao_Item_Count(id)));
         // The list becomes the promotion's own companies.
         ListBoxEmpresas->clear();
-        if (salesData().Consulta_Promocao_Empresa(id)) {
+        if (productOffers().Consulta_Promocao_Empresa(id)) {
             ClientDataSet *e = auxiliaryQueries().sds_Exec_2Camadas;
             for (e->first(); !e->eof(); e->next())
                 ListBoxEmpresas->addItem(
@@ -879,7 +879,7 @@ void TfCadPromocoes::AbrePromocao(bool editar)
         }
         cdsPrecoFixo->emptyDataSet();
         ModoPrecoFixo();
-        if (DBCheckPrecoFixo->isChecked() && salesData().Consulta_Promocao_Item_PrecoFixo(id)) {
+        if (DBCheckPrecoFixo->isChecked() && productOffers().Consulta_Promocao_Item_PrecoFixo(id)) {
             ClientDataSet *itens = auxiliaryQueries().sds_Con_2Camadas;
             for (itens->first(); !itens->eof(); itens->next()) {
                 cdsPrecoFixo->append();
@@ -958,7 +958,7 @@ void TfCadPromocoes::ac_salvarExecute()
 {
     ClientDataSet *ds = promocao();
     VerificaCampos();
-    ClientDataSet *taxas = salesData().cdsPromocao_Preco;
+    ClientDataSet *taxas = productOffers().cdsPromocao_Preco;
     if (taxas->state() != DataSetState::Browse)
         taxas->post();
 
@@ -1005,8 +1005,8 @@ void TfCadPromocoes::ac_salvarExecute()
                                : QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds);
     taxas->cancelUpdates();
     ds->cancel();
-    salesData().Seleciona_PromocaoID(p.id);
-    salesData().Seleciona_Promocao_PrecoID(p.id);
+    productOffers().Seleciona_PromocaoID(p.id);
+    productOffers().Seleciona_Promocao_PrecoID(p.id);
     bTela_Sofreu_Alteracoes = true;
     gravaLog(novo ? QStringLiteral("I") : QStringLiteral("U"), texto);
     DBCheckDelConflitos->setEnabled(false);
@@ -1068,23 +1068,23 @@ void TfCadPromocoes::btnForcaInclusaoClick()
                             QStringLiteral("Produto inserido individualmente: ID_PRODUTO = %1").arg(produto),
                             QDateTime::currentDateTime(), QStringLiteral("Promoção/Item"));
     ReabreLista(id);
-    edtQuantProduto->setText(tres(salesData().Consulta_Promocao_Item_Count(id)));
-    salesData().cdsConsulta_Promocao_Item->close();
+    edtQuantProduto->setText(tres(productOffers().Consulta_Promocao_Item_Count(id)));
+    productOffers().cdsConsulta_Promocao_Item->close();
     Messages::information(QStringLiteral("Inclusão individual executada com sucesso!!!"));
 }
 
 void TfCadPromocoes::edtLocalizaCodBarraEnter()
 {
     const QString codigo = edtLocalizaCodBarra->text().trimmed();
-    const QString descricao = salesData().Verifica_Item_Promocao_Barra(codigo, idPromocaoAtual());
+    const QString descricao = productOffers().Verifica_Item_Promocao_Barra(codigo, idPromocaoAtual());
     edtDescricaoCodBarra->setText(descricao);
     if (!descricao.isEmpty())
         return;
-    if (salesData().Consulta_Promocao_Item(QStringLiteral(" and prod.codbar=") + QuotedStr(codigo)
+    if (productOffers().Consulta_Promocao_Item(QStringLiteral(" and prod.codbar=") + QuotedStr(codigo)
                                           + QStringLiteral(" ")))
         recusa(QStringLiteral("O código de barra (%1), não existe para a promoção atual.\n"
                               "Mas existe para promomoção: %2.")
-                   .arg(codigo, salesData().cdsConsulta_Promocao_Item
+                   .arg(codigo, productOffers().cdsConsulta_Promocao_Item
                                     ->fieldByName(QStringLiteral("NOME_PROMOCAO"))->asString()));
     recusa(QStringLiteral("O código de barra (%1), não existe para a promoção atual e nem outra.").arg(codigo));
 }
@@ -1095,12 +1095,12 @@ void TfCadPromocoes::btnExecutarSimularClick()
     if (produto <= 0)
         recusa(QStringLiteral("Nenhum produto a ser simulado."));
     if (rgFiltroSimular->itemIndex() == 0) {
-        salesData().Consulta_Promocao_Item(QStringLiteral(" and promi.ID_PRODUTO = %1 and prom.ID = %2")
+        productOffers().Consulta_Promocao_Item(QStringLiteral(" and promi.ID_PRODUTO = %1 and prom.ID = %2")
                                               .arg(produto)
                                               .arg(idPromocaoAtual()));
         Messages::information(QStringLiteral("Filtro realizada com sucesso!!!"));
     } else {
-        salesData().Consulta_Promocao_Item(QStringLiteral(" and promi.ID_PRODUTO = %1 and prom.DT_FIM_PROMO >= %2")
+        productOffers().Consulta_Promocao_Item(QStringLiteral(" and promi.ID_PRODUTO = %1 and prom.DT_FIM_PROMO >= %2")
                                               .arg(produto)
                                               .arg(hojeQuoted()));
         Messages::information(QStringLiteral("Consulta realizada com sucesso!!!"));
@@ -1111,7 +1111,7 @@ void TfCadPromocoes::btnExecutarConflitosClick()
 {
     const int id = idPromocaoAtual();
     QStringList grupos, empresas;
-    ClientDataSet *taxas = salesData().cdsPromocao_Preco;
+    ClientDataSet *taxas = productOffers().cdsPromocao_Preco;
     if (taxas->active())
         for (taxas->first(); !taxas->eof(); taxas->next())
             grupos << QString::number(taxas->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO_GRUPO"))->asInteger());
@@ -1119,7 +1119,7 @@ void TfCadPromocoes::btnExecutarConflitosClick()
         Messages::information(QStringLiteral("Não foi localizado nenhum tipo de pagamento para a consulta."));
         return;
     }
-    if (salesData().Consulta_Promocao_Empresa(id)) {
+    if (productOffers().Consulta_Promocao_Empresa(id)) {
         ClientDataSet *e = auxiliaryQueries().sds_Exec_2Camadas;
         for (e->first(); !e->eof(); e->next())
             empresas << QString::number(e->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger());
@@ -1129,7 +1129,7 @@ void TfCadPromocoes::btnExecutarConflitosClick()
     bool achou = false;
     {
         MessageWindow espera(QStringLiteral("Aguarde... selecionando registros."));
-        achou = salesData().Consulta_Conflitos_Promocao_Item(id, grupos.join(QLatin1Char(',')),
+        achou = productOffers().Consulta_Conflitos_Promocao_Item(id, grupos.join(QLatin1Char(',')),
                                                             empresas.join(QLatin1Char(',')),
                                                             QStringLiteral(" "));
     }
@@ -1141,7 +1141,7 @@ void TfCadPromocoes::btnExecutarConflitosClick()
 
 void TfCadPromocoes::MarcarConflitos(int modo)
 {
-    ClientDataSet *c = salesData().cdsConsulta_Conflitos_Promocao;
+    ClientDataSet *c = productOffers().cdsConsulta_Conflitos_Promocao;
     if (!c->active())
         return;
     for (c->first(); !c->eof(); c->next()) {
@@ -1157,7 +1157,7 @@ void TfCadPromocoes::MarcarConflitos(int modo)
 
 void TfCadPromocoes::btnExcluirMarcadosClick()
 {
-    ClientDataSet *c = salesData().cdsConsulta_Conflitos_Promocao;
+    ClientDataSet *c = productOffers().cdsConsulta_Conflitos_Promocao;
     if (!c->active() || c->isEmpty())
         return;
     if (!Messages::confirm(QStringLiteral("\"Atenção... após excluir o processo não pode ser revertido\"\n"

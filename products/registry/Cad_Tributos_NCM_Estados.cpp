@@ -1,7 +1,7 @@
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
 
 #include "core/ScreenRegistry.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
-#include "sales/SalesData.h"
+#include "products/registry/ProductOffers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +48,8 @@ void TfrmClonarAcomp::showEvent(QShowEvent *event)
 
 void TfrmClonarAcomp::FormShow()
 {
-    salesData().ConsultaProduto_Acomp(QString());
-    cboProdutoAcomp->setList(salesData().cdsConsProduto_Acomp, QStringLiteral("ID_PRODUTO"),
+    productOffers().ConsultaProduto_Acomp(QString());
+    cboProdutoAcomp->setList(productOffers().cdsConsProduto_Acomp, QStringLiteral("ID_PRODUTO"),
                              QStringLiteral("DESCRICAOLONGA"));
 }
 

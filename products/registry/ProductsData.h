@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProductLookups.h"
 #include "data/DataModule.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ class QImage;
 // The product row (cdsProduto) stays in the main module: the sales and fiscal datasets of both
 // client modules look products up there, and the second module's VIP prices read it. The
 // methods here that fill it say so.
-class ProductsData : public DataModule
+class ProductsData : public DataModule, public ProductLookups
 {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ public:
     // company or active-product condition of their own. The condition may use bound values
     // (:pa0, ...) given in params.
     bool LocalizaProdutoEmpresa(const QString &pSqlCompl,
-                                const QVariantList &params = {});      // cdsConsProduto
+                                const QVariantList &params = {}) override; // cdsConsProduto
     bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
     bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
                                     const QVariantList &params = {}); // DMServer->sdsConsProduto
@@ -43,7 +44,7 @@ public:
 
     // --- product searches -----------------------------------------------------------------------
     // The summary row into cdsConsProdutoRes, once per product and stock row.
-    bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem);
+    bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem) override;
     bool LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere, const QString &sOrdem);
     // Products with a stock row in the selected company, into cdsProdutoConsResumo.
     bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl);
@@ -137,20 +138,19 @@ public:
     void cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet);
 
     // --- datasets -----------------------------------------------------------------------------
+    // The picker's summary search and the product types are ProductLookups'.
     ClientDataSet *cdsProdutoSetor = nullptr;
     ClientDataSet *cdsProdutoSubSetor = nullptr; // the nested rows of cdsProdutoSetor
     ClientDataSet *cdsProdutoSubSetorCons = nullptr;
     ClientDataSet *cdsProduto_SetorCad = nullptr;
     ClientDataSet *cdsProduto_Marca = nullptr;
     ClientDataSet *cdsProdForn = nullptr;
-    ClientDataSet *cdsConsProdutoRes = nullptr;
     ClientDataSet *cdsProdutoConsResumo = nullptr;
     ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
     // The full-row search, the product-only search, the picture, types, seasons and side items.
     ClientDataSet *cdsConsProduto = nullptr;
     ClientDataSet *cdsConsultaSomenteProduto = nullptr;
     ClientDataSet *cdsFOTO = nullptr;
-    ClientDataSet *cdsTIPOPRODUTO = nullptr;
     ClientDataSet *cdsProduto_Estacao = nullptr;
     ClientDataSet *cdsProduto_Acompan = nullptr;
     ClientDataSet *cdsProduto_Acompan_Item = nullptr;

@@ -8,7 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/PromotionSave.h"
 #include "products/registry/TelasProduto.h"
-#include "sales/SalesData.h"
+#include "products/registry/ProductOffers.h"
 #include "data/ServerConnections.h"
 
 #include <QLabel>
@@ -26,7 +26,7 @@ TfrmPromocaoAtivaProduto::TfrmPromocaoAtivaProduto(QWidget *owner) : TfFormBaseL
     setObjectName(QStringLiteral("frmPromocaoAtivaProduto"));
     setWindowTitle(QStringLiteral("Promoções ativas para o produto."));
     LMensagem->setObjectName(QStringLiteral("LMensagem"));
-    ClientDataSet *ds = salesData().cdsConsulta_Promocao;
+    ClientDataSet *ds = productOffers().cdsConsulta_Promocao;
     // The only change made to these rows is the check mark: descriptions the outer joins
     // leave empty (a promotion for every sector) must not stop it.
     for (Field *f : ds->fields())
@@ -64,7 +64,7 @@ bool TfrmPromocaoAtivaProduto::ObterPromocaoProduto()
 {
     bJaEmPromocao = false;
     // A product already in a promotion in force is left as it is.
-    if (salesData().Consulta_Promocao_Item(QStringLiteral(" and promi.ID_PRODUTO = %1 and "
+    if (productOffers().Consulta_Promocao_Item(QStringLiteral(" and promi.ID_PRODUTO = %1 and "
                                                          "prom.DT_FIM_PROMO >= %2")
                                               .arg(iID_Produto)
                                               .arg(hojeQuoted()))) {
@@ -90,7 +90,7 @@ bool TfrmPromocaoAtivaProduto::ObterPromocaoProduto()
             .arg(iID_Setor)
             .arg(iID_SubSetor)
             .arg(iID_Estacao);
-    const bool achou = salesData().Consulta_Promocao(
+    const bool achou = productOffers().Consulta_Promocao(
         condicao, QStringLiteral(" Order by prom.NOME_PROMOCAO ,proemp.id_empresa"));
     if (!achou)
         Messages::warning(QStringLiteral("Atenção...\nNenhum produto a ser simulado."));
@@ -99,7 +99,7 @@ bool TfrmPromocaoAtivaProduto::ObterPromocaoProduto()
 
 void TfrmPromocaoAtivaProduto::bbGravarClick()
 {
-    ClientDataSet *ds = salesData().cdsConsulta_Promocao;
+    ClientDataSet *ds = productOffers().cdsConsulta_Promocao;
     QList<int> promocoes;
     for (ds->first(); !ds->eof(); ds->next()) {
         const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -2,8 +2,6 @@
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "customers/reports/DMRelClient.h"
-#include "sales/SalesReportsData.h"
 #include "platform/report/ReportPreview.h"
 
 TfRelProdutosListagem::TfRelProdutosListagem(QObject *owner) : TfFormBaseRelatorio(owner)
@@ -57,8 +55,6 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject *owner) : TfFormBaseRelator
     RLListagemSaldo = new TfFormBaseRelatorio(this);
     RLListagemSaldo->setObjectName(QStringLiteral("RLListagemSaldo"));
     RLListagemSaldo->rlSistema = rlSistema;
-    if (DMRelClient)
-        RLListagemSaldo->setDataSet(salesReportsData().cdsVendedorConsigRelAgrupado);
     Definition &s = RLListagemSaldo->RLReport;
     Band &cabSaldo = s.addBand(BandType::Title, 15);
     rlTituloConsig = &cabSaldo.label({0, 1, 190, 7}, QString(), bold(12, Qt::AlignCenter));

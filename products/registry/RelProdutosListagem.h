@@ -22,8 +22,8 @@ public:
     Report::Label *rlEmpresa = nullptr;
 
     TfFormBaseRelatorio *RLReportCadConsulta;
-    // A seller's consigned products as a VIP price list, over
-    // SalesReportsData::cdsVendedorConsigRelAgrupado; the seller line and title are the caller's.
+    // A seller's consigned products as a VIP price list; its dataset (the grouped consigned items
+    // of the sales reports), the seller line and the title are the caller's.
     TfFormBaseRelatorio *RLListagemSaldo;
     Report::Label *rlTextoConsig = nullptr;
     Report::Label *rlTituloConsig = nullptr;

@@ -17,7 +17,7 @@
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/RelBalancoInventario.h"
 #include "products/stock/StockData.h"
-#include "sales/SalesReportsData.h"
+#include "products/stock/ConsignmentLookups.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
@@ -593,7 +593,7 @@ void TfBalanco::sbFecharBalancoClick()
 
 QPair<double, double> TfBalanco::SubTotalizaConsignadoSelecionado()
 {
-    ClientDataSet *c = salesReportsData().cdsVendedorConsigRel;
+    ClientDataSet *c = consignmentLookups().cdsVendedorConsigRel;
     double pecas = 0, total = 0;
     for (c->first(); !c->eof(); c->next()) {
         const double saldo = valor(c, "QUANTIDADE") - valor(c, "QUANT_DEVOLVIDA") - valor(c, "QTD_ACERTADO");
@@ -616,8 +616,8 @@ void TfBalanco::sbImportarConsignadoClick()
                                              "consignado que deseja importar para o Balanço."));
         return;
     }
-    ClientDataSet *c = salesReportsData().cdsVendedorConsigRel;
-    if (!salesReportsData().SelecionaVendedorConsignadoIDItens(id.toInt())) {
+    ClientDataSet *c = consignmentLookups().cdsVendedorConsigRel;
+    if (!consignmentLookups().SelecionaVendedorConsignadoIDItens(id.toInt())) {
         Messages::information(QStringLiteral("Atenção...\nNenhum registro selecionado para este ID ( Código ) = \"")
                               + id + QStringLiteral("\"."));
         return;

@@ -2,7 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
-#include "shell/Principal.h"
+#include "data/SelectedCompany.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
@@ -11,7 +11,7 @@
 #include "products/stock/ProductReports.h"
 #include "products/warehouse/WarehouseData.h"
 #include "products/registry/ProductsReportsData.h"
-#include "sales/SalesData.h"
+#include "products/registry/ProductOffers.h"
 #include "data/ClientSession.h"
 
 #include <QComboBox>
@@ -157,8 +157,8 @@ void TfParamRelProdutos::FormShow()
     cbDescontoVIP->clear();
     ListaDescontoVIP = {0};
     cbDescontoVIP->addItem(QStringLiteral("Nenhum"));
-    if (salesData().SelecionaDescontoVIP(QString())) {
-        ClientDataSet *ds = salesData().cdsDesconto_VIP;
+    if (productOffers().SelecionaDescontoVIP(QString())) {
+        ClientDataSet *ds = productOffers().cdsDesconto_VIP;
         for (ds->first(); !ds->eof(); ds->next()) {
             cbDescontoVIP->addItem(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
             ListaDescontoVIP << ds->fieldByName(QStringLiteral("ID"))->asInteger();

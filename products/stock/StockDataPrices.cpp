@@ -3,7 +3,7 @@
 // an imported invoice adds on the fly (units, NCM codes, barcodes) or its apportionment drops.
 #include "products/stock/StockData.h"
 
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "data/DMClient.h"
 #include "fiscal/model/TaxSituation.h"
 #include "data/UserFeedback.h"

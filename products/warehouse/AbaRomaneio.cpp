@@ -224,9 +224,8 @@ void AbaRomaneio::spbAlterarRomaneioClick()
         // Altering one batch: nothing else of this entry is counted against it.
         dialogo.dQtdeEntrada = 1e12;
         ModalRunner::exec(&dialogo);
-    } else {
-        TfrmRomaneioProduto dialogo(m_pagina);
-        ModalRunner::exec(&dialogo);
+    } else if (const auto entrada = invoiceBatchEntry().one()) {
+        entrada(m_pagina);
     }
     mostrar();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Extensions.h"
 #include "core/FormBaseLancamentos.h"
 
 class LookupCombo;
@@ -56,21 +57,6 @@ protected:
     QWidget *m_primeiro = nullptr;
 };
 
-// "Romaneio do Produto": a row of an item of an entry invoice.
-class TfrmRomaneioProduto : public TfrmRomaneioProdutoBase
-{
-    Q_OBJECT
-public:
-    explicit TfrmRomaneioProduto(QWidget *owner = nullptr);
-
-protected:
-    double jaRomaneado() const override;
-    double totalPermitido() const override;
-    QString mensagemExcesso() const override;
-    void cabecalho() override;
-    void aposGravarNovo(double total) override;
-};
-
 // "Romaneio do Produto (Sem Nota Fiscal)": goods received without an invoice.
 class TfrmRomaneioProdutoSemNota : public TfrmRomaneioProdutoBase
 {
@@ -88,3 +74,8 @@ protected:
     void cabecalho() override;
     bool larguraAposQuantidade() const override { return true; }
 };
+
+// Opens the entry of a batch of an entry invoice's item ("Romaneio do Produto") over the current
+// row of the romaneio dataset, for the product registry's romaneio tab; the invoicing area, which
+// holds the invoice's items, fills it.
+Extension<void(QWidget *owner)> &invoiceBatchEntry();

@@ -18,7 +18,7 @@
 #include "core/ImpTermica.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

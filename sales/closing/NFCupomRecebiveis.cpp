@@ -26,7 +26,7 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/FinanceLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>

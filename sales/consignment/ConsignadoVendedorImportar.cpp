@@ -19,7 +19,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QApplication>
 #include <QComboBox>

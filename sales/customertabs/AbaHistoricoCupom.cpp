@@ -13,7 +13,7 @@
 #include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "sales/VisualizaItensCupom.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

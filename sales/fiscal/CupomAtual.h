@@ -3,7 +3,7 @@
 // The sale the fiscal emission and the fiscal events of the sale screen work on.
 
 #include "platform/data/ClientDataSet.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QString>
 

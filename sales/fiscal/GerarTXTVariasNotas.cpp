@@ -3,7 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/ScreenProgress_IntegraNFe.h"
 #include "fiscal/invoicing/txtexport/NFe.h"
@@ -21,7 +21,7 @@
 #include "screens/ConsultaCliente.h"
 #include "data/BusinessClock.h"
 #include "core/PartyLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "sales/fiscal/CupomAtual.h"
 
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 #include "sales/NFCupom.h"
 
 #include "data/DMServer2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
@@ -22,7 +22,7 @@
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "core/PartyLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "data/ClientSession.h"
 #include "data/DMClient.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "platform/data/ClientDataSet.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QAction>
 #include <QComboBox>

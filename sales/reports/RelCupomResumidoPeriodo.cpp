@@ -8,7 +8,7 @@
 #include "platform/report/ReportPreview.h"
 #include "sales/reports/RelCupomBandas.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "customers/reports/DMRelClient.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "sales/VisualizaItensCupom.h"
 #include "screens/ReferenceRegistry.h"
 

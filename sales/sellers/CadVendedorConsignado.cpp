@@ -359,6 +359,7 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
     salesReportsData().SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
     if (tipo == 2) {
         TfRelProdutosListagem relatorio;
+        relatorio.RLListagemSaldo->setDataSet(salesReportsData().cdsVendedorConsigRelAgrupado);
         relatorio.rlTextoConsig->Caption = QStringLiteral("Vendedor :") + nomeVendedor();
         relatorio.rlTituloConsig->Caption =
             QStringLiteral("Listagem VIP de Produtos com Preços - \"Consignado Vendedor\" ");

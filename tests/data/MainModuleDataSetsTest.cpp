@@ -13,7 +13,7 @@
 #include "products/stock/StockData.h"
 #include "data/ServerConnections.h"
 #include "data/FinanceLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>

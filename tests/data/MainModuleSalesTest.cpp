@@ -2,10 +2,10 @@
 
 #include "data/ClientSession.h"
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/IssuerConfigurationForTest.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMClient.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/model/TaxSituation.h"
 #include "products/stock/StockData.h"
 

@@ -1,5 +1,5 @@
 #include "core/StartupHooks.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "support/IssuerConfigurationForTest.h"

@@ -11,7 +11,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "sales/SalesReportsData.h"
 #include "sales/VisualizaItensCupom.h"
 #include "customers/CustomersData.h"

@@ -5,7 +5,7 @@
 #include "support/LookupInput.h"
 #include "support/UserInput.h"
 
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 

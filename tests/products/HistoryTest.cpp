@@ -5,7 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/CadProduto.h"
-#include "products/registry/ProductHistory.h"
+#include "reports/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "platform/ui/BarChart.h"
 #include "platform/ui/DataGrid.h"

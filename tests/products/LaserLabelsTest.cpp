@@ -3,7 +3,7 @@
 #include "support/UserInput.h"
 
 #include "core/Utilities.h"
-#include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
+#include "products/labels/RelEtiquetaRomaneio.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/os/UserDataFolder.h"

@@ -11,7 +11,7 @@
 #include "core/SenhaMaster.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "screens/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
 #include "screens/ConsultaProduto.h"

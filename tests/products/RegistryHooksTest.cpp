@@ -8,7 +8,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ImportarProdutos.h"
-#include "products/registry/ProductHistory.h"
+#include "reports/ProductHistory.h"
 #include "products/registry/ProductTurnover.h"
 #include "products/registry/PromocaoAtivaProduto.h"
 #include "sales/SalesData.h"

@@ -201,3 +201,40 @@ TEST_F(RomaneioTab, MarksInvertAndOpenBatchesAreDeletedWithoutAStockChange)
     EXPECT_EQ(count("PRODUTO_ROMANEIO"), 1);
     EXPECT_DOUBLE_EQ(stock(produto), antes);
 }
+
+// A batch that came with an invoice is altered in the invoice's batch dialog, one that came
+// without in its own.
+TEST_F(RomaneioTab, ABatchIsAlteredInTheDialogOfWhereItCameFrom)
+{
+    const int produto = aProduct({.descricao = "BOTAO"});
+    for (const int nota : {0, 77})
+        db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+                     "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+                     "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
+                     "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (gen_id(GEN_PRODUTO_ROMANEIO_ID, 1), "
+                     "1, :pa0, 59, 1, 5, 5, 'A', '9', 1, :pa1, 59, 0, 0, 0, :pa2, 0, 'N')",
+                     {produto, QStringLiteral("Não Alocado"), nota});
+    TfCadProduto form;
+    form.setNameMenuAction("ac_cad_produto");
+    form.resize(1366, 768);
+    form.show();
+    productsData().LocalizaProdutoEmpresa_SemFornecedor(
+        QStringLiteral(" and P.ID = %1").arg(produto));
+    pressOn(&form, Qt::Key_F4);
+    clickTab(form.PaginaExtra, form.tabRomaneio);
+    ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
+    ASSERT_EQ(ds->recordCount(), 2);
+
+    QStringList dialogos;
+    onDialog = [&](QDialog *d) {
+        dialogos << d->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    for (int linha : {0, 1}) {
+        clickCell(form.abaRomaneio->GridRomaneio, linha,
+                  form.abaRomaneio->GridRomaneio->dataModel()->columnOf("ENDERECO"));
+        UserInput::clickOn(form.abaRomaneio->spbAlterarRomaneio);
+    }
+    EXPECT_EQ(dialogos, (QStringList{"Romaneio do Produto (Sem Nota Fiscal)",
+                                     "Romaneio do Produto"}));
+}

@@ -10,13 +10,13 @@
 #include "products/stock/BaixaEstoque.h"
 #include "products/stock/EntradaEstoque.h"
 #include "products/stock/InventarioArquivo.h"
-#include "products/warehouse/FecharExpedicao.h"
+#include "sales/dispatch/FecharExpedicao.h"
 #include "customers/reports/DMRelClient.h"
 #include "customers/reports/DMRelServer.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QAction>
 #include <QBrush>

@@ -7,7 +7,7 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "platform/data/ClientDataSet.h"

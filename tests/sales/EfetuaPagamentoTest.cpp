@@ -2,7 +2,7 @@
 #include "support/ScriptedMessages.h"
 #include "platform/data/SqlConnection.h"
 #include "support/Screenshots.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"

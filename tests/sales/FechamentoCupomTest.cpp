@@ -2,7 +2,7 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"

@@ -3,7 +3,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "sales/NFCupom.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

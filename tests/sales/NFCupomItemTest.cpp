@@ -6,7 +6,7 @@
 #include "screens/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
 #include "sales/NFCupomItem.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 

@@ -1,13 +1,13 @@
 #include "support/SalesFixture.h"
 
 #include "data/ReferenceLookups.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DelayedWait.h"
 #include "platform/ui/Handlers.h"
 #include "sales/NFCupom.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 

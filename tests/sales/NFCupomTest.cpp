@@ -19,7 +19,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include "core/ParamRelDinamico.h"
 #include "core/Utilities.h"

@@ -8,7 +8,7 @@
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "sales/reports/RelCupomResumidoPeriodo.h"
 #include "data/ClientSession.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 
 #include <QProcess>

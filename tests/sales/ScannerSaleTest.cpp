@@ -1,11 +1,11 @@
 // A counter sale typed as a cashier types it: keys sent to the focused control, through the
 // screen's own key handling (Enter moves on as Tab does and still reaches the box's handler).
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "data/DMServer.h"
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
 
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "sales/NFCupom.h"
 #include "screens/ConsultaProduto.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/LookupCombo.h"

@@ -3,7 +3,7 @@
 #include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscal.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"

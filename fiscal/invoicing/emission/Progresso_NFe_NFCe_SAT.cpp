@@ -6,7 +6,7 @@
 
 #include "core/DeviceHooks.h"
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/model/CodeTables.h"
 #include "fiscal/printing/sat/ConexaoDataSnap.h"
 #include "fiscal/printing/sat/TucaSAT.h"

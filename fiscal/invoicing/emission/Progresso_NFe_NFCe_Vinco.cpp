@@ -1,7 +1,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 
 #include "core/Utilities.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"

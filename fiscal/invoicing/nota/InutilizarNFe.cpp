@@ -1,7 +1,7 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 
 #include "core/ScreenRegistry.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

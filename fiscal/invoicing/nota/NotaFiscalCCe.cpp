@@ -6,7 +6,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/InvoicingData.h"

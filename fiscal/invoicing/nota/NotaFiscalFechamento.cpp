@@ -12,7 +12,7 @@
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
-#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "screens/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"

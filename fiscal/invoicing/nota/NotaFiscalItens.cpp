@@ -6,7 +6,7 @@
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"

@@ -8,7 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"

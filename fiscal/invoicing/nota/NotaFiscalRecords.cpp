@@ -6,7 +6,7 @@
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMServer2.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "products/registry/TaxData.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "products/warehouse/AbaRomaneio.h"
 #include "products/warehouse/RealocarEndereco.h"
-#include "products/warehouse/RomaneioProduto.h"
+#include "fiscal/invoicing/nota/RomaneioProdutoNota.h"
 #include "products/warehouse/WarehouseData.h"
 #include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"

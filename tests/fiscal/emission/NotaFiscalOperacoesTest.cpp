@@ -18,7 +18,7 @@
 #include "support/Screenshots.h"
 #include "support/TestPki.h"
 #include "data/BusinessClock.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QAction>
 #include <QApplication>

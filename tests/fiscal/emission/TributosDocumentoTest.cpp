@@ -8,7 +8,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "sales/NFCupom.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 #include "support/Screenshots.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/UserInput.h"

@@ -5,7 +5,7 @@
 #include "support/UserInput.h"
 
 #include "customers/ConsultaFornecedor.h"
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "customers/reports/DMRelClient.h"

@@ -22,7 +22,7 @@
 #include "screens/DescontoAcrescimo.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include "../../fiscal/NFeDocumentos.h"
 

@@ -15,8 +15,9 @@ class QWidget;
 // The product registry's history tabs of one product: its invoice items (entries, exits and
 // exchanges), its sales, its exchanges, its seller consignment with totals and reports, and the
 // cost apportionment of its entry invoices. Each tab queries when it is shown and on "Filtrar";
-// the registry adds them to its extra page control (the consignment one is the control's
-// history page) and tells them which product its data page shows.
+// they go on the product registry's extra page control (the consignment one is the control's
+// history page) when the registry is made, through its productHistoryTabs(), and are told
+// which product its data page shows.
 class ProductHistory : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "screens/NotaFiscal_QtdParcelasFatura.h"
 
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"

@@ -87,5 +87,8 @@ protected:
 };
 
 // The sale records of the sales module, made at start with it (the test fixture makes one per
-// case). Reaching them before the module is made is a programming error.
+// case). Reaching them before the module is made is a programming error. The screens below the
+// sales area reach the module only through here: the sales area names the function that answers
+// it when the library loads.
 SaleRecords &saleRecords();
+void provideSaleRecords(SaleRecords &(*provider)());

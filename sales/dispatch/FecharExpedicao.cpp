@@ -1,4 +1,4 @@
-#include "products/warehouse/FecharExpedicao.h"
+#include "sales/dispatch/FecharExpedicao.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/BarcodeInput.h"
-#include "products/warehouse/RelPedidoExpedicao.h"
+#include "sales/dispatch/RelPedidoExpedicao.h"
 #include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 const QString kUmDecimal = QStringLiteral("0.0");
 
-double valor(ClientDataSet *ds, const char *nome)
+double valorDoCampo(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
 }
@@ -199,9 +199,9 @@ void TfrmFecharExpedicao::btnPesquisarClick()
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     double quantidade = 0, expedido = 0, saldo = 0;
     for (itens->first(); !itens->eof(); itens->next()) {
-        quantidade += valor(itens, "QUANTIDADE");
-        expedido += valor(itens, "QTDE_EXPEDIDO");
-        saldo += valor(itens, "xSaldoExpedir");
+        quantidade += valorDoCampo(itens, "QUANTIDADE");
+        expedido += valorDoCampo(itens, "QTDE_EXPEDIDO");
+        saldo += valorDoCampo(itens, "xSaldoExpedir");
     }
     itens->first();
     lblQtdeItens->setText(Format::formatFloat(kUmDecimal, quantidade));
@@ -211,7 +211,7 @@ void TfrmFecharExpedicao::btnPesquisarClick()
 
 double TfrmFecharExpedicao::saldoDoItem() const
 {
-    return valor(salesData().cdsCupomItemRel, "xSaldoExpedir");
+    return valorDoCampo(salesData().cdsCupomItemRel, "xSaldoExpedir");
 }
 
 void TfrmFecharExpedicao::EdtCodigoBarraExit()
@@ -272,7 +272,7 @@ void TfrmFecharExpedicao::btnGravarItemClick()
     if (m_produto == 0 || nQtdeItens <= 0 || !itens->active()
         || !itens->locate(QStringLiteral("ID_PRODUTO"), m_produto))
         return;
-    const double expedido = valor(itens, "QTDE_EXPEDIDO") + nQtdeItens;
+    const double expedido = valorDoCampo(itens, "QTDE_EXPEDIDO") + nQtdeItens;
     salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
     btnPesquisarClick();
     EdtCodigoBarra->clear();
@@ -300,7 +300,7 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
         return;
     double saldo = 0;
     for (itens->first(); !itens->eof(); itens->next())
-        saldo += valor(itens, "xSaldoExpedir");
+        saldo += valorDoCampo(itens, "xSaldoExpedir");
     if (saldo > 0) {
         Messages::information(QStringLiteral("Exite(m): ") + Format::generalText(saldo).replace('.', ',')
                               + QStringLiteral(" item(ns) para ser expedido! "));

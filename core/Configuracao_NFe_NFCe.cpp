@@ -1,4 +1,4 @@
-#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "core/Configuracao_NFe_NFCe.h"
 
 #include "data/DMServer.h"
 #include "data/StartupHooks.h"

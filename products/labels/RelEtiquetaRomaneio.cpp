@@ -1,4 +1,4 @@
-#include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
+#include "products/labels/RelEtiquetaRomaneio.h"
 
 #include "data/DMClient2.h"
 #include "platform/Format.h"

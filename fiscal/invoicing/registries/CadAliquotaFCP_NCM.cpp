@@ -1,4 +1,4 @@
-#include "products/registry/CadAliquotaFCP_NCM.h"
+#include "fiscal/invoicing/registries/CadAliquotaFCP_NCM.h"
 
 #include "core/ScreenRegistry.h"
 #include "fiscal/invoicing/InvoicingData.h"

@@ -1,4 +1,4 @@
-#include "products/warehouse/RelPedidoExpedicao.h"
+#include "sales/dispatch/RelPedidoExpedicao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "sales/SalesReportsData.h"

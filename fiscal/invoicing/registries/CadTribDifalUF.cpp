@@ -1,4 +1,4 @@
-#include "products/registry/CadTribDifalUF.h"
+#include "fiscal/invoicing/registries/CadTribDifalUF.h"
 
 #include "core/ScreenRegistry.h"
 #include "fiscal/invoicing/InvoicingData.h"

@@ -1,8 +1,10 @@
-#include "products/registry/ProductHistory.h"
+#include "reports/ProductHistory.h"
 
+#include "products/registry/CadProduto.h"
 #include "products/registry/ProductTurnover.h"
 
 #include "core/ParamRelDinamico.h"
+#include "core/ReportHelpers.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
@@ -24,7 +26,7 @@
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
 #include "core/PartyLookups.h"
-#include "sales/SaleRecords.h"
+#include "core/SaleRecords.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,14 +41,10 @@
 
 namespace {
 
-const QString kMoeda = QStringLiteral("R$ #,##0.00");
 const QString kNenhumVisualizado = QStringLiteral("Nenhum registro a ser visualizado.");
-const QString kTodos = QStringLiteral("____________________________");
+const QString kTodosVendedores = QStringLiteral("____________________________");
 
-QString moeda(double v)
-{
-    return Format::formatFloat(kMoeda, v);
-}
+using ReportHelpers::moeda;
 
 QString quantidade(double v)
 {
@@ -226,7 +224,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     edtCodVendCupom->setObjectName(QStringLiteral("edtCodVendCupom"));
     edtCodVendCupom->setMaximumWidth(60);
     btnLocVendedorCupom = botao(tabUltimasVendas, "btnLocVendedorCupom", QStringLiteral("Vendedor..."));
-    lblVendedorCupom = rotulo(tabUltimasVendas, "lblVendedorCupom", kTodos);
+    lblVendedorCupom = rotulo(tabUltimasVendas, "lblVendedorCupom", kTodosVendedores);
     lblTodosVendedorCupom = rotulo(tabUltimasVendas, "lblTodosVendedorCupom", QStringLiteral("( * ) Para Todos"));
     sbFiltroCupomVenda = botao(tabUltimasVendas, "sbFiltroCupomVenda", QStringLiteral("Filtrar"));
     sbRelCupomLista = botao(tabUltimasVendas, "sbRelCupomLista", QStringLiteral("Relatório Resumido no Período"));
@@ -273,7 +271,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     edtCodigoVendedor->setObjectName(QStringLiteral("edtCodigoVendedor"));
     edtCodigoVendedor->setMaximumWidth(60);
     bbLocalizaVendedor = botao(tshHistorio, "bbLocalizaVendedor", QStringLiteral("Vendedor..."));
-    LVendedorDescricao = rotulo(tshHistorio, "LVendedorDescricao", kTodos);
+    LVendedorDescricao = rotulo(tshHistorio, "LVendedorDescricao", kTodosVendedores);
     lblTodosVendedor = rotulo(tshHistorio, "lblTodosVendedor", QStringLiteral("( * ) Para Todos"));
     sbConsultarConsignado = botao(tshHistorio, "sbConsultarConsignado", QStringLiteral("Filtrar"));
     sbRelResumoPeriodo = botao(tshHistorio, "sbRelResumoPeriodo", QStringLiteral("Visualizar Relátório"));
@@ -347,11 +345,11 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
                       [this] { localizaVendedor(edtCodVendCupom, lblVendedorCupom); });
     new Clicavel(lblTodosVendedor, [this] {
         edtCodigoVendedor->setText(QStringLiteral("*"));
-        LVendedorDescricao->setText(kTodos);
+        LVendedorDescricao->setText(kTodosVendedores);
     });
     new Clicavel(lblTodosVendedorCupom, [this] {
         edtCodVendCupom->setText(QStringLiteral("*"));
-        lblVendedorCupom->setText(kTodos);
+        lblVendedorCupom->setText(kTodosVendedores);
     });
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
         QWidget *w = m_paginas->currentWidget();
@@ -725,3 +723,16 @@ void ProductHistory::sbFiltarPrCustoClick()
 {
     productsData().ConsultaRateiodoProdutoPeriodo(m_produto(), dtiniPrCusto->date(), dtFimPrCusto->date());
 }
+
+namespace {
+// The product registry's history tabs.
+const bool addedProductHistoryTabs = productHistoryTabs().add(
+    0, [](TfCadProduto &registro, std::function<int()> produtoAtual) {
+        auto *historico = new ProductHistory(registro.PaginaExtra, registro.tshHistorio,
+                                             std::move(produtoAtual), &registro);
+        historico->antesDeConsultar = [&registro] { registro.giro->ZerarEditsGiro(); };
+        historico->consultaAoMostrar = [&registro] { return registro.bExec_OnShow_Historico; };
+        registro.mostraNotasDoProduto = [historico] { historico->tbsUltimasComprasShow(); };
+        registro.historico = historico;
+    });
+} // namespace
