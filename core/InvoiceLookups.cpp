@@ -1,19 +1,17 @@
 #include "core/InvoiceLookups.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-InvoiceLookups &(*invoiceProvider)() = nullptr;
+Provided<InvoiceLookups> invoiceProvider;
 }
 
 void provideInvoiceLookups(InvoiceLookups &(*provider)())
 {
-    invoiceProvider = provider;
+    invoiceProvider.provide(provider);
 }
 
 InvoiceLookups &invoiceLookups()
 {
-    if (!invoiceProvider)
-        qFatal("invoice lookups reached before the fiscal area provided them");
-    return invoiceProvider();
+    return invoiceProvider.get("invoice lookups reached before the fiscal area provided them");
 }

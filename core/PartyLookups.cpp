@@ -1,19 +1,17 @@
 #include "core/PartyLookups.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-PartyLookups &(*lookupsProvider)() = nullptr;
+Provided<PartyLookups> lookupsProvider;
 }
 
 void providePartyLookups(PartyLookups &(*provider)())
 {
-    lookupsProvider = provider;
+    lookupsProvider.provide(provider);
 }
 
 PartyLookups &partyLookups()
 {
-    if (!lookupsProvider)
-        qFatal("party lookups reached before the customers area provided them");
-    return lookupsProvider();
+    return lookupsProvider.get("party lookups reached before the customers area provided them");
 }

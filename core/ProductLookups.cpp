@@ -1,19 +1,17 @@
 #include "core/ProductLookups.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-ProductLookups &(*productProvider)() = nullptr;
+Provided<ProductLookups> productProvider;
 }
 
 void provideProductLookups(ProductLookups &(*provider)())
 {
-    productProvider = provider;
+    productProvider.provide(provider);
 }
 
 ProductLookups &productLookups()
 {
-    if (!productProvider)
-        qFatal("product lookups reached before the products area provided them");
-    return productProvider();
+    return productProvider.get("product lookups reached before the products area provided them");
 }

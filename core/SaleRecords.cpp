@@ -1,19 +1,17 @@
 #include "core/SaleRecords.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-SaleRecords &(*saleRecordsProvider)() = nullptr;
+Provided<SaleRecords> saleRecordsProvider;
 }
 
 void provideSaleRecords(SaleRecords &(*provider)())
 {
-    saleRecordsProvider = provider;
+    saleRecordsProvider.provide(provider);
 }
 
 SaleRecords &saleRecords()
 {
-    if (!saleRecordsProvider)
-        qFatal("sale records reached before the sales area provided them");
-    return saleRecordsProvider();
+    return saleRecordsProvider.get("sale records reached before the sales area provided them");
 }

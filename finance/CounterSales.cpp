@@ -1,19 +1,17 @@
 #include "finance/CounterSales.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-CounterSales &(*counterSalesProvider)() = nullptr;
+Provided<CounterSales> counterSalesProvider;
 }
 
 void provideCounterSales(CounterSales &(*provider)())
 {
-    counterSalesProvider = provider;
+    counterSalesProvider.provide(provider);
 }
 
 CounterSales &counterSales()
 {
-    if (!counterSalesProvider)
-        qFatal("counter sales reached before the sales area provided them");
-    return counterSalesProvider();
+    return counterSalesProvider.get("counter sales reached before the sales area provided them");
 }

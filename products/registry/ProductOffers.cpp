@@ -1,19 +1,17 @@
 #include "products/registry/ProductOffers.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-ProductOffers &(*offersProvider)() = nullptr;
+Provided<ProductOffers> offersProvider;
 }
 
 void provideProductOffers(ProductOffers &(*provider)())
 {
-    offersProvider = provider;
+    offersProvider.provide(provider);
 }
 
 ProductOffers &productOffers()
 {
-    if (!offersProvider)
-        qFatal("product offers reached before the sales area provided them");
-    return offersProvider();
+    return offersProvider.get("product offers reached before the sales area provided them");
 }

@@ -1,19 +1,17 @@
 #include "products/stock/ConsignmentLookups.h"
 
-#include <QtGlobal>
+#include "core/Provided.h"
 
 namespace {
-ConsignmentLookups &(*consignmentProvider)() = nullptr;
+Provided<ConsignmentLookups> consignmentProvider;
 }
 
 void provideConsignmentLookups(ConsignmentLookups &(*provider)())
 {
-    consignmentProvider = provider;
+    consignmentProvider.provide(provider);
 }
 
 ConsignmentLookups &consignmentLookups()
 {
-    if (!consignmentProvider)
-        qFatal("consignment lookups reached before the sales area provided them");
-    return consignmentProvider();
+    return consignmentProvider.get("consignment lookups reached before the sales area provided them");
 }
