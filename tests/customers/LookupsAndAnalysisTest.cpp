@@ -106,6 +106,7 @@ TEST_F(Lookups, TheSellerLookupListsTheCompanysSellersByTheSearchedColumn)
     EXPECT_EQ(search(d, "Cidade", 1, "", ds), QStringList({"2", "1"})) << "ordered by the city";
     EXPECT_EQ(search(d, "Código", 0, "1", ds), QStringList({"1"}));
     EXPECT_EQ(ds->fieldByName("CIDADE")->asString(), "SÃO PAULO");
+    screenshotIfAsked(&d, "consulta-vendedor");
 }
 
 // The verdict of the analysis: pending with an overdue receivable, an overdue cheque in the

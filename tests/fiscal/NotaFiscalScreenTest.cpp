@@ -505,6 +505,7 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
             c->show();
             UserInput::choose(c->cbxCampos, QStringLiteral("Nome Fantasia"));
             UserInput::choose(c->cboxTipoConsulta, 0);
+            screenshotIfAsked(c, "consulta-fornecedor");
             return UserInput::searchAndPick(c, procura);
         }
         return padrao(d);
