@@ -7,6 +7,7 @@
 #include "core/NewPasswordDialog.h"
 #include "core/upgrade/DatabaseCreator.h"
 #include "platform/Exceptions.h"
+#include "platform/os/CoreDumps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,6 +39,7 @@ void print(const DatabaseCreator::Report &report, bool verbose)
 
 int main(int argc, char *argv[])
 {
+    CoreDumps::disable();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

@@ -1,4 +1,5 @@
 #include "shell/ProgramEntry.h"
+#include "platform/os/CoreDumps.h"
 #include "platform/os/FreedMemory.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/AppLifecycle.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    CoreDumps::disable();
     // Before any thread starts, so that none of them (the database engine's included) takes
     // SIGTERM or SIGINT away from the event loop.
     AppLifecycle::blockStopSignals();

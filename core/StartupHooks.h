@@ -16,9 +16,10 @@ namespace StartupHooks {
 // other than the placeholder "EMPRESA PADRÃO" exists; the program then starts again.
 inline std::function<void(QWidget *owner)> firstRunSetup;
 
-// The start-up update check with the selected company's CNPJ. It may ask the program to end
-// (AppLifecycle::terminate) when it installs a new version; when the Internet cannot be
-// reached it shows its own message and ends the caller's step silently (abortSilently()).
+// Starts the start-up update check with the selected company's CNPJ and returns at once: the
+// check runs beside the start and acts when its answer comes (it may then install a new
+// version and ask the program to end, or tell that the Internet could not be reached). A step
+// that must stop start-up may still end the caller's step silently (abortSilently()).
 // Empty: no update is reported.
 inline std::function<void(const QString &cnpj)> updateCheck;
 

@@ -7,6 +7,7 @@
 #include "platform/os/SealedText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -44,6 +45,9 @@ SecretField fieldOf(StoredSecrets::Secret secret)
     case S::SmsSenha:
         return {QStringLiteral("\"Senha\" da conta de SMS"),
                 QStringLiteral("cadastro Sms Corporativo")};
+    case S::SatCodigoAtivacao:
+        return {QStringLiteral("\"Código de Ativação\" do SAT"),
+                QStringLiteral("Cadastro do SAT")};
     }
     return {};
 }
@@ -62,6 +66,7 @@ const std::vector<Column> &columns()
         {"NFE_CONFIGURACAO", "ID", "CODIGO_CSC", Secret::CodigoCSC, 50, 250},
         {"NFE_CONFIGURACAO", "ID", "CODIGO_CSC_IDTOKEN", Secret::CodigoCSCIdToken, 50, 250},
         {"EMPRESAS_SMS", "ID", "SENHA", Secret::SmsSenha, 12, 100},
+        {"SAT", "ID", "CODIGO_ATIVACAO", Secret::SatCodigoAtivacao, 50, 250},
     };
     return list;
 }
@@ -117,6 +122,26 @@ QString reveal(const QString &stored, Secret secret)
                                "foi gravado: %4 (configuração %5 da seção %6 do "
                                "ConfigCaminhos.ini).")
                     .arg(f.field, f.where, why, keyFile, kKeyFileSetting, kKeyFileSection));
+}
+
+bool makeKeyFileForNewInstallation(SqlConnection &connection)
+{
+    const QString keyFile = keyFilePath();
+    if (QFileInfo::exists(keyFile))
+        return false;
+    for (const Column &c : columns()) {
+        const QString table = QLatin1String(c.table);
+        const QString column = QLatin1String(c.column);
+        if (!connection.exists(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE "
+                                              "RDB$RELATION_NAME = :pa0 AND RDB$FIELD_NAME = :pa1"),
+                               {table, column}))
+            continue;
+        if (connection.exists(QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 STARTING WITH :pa0")
+                                  .arg(table, column),
+                              {SealedText::kPrefix}))
+            return false;
+    }
+    return SealedText::makeKeyFileIfMissing(keyFile);
 }
 
 int sealClearValues(SqlConnection &connection)

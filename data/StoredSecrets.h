@@ -7,8 +7,8 @@
 class SqlConnection;
 
 // The secrets the database keeps for the installation: the certificate, e-mail and proxy
-// passwords of the NF-e settings, the NFC-e CSC and its identifier, and the SMS accounts'
-// passwords. They are stored sealed under the installation's key file (see SealedText), so a
+// passwords of the NF-e settings, the NFC-e CSC and its identifier, the SMS accounts'
+// passwords and the SAT devices' activation codes. They are stored sealed under the installation's key file (see SealedText), so a
 // copy of the database alone gives none of them away; each is opened only where it is used
 // (signing, sending mail, the QR code, the SMS call). The key file's path is the setting
 // ArquivoChave of section Seguranca of ConfigCaminhos.ini (relative to the program folder;
@@ -16,7 +16,15 @@ class SqlConnection;
 // the secrets have to be typed again.
 namespace StoredSecrets {
 
-enum class Secret { CertificadoSenha, EmailSenha, ProxySenha, CodigoCSC, CodigoCSCIdToken, SmsSenha };
+enum class Secret {
+    CertificadoSenha,
+    EmailSenha,
+    ProxySenha,
+    CodigoCSC,
+    CodigoCSCIdToken,
+    SmsSenha,
+    SatCodigoAtivacao,
+};
 
 struct Column
 {
@@ -43,6 +51,12 @@ QString seal(const QString &clear);
 QString reveal(const QString &stored, Secret secret);
 
 bool isSealed(const QString &stored);
+
+// The installation's own key file, made at its first start: when the key file does not exist
+// and the database holds no sealed value yet. A database whose values were sealed elsewhere
+// (a workstation joining a shared database) needs the file of the workstation that sealed
+// them, so none is made then. Answers whether one was made; an Error when it cannot be.
+bool makeKeyFileForNewInstallation(SqlConnection &connection);
 
 // Seals the values that are still stored in the clear; answers how many. Used by the schema
 // upgrade: the key file is made only when there is something to seal. A column the database

@@ -16,6 +16,7 @@
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/SchemaVersion.h"
+#include "data/StoredSecrets.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
@@ -345,6 +346,14 @@ void TfPrincipal::FormCreate()
     if (SchemaVersion::olderThanProgram(*DMServer->Conexao)) {
         runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
                        &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
+    }
+
+    // A new installation's own key for the secrets it will keep (the database's copy from the
+    // template holds none sealed).
+    try {
+        StoredSecrets::makeKeyFileForNewInstallation(*DMServer->Conexao);
+    } catch (const Error &e) {
+        Messages::warning(e.message());
     }
 
     WaitWindow<TfScreenProgress_Informar> wait(this);

@@ -15,6 +15,7 @@
 #include "products/registry/DMMesas.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/InstallationSettings.h"
 #include "finance/FinanceReportsData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -235,6 +236,13 @@ int run(const std::vector<Module> &list)
     }
     QApplication::setApplicationDisplayName(QString::fromLatin1(kTituloAplicacao));
     AppLook::apply();
+    // The installation's own settings before the first connection: its database password,
+    // and the connection file kept to its owner.
+    try {
+        InstallationSettings::prepare();
+    } catch (const Error &e) {
+        Messages::warning(e.message());
+    }
 
     std::vector<QPointer<QObject>> created;
     int exitCode = 0;

@@ -8,8 +8,13 @@
 #include "core/Utilities.h"
 #include "core/upgrade/SchemaVersion.h"
 #include "data/DMClient.h"
+#include "data/DMServer.h"
 #include "platform/ZipReader.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/net/FtpClient.h"
+#include "platform/net/HttpClient.h"
+#include "platform/os/DetachedSignature.h"
+#include "platform/os/ProgramFolder.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/BusyAnimation.h"
@@ -27,9 +32,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <mutex>
 #include <optional>
 
 QPointer<TfrmUpdate> frmUpdate;
@@ -38,8 +46,14 @@ namespace {
 
 // No member of an update archive comes near this; a bigger one is no archive of ours.
 constexpr qint64 kMaxMemberBytes = 1024LL * 1024 * 1024;
+// Nor does an archive or its signature.
+constexpr qint64 kMaxArchiveBytes = 2048LL * 1024 * 1024;
+constexpr qint64 kMaxSignatureBytes = 64 * 1024;
 const char *const kPastaServidor = "update/";
 const char *const kTrabalho = ".atualizacao/";
+
+// Time the worker of the start-up check is given, past its limit, to hand its answer over.
+constexpr int kFolgaMs = 250;
 
 // A refusal of the update with the reason told to the user.
 class UpdateRefused : public Error
@@ -56,6 +70,14 @@ QString configCaminhos()
 QString versaoLocal()
 {
     return PastaExecutavel() + QStringLiteral("VersaoLocal.ini");
+}
+
+QByteArray contentsOf(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return QByteArray();
+    return file.readAll();
 }
 
 QString sha256Of(const QString &path)
@@ -142,7 +164,8 @@ private:
     QMap<QString, std::optional<QByteArray>> m_settings;
 };
 
-TfrmUpdate::TfrmUpdate(QWidget *owner) : QDialog(owner)
+TfrmUpdate::TfrmUpdate(QWidget *owner, const QByteArray &chavePublica)
+    : QDialog(owner), m_chavePublica(chavePublica)
 {
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("Korva - Atualização do Software"));
@@ -236,6 +259,11 @@ QString TfrmUpdate::arquivoAtualizacao() const
     return NomeModuloSistema() + sNumeroNovaVersao + QStringLiteral(".zip");
 }
 
+QString TfrmUpdate::arquivoAssinatura() const
+{
+    return arquivoAtualizacao() + QStringLiteral(".sig");
+}
+
 bool TfrmUpdate::ConectarAoServidorFTP()
 {
     try {
@@ -244,6 +272,12 @@ bool TfrmUpdate::ConectarAoServidorFTP()
         s.port = InstallationSettings::updateServerPort();
         s.user = InstallationSettings::updateServerUser();
         s.password = InstallationSettings::updateServerPassword();
+        // The account is the installation's: the program brings none of its own.
+        if (s.user.isEmpty() || s.password.isEmpty())
+            throw Error(QStringLiteral("a conta do servidor de atualização não está "
+                                       "configurada. Informe UsuarioAtualizacao e "
+                                       "SenhaAtualizacao na seção DEFAULTS do arquivo %1.")
+                            .arg(InstallationSettings::connectionFile()));
         s.passive = true;
         FTP = std::make_unique<FtpClient>(s);
         FTP->connectToServer();
@@ -343,9 +377,43 @@ void TfrmUpdate::verificarArquivo()
         throw UpdateRefused(QStringLiteral("o fabricante não informou a assinatura (SHA-256) do "
                                            "pacote da versão %1.")
                                 .arg(sNumeroNovaVersao));
-    if (sha256Of(ObterDiretorioDoExecutavel() + arquivoAtualizacao()) != esperado)
+    const QString arquivo = ObterDiretorioDoExecutavel() + arquivoAtualizacao();
+    if (sha256Of(arquivo) != esperado)
         throw UpdateRefused(QStringLiteral("o pacote baixado não confere com a assinatura "
                                            "(SHA-256) informada pelo fabricante."));
+
+    // The digest and the archive may come from whoever answers for the maker's servers; only
+    // the maker's private key makes a signature that the public key in the program accepts.
+    const QString remota = QString::fromLatin1(kPastaServidor) + arquivoAssinatura();
+    const QString local = arquivo + QStringLiteral(".sig");
+    QByteArray assinatura;
+    try {
+        if (!FTP)
+            throw Error(QStringLiteral("sem conexão com o servidor de atualização"));
+        FTP->download(remota, local, -1, {});
+        assinatura = contentsOf(local, kMaxSignatureBytes);
+        QFile::remove(local);
+    } catch (const Error &) {
+        QFile::remove(local);
+        throw UpdateRefused(QStringLiteral("o pacote não tem assinatura digital do fabricante "
+                                           "(%1 não foi encontrado no servidor de "
+                                           "atualização).")
+                                .arg(remota));
+    }
+    switch (DetachedSignature::verify(contentsOf(arquivo, kMaxArchiveBytes), assinatura,
+                                      m_chavePublica)) {
+    case DetachedSignature::Verdict::Valid:
+        return;
+    case DetachedSignature::Verdict::BadKey:
+        throw UpdateRefused(QStringLiteral("a chave pública do fabricante gravada no programa "
+                                           "não pôde ser lida."));
+    case DetachedSignature::Verdict::Invalid:
+        break;
+    }
+    throw UpdateRefused(QStringLiteral("a assinatura digital do pacote (%1) não confere com a "
+                                       "chave do fabricante: o pacote não foi feito pelo "
+                                       "fabricante ou foi alterado.")
+                            .arg(arquivoAssinatura()));
 }
 
 void TfrmUpdate::DescompactarAtualizacao()
@@ -506,28 +574,168 @@ void TfrmUpdate::ac_sairExecute()
 
 // --- the start-up check ---------------------------------------------------------------------------
 
-void VerificaAtualizacaoInicio(const QString &cnpj)
+struct StartupUpdateCheck::Resposta
 {
-    if (!VerificaConexaoInternet(InstallationSettings::makerWebSite())) {
+    bool internet = false;     // the maker's site answered within the limit
+    QString versao;            // the maker's version for this installation ("" when none)
+    QString erroConsulta;      // the maker's database could not be asked: why
+};
+
+// The worker's side: runs on a thread of its own and hands its answer to the check while the
+// check still waits for it. It reads nothing of the main thread's (settings files only) and
+// opens its own connection to the maker's database, which ends with the thread.
+class StartupUpdateCheck::Trabalho
+{
+public:
+    Trabalho(const QString &cnpj, int limiteMs, const ConnectionParams &fabricante,
+             QPointer<StartupUpdateCheck> check)
+        : m_cnpj(cnpj), m_limiteMs(limiteMs), m_fabricante(fabricante), m_check(check)
+    {
+        m_fabricante.connectOptions = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;"
+                                                     "MYSQL_OPT_READ_TIMEOUT=%1;"
+                                                     "MYSQL_OPT_WRITE_TIMEOUT=%1")
+                                          .arg(kLimiteConsultaS);
+    }
+
+    // The check outlives the thread: its end waits for it.
+    void iniciar()
+    {
+        m_thread.reset(QThread::create([this] { executar(); }));
+        m_thread->start();
+    }
+    // The check no longer waits: the answer, when it comes, goes nowhere.
+    void esquecer()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_check.clear();
+    }
+    // Its own connection is only tried once the site has answered, with short limits, so this
+    // ends soon after.
+    void aguardar()
+    {
+        if (m_thread)
+            m_thread->wait();
+    }
+
+private:
+    void executar()
+    {
+        Resposta r;
+        r.internet = HttpClient::canConnect(InstallationSettings::makerWebSite(), m_limiteMs);
+        if (r.internet)
+            consultarVersao(r);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_check) {
+            QPointer<StartupUpdateCheck> check = m_check;
+            QMetaObject::invokeMethod(
+                check.data(), [check, r] { if (check) check->responder(r); },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void consultarVersao(Resposta &r)
+    {
+        try {
+            SqlConnection fabricante(QStringLiteral("KORVAMYSQL"));
+            fabricante.setParams(m_fabricante);
+            QSqlQuery q = fabricante.query(
+                QStringLiteral(" SELECT VERSAO FROM CLIENTES_KORVA WHERE CNPJ = :pa0"), {m_cnpj});
+            if (q.next())
+                r.versao = q.value(0).toString().trimmed();
+            q.finish();
+            fabricante.releaseThreadConnection();
+        } catch (const Error &e) {
+            r.erroConsulta = e.message();
+        }
+    }
+
+    static constexpr int kLimiteConsultaS = 5;
+    QString m_cnpj;
+    int m_limiteMs;
+    ConnectionParams m_fabricante;
+    std::mutex m_mutex;
+    QPointer<StartupUpdateCheck> m_check;
+    std::unique_ptr<QThread> m_thread;
+};
+
+StartupUpdateCheck::StartupUpdateCheck(const QString &cnpj, QObject *parent, int limiteMs,
+                                       const QByteArray &chavePublica)
+    : QObject(parent), m_cnpj(cnpj), m_chavePublica(chavePublica)
+{
+    // The maker's database as the program's own connection to it is set (read here, on the
+    // main thread).
+    const ConnectionParams fabricante = DMServer ? DMServer->ConexaoMySql->params()
+                                                 : TDMServer::makerDatabaseDefaults();
+    m_trabalho = std::make_unique<Trabalho>(cnpj, limiteMs, fabricante,
+                                            QPointer<StartupUpdateCheck>(this));
+    m_trabalho->iniciar();
+    // The answer that has not come by the limit (and a little more for the thread to hand it
+    // over) counts as no Internet.
+    QTimer::singleShot(limiteMs + kFolgaMs, this, [this] {
+        if (!m_terminou)
+            responder(Resposta{});
+    });
+}
+
+StartupUpdateCheck::~StartupUpdateCheck()
+{
+    m_trabalho->esquecer();
+    m_trabalho->aguardar();
+}
+
+void StartupUpdateCheck::terminar()
+{
+    m_terminou = true;
+    m_trabalho->esquecer();
+    if (aoTerminar)
+        aoTerminar();
+}
+
+void StartupUpdateCheck::responder(const Resposta &r)
+{
+    if (m_terminou)
+        return;
+    // Whatever happens below, the check is over: a later answer changes nothing.
+    m_terminou = true;
+    m_trabalho->esquecer();
+    // Nothing reaches the event loop: the program's exception handler shows what went wrong.
+    // The main window (and this check with it) may be gone when a message box returns.
+    QPointer<StartupUpdateCheck> vivo(this);
+    Handlers::run([&] { agir(r); });
+    if (vivo)
+        terminar();
+}
+
+void StartupUpdateCheck::agir(const Resposta &r)
+{
+    if (!r.internet) {
         Messages::bringApplicationToFront();
         Messages::information(QStringLiteral("Sem conexão com a interent. Não foi possível "
                                              "verificar se existem novas versão do KORVA!"));
-        abortSilently();
+        return;
     }
-    auto janela = std::make_unique<TfrmUpdate>(nullptr);
-    frmUpdate = janela.get();
-    janela->sCNPLCliente_KORVA = cnpj;
-    if (janela->ExisteNovaVersao()) {
+    // Told as the maker's data tells a failed query.
+    if (!r.erroConsulta.isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::error(QStringLiteral("Erro SQL \"Localiza CLIENTES KORVA\":\n")
+                        + r.erroConsulta);
+    }
+    const QString instalada =
+        LerValorIni(configCaminhos(), QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"));
+    if (SchemaVersion::compare(r.versao, instalada) > 0) {
+        auto janela = std::make_unique<TfrmUpdate>(nullptr, m_chavePublica);
+        frmUpdate = janela.get();
+        janela->sCNPLCliente_KORVA = m_cnpj;
         janela->show();
         QApplication::processEvents();
         if (janela->AtualizaVersaoAutomatico()) {
             AppLifecycle::terminate();
             return;
         }
-        // Not installed (the user was told why): the installed version starts.
+        // Not installed (the user was told why): the installed version goes on.
         janela->hide();
     }
-    DMClient->SelecionaVersaoDB(NomeModuloSistema(), janela->sNumeroNovaVersao);
+    DMClient->SelecionaVersaoDB(NomeModuloSistema(), r.versao);
     ClientDataSet *versao = DMClient->cdsVersao;
     const QString reestrutura =
         versao->active() && !versao->isEmpty()
@@ -538,6 +746,12 @@ void VerificaAtualizacaoInicio(const QString &cnpj)
         AppLifecycle::restart();
         AppLifecycle::terminate();
     }
+}
+
+void VerificaAtualizacaoInicio(const QString &cnpj)
+{
+    QObject *dono = fPrincipal ? static_cast<QObject *>(fPrincipal) : qApp;
+    new StartupUpdateCheck(cnpj, dono);
 }
 
 namespace {

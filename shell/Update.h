@@ -1,8 +1,12 @@
 #pragma once
 
+#include "shell/UpdatePublicKey.h"
+
+#include <QByteArray>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class BusyAnimation;
@@ -14,17 +18,19 @@ class QToolBar;
 class QToolButton;
 
 // The program update: when the maker's database names a newer version for this installation,
-// downloads the version's archive from the maker's update server, checks it against the
-// digest the maker publishes, sets the running executable aside under its name and old
-// version, puts the archive's files in the program folder, records the new version (the
-// settings files and VERSAO) and starts the program again. Anything that fails on the way
-// leaves the installed version as it was.
+// downloads the version's archive and its detached signature from the maker's update server,
+// checks the archive against the digest the maker publishes and the signature against the
+// maker's public key (the one built into the program; tests give their own), sets the running
+// executable aside under its name and old version, puts the archive's files in the program
+// folder, records the new version (the settings files and VERSAO) and starts the program
+// again. Anything that fails on the way leaves the installed version as it was.
 class TfrmUpdate : public QDialog
 {
     Q_OBJECT
     Q_PROPERTY(QString sCNPLCliente_KORVA MEMBER sCNPLCliente_KORVA)
 public:
-    explicit TfrmUpdate(QWidget *owner = nullptr);
+    explicit TfrmUpdate(QWidget *owner = nullptr,
+                        const QByteArray &chavePublica = QByteArray(UpdatePublicKey::kPem));
     ~TfrmUpdate() override;
 
     qint64 FnTamanhoTotal = 0;     // bytes of the archive, as the server tells
@@ -61,9 +67,11 @@ public:
     void FTPWorkBegin(qint64 total);
     void FTPWork(qint64 bytes);
 
-    // The running program's file in the program folder, and the archive of the new version.
+    // The running program's file in the program folder, the archive of the new version and
+    // its detached signature (beside the archive on the server).
     QString executavel() const;
     QString arquivoAtualizacao() const;
+    QString arquivoAssinatura() const;
 
     QAction *ac_Update;
     QAction *ac_sair;
@@ -90,6 +98,7 @@ private:
     // The toolbar shows or hides its buttons through the actions of their places in it.
     QAction *m_lugarAtualizar = nullptr;
     QAction *m_lugarSair = nullptr;
+    QByteArray m_chavePublica;
     std::unique_ptr<FtpClient> FTP;
     std::unique_ptr<Installation> m_installation;
     bool m_trabalhando = false;
@@ -98,8 +107,42 @@ private:
 // The window of the start-up update check while it runs.
 extern QPointer<TfrmUpdate> frmUpdate;
 
-// The start-up update check with the selected company's CNPJ: installs a newer version of
-// the maker's and asks the program to end; otherwise runs the schema upgrade when the VERSAO
-// row of the maker's version asks for it and starts the program again. Without Internet it
-// tells the user and ends the caller's step silently.
+// The start-up update check with the selected company's CNPJ, run beside the start so that
+// the main window never waits on the network: a worker thread asks whether the maker's site
+// answers and which version the maker names for this installation (through a connection of
+// its own to the maker's database), and the main thread acts on the answer when it comes:
+// installs a newer version and asks the program to end, or runs the schema upgrade when the
+// VERSAO row of the maker's version asks for it and starts the program again. When no answer
+// has come within the limit it tells the user that the check could not be made; a later
+// answer is then let go. Owned by `parent` (the main window); its end waits only for the rest
+// of a worker that already got past the site's check.
+class StartupUpdateCheck : public QObject
+{
+public:
+    // One overall limit for the site's answer, name look-up and connection included.
+    static constexpr int kLimiteMs = 1500;
+
+    StartupUpdateCheck(const QString &cnpj, QObject *parent, int limiteMs = kLimiteMs,
+                       const QByteArray &chavePublica = QByteArray(UpdatePublicKey::kPem));
+    ~StartupUpdateCheck() override;
+
+    // Whether the check has ended (answered, or given up at its limit) and done what it does.
+    bool terminou() const { return m_terminou; }
+    // Called once the check has ended (tests wait on it).
+    std::function<void()> aoTerminar;
+
+private:
+    struct Resposta;
+    class Trabalho;
+    void responder(const Resposta &resposta);
+    void agir(const Resposta &resposta);
+    void terminar();
+
+    QString m_cnpj;
+    QByteArray m_chavePublica;
+    std::unique_ptr<Trabalho> m_trabalho;
+    bool m_terminou = false;
+};
+
+// Starts the check above, owned by the main window (the application when there is none).
 void VerificaAtualizacaoInicio(const QString &cnpj);

@@ -195,7 +195,9 @@ void fixDocumentModel(const char *table)
     run(QStringLiteral("UPDATE %1 SET MODELO_NF = 0 WHERE MODELO_NF IS NULL").arg(t));
 }
 
-// The placeholder NF-e settings of a company; the company registry replaces them.
+// The placeholder NF-e settings of a company; the company registry replaces them. Its
+// passwords are left empty: a value here would be sealed under the key of whichever machine
+// ran the upgrade (the template's build machine), and no installation could open it.
 void insertIssuerSettings(int empresa)
 {
     run(QStringLiteral(
@@ -207,9 +209,9 @@ void insertIssuerSettings(int empresa)
             "WEBSERVICE_PROXY_HOST, WEBSERVICE_PROXY_PORTA, WEBSERVICE_PROXY_USUARIO, "
             "WEBSERVICE_PROXY_SENHA, WEBSERVICE_VISUALIZAR, EMAIL_SERVIDOR_SMTP, EMAIL_PORTA, "
             "EMAIL_USUARIO, EMAIL_SENHA, EMAIL_ASSUNTO, EMAIL_AUTENTICA_SSL, EMAIL_TEXTO, "
-            "USAR_NFCE, USAR_NFE_DIRETO) VALUES (%1, %1, '001', 'C:\\', '123', 1, 0, 1, '3.10', "
-            "'C:\\', 'N', 'C:\\', 'C:\\', 'C:\\', 'C:\\', 'SP', 0, 'host_ip', 0, 'qzvk', 'qzvk', "
-            "'0', 'smtp.empresa.com.br', 45, 'user_email', 'vlyo_cekrm', 'Empresa Envio XML', 'S', "
+            "USAR_NFCE, USAR_NFE_DIRETO) VALUES (%1, %1, '001', 'C:\\', NULL, 1, 0, 1, '3.10', "
+            "'C:\\', 'N', 'C:\\', 'C:\\', 'C:\\', 'C:\\', 'SP', 0, 'host_ip', 0, 'qzvk', NULL, "
+            "'0', 'smtp.empresa.com.br', 45, 'user_email', NULL, 'Empresa Envio XML', 'S', "
             "'Mensagem', 'N', 'N')")
             .arg(QString::number(empresa)));
 }

@@ -237,6 +237,27 @@ QSqlDatabase SqlConnection::database()
                                         .arg(p.database));
             secure.emplace(FirebirdClientSettings::secureServer());
         }
+        if (p.driver == QLatin1String("QIBASE") && p.password.isEmpty()
+            && FirebirdConnect::serverOf(p.database)) {
+            // The program brings no password of its own: a server's is the installation's.
+            const DatabaseError cause(QStringLiteral("Senha do banco de dados não configurada."),
+                                      {}, 0);
+            throw FirebirdConnect::ConnectionError(
+                FirebirdConnect::Fault::Login,
+                QStringLiteral("A senha do banco de dados no servidor não está configurada.\n"
+                               "Informe-a em Password, na seção DEFAULTS (ou na seção %1) do "
+                               "arquivo %2, e abra o programa de novo.")
+                    .arg(m_name, connectionFile()),
+                cause);
+        }
+        if (p.driver == QLatin1String("QMYSQL")) {
+            // Encrypted where the maker's server offers it (the server's certificate is not
+            // checked: what the update installs is checked by its signature).
+            QString options = QStringLiteral("CLIENT_SSL");
+            if (!p.connectOptions.isEmpty())
+                options += QLatin1Char(';') + p.connectOptions;
+            db.setConnectOptions(options);
+        }
         if (p.driver == QLatin1String("QIBASE")) {
             QString options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
             if (!p.role.isEmpty() && p.role != QLatin1String("RoleName"))

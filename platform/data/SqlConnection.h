@@ -31,6 +31,8 @@ struct ConnectionParams
     // Firebird: the database must be on a server, reached only with an SRP login over an
     // encrypted wire (a server whose address came from outside the installation).
     bool secureServer = false;
+    // More connect options of the driver, "NAME=value;..." (QMYSQL: time limits).
+    QString connectOptions;
 };
 
 using SqlParams = QMap<QString, QVariant>;

@@ -5,6 +5,17 @@
 #include <QFile>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
 namespace {
 
 using CurlSupport::addAuthorities;
@@ -41,6 +52,53 @@ QString shownAddress(const QString &url)
 int checkAbort(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
+}
+
+// The first address of a host name, or nothing when the name does not resolve before the
+// deadline. The system's resolver retries a server that does not answer (two tries of five
+// seconds each by default) and libcurl waits for it even past its own time limit, so the
+// look-up runs in a thread of its own that is left behind when the deadline passes: it holds
+// nothing but its own copy of the name and ends when the resolver gives up.
+std::string resolveBefore(const std::string &host, std::chrono::steady_clock::time_point deadline)
+{
+    struct Lookup
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::string address;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host] {
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo *found = nullptr;
+            std::string address;
+            if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found) {
+                char text[INET6_ADDRSTRLEN] = {};
+                const void *raw = found->ai_family == AF_INET6
+                    ? static_cast<const void *>(
+                        &reinterpret_cast<const sockaddr_in6 *>(found->ai_addr)->sin6_addr)
+                    : static_cast<const void *>(
+                        &reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr);
+                if (::inet_ntop(found->ai_family, raw, text, sizeof text))
+                    address = found->ai_family == AF_INET6 ? "[" + std::string(text) + "]"
+                                                           : std::string(text);
+            }
+            if (found)
+                ::freeaddrinfo(found);
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            lookup->address = address;
+            lookup->finished = true;
+            lookup->done.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        return {};
+    }
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; });
+    return lookup->finished ? lookup->address : std::string();
 }
 
 long tlsVersion(HttpClient::TlsVersion version)
@@ -197,15 +255,37 @@ bool HttpClient::canConnect(const QString &url, int timeoutMs)
     target.setPort(parsed.port(defaultPort));
     const QByteArray targetBytes = target.toString().toUtf8();
 
+    // The whole probe, name look-up included, ends within the time given.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(qMax(1, timeoutMs));
+    const std::string host = parsed.host().toStdString();
+    const std::string address = resolveBefore(host, deadline);
+    if (address.empty())
+        return false;
+    const long left = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               deadline - std::chrono::steady_clock::now())
+                               .count());
+    if (left <= 0)
+        return false;
+    const std::string resolved =
+        host + ':' + std::to_string(target.port()) + ':' + address;
+    curl_slist *resolve = curl_slist_append(nullptr, resolved.c_str());
+
     Handle handle;
     CURL *curl = handle.get();
-    if (!curl)
+    if (!curl) {
+        curl_slist_free_all(resolve);
         return false;
+    }
     curl_easy_setopt(curl, CURLOPT_URL, targetBytes.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutMs));
-    return curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, left);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, left);
+    const bool connected = curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, nullptr);
+    curl_slist_free_all(resolve);
+    return connected;
 }

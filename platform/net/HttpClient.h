@@ -75,8 +75,8 @@ public:
 
     static Response perform(const Request &request);
 
-    // Whether a connection to the URL's host and port can be opened within the time
-    // (a TCP connection attempt; nothing is sent).
+    // Whether a connection to the URL's host and port can be opened within the time, the
+    // look-up of the host's name included (a TCP connection attempt; nothing is sent).
     static bool canConnect(const QString &url, int timeoutMs);
 
 private:

@@ -104,6 +104,15 @@ bool isSealed(const QString &stored)
     return stored.startsWith(kPrefix);
 }
 
+bool makeKeyFileIfMissing(const QString &keyFile)
+{
+    QByteArray key;
+    if (readKeyFile(keyFile, key) != KeyRead::Missing)
+        return false;
+    makeKeyFile(keyFile);
+    return true;
+}
+
 int sealedLength(int clearBytes)
 {
     const int raw = kKeyIdBytes + AesGcm::kNonceBytes + AesGcm::kTagBytes + clearBytes;

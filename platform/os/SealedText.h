@@ -31,6 +31,10 @@ bool isSealed(const QString &stored);
 // does not exist yet. An Error when the key file cannot be made or read.
 QString seal(const QString &clear, const QString &keyFile);
 
+// Makes the key file when it does not exist (never replaces one); answers whether it made it.
+// An Error when it cannot be made.
+bool makeKeyFileIfMissing(const QString &keyFile);
+
 // Opens a stored text: `clear` gets the clear text when the answer is Clear or Opened, and
 // is emptied otherwise. Nothing is ever made here.
 Opening open(const QString &stored, const QString &keyFile, QString &clear);

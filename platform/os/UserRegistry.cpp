@@ -1,5 +1,8 @@
 #include "platform/os/UserRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <memory>
 
@@ -37,6 +40,16 @@ QString readString(const QString &key, const QString &name)
 void writeString(const QString &key, const QString &name, const QString &value)
 {
     auto s = store();
+    // It keeps keys of the user's secrets (the mail settings' among them): the user's alone
+    // from the moment it exists (a file rewritten later keeps its permissions).
+    const QString file = s->fileName();
+    if (!QFile::exists(file)) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile made(file);
+        if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            made.close();
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s->setValue(path(key, name), value);
     s->sync();
 }

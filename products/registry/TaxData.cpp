@@ -70,7 +70,7 @@ const DataSetDecl kTaxDataSets[] = {
     {"cdsSAT", "SAT", "dspSAT", "sdsSAT", kText, kAll,
      "ID string(7) req key; DESCRICAO string(50) req; STATUS char(1); "
      "VERSAO_DADOS_ENT string(4); CNPJ_SOFTWARE_HOUSE char(18); ASSINATURA_AC string(344); "
-     "NUMERO_CAIXA integer; CODIGO_ATIVACAO string(50); xStatus string(10) calc",
+     "NUMERO_CAIXA integer; CODIGO_ATIVACAO string(250); xStatus string(10) calc",
      "select * from SAT where ID = 0"},
 };
 // clang-format on

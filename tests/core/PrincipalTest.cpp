@@ -4,11 +4,13 @@
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "support/ChoosingMessages.h"
+#include "support/LoopbackTlsServer.h"
 
 #include "shell/users/CadPerfil.h"
 #include "core/PasswordHash.h"
 
 #include "shell/Principal.h"
+#include "shell/Update.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/PartyLookups.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -474,6 +477,36 @@ TEST_F(PrincipalTest, SilentAbortOfTheUpdateCheckSkipsTheRestButTheWindowOpens)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent."});
     EXPECT_TRUE(windowMessages.isEmpty());
+}
+
+TEST_F(PrincipalTest, TheUpdateCheckRunsBesideTheStartAndItsMessageComesWhenItDoes)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    // The maker's site is a host that never answers a connection.
+    FullBacklogPort mudo;
+    ASSERT_TRUE(IniFile::write(m_dir.filePath("dbxconnections.ini"), "DEFAULTS",
+                               "SiteFabricante", mudo.url()));
+    // The program's check, with a limit long enough that the window is surely up before it.
+    const int limite = 8000;
+    StartupHooks::updateCheck = [](const QString &cnpj) {
+        new StartupUpdateCheck(cnpj, fPrincipal, limite);
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    TfPrincipal *w = startMainWindow();
+    const qint64 janelaPronta = relogio.elapsed();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_LT(janelaPronta, limite);
+    // The window works meanwhile; the message comes when the check gives up.
+    while (messages->texts().isEmpty() && relogio.elapsed() < limite + 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent. Não foi possível "
+                                             "verificar se existem novas versão do KORVA!"});
+    EXPECT_GE(relogio.elapsed(), limite);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(AppLifecycle::terminated());
 }
 
 TEST_F(PrincipalTest, StatusLineShowsDateWithWeekdayAndTimeEverySecond)

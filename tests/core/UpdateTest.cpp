@@ -1,6 +1,8 @@
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopbackTlsServer.h"
 #include "support/MakerServices.h"
+#include "support/SigningKey.h"
 #include "support/TestDatabase.h"
 #include "support/UserInput.h"
 #include "support/ZipWriter.h"
@@ -18,16 +20,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 const char *const kCnpj = "12.345.678/0001-90";
+// The installation's account on the update server, from its settings.
+const char *const kUsuario = "loja-0042";
+const char *const kSenha = "atualiza-9Qx";
 
 QByteArray bytesOf(int size, int seed)
 {
@@ -117,19 +124,38 @@ protected:
             zip.add(f.first, f.second);
         return zip.archive();
     }
+    // With the archive goes its detached signature: by default the test maker's signature of
+    // the archive itself; a null one puts none on the server.
     void publish(const QByteArray &archive, const QString &hash,
-                 const QString &versao = QStringLiteral("2.1"))
+                 const QString &versao = QStringLiteral("2.1"),
+                 std::optional<QByteArray> assinatura = std::nullopt)
     {
-        ftp->addFile("update/KORVA" + versao.toLatin1() + ".zip", archive);
+        const QByteArray nome = "update/KORVA" + versao.toLatin1() + ".zip";
+        ftp->addFile(nome, archive);
+        const QByteArray sig = assinatura ? *assinatura : chave.sign(archive);
+        if (!sig.isNull())
+            ftp->addFile(nome + ".sig", sig);
         maker->database().execute("delete from ATUALIZA_KORVA");
         maker->aVersion(versao, "S", hash);
     }
-    // A new update server, with no files yet.
+    // A new update server, with no files yet, and the installation's account on it.
     void newFtpServer()
     {
-        ftp = std::make_unique<LoopbackFtpServer>("korva", "dum482hal");
+        ftp = std::make_unique<LoopbackFtpServer>(kUsuario, kSenha);
         setting("ServidorAtualizacao", ftp->host());
         setting("PortaAtualizacao", QString::number(ftp->port()));
+        setting("UsuarioAtualizacao", kUsuario);
+        setting("SenhaAtualizacao", kSenha);
+    }
+    // The start-up check as the main window starts it, waited for until it has done its work.
+    void checkAtStart(int limiteMs = 5000)
+    {
+        StartupUpdateCheck check(kCnpj, nullptr, limiteMs, chave.publicPem());
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!check.terminou() && relogio.elapsed() < limiteMs + 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(check.terminou());
     }
     QByteArray goodArchive()
     {
@@ -155,6 +181,8 @@ protected:
     }
     int versaoRows() { return count("VERSAO", "MODULO = 'KORVA' and VERSAO = '2.1'"); }
 
+    // Stands for the maker's key pair: the windows of these tests are given its public half.
+    SigningKey chave;
     std::unique_ptr<MakerServices> maker;
     std::unique_ptr<LoopbackFtpServer> ftp;
     LoopbackHttpServer site;
@@ -173,7 +201,7 @@ TEST_F(UpdateTest, ANewerVersionIsDownloadedCheckedAndPutInPlaceOfTheRunningProg
     publish(archive, sha256(archive).toUpper());
     ftp->breakTransfersAfter(archive.size() / 2);
 
-    TfrmUpdate janela;
+    TfrmUpdate janela(nullptr, chave.publicPem());
     janela.setProperty("sCNPLCliente_KORVA", QString::fromLatin1(kCnpj)); // as the ribbon does
     UserInput::showWindow(&janela);
     UserInput::clickAction(janela.ac_Update);
@@ -204,11 +232,13 @@ TEST_F(UpdateTest, ANewerVersionIsDownloadedCheckedAndPutInPlaceOfTheRunningProg
 TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
 {
     const QByteArray good = goodArchive();
+    const SigningKey outraChave;
     const struct
     {
         const char *name;
         std::function<void()> arrange;
         const char *says;
+        bool chaveDoPrograma = false; // the window checks with the key built into the program
     } cases[] = {
         {"wrong digest",
          [&] { publish(good, sha256(good + "x")); },
@@ -243,6 +273,31 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
          "o pacote não contém o programa"},
         {"no zip archive", [&] { publish("isto não é um zip", sha256("isto não é um zip")); },
          "danificado"},
+        {"unsigned", [&] { publish(good, sha256(good), "2.1", QByteArray()); },
+         "o pacote não tem assinatura digital do fabricante (update/KORVA2.1.zip.sig não foi "
+         "encontrado no servidor de atualização)"},
+        {"tampered: the digest published for it, the signature of the maker's archive",
+         [&] {
+             const QByteArray outro = release({{programa(), "programa intruso"}});
+             publish(outro, sha256(outro), "2.1", chave.sign(good));
+         },
+         "a assinatura digital do pacote (KORVA2.1.zip.sig) não confere com a chave do "
+         "fabricante"},
+        {"signed with another key",
+         [&] { publish(good, sha256(good), "2.1", outraChave.sign(good)); },
+         "não confere com a chave do fabricante"},
+        {"an empty signature", [&] { publish(good, sha256(good), "2.1", QByteArray("")); },
+         "não confere com a chave do fabricante"},
+        {"signed with a key that is not the program's",
+         [&] { publish(good, sha256(good)); },
+         "não confere com a chave do fabricante", true},
+        {"no account on the update server",
+         [&] {
+             publish(good, sha256(good));
+             setting("UsuarioAtualizacao", "");
+         },
+         "Erro ao acessar o servidor de atualização: a conta do servidor de atualização não "
+         "está configurada. Informe UsuarioAtualizacao e SenhaAtualizacao na seção DEFAULTS"},
         {"missing archive",
          [&] {
              maker->database().execute("delete from ATUALIZA_KORVA");
@@ -267,9 +322,11 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
         const QMap<QString, QByteArray> before = folder();
         const int rows = versaoRows();
 
-        TfrmUpdate janela;
-        janela.sCNPLCliente_KORVA = kCnpj;
-        janela.AtualizarVersaoExecutavel();
+        std::unique_ptr<TfrmUpdate> janela =
+            c.chaveDoPrograma ? std::make_unique<TfrmUpdate>()
+                              : std::make_unique<TfrmUpdate>(nullptr, chave.publicPem());
+        janela->sCNPLCliente_KORVA = kCnpj;
+        janela->AtualizarVersaoExecutavel();
 
         ASSERT_FALSE(messages->texts().isEmpty());
         EXPECT_TRUE(messages->texts().last().contains(QString::fromUtf8(c.says)))
@@ -280,7 +337,8 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
         EXPECT_EQ(versaoRows(), rows);
         EXPECT_EQ(restarts, 0);
         EXPECT_FALSE(AppLifecycle::terminated());
-        EXPECT_FALSE(janela.Barra->isVisibleTo(&janela)); // the buttons are back
+        EXPECT_FALSE(janela->Barra->isVisibleTo(janela.get())); // the buttons are back
+        EXPECT_FALSE(QFileInfo::exists(path("KORVA2.1.zip.sig")));
 
         maker = std::make_unique<MakerServices>();
         maker->theInstallation(kCnpj, "2.1", "S");
@@ -378,7 +436,7 @@ TEST_F(UpdateTest, AtStartANewerVersionIsInstalledAndTheProgramEnds)
 {
     const QByteArray archive = goodArchive();
     publish(archive, sha256(archive));
-    VerificaAtualizacaoInicio(kCnpj);
+    checkAtStart();
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(read(programa()), "programa 2.1");
     EXPECT_EQ(versaoInstalada(), "2.1");
@@ -389,7 +447,7 @@ TEST_F(UpdateTest, AtStartANewerVersionIsInstalledAndTheProgramEnds)
 TEST_F(UpdateTest, AtStartARefusedUpdateLetsTheInstalledVersionStart)
 {
     publish(goodArchive(), sha256("outro"));
-    VerificaAtualizacaoInicio(kCnpj);
+    checkAtStart();
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].contains("não confere com a assinatura"));
     EXPECT_EQ(read(programa()), "programa 2.0.0.5");
@@ -402,7 +460,7 @@ TEST_F(UpdateTest, AtStartAVersionRowAskingForTheUpgradeRunsItOnce)
 {
     installed("2.1");
     db().execute("insert into VERSAO (MODULO, VERSAO, REESTRUTURA) values ('KORVA', '2.1', 'S')");
-    VerificaAtualizacaoInicio(kCnpj);
+    checkAtStart();
     ASSERT_FALSE(messages->texts().isEmpty());
     EXPECT_EQ(messages->texts().last(), "Estrutura alterada com sucesso.");
     EXPECT_EQ(messages->count("Estrutura alterada com sucesso."), 1);
@@ -415,18 +473,40 @@ TEST_F(UpdateTest, AtStartAVersionRowAskingForTheUpgradeRunsItOnce)
     // The next start finds the row done.
     AppLifecycle::clearTerminated();
     messages->clear();
-    VerificaAtualizacaoInicio(kCnpj);
+    checkAtStart();
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_EQ(restarts, 1);
     EXPECT_FALSE(AppLifecycle::terminated());
 }
 
-TEST_F(UpdateTest, WithoutInternetTheStartupCheckSaysSoAndEndsItsStep)
+TEST_F(UpdateTest, WithoutInternetTheStartupCheckSaysSo)
 {
     setting("SiteFabricante",
             QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackHttpServer::closedPort()));
-    EXPECT_THROW(VerificaAtualizacaoInicio(kCnpj), AbortError);
+    checkAtStart();
     EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent. Não foi possível "
                                              "verificar se existem novas versão do KORVA!"});
     EXPECT_TRUE(ftp->commands().isEmpty());
+}
+
+TEST_F(UpdateTest, AtStartASiteThatNeverAnswersHoldsNothingAndTheMessageComesAtTheLimit)
+{
+    // The site's port takes no more connections: a connection attempt gets no answer at all.
+    FullBacklogPort mudo;
+    setting("SiteFabricante", mudo.url());
+    const int limite = 1500;
+    QElapsedTimer relogio;
+    relogio.start();
+    StartupUpdateCheck check(kCnpj, nullptr, limite, chave.publicPem());
+    // Started, not waited for: the caller goes on while the check runs.
+    EXPECT_FALSE(check.terminou());
+    EXPECT_TRUE(messages->shown().empty());
+    while (!check.terminou() && relogio.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(check.terminou());
+    EXPECT_GE(relogio.elapsed(), limite);
+    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent. Não foi possível "
+                                             "verificar se existem novas versão do KORVA!"});
+    EXPECT_TRUE(ftp->commands().isEmpty());
+    EXPECT_EQ(restarts, 0);
 }

@@ -6,7 +6,6 @@
 #include "support/FirebirdServer.h"
 #include "support/SalesFixture.h"
 
-#include "data/InstallationSettings.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
@@ -17,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QUuid>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -38,6 +38,15 @@ struct RespostaEstacao
     QString erro;
 };
 
+// The test server's password, made for this run and given to every workstation through the
+// connection file the program reads.
+QString senhaDoServidor()
+{
+    static const QString senha =
+        QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces)).left(20);
+    return senha;
+}
+
 // A served workstation of its own process, logged in as `usuario`.
 class EstacaoServida
 {
@@ -49,6 +58,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (esperaTrava > 0)
             env.insert(QStringLiteral("BRENTA_TEST_LOCK_TIMEOUT"), QString::number(esperaTrava));
+        env.insert(QStringLiteral("BRENTA_TEST_DB_PASSWORD"), senhaDoServidor());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The offscreen platform's remarks on windows it cannot raise are no news.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
@@ -148,7 +158,7 @@ class PostagensConcorrentes : public SalesTest
 protected:
     static void SetUpTestSuite()
     {
-        s_servidor = new FirebirdServer(InstallationSettings::databasePassword());
+        s_servidor = new FirebirdServer(senhaDoServidor());
     }
     static void TearDownTestSuite()
     {
@@ -161,6 +171,7 @@ protected:
                                                QStringLiteral("/db-XXXXXX"));
     }
     QString databaseText(const QString &path) override { return s_servidor->database(path); }
+    QString databasePassword() override { return senhaDoServidor(); }
 
     void SetUp() override
     {

@@ -71,6 +71,7 @@ TEST_F(StoredSecretsTest, AValueThatCannotBeOpenedNamesTheFieldToTypeAgainAndThe
         {Secret::CodigoCSCIdToken, "\"Código CSC Token NFC-e\"",
          "Cadastro da Empresa, aba \"Configura Dados NF-e\""},
         {Secret::SmsSenha, "\"Senha\" da conta de SMS", "cadastro Sms Corporativo"},
+        {Secret::SatCodigoAtivacao, "\"Código de Ativação\" do SAT", "Cadastro do SAT"},
     };
     QString damaged = sealed;
     damaged.chop(8);
@@ -118,10 +119,12 @@ TEST_F(StoredSecretsTest, ClearValuesAreSealedOnceAndNothingMakesAKeyFileWithout
                  "CODIGO_CSC = 'A1B2C3D4E5F6A7B8C9D0E1F2A3B4C5D6E7F8', CODIGO_CSC_IDTOKEN = '000002' "
                  "where ID_EMPRESA = 1");
     db().execute("update EMPRESAS_SMS set USUARIO = 'loja', SENHA = 'sms12345' where ID = 1");
+    db().execute("insert into SAT (ID, DESCRICAO, NUMERO_CAIXA, CODIGO_ATIVACAO) values "
+                 "('7', 'SAT BALCAO', 3, 'ativa-123456')");
     const QString jaSelado = StoredSecrets::seal("ja-selada");
     db().execute("update EMPRESAS_SMS set SENHA = :pa0 where ID = 2", {jaSelado});
 
-    EXPECT_EQ(StoredSecrets::sealClearValues(db()), 6);
+    EXPECT_EQ(StoredSecrets::sealClearValues(db()), 7);
     const struct
     {
         const char *sql;
@@ -139,6 +142,8 @@ TEST_F(StoredSecretsTest, ClearValuesAreSealedOnceAndNothingMakesAKeyFileWithout
         {"select CODIGO_CSC_IDTOKEN from NFE_CONFIGURACAO where ID_EMPRESA = 1",
          Secret::CodigoCSCIdToken, "000002"},
         {"select SENHA from EMPRESAS_SMS where ID = 1", Secret::SmsSenha, "sms12345"},
+        {"select CODIGO_ATIVACAO from SAT where ID = '7'", Secret::SatCodigoAtivacao,
+         "ativa-123456"},
     };
     for (const auto &v : values) {
         const QString stored = scalar(v.sql).toString();
@@ -172,6 +177,46 @@ TEST_F(StoredSecretsTest, EachSealedColumnHoldsTheSealedFormOfItsLongestValue)
                       .toString(),
                   Secret::CertificadoSenha),
               longest);
+}
+
+TEST_F(StoredSecretsTest, ANewInstallationMakesItsOwnKeyAtItsFirstStartFromAnUnsealedTemplate)
+{
+    // The database of a new installation is a copy of the template, which holds no value
+    // sealed under the key of the machine that built it.
+    for (const StoredSecrets::Column &c : StoredSecrets::columns())
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2 starting with 'ENC1:'")
+                             .arg(QLatin1String(c.table), QLatin1String(c.column)))
+                      .toInt(),
+                  0)
+            << c.table << '.' << c.column;
+    const QString keyFile = StoredSecrets::keyFilePath();
+    ASSERT_FALSE(QFile::exists(keyFile));
+
+    EXPECT_TRUE(StoredSecrets::makeKeyFileForNewInstallation(db()));
+    ASSERT_TRUE(QFile::exists(keyFile));
+    EXPECT_EQ(QFile::permissions(keyFile) & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+    QFile file(keyFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray key = file.readAll();
+    // Never replaced: the next start keeps it.
+    EXPECT_FALSE(StoredSecrets::makeKeyFileForNewInstallation(db()));
+    file.seek(0);
+    EXPECT_EQ(file.readAll(), key);
+
+    // Each installation its own.
+    const QString sealed = StoredSecrets::seal("senha-da-loja");
+    db().execute("update NFE_CONFIGURACAO set EMAIL_SENHA = :pa0 where ID_EMPRESA = 1", {sealed});
+    QTemporaryDir outra;
+    setKeyFileSetting(outra.filePath("ChaveSegredos.key"));
+    // A workstation that joins a database whose values were sealed elsewhere makes none: it
+    // needs the key of the one that sealed them.
+    EXPECT_FALSE(StoredSecrets::makeKeyFileForNewInstallation(db()));
+    EXPECT_FALSE(QFile::exists(outra.filePath("ChaveSegredos.key")));
+    db().execute("update NFE_CONFIGURACAO set EMAIL_SENHA = null");
+    EXPECT_TRUE(StoredSecrets::makeKeyFileForNewInstallation(db()));
+    QFile other(outra.filePath("ChaveSegredos.key"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_NE(other.readAll(), key);
 }
 
 TEST(StoredSecretsNames, ColumnsNamedForPasswordsSecretsCscAndTokensAreSecret)

@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace SecurityTest;
 
 namespace {
@@ -37,6 +40,44 @@ std::unique_ptr<TDFeSSL> emissor()
     ssl->SetArquivoCAs(TestPki::files().caCert);
     return ssl;
 }
+
+// A server that answers its status and headers at once and then the body one byte a second,
+// so that the client is never idle long enough to give up by itself.
+class TricklingServer
+{
+public:
+    TricklingServer()
+    {
+        m_loop.start([this](int client) {
+            loopback::limitIdleTime(client, 5);
+            char buffer[4096];
+            QByteArray head;
+            while (!head.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    return;
+                head.append(buffer, n);
+            }
+            const QByteArray start = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml\r\n"
+                                     "Content-Length: 100000\r\n\r\n<";
+            if (::send(client, start.constData(), size_t(start.size()), MSG_NOSIGNAL) < 0)
+                return;
+            // Until the client hangs up (or the test ends).
+            while (!m_stop && ::send(client, "x", 1, MSG_NOSIGNAL) == 1)
+                ::usleep(1000 * 1000);
+        });
+    }
+    ~TricklingServer()
+    {
+        m_stop = true;
+        m_loop.stop();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/ws").arg(m_loop.port()); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    loopback::AcceptLoop m_loop;
+};
 
 } // namespace
 
@@ -186,4 +227,22 @@ TEST(HttpsTransport, AThreadedSendGivesUpAtItsDeadline)
     // waits for it and then goes through.
     ssl->SetTimeOutPorThread(false);
     EXPECT_EQ(ssl->Enviar(kEnvelope, server->url("/ws/status"), kAcao), kResposta);
+}
+
+TEST(HttpsTransport, AServerThatTricklesItsAnswerIsCutOffWhenTheExchangeTakesTooLong)
+{
+    // Each byte comes within the time-out, so only a limit on the whole exchange ends it:
+    // six times the time-out of one second.
+    TricklingServer lento;
+    auto ssl = emissor();
+    ssl->SetUseCertificateHTTP(false);
+    ssl->SetTimeOut(1000);
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString erro = dfeError([&] { ssl->Enviar(kEnvelope, lento.url(), kAcao); });
+    const qint64 levou = relogio.elapsed();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro Interno: 28\r\n"))) << erro.toStdString();
+    EXPECT_GE(levou, 5500);
+    // Far below the hundred thousand seconds the body would take; room for a loaded machine.
+    EXPECT_LT(levou, 30000);
 }

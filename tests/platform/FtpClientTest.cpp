@@ -26,12 +26,12 @@ QByteArray readFile(const QString &path)
 class FtpClientTest : public ::testing::Test
 {
 protected:
-    FtpClient::Settings settings(const QString &password = "dum482hal") const
+    FtpClient::Settings settings(const QString &password = "senha-do-teste") const
     {
         FtpClient::Settings s;
         s.host = server.host();
         s.port = server.port();
-        s.user = "korva";
+        s.user = "atualizador";
         s.password = password;
         s.connectTimeoutMs = 3000;
         s.idleTimeoutMs = 3000;
@@ -45,7 +45,7 @@ protected:
         return out;
     }
 
-    LoopbackFtpServer server{"korva", "dum482hal"};
+    LoopbackFtpServer server{"atualizador", "senha-do-teste"};
     QTemporaryDir dir;
 };
 
@@ -73,7 +73,7 @@ TEST_F(FtpClientTest, LogsInTellsTheSizeAndDownloadsInBinaryPassiveMode)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 
     const QList<QByteArray> commands = server.commands();
-    EXPECT_TRUE(commands.contains("USER korva"));
+    EXPECT_TRUE(commands.contains("USER atualizador"));
     EXPECT_TRUE(commands.contains("TYPE I"));
     EXPECT_TRUE(commands.contains("SIZE update/KORVA2.1.zip"));
     EXPECT_TRUE(commands.contains("RETR update/KORVA2.1.zip"));

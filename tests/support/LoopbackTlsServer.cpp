@@ -3,6 +3,11 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -136,4 +141,37 @@ UnansweredPort::~UnansweredPort()
 QString UnansweredPort::url(const QByteArray &path) const
 {
     return QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(QString::fromLatin1(path));
+}
+
+FullBacklogPort::FullBacklogPort()
+{
+    m_listener = loopback::bindFreePort(&m_port);
+    ::listen(m_listener, 0);
+    // Connections that the kernel completes go to the queue until it holds no more; the
+    // first one left waiting shows it is full.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(m_port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < 16; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        m_queued << fd;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            continue;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 200) != 1)
+            break;
+    }
+}
+
+FullBacklogPort::~FullBacklogPort()
+{
+    for (int fd : m_queued)
+        ::close(fd);
+    ::close(m_listener);
+}
+
+QString FullBacklogPort::url(const QByteArray &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QString::fromLatin1(path));
 }

@@ -81,3 +81,23 @@ private:
     int m_listener = -1;
     int m_port = 0;
 };
+
+// A port on 127.0.0.1 whose queue of connections is full: a new connection attempt gets no
+// answer at all (its SYN is dropped), as from a host that is gone, for tests of what must not
+// wait for such a host.
+class FullBacklogPort
+{
+public:
+    FullBacklogPort();
+    ~FullBacklogPort();
+    FullBacklogPort(const FullBacklogPort &) = delete;
+    FullBacklogPort &operator=(const FullBacklogPort &) = delete;
+
+    int port() const { return m_port; }
+    QString url(const QByteArray &path = "/") const;
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    QList<int> m_queued; // the connections that fill the queue, never accepted
+};

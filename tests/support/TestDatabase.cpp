@@ -182,6 +182,8 @@ void DatabaseTest::SetUp()
     const QString banco = databaseText(m_databasePath);
     ini.writeString(QStringLiteral("KORVA"), QStringLiteral("Database"), banco);
     ini.writeString(QStringLiteral("DBNFE"), QStringLiteral("Database"), banco);
+    if (const QString senha = databasePassword(); !senha.isEmpty())
+        ini.writeString(QStringLiteral("DEFAULTS"), QStringLiteral("Password"), senha);
     ASSERT_TRUE(ini.save());
     messages = std::make_unique<ScriptedMessages>();
     DMServer = new TDMServer();

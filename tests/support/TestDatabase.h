@@ -31,6 +31,9 @@ protected:
     // in a database server's folder and name it through the server.
     virtual std::unique_ptr<QTemporaryDir> databaseFolder() { return newDatabaseFolder(); }
     virtual QString databaseText(const QString &path) { return path; }
+    // The database password the test's connection file gives (a server's; the embedded
+    // engine checks none). The program brings none of its own.
+    virtual QString databasePassword() { return QString(); }
 
     // The main connection of the server data module.
     SqlConnection &db();

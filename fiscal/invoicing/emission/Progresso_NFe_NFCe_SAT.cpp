@@ -6,6 +6,7 @@
 
 #include "core/DeviceHooks.h"
 #include "data/DMServer.h"
+#include "data/StoredSecrets.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/model/CodeTables.h"
 #include "fiscal/printing/sat/ConexaoDataSnap.h"
@@ -96,9 +97,13 @@ void TfProgresso_NFe_NFCe::criarSAT()
     m_sat->Rede().proxy = 0;
     m_sat->Config().SetXmlSignLib(xsNone);
     m_sat->MAIL = m_mail.get();
-    // The device's secrets come from the issuer settings at the moment they are needed.
+    // The device's secrets come from the issuer settings at the moment they are needed; the
+    // activation code is stored sealed, and one that cannot be opened stops the operation
+    // with the field to type again.
     m_sat->OnGetcodigoDeAtivacao = [](QString &chave) {
-        chave = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Codigo_Ativacao;
+        chave = StoredSecrets::reveal(
+            TConfiguracao_NFe_NFCe::GetInstance()->atual()->Codigo_Ativacao,
+            StoredSecrets::Secret::SatCodigoAtivacao);
     };
     m_sat->OnGetsignAC = [](QString &chave) {
         chave = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Assinatura_AC;

@@ -8,6 +8,11 @@
 
 namespace {
 
+// The whole exchange with the authority (connection, request, answer) may take this many
+// times the time-out: 30 s with the default 5 s, far beyond any answer the authorities give.
+constexpr int kVezesTimeOutTroca = 6;
+constexpr int kTimeOutPadraoMs = 5000;
+
 // Whether the OpenSSL library under the transport offers the protocol.
 bool protocoloDisponivel(TSSLType tipo)
 {
@@ -82,9 +87,12 @@ void TDFeHttpOpenSSL::ConfigurarHTTP(const QString &AURL, const QString &ASoapAc
     FRequest.verifyServer = FpDFeSSL->VerificarCertificadoServidor();
     FRequest.caBundleFile = FpDFeSSL->ArquivoCAs();
     // The time-out bounds the connection and each wait for the server, as a socket
-    // time-out does, not the whole exchange.
+    // time-out does; a server that keeps the exchange alive by trickling its answer is cut
+    // off when the whole exchange has taken several times as long.
     FRequest.connectTimeoutMs = FpDFeSSL->TimeOut();
     FRequest.idleTimeoutMs = FpDFeSSL->TimeOut();
+    FRequest.timeoutMs = (FpDFeSSL->TimeOut() > 0 ? FpDFeSSL->TimeOut() : kTimeOutPadraoMs)
+                         * kVezesTimeOutTroca;
     FRequest.proxyHost = FpDFeSSL->ProxyHost();
     FRequest.proxyPort = FpDFeSSL->ProxyPort().toInt();
     FRequest.proxyUser = FpDFeSSL->ProxyUser();

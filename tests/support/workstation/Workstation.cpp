@@ -535,6 +535,9 @@ int main(int argc, char *argv[])
     IniFile ini(QDir(folder.path()).filePath(QStringLiteral("dbxconnections.ini")));
     ini.writeString(QStringLiteral("KORVA"), QStringLiteral("Database"), args[1]);
     ini.writeString(QStringLiteral("DBNFE"), QStringLiteral("Database"), args[1]);
+    // A server's password, given by the test that started the server.
+    if (const QString senha = qEnvironmentVariable("BRENTA_TEST_DB_PASSWORD"); !senha.isEmpty())
+        ini.writeString(QStringLiteral("DEFAULTS"), QStringLiteral("Password"), senha);
     ini.save();
     // The remittances this workstation writes stay in its own folder.
     IniFile caminhos(QDir(folder.path()).filePath(QStringLiteral("ConfigCaminhos.ini")));
