@@ -251,9 +251,10 @@ QSqlDatabase SqlConnection::database()
                 cause);
         }
         if (p.driver == QLatin1String("QMYSQL")) {
-            // Encrypted where the maker's server offers it (the server's certificate is not
-            // checked: what the update installs is checked by its signature).
-            QString options = QStringLiteral("CLIENT_SSL");
+            // Encrypted where the maker's server offers it, in the clear where it does not (the
+            // server's certificate is not checked: what the update installs is checked by its
+            // signature). Naming the ciphers is what makes the client library ask for TLS.
+            QString options = QStringLiteral("SSL_CIPHER=HIGH:!aNULL:!MD5");
             if (!p.connectOptions.isEmpty())
                 options += QLatin1Char(';') + p.connectOptions;
             db.setConnectOptions(options);

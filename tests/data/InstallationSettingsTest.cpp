@@ -50,7 +50,7 @@ TEST(InstallationSettings, ANewInstallationMakesItsOwnDatabasePasswordKeptToItsO
         primeira = loja.read("DEFAULTS", "Password");
         EXPECT_GE(primeira.size(), 20);
         EXPECT_EQ(InstallationSettings::databasePassword(), primeira);
-        EXPECT_EQ(QFile::permissions(loja.file()) & 0x0777, kOwnerOnly);
+        EXPECT_EQ(QFile::permissions(loja.file()) & 0x7077, kOwnerOnly);
         EXPECT_EQ(loja.read("KORVA", "Database"), "/dados/KORVA.FDB");
         // The next start keeps it.
         EXPECT_FALSE(InstallationSettings::prepare());
@@ -67,7 +67,7 @@ TEST(InstallationSettings, ANewInstallationMakesItsOwnDatabasePasswordKeptToItsO
         IniFile::write(definida.file(), "KORVA", "Password", "escolhida");
         EXPECT_FALSE(InstallationSettings::prepare());
         EXPECT_EQ(definida.read("DEFAULTS", "Password"), "");
-        EXPECT_EQ(QFile::permissions(definida.file()) & 0x0777, kOwnerOnly);
+        EXPECT_EQ(QFile::permissions(definida.file()) & 0x7077, kOwnerOnly);
     }
 }
 
@@ -111,9 +111,9 @@ TEST(InstallationSettings, TheUsersRegistryThatKeepsTheMailKeyIsTheUsersAlone)
     const QString arquivo = dir.filePath("config/registro.ini");
     UserRegistry::setStorePath(arquivo);
     UserRegistry::writeString("KORVA\\KORVA\\Chaves", "Email", "chave");
-    EXPECT_EQ(QFile::permissions(arquivo) & 0x0777, kOwnerOnly);
+    EXPECT_EQ(QFile::permissions(arquivo) & 0x7077, kOwnerOnly);
     UserRegistry::writeString("KORVA\\KORVA", "UserName", "MASTER");
-    EXPECT_EQ(QFile::permissions(arquivo) & 0x0777, kOwnerOnly);
+    EXPECT_EQ(QFile::permissions(arquivo) & 0x7077, kOwnerOnly);
     EXPECT_EQ(UserRegistry::readString("KORVA\\KORVA\\Chaves", "Email"), "chave");
     UserRegistry::setStorePath(QString());
 }

@@ -77,6 +77,14 @@ protected:
 
 // --- remote server -------------------------------------------------------------------------------
 
+TEST_F(MakerServicesTest, TheMakersDatabaseIsReachedOverTlsWhereItsServerOffersIt)
+{
+    // The program's own connection to the maker's database, as its queries use it.
+    QSqlQuery q = DMServer->ConexaoMySql->query("show session status like 'Ssl_cipher'");
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.value(1).toString().isEmpty());
+}
+
 TEST_F(MakerServicesTest, AConnectionFileWithoutTheRemoteOptionsReceivesTheirDefaults)
 {
     ASSERT_TRUE(DMClient->VerificarConexao());

@@ -194,7 +194,7 @@ TEST_F(StoredSecretsTest, ANewInstallationMakesItsOwnKeyAtItsFirstStartFromAnUns
 
     EXPECT_TRUE(StoredSecrets::makeKeyFileForNewInstallation(db()));
     ASSERT_TRUE(QFile::exists(keyFile));
-    EXPECT_EQ(QFile::permissions(keyFile) & 0x0777, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFile::permissions(keyFile) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
     QFile file(keyFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray key = file.readAll();

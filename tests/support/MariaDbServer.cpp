@@ -1,6 +1,7 @@
 #include "MariaDbServer.h"
 
 #include "LocalServer.h"
+#include "TestPki.h"
 #include "platform/Exceptions.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,10 @@ int startServer(const Files &files)
                       QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
                       QStringLiteral("--innodb-doublewrite=0"),
                       QStringLiteral("--innodb-flush-method=nosync"),
-                      QStringLiteral("--sync-frm=0")};
+                      QStringLiteral("--sync-frm=0"),
+                      // TLS offered, as the maker's server may: the program asks for it.
+                      QStringLiteral("--ssl-cert=") + TestPki::files().serverCert,
+                      QStringLiteral("--ssl-key=") + TestPki::files().serverKey};
     // Detached: the server outlives the test that started it and serves the whole run.
     if (!QProcess::startDetached(program({QStringLiteral("mariadbd"), QStringLiteral("mysqld")}),
                                  args))
