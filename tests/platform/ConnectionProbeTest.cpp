@@ -70,6 +70,10 @@ TEST(ConnectionProbe, ANameServerThatNeverAnswersIsGivenUpAtTheLimit)
     QProcess dentro;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kInside), QStringLiteral("1"));
+    // The copy runs this one case, whatever shard of the cases this process runs.
+    for (const char *name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE",
+                             "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
     dentro.setProcessEnvironment(env);
     dentro.setProcessChannelMode(QProcess::MergedChannels);
     dentro.start(unshare,
