@@ -274,7 +274,7 @@ void TDMClient::ManipulaExcecoes(const std::exception &e)
     // with the program.
     if (const auto *banco = dynamic_cast<const DatabaseError *>(&e);
         banco && conflitoDeAtualizacao(*banco)) {
-        UserFeedback::warning(mensagemConcorrencia());
+        UserFeedback::warning(textoDaRecusa(*banco));
         return;
     }
     UserFeedback::error(

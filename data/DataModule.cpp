@@ -190,7 +190,7 @@ void DataModule::reportSaveError(const DatabaseError &error)
 {
     UserFeedback::bringApplicationToFront();
     if (conflitoDeAtualizacao(error)) {
-        UserFeedback::warning(mensagemConcorrencia());
+        UserFeedback::warning(textoDaRecusa(error));
         return;
     }
     UserFeedback::error(
@@ -208,10 +208,14 @@ void DataModule::reportSqlError(const QString &title, const QString &message, co
     if (conflitoDeAtualizacao(message)) {
         // Inside a posting the whole unit of work is undone and its caller tells the user once;
         // alone, the statement is told in the user's words instead of the engine's.
-        if (DMServer && DMServer->Conexao->inTransaction())
+        const bool emUso = registroEmUso(message);
+        if (DMServer && DMServer->Conexao->inTransaction()) {
+            if (emUso)
+                throw RegistroEmUso();
             throw ConflitoDeAtualizacao();
+        }
         UserFeedback::bringApplicationToFront();
-        UserFeedback::warning(mensagemConcorrencia());
+        UserFeedback::warning(emUso ? mensagemRegistroEmUso() : mensagemConcorrencia());
         return;
     }
     UserFeedback::bringApplicationToFront();

@@ -63,7 +63,7 @@ Resultado emTransacao(const std::function<void(Resultado &)> &trabalho, bool pre
             if (tentativa < kTentativas && conflitoDeConcorrencia(e))
                 continue;
             r = Resultado();
-            r.mensagem = conflitoDeAtualizacao(e) ? mensagemConcorrencia()
+            r.mensagem = conflitoDeAtualizacao(e) ? textoDaRecusa(e)
                                                   : kErros + QLatin1Char('\n') + e.message();
             return r;
         } catch (const RecusaDaPostagem &e) {

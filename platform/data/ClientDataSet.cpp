@@ -1954,8 +1954,9 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
                 dq.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ident(dtable), parts.join(QStringLiteral(" AND "))));
                 for (const QVariant &b : dbinds)
                     dq.addBindValue(b);
-                if (!dq.exec())
-                    throw erroDoBanco(dq.lastError());
+                EsperaPorTrava esperaDetalhe;
+                for (esperaDetalhe.tentativa(); !dq.exec(); esperaDetalhe.tentativa())
+                    esperaDetalhe.again(dq.lastError());
             }
         }
         const QString where = whereClause();
@@ -1968,8 +1969,10 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
         throw erroDoBanco(q.lastError());
     for (const QVariant &b : binds)
         q.addBindValue(b);
-    if (!q.exec())
-        throw erroDoBanco(q.lastError());
+    // Another workstation's hold on the row is waited for as every statement's is.
+    EsperaPorTrava espera;
+    for (espera.tentativa(); !q.exec(); espera.tentativa())
+        espera.again(q.lastError());
     if (kind != UpdateKind::Insert && q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }

@@ -1,6 +1,10 @@
 #include "platform/data/Concorrencia.h"
 
+#include "platform/data/FirebirdTransactions.h"
 #include "platform/data/SqlConnection.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +20,8 @@ constexpr int kSqlCodeDeadlock = -913;
 
 bool conflitoDeConcorrencia(const DatabaseError &e)
 {
+    if (registroEmUso(e))
+        return false;
     return e.sqlCode() == -803 || e.sqlCode() == -913 || e.sqlCode() == -901
            || e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
            || e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
@@ -24,7 +30,7 @@ bool conflitoDeConcorrencia(const DatabaseError &e)
 bool conflitoDeAtualizacao(const QString &mensagemDoBanco)
 {
     // The conflict of an inner step, already told in the user's words.
-    if (mensagemDoBanco == mensagemConcorrencia())
+    if (mensagemDoBanco == mensagemConcorrencia() || mensagemDoBanco == mensagemRegistroEmUso())
         return true;
     for (const char *texto : {"update conflicts with concurrent update", "deadlock",
                               "lock conflict on no wait transaction",
@@ -52,34 +58,125 @@ QString mensagemConcorrencia()
                           "tempo.\nNada foi gravado: tente novamente.");
 }
 
+QString mensagemRegistroEmUso()
+{
+    return QStringLiteral("Atenção...\nEste registro está em uso em outra estação de trabalho, "
+                          "que ainda não terminou o que faz com ele.\nNada foi gravado: tente "
+                          "novamente daqui a pouco.");
+}
+
 ConflitoDeAtualizacao::ConflitoDeAtualizacao()
     : DatabaseError(mensagemConcorrencia(), {}, kSqlCodeDeadlock)
 {
 }
 
+ConflitoDeAtualizacao::ConflitoDeAtualizacao(const QString &mensagem)
+    : DatabaseError(mensagem, {}, kSqlCodeDeadlock)
+{
+}
+
+RegistroEmUso::RegistroEmUso() : ConflitoDeAtualizacao(mensagemRegistroEmUso()) {}
+
+bool registroEmUso(const QString &mensagem)
+{
+    return mensagem == mensagemRegistroEmUso()
+           || mensagem.contains(QLatin1String("lock time-out on wait transaction"),
+                                Qt::CaseInsensitive)
+           || mensagem.contains(QLatin1String("lock conflict on no wait transaction"),
+                                Qt::CaseInsensitive);
+}
+
+bool registroEmUso(const Error &e)
+{
+    if (dynamic_cast<const RegistroEmUso *>(&e))
+        return true;
+    const auto *banco = dynamic_cast<const DatabaseError *>(&e);
+    return banco && registroEmUso(banco->message());
+}
+
 DatabaseError erroDoBanco(const QSqlError &erro)
 {
     DatabaseError e(SqlConnection::errorText(erro), {}, erro.nativeErrorCode().toInt());
+    if (registroEmUso(e))
+        return RegistroEmUso();
     if (conflitoDeAtualizacao(e))
         return ConflitoDeAtualizacao();
     return e;
 }
 
+namespace {
+
+qint64 agoraMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+EsperaPorTrava::EsperaPorTrava() : m_inicio(agoraMs()), m_inicioTentativa(m_inicio) {}
+
+EsperaPorTrava::~EsperaPorTrava()
+{
+    if (m_avisado) {
+        try {
+            FirebirdTransactions::notifyWaiting(false);
+        } catch (...) {
+        }
+    }
+}
+
+void EsperaPorTrava::tentativa()
+{
+    m_inicioTentativa = agoraMs();
+}
+
+bool EsperaPorTrava::again(const QSqlError &erro)
+{
+    const QString texto = SqlConnection::errorText(erro);
+    const bool conflito = conflitoDeAtualizacao(texto);
+    if (!conflito)
+        throw erroDoBanco(erro);
+    const qint64 agora = agoraMs();
+    // The engine's wait for one slice ended (its message may name the time-out or only the
+    // conflict): the other workstation still holds the row. A conflict sooner than that is the
+    // other transaction's commit: the row is read again as it now stands.
+    const bool presa = registroEmUso(texto)
+                       || agora - m_inicioTentativa
+                              >= FirebirdTransactions::kLockSliceSeconds * 1000LL - 150;
+    if (agora - m_inicio >= FirebirdTransactions::lockTimeoutSeconds() * 1000LL - 150) {
+        if (presa)
+            throw RegistroEmUso();
+        throw ConflitoDeAtualizacao();
+    }
+    if (presa) {
+        m_avisado = true;
+        FirebirdTransactions::notifyWaiting(true);
+    }
+    return true;
+}
+
 QList<QSqlRecord> lerTodasComTrava(SqlConnection &conexao, const QString &sql,
                                    const QVariantList &params)
 {
-    QSqlQuery q = conexao.query(sql, params);
-    QList<QSqlRecord> linhas;
-    while (q.next()) {
-        QSqlRecord linha = q.record();
-        for (int i = 0; i < linha.count(); ++i)
-            linha.setValue(i, SqlConnection::unpadded(linha.field(i), q.value(i)));
-        linhas << linha;
+    EsperaPorTrava espera;
+    while (true) {
+        espera.tentativa();
+        QSqlQuery q = conexao.query(sql, params);
+        QList<QSqlRecord> linhas;
+        while (q.next()) {
+            QSqlRecord linha = q.record();
+            for (int i = 0; i < linha.count(); ++i)
+                linha.setValue(i, SqlConnection::unpadded(linha.field(i), q.value(i)));
+            linhas << linha;
+        }
+        // Each row is locked as it is fetched: a conflict shows only there, and the rows are
+        // read again from the first (the ones already locked stay this transaction's).
+        if (!q.lastError().isValid())
+            return linhas;
+        const QSqlError erro = q.lastError();
+        q.finish();
+        espera.again(erro);
     }
-    // Each row is locked as it is fetched: a conflict shows only there.
-    if (q.lastError().isValid())
-        throw erroDoBanco(q.lastError());
-    return linhas;
 }
 
 std::optional<QSqlRecord> lerComTrava(SqlConnection &conexao, const QString &sql,
@@ -101,5 +198,7 @@ bool recusaOuConflito(const Error &e)
 
 QString textoDaRecusa(const Error &e)
 {
-    return dynamic_cast<const RecusaDaPostagem *>(&e) ? e.message() : mensagemConcorrencia();
+    if (dynamic_cast<const RecusaDaPostagem *>(&e))
+        return e.message();
+    return registroEmUso(e) ? mensagemRegistroEmUso() : mensagemConcorrencia();
 }

@@ -13,7 +13,7 @@ class SqlConnection;
 
 // Whether a statement failed because another workstation holds or wrote the same row or key
 // first (a duplicate key, an update conflict, a lock, a deadlock): work that meets it may run
-// again in a new transaction.
+// again in a new transaction. A record in use past the lock wait is not one: the wait is over.
 bool conflitoDeConcorrencia(const DatabaseError &e);
 
 // Whether a statement met another workstation's change of the same row, or its hold on it (an
@@ -32,7 +32,30 @@ class ConflitoDeAtualizacao : public DatabaseError
 {
 public:
     ConflitoDeAtualizacao();
+
+protected:
+    explicit ConflitoDeAtualizacao(const QString &mensagem);
 };
+
+// The one message a user sees when another workstation held the record for longer than the
+// posting waits: it changed nothing yet, and nothing of this posting was written.
+QString mensagemRegistroEmUso();
+
+// Another workstation holds the record the work wanted (its posting is still open) for longer
+// than the lock wait: the work's transaction is undone and the user is told with
+// mensagemRegistroEmUso(). A kind of ConflitoDeAtualizacao for whoever treats both alike; a
+// caller that passes over a record in use tells it with registroEmUso().
+class RegistroEmUso : public ConflitoDeAtualizacao
+{
+public:
+    RegistroEmUso();
+};
+
+// Whether the work failed because a record was in use on another workstation past the wait
+// (the error itself, or its message as an inner step reported it). Work that meets it is not
+// run again by itself: it has already waited.
+bool registroEmUso(const Error &e);
+bool registroEmUso(const QString &mensagem);
 
 // The failure of a Qt call as the program's error: the database's message and SQLCODE, or,
 // for another workstation's change of the same row, a ConflitoDeAtualizacao (its message the
@@ -46,6 +69,32 @@ class RecusaDaPostagem : public Error
 {
 public:
     using Error::Error;
+};
+
+// Runs a statement again while another workstation's lock keeps it from running: each failure
+// is handed to again(), which says whether to run it once more (the engine's wait for the lock
+// ended, or the other transaction committed and the row can be read as it now stands) and
+// raises the error to give up with once lockTimeoutSeconds() have passed. While it waits, the
+// wait hook is told so (the window paints and says that it waits); it is told the wait is over
+// when the object goes.
+class EsperaPorTrava
+{
+public:
+    EsperaPorTrava();
+    ~EsperaPorTrava();
+    EsperaPorTrava(const EsperaPorTrava &) = delete;
+    EsperaPorTrava &operator=(const EsperaPorTrava &) = delete;
+
+    // Call before each run of the statement.
+    void tentativa();
+    // `erro` is the failed run's: true to run it again; otherwise it throws what the user is
+    // told (RegistroEmUso, ConflitoDeAtualizacao or the database's error).
+    bool again(const QSqlError &erro);
+
+private:
+    qint64 m_inicio = 0;
+    qint64 m_inicioTentativa = 0;
+    bool m_avisado = false;
 };
 
 // Reads the one row that `sql` selects (a select of one table that ends in "with lock") and

@@ -13,7 +13,25 @@ namespace {
 
 std::atomic<int> g_lockTimeout{kDefaultLockTimeoutSeconds};
 
+// Made on first use: the layer that installs it may load before this file's statics are.
+WaitHook &waitHook()
+{
+    static WaitHook hook;
+    return hook;
+}
+
 } // namespace
+
+void setWaitHook(WaitHook hook)
+{
+    waitHook() = std::move(hook);
+}
+
+void notifyWaiting(bool waiting)
+{
+    if (waitHook())
+        waitHook()(waiting);
+}
 
 int lockTimeoutSeconds()
 {
@@ -44,13 +62,14 @@ struct TransactionDatabase
 // symbols up. The driver gives no parameters, which would make the engine's default: a
 // snapshot that meets an update conflict as soon as another workstation commits a change of a
 // row it wants to write, and that waits for a lock for ever. Such a transaction gets read
-// committed data and waits for a lock up to the time-out instead; parameters given by the
-// caller go through unchanged.
+// committed data and waits for a lock one slice at a time instead (the data layer waits the
+// rest, painting); parameters given by the caller go through unchanged.
 extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status,
                                                                isc_tr_handle *transaction,
                                                                short count, ...)
 {
-    const unsigned int timeout = unsigned(FirebirdTransactions::lockTimeoutSeconds());
+    const unsigned int timeout = unsigned(
+        std::min(FirebirdTransactions::kLockSliceSeconds, FirebirdTransactions::lockTimeoutSeconds()));
     const char waiting[] = {isc_tpb_version3,
                             isc_tpb_write,
                             isc_tpb_read_committed,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 // How the program's Firebird transactions meet another workstation's work. A transaction
 // started without parameters of its own (every one Qt's driver starts: a business transaction
 // and the one each statement outside it runs in) reads committed data and waits for a row that
-// another transaction holds, at most lockTimeoutSeconds(); past it the statement fails as an
-// update conflict. Transactions given their own parameters (a read-only snapshot, the
-// administration calls) keep them.
+// another transaction holds. The engine waits kLockSliceSeconds at a time; the data layer runs
+// the statement again until lockTimeoutSeconds() have passed (LockWait), so that the window
+// stays painted and says that it waits. Transactions given their own parameters (a read-only
+// snapshot, the administration calls) keep them.
 namespace FirebirdTransactions {
 
 // Seconds a statement waits for another transaction's lock before it gives up: long enough for
@@ -13,8 +16,20 @@ namespace FirebirdTransactions {
 // left holding a row does not stop the shop.
 constexpr int kDefaultLockTimeoutSeconds = 5;
 
+// The engine's own wait for one statement: its shortest. Between two such waits the program
+// paints its windows.
+constexpr int kLockSliceSeconds = 1;
+
 int lockTimeoutSeconds();
-// For transactions started from now on; at least one second.
+// At least one second.
 void setLockTimeoutSeconds(int seconds);
+
+// What a statement that waits for another workstation's lock tells the layer that shows
+// windows: true when the wait starts (and again, every time the engine's wait ends and the
+// statement is run again: the hook paints meanwhile), false once when the wait is over,
+// whichever way it ended. The data layer shows nothing itself.
+using WaitHook = std::function<void(bool waiting)>;
+void setWaitHook(WaitHook hook);
+void notifyWaiting(bool waiting);
 
 } // namespace FirebirdTransactions

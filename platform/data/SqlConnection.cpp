@@ -387,24 +387,16 @@ bool isDataStatement(const QString &sql)
 // Statement texts whose columns are kept; past it the list starts again.
 constexpr int kKeptColumnSets = 512;
 
-// Runs a statement; when it met another transaction's change of a row it writes and that
-// transaction ended meanwhile, runs it again on the row as it now stands. The engine waits
-// for the other transaction's lock (up to the time-out), but once it commits the statement
-// fails and leaves nothing behind: run again, it works from what was committed, as a statement
-// of a read-committed transaction should. A wait that reached the time-out fails.
+// Runs a statement, again while another workstation's lock keeps it from running (the engine
+// waits for the lock a slice at a time, and the window paints between two slices) or while the
+// other transaction committed the row meanwhile: run again, the statement works from what was
+// committed, as a statement of a read-committed transaction should. A failed run leaves nothing
+// behind. Past the lock time the record is in use, and the statement fails saying so.
 void runWaitingForLocks(QSqlQuery &q, const std::function<bool()> &run)
 {
-    QElapsedTimer waited;
-    waited.start();
-    // A failure this close to the time-out came from it, not from a commit.
-    const qint64 limit = FirebirdTransactions::lockTimeoutSeconds() * 1000LL - 250;
-    while (!run()) {
-        const QSqlError error = q.lastError();
-        if (!SqlConnection::errorText(error).contains(
-                QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive)
-            || waited.elapsed() >= limit)
-            throw driverError(error);
-    }
+    EsperaPorTrava espera;
+    for (espera.tentativa(); !run(); espera.tentativa())
+        espera.again(q.lastError());
 }
 
 // The statement with every placeholder whose value is null replaced by NULL. The driver sends
@@ -567,13 +559,14 @@ QList<DeclaredColumn> declaredColumns(SqlConnection &connection, const QString &
 void SqlConnection::checkNumbers(const QSqlQuery &prepared, const QString &sql,
                                  const SqlParams &values)
 {
-    // Only numbers can be out of a column's range; most statements bind none worth a look.
+    // Only numbers can be out of a column's range, and only texts may not be the number or
+    // date they are bound to; other values need no look.
     bool numbers = false;
     for (const QVariant &v : values) {
         const int type = v.typeId();
         if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
             || type == QMetaType::LongLong || type == QMetaType::UInt
-            || type == QMetaType::ULongLong) {
+            || type == QMetaType::ULongLong || type == QMetaType::QString) {
             numbers = true;
             break;
         }

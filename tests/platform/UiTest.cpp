@@ -11,12 +11,17 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/PhoneEntry.h"
 #include "platform/ui/AppLook.h"
+#include "platform/ui/LockWaitNotice.h"
+#include "platform/data/FirebirdTransactions.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDateEdit>
+#include <QDir>
+#include <QPointer>
+#include <QScreen>
 #include <QGridLayout>
 #include <QLabel>
 #include <QHeaderView>
@@ -655,4 +660,43 @@ TEST(Handlers, ASilentAbortShowsNothingAndOtherErrorsReachTheHandler)
     EXPECT_EQ(handled, "Campo 'X' deve ter um valor");
     Handlers::setExceptionHandler(nullptr);
     EXPECT_TRUE(Handlers::run([] {}));
+}
+
+// A statement that waits for another workstation's lock tells the windows layer: a notice
+// shows over the active window, painted while the wait goes on, and goes when the wait ends.
+TEST(LockWaitNotice, ShowsOverTheWindowWhileAStatementWaitsAndGoes)
+{
+    QWidget janela;
+    janela.resize(1366, 768);
+    janela.setWindowTitle(QStringLiteral("Brenta"));
+    auto *layout = new QVBoxLayout(&janela);
+    layout->addWidget(new QLabel(QStringLiteral("Contas a Receber"), &janela));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    EXPECT_EQ(LockWaitNotice::current(), nullptr);
+
+    FirebirdTransactions::notifyWaiting(true);
+    QPointer<QWidget> aviso = LockWaitNotice::current();
+    ASSERT_TRUE(aviso);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->objectName(), "AvisoEsperaOutraEstacao");
+    const auto *texto = aviso->findChild<QLabel *>(QStringLiteral("lblAvisoEspera"));
+    ASSERT_TRUE(texto);
+    EXPECT_EQ(texto->text(), LockWaitNotice::text());
+    // Inside the window it waits over.
+    EXPECT_TRUE(janela.frameGeometry().contains(aviso->frameGeometry()));
+    // Another slice of the wait shows the same notice again.
+    FirebirdTransactions::notifyWaiting(true);
+    EXPECT_EQ(LockWaitNotice::current(), aviso.data());
+    if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty()) {
+        QApplication::processEvents();
+        if (QScreen *tela = QGuiApplication::primaryScreen())
+            tela->grabWindow(0).save(QDir(pasta).filePath("AvisoEsperaOutraEstacao.png"));
+    }
+
+    FirebirdTransactions::notifyWaiting(false);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(aviso);
+    EXPECT_EQ(LockWaitNotice::current(), nullptr);
 }

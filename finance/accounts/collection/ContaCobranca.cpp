@@ -291,10 +291,11 @@ QString emitirRemessa(TTucaBoleto &boleto, const QList<Parcela> &parcelas, bool 
             arquivo = boleto.GerarRemessa(numeros.remessa);
             tx.commit();
             return arquivo;
-        } catch (const ConflitoDeAtualizacao &) {
+        } catch (const ConflitoDeAtualizacao &e) {
             if (!arquivo.isEmpty())
                 QFile::remove(arquivo);
-            if (tentativa >= kTentativas || conexao.inTransaction())
+            // An account held past the wait has been waited for already: the user is told.
+            if (tentativa >= kTentativas || conexao.inTransaction() || registroEmUso(e))
                 throw;
         } catch (...) {
             if (!arquivo.isEmpty())
