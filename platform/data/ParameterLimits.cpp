@@ -276,10 +276,74 @@ QList<ParameterLimit> parameterLimits(const QSqlQuery &prepared, const QString &
         } else if (d.type == SQL_FLOAT || d.type == SQL_DOUBLE || d.type == SQL_D_FLOAT) {
             l.kind = ParameterLimit::Kind::Floating;
             l.largest = d.type == SQL_FLOAT ? double(FLT_MAX) : DBL_MAX;
+        } else if (d.type == SQL_TYPE_DATE) {
+            l.kind = ParameterLimit::Kind::Date;
+        } else if (d.type == SQL_TYPE_TIME) {
+            l.kind = ParameterLimit::Kind::Time;
+        } else if (d.type == SQL_TIMESTAMP) {
+            l.kind = ParameterLimit::Kind::Timestamp;
         }
     }
     return limits;
 }
+
+namespace {
+
+QString whereText(const ParameterLimit &limit, const QString &placeholder)
+{
+    return limit.column.isEmpty() ? QStringLiteral("do parâmetro %1").arg(placeholder)
+                                  : QStringLiteral("de %1").arg(limit.column);
+}
+
+// A text bound to a number or a date that the driver would not read as what it says.
+QString textProblem(const ParameterLimit &limit, const QString &placeholder, const QString &text)
+{
+    using Kind = ParameterLimit::Kind;
+    QString wanted;
+    switch (limit.kind) {
+    case Kind::Exact: {
+        bool ok = false;
+        // Without decimals the driver reads the text as a whole number; with them, as a
+        // decimal with a point.
+        if (limit.scale == 0)
+            text.trimmed().toLongLong(&ok);
+        else
+            text.trimmed().toDouble(&ok);
+        if (!ok)
+            wanted = limit.scale == 0 ? QStringLiteral("um número inteiro")
+                                      : QStringLiteral("um número");
+        break;
+    }
+    case Kind::Floating: {
+        bool ok = false;
+        text.trimmed().toDouble(&ok);
+        if (!ok)
+            wanted = QStringLiteral("um número");
+        break;
+    }
+    case Kind::Date:
+        if (!QVariant(text).toDate().isValid())
+            wanted = QStringLiteral("uma data (aaaa-mm-dd)");
+        break;
+    case Kind::Time:
+        if (!QVariant(text).toTime().isValid())
+            wanted = QStringLiteral("uma hora (hh:mm:ss)");
+        break;
+    case Kind::Timestamp:
+        if (!QVariant(text).toDateTime().isValid())
+            wanted = QStringLiteral("uma data e hora (aaaa-mm-ddThh:mm:ss)");
+        break;
+    case Kind::Unknown:
+        break;
+    }
+    if (wanted.isEmpty())
+        return QString();
+    return QStringLiteral("O valor %1 (\"%2\") não é %3: o comando não foi enviado ao banco de "
+                          "dados.")
+        .arg(whereText(limit, placeholder), text.left(40), wanted);
+}
+
+} // namespace
 
 QString numberProblem(const ParameterLimit &limit, const QString &placeholder,
                       const QVariant &value)
@@ -302,8 +366,12 @@ QString numberProblem(const ParameterLimit &limit, const QString &placeholder,
         v = value.toDouble(&number);
         break;
     case QMetaType::QString:
+        if (const QString problem = textProblem(limit, placeholder, value.toString());
+            !problem.isEmpty())
+            return problem;
         // A text becomes a number only in a numeric column.
-        if (limit.kind != ParameterLimit::Kind::Unknown)
+        if (limit.kind == ParameterLimit::Kind::Exact
+            || limit.kind == ParameterLimit::Kind::Floating)
             v = value.toString().trimmed().toDouble(&number);
         break;
     default:
@@ -311,9 +379,7 @@ QString numberProblem(const ParameterLimit &limit, const QString &placeholder,
     }
     if (!number)
         return QString();
-    const QString where = limit.column.isEmpty()
-                              ? QStringLiteral("do parâmetro %1").arg(placeholder)
-                              : QStringLiteral("de %1").arg(limit.column);
+    const QString where = whereText(limit, placeholder);
     if (!std::isfinite(v)) {
         const QString shown = std::isnan(v) ? QStringLiteral("NaN")
                               : v > 0       ? QStringLiteral("infinito")

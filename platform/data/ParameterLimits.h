@@ -15,7 +15,7 @@ class QSqlQuery;
 // statement is sent, naming the column.
 struct ParameterLimit
 {
-    enum class Kind { Unknown, Exact, Floating };
+    enum class Kind { Unknown, Exact, Floating, Date, Time, Timestamp };
 
     // The column the parameter is written to or compared with, as "TABLE.COLUMN" when the
     // statement's table has it, else as the statement names it; empty when it is no column's.
@@ -51,6 +51,9 @@ QList<ParameterLimit> parameterLimits(const QSqlQuery &prepared, const QString &
 
 // Why `value` cannot go to the parameter `placeholder` (":pa0") limited by `limit`, in the
 // user's terms, or empty when it can: not a number (NaN, an infinity), or beyond the column.
+// A text bound to a number or a date is held to the same: the driver would turn a text that is
+// no number into 0 or the integer's limit, and one that is no date into the engine's day zero
+// (17/11/1858), so it must read whole as the number or date (yyyy-MM-dd) it stands for.
 QString numberProblem(const ParameterLimit &limit, const QString &placeholder,
                       const QVariant &value);
 

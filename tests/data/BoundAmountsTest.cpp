@@ -110,3 +110,51 @@ TEST_F(BoundAmounts, AWholeNumberColumnAndAFloatingOneHaveTheirOwnLimits)
               "O valor do parâmetro :pa0 não é um número (NaN): o comando não foi enviado ao "
               "banco de dados.");
 }
+
+// A text bound to a number or a date must read whole as that number or date: the driver would
+// store "1e20" as the integer's limit, "NaN" as NaN, "abc" as 0 and "31.02.2024" as 17/11/1858.
+TEST_F(BoundAmounts, TextsBoundToNumbersAndDatesAreHeldToWhatTheyStandFor)
+{
+    aReceivable({.id = 1, .valor = 100});
+    const QString totalPago = "update LANCAMENTO_A_RECEBER set TOTAL_PAGO = :pa0 where ID = :pa1";
+    const QString pagamentos = "update LANCAMENTO_A_RECEBER set QTD_PAGTOS = :pa0 where ID = :pa1";
+    const QString vencimento =
+        "update LANCAMENTO_A_RECEBER set DT_VENCIMENTO = :pa0 where ID = :pa1";
+    const struct
+    {
+        QString sql, texto, motivo;
+    } casos[] = {
+        {totalPago, "1e20", "(1E20) passa do limite da coluna (DECIMAL(15,2)"},
+        {totalPago, "NaN", "não é um número"},
+        {totalPago, "inf", "não é um número"},
+        {totalPago, "abc", "(\"abc\") não é um número:"},
+        {totalPago, "12,50", "(\"12,50\") não é um número:"},
+        {totalPago, "", "(\"\") não é um número:"},
+        {pagamentos, "1.5", "(\"1.5\") não é um número inteiro:"},
+        {pagamentos, "9999999999", "passa do limite da coluna (INTEGER"},
+        {vencimento, "31.02.2024", "(\"31.02.2024\") não é uma data (aaaa-mm-dd):"},
+        {vencimento, "2024-02-31", "(\"2024-02-31\") não é uma data (aaaa-mm-dd):"},
+        {vencimento, "amanhã", "não é uma data"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const QString recusa = refusal(c.sql, {c.texto, 1});
+        EXPECT_TRUE(recusa.startsWith("O valor de LANCAMENTO_A_RECEBER.")) << recusa.toStdString();
+        EXPECT_TRUE(recusa.contains(c.motivo)) << recusa.toStdString();
+        EXPECT_TRUE(recusa.endsWith("o comando não foi enviado ao banco de dados."));
+    }
+    // Compared with a column, a text that is no date is refused as well.
+    EXPECT_TRUE(refusal("select count(*) from LANCAMENTO_A_RECEBER where DT_VENCIMENTO = :pa0",
+                        {QString("31.02.2024")})
+                    .contains("não é uma data"));
+    EXPECT_EQ(pago(), "0.00");
+    EXPECT_EQ(scalar("select QTD_PAGTOS from LANCAMENTO_A_RECEBER where ID = 1").toInt(), 0);
+
+    // What does read as a number or a date goes in.
+    EXPECT_EQ(refusal(totalPago, {QString(" 12.50 "), 1}), "");
+    EXPECT_EQ(pago(), "12.50");
+    EXPECT_EQ(refusal(pagamentos, {QString("3"), 1}), "");
+    EXPECT_EQ(refusal(vencimento, {QString("2024-02-29"), 1}), "");
+    EXPECT_EQ(scalar("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID = 1").toDate(),
+              QDate(2024, 2, 29));
+}
