@@ -5,6 +5,7 @@
 
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -221,6 +222,14 @@ QList<double> ValoresParcelas(double total, int parcelas)
         r[0] = double(base + centavos % parcelas) / 100.0;
     }
     return r;
+}
+
+QDate vencimentoMensal(const QDate &de, int diaFixo, int meses)
+{
+    if (!de.isValid())
+        return QDate();
+    const QDate mes = QDate(de.year(), de.month(), 1).addMonths(meses);
+    return QDate(mes.year(), mes.month(), std::clamp(diaFixo, 1, mes.daysInMonth()));
 }
 
 } // namespace Instalments

@@ -73,4 +73,12 @@ bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
 // Instalment values of a total: the rounded share, the first one taking the difference.
 QList<double> ValoresParcelas(double total, int parcelas);
 
+// --- monthly series -----------------------------------------------------------------------------
+
+// The due date `meses` calendar months after the month of `de`, on day `diaFixo` or, in a month
+// without that day, on the month's last day (29 February in a leap year). A monthly series
+// built with it has one instalment every month and comes back to its day after a short month:
+// fixed on 31 from 31/01/2028, 29/02/2028, 31/03/2028, 30/04/2028.
+QDate vencimentoMensal(const QDate &de, int diaFixo, int meses = 1);
+
 } // namespace Instalments

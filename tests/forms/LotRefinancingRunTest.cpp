@@ -126,7 +126,11 @@ TEST(RefinancingDueDates, OnAFixedDayOfTheMonth)
     EXPECT_EQ(serie(10, {2026, 3, 15}, 3), "10/04 10/05 10/06");
     EXPECT_EQ(serie(31, {2026, 1, 31}, 5), "28/02 31/03 30/04 31/05 30/06");
     EXPECT_EQ(serie(1, {2026, 1, 1}, 3), "01/02 01/03 01/04");
-    EXPECT_EQ(serie(30, {2028, 1, 30}, 2), "28/02 30/03");
+    // February of a leap year has its 29th, as every monthly series of the program.
+    EXPECT_EQ(serie(30, {2028, 1, 30}, 2), "29/02 30/03");
+    EXPECT_EQ(serie(31, {2027, 12, 31}, 4), "31/01 29/02 31/03 30/04");
+    // From the first of a long month the next month, never the same one.
+    EXPECT_EQ(serie(15, {2026, 3, 1}, 2), "15/04 15/05");
 }
 
 TEST_F(RefinancingRunTest, IntoTheCashBookPaysTheRangeAndReplacesTheRest)

@@ -146,8 +146,20 @@ TEST_F(PayableEntryDialogTest, WithoutAFormThirtyDaysApartAndTheDayCanBeFixed)
         UserInput::clickOn(d.cbFixarDia);
         ASSERT_TRUE(d.cbFixarDia->isChecked());
         UserInput::clickOn(d.bbGravar);
-        EXPECT_EQ(instalments(), QStringList({"1/4|2027-01-31|50.00", "2/4|2027-03-31|50.00",
-                                              "3/4|2027-04-30|50.00", "4/4|2027-05-31|50.00"}));
+        // One a month on the 31st or the month's last day: February is not skipped.
+        EXPECT_EQ(instalments(), QStringList({"1/4|2027-01-31|50.00", "2/4|2027-02-28|50.00",
+                                              "3/4|2027-03-31|50.00", "4/4|2027-04-30|50.00"}));
+    }
+    db().execute("delete from LANCAMENTO_A_PAGAR");
+    {
+        // From 31/12/2027 across a leap February: no month twice, none skipped.
+        TfLancamentosAPagarCad d;
+        fill(d, "50,00", "4");
+        typeDate(d.JvDBDateEditVencimento, QDate(2027, 12, 31));
+        UserInput::clickOn(d.cbFixarDia);
+        UserInput::clickOn(d.bbGravar);
+        EXPECT_EQ(instalments(), QStringList({"1/4|2027-12-31|50.00", "2/4|2028-01-31|50.00",
+                                              "3/4|2028-02-29|50.00", "4/4|2028-03-31|50.00"}));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "verticals/lots/LanctoARecRefinanciamento.h"
 
+#include "finance/accounts/Instalments.h"
+
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
@@ -127,22 +129,9 @@ bool TfLanctoARecRefinanciamento::executar(const DadosRefinanciamento &dados, QW
 
 QDate TfLanctoARecRefinanciamento::ProcessaAnalisaDataFutura(int diaFixo, const QDate &anterior)
 {
-    const int dia = anterior.day();
-    const int mes = anterior.month();
-    int passo = 30;
-    if (mes == 1 && dia >= 29)
-        passo = 25;
-    else if (dia == 1 && diaFixo == 31)
-        passo = 31;
-    else if (dia == 1 && diaFixo == 1 && anterior.daysInMonth() == 31)
-        passo = 32;
-    const QDate seguinte = anterior.addDays(passo);
-    int d = diaFixo;
-    if (seguinte.month() == 2)
-        d = std::min(diaFixo, 28);
-    else if (seguinte.daysInMonth() == 30)
-        d = std::min(diaFixo, 30);
-    return QDate(seguinte.year(), seguinte.month(), d);
+    // The month after the previous due date's, on the fixed day or the month's last day (29
+    // February in a leap year), as every monthly series of the program.
+    return Instalments::vencimentoMensal(anterior, diaFixo, 1);
 }
 
 void TfLanctoARecRefinanciamento::FormShow()

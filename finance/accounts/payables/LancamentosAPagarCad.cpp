@@ -217,14 +217,16 @@ QDate TfLancamentosAPagarCad::proximoVencimento(const QDate &vencimento, int k,
                                                 const QList<int> &intervalo, bool comForma,
                                                 int diaFixo)
 {
-    QDate d = comForma ? (k < intervalo.size() ? vencimento.addDays(intervalo[k]) : vencimento)
-                       : vencimento.addDays(30);
-    if (diaFixo > 0) {
-        const QDate fixo(d.year(), d.month(), diaFixo);
-        if (fixo.isValid())
-            d = fixo;
-    }
-    return d;
+    const bool comIntervalo = comForma && k < intervalo.size();
+    if (comForma && !comIntervalo)
+        return vencimento;
+    const int dias = comIntervalo ? intervalo[k] : 30;
+    // With the day fixed the series is monthly: each step of about a month (30 days) moves one
+    // calendar month, to the fixed day or the month's last day, so no month is skipped after
+    // a short one and none gets two instalments.
+    if (diaFixo > 0)
+        return Instalments::vencimentoMensal(vencimento, diaFixo, qMax(1, qRound(dias / 30.0)));
+    return vencimento.addDays(dias);
 }
 
 void TfLancamentosAPagarCad::bbGravarClick()
