@@ -126,12 +126,34 @@ TEST_F(ReceivableSettlementTest, ABankPaymentCarriesAZeroMovementAndItsStatement
         50);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 50);
 
-    // A cancelled statement dialog still records the payment, without a statement row.
-    EXPECT_GT(baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Banco, 2,
+    // A cancelled statement dialog records nothing: no payment, movement or statement row.
+    const QStringList antes = moneyTables();
+    messages->clear();
+    EXPECT_EQ(baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Banco, 2,
                      [] { return Extrato{}; }),
               0);
-    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
-    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 60);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(moneyTables(), antes);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 50);
+}
+
+// A discount above the balance is refused even when the charges paid beside it keep the amount
+// positive (100,00 owed, 50,00 of interest, 120,00 of discount: 30,00 paid); up to the balance
+// it is taken.
+TEST_F(ReceivableSettlementTest, ADiscountAboveTheBalanceIsRefusedWhateverTheCharges)
+{
+    aReceivable(1, 100, venc);
+    const QStringList antes = moneyTables();
+    Pagamento p = pagamento(kHoje, 30, 50);
+    p.desconto = 120;
+    EXPECT_EQ(baixar(titulo(1, venc), p, Destino::Caixa, 2), 0);
+    EXPECT_EQ(messages->texts(), QStringList{mensagemDescontoMaiorQueSaldo()});
+    EXPECT_EQ(moneyTables(), antes);
+    // 100,00 of discount and 10,00 of interest: 10,00 paid, nothing owed.
+    p = pagamento(kHoje, 10, 10);
+    p.desconto = 100;
+    EXPECT_GT(baixar(titulo(1, venc), p, Destino::Caixa, 2), 0);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_DESCONTO").toDouble(), 100);
 }
 
 // A failure at any step leaves nothing and is told once: another workstation's hold on a row
@@ -141,7 +163,8 @@ TEST_F(ReceivableSettlementTest, AFailureAnywhereLeavesNoMovementStatementOrPaym
     aReceivable(1, 100, venc);
     const int movimentos = count("CAIXA_MOVIMENTO");
     const std::pair<const char *, QString> falhas[] = {
-        {"lock conflict on no wait transaction", mensagemConcorrencia()},
+        {"lock conflict on no wait transaction", mensagemRegistroEmUso()},
+        {"update conflicts with concurrent update", mensagemConcorrencia()},
         {"I/O error during \"write\" operation", "Erro ao Gravar : \nI/O error during \"write\" "
                                                    "operation"},
     };

@@ -249,8 +249,12 @@ int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pag
         idMovimento = bankingData().VincularAOCaixa(
             usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
             textos.historicoBanco, QStringLiteral("D"), 0, 0);
-        if (lancarExtrato)
+        if (lancarExtrato) {
             extrato = lancarExtrato();
+            // The statement dialog cancelled: nothing of the payment is written.
+            if (extrato.id <= 0)
+                abortSilently();
+        }
         // A payment dated before days whose balances are saved changes every one of them.
         if (extrato.conta > 0)
             bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,

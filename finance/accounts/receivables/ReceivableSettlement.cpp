@@ -128,6 +128,11 @@ double travarSaldoReceber(int idReceber, int idEmpresa)
         {idReceber, idEmpresa});
 }
 
+QString mensagemDescontoMaiorQueSaldo()
+{
+    return QStringLiteral("Atenção...\nO valor do Desconto não pode ser maior que o Saldo.");
+}
+
 QString mensagemValorNaoPositivo()
 {
     return QStringLiteral("Atenção...\nNão é permitido pagamento menor ou igual a zero (0).");
@@ -139,6 +144,10 @@ void conferirSaldo(double saldo, double valor, double acrescimos, double descont
     // A discount above what is owed would make a negative payment and a negative cash entry.
     if (centavos(valor) <= 0)
         throw RecusaDaPostagem(mensagemValorNaoPositivo());
+    // Charges do not make room for a discount beyond the balance: the discount would give
+    // back more than the title owes.
+    if (centavos(desconto) > 0 && centavos(desconto) > centavos(saldo))
+        throw RecusaDaPostagem(mensagemDescontoMaiorQueSaldo());
     if (centavos(valor) > centavos(saldo) + centavos(acrescimos) - centavos(desconto))
         throw RecusaDaPostagem(mensagemMaiorQueSaldo());
 }
@@ -374,6 +383,10 @@ int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pag
             usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
             textos.historicoBanco, QStringLiteral("C"), 0, 0);
         extrato = lancarExtrato ? lancarExtrato() : Extrato{};
+        // The statement dialog cancelled: the payment is not made either (nothing of it is
+        // written), or the title would be paid by money that is nowhere.
+        if (lancarExtrato && extrato.id <= 0)
+            abortSilently();
         // A payment dated before days whose balances are saved changes every one of them.
         if (extrato.conta > 0)
             bankingData().RefazSaldoContaAPartirDe(extrato.conta, titulo.idEmpresa,

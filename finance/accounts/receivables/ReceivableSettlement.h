@@ -90,10 +90,13 @@ double travarSaldo(const QString &sql, const QVariantList &params,
 double travarSaldoReceber(int idReceber, int idEmpresa);
 // "Não é permitido pagamento menor ou igual a zero (0).", as the settlement screens word it.
 QString mensagemValorNaoPositivo();
+// A discount above the balance, whatever charges are paid beside it.
+QString mensagemDescontoMaiorQueSaldo();
 // Refuses (RecusaDaPostagem, mensagemMaiorQueSaldo()) a payment that would take the title's
 // balance below zero: an amount above the balance plus the payment's own charges less its
-// discount; and (mensagemValorNaoPositivo()) an amount of zero or less. Rounding to the cent
-// decides.
+// discount; (mensagemValorNaoPositivo()) an amount of zero or less; and
+// (mensagemDescontoMaiorQueSaldo()) a discount above the balance, even when charges keep the
+// amount positive. Rounding to the cent decides.
 void conferirSaldo(double saldo, double valor, double acrescimos, double desconto);
 // Holds, for a reversal, the title (`titulo` selects its one row "with lock") and then the
 // payment row of `tabelaPagamentos` (one of our table names): the title's totals are worked

@@ -107,6 +107,9 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                     QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
                     0, 0);
                 extrato = lancarExtrato ? lancarExtrato() : ReceivableSettlement::Extrato{};
+                // The statement dialog cancelled: nothing of the payment is written.
+                if (lancarExtrato && extrato.id <= 0)
+                    abortSilently();
                 // A payment dated before days whose balances are saved changes every one of them.
                 if (extrato.conta > 0)
                     bankingData().RefazSaldoContaAPartirDe(extrato.conta, empresa, pagamento.data);
