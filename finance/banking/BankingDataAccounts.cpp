@@ -381,6 +381,37 @@ bool BankingData::ExcluirLancamentoExtrato(int iID_Extrato)
             return false;
         }
     }
+    // The "JUROS/" row of a batch payment's charges holds part of that payment's money, as
+    // its principal row does: it leaves with the payment (its reversal, or the removal of the
+    // principal row of a payable's payment), never alone.
+    const std::pair<const char *, const char *> encargos[] = {
+        {"LANCAMENTO_A_RECEBER_PG", "o recebimento de uma conta a receber: estorne o pagamento "
+                                    "em Contas à Receber"},
+        {"CHEQUE_EXTERNO_DEV_PAGTO", "o recebimento de um cheque devolvido: estorne o "
+                                     "pagamento em Cheque Cliente"},
+        {"LANCAMENTO_A_PAGAR_PG", "o pagamento de uma conta a pagar: exclua aquele lançamento, "
+                                  "que leva os juros com ele"}};
+    for (const auto &[tabela, onde] : encargos) {
+        const QVariant principal = serverConnections().Conexao->value(
+            QStringLiteral(
+                "SELECT FIRST 1 E.ID FROM BANCO_CONTA_EXTRATO J JOIN BANCO_CONTA_EXTRATO E ON "
+                "E.ID < J.ID AND E.ID_BANCO_CONTA = J.ID_BANCO_CONTA AND E.DATA = J.DATA AND "
+                "E.TIPO = J.TIPO AND LEFT('JUROS/' || E.DESCRICAO, 80) = J.DESCRICAO WHERE "
+                "J.ID = :pa0 AND J.DESCRICAO STARTING WITH 'JUROS/' AND (SELECT SUM(P.VALOR) "
+                "FROM %1 P WHERE P.ID_BANCO_CONTA_EXTRATO = E.ID) - COALESCE(E.VALOR_CREDITO, "
+                "0) - COALESCE(E.VALOR_DEBITO, 0) = COALESCE(J.VALOR_CREDITO, 0) + "
+                "COALESCE(J.VALOR_DEBITO, 0) ORDER BY E.ID DESC")
+                .arg(QLatin1String(tabela)),
+            {iID_Extrato});
+        if (!principal.isNull()) {
+            UserFeedback::warning(
+                QStringLiteral("Atenção...\nEste lançamento traz os juros do lançamento %1 do "
+                               "extrato, que é %2. Nada foi excluído.")
+                    .arg(principal.toInt())
+                    .arg(QString::fromUtf8(onde)));
+            return false;
+        }
+    }
     try {
         // The payment, the cheque and the row go together or not at all.
         SqlTransaction tx(*serverConnections().Conexao);

@@ -2,6 +2,7 @@
 // account, reversing, deleting, recalculating, printing, and the batch settlement it opens.
 #include "ReceivablesFixture.h"
 #include "support/UserInput.h"
+#include "finance/banking/BankingData.h"
 
 #include "support/Screenshots.h"
 
@@ -577,6 +578,22 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
                {kHoje})
             .toDouble(),
         600);
+    // The charges' row holds part of the 103,00 payment: it is not removed alone, as its
+    // principal row is not.
+    const int juros = scalar("select ID from BANCO_CONTA_EXTRATO where DESCRICAO starting with "
+                             "'JUROS/'").toInt();
+    const int principal = scalar("select ID from BANCO_CONTA_EXTRATO where VALOR_CREDITO = 100")
+                              .toInt();
+    const QStringList extrato = moneyTables();
+    messages->clear();
+    EXPECT_FALSE(bankingData().ExcluirLancamentoExtrato(juros));
+    EXPECT_EQ(messages->texts(),
+              QStringList({QString("Atenção...\nEste lançamento traz os juros do lançamento %1 "
+                                   "do extrato, que é o recebimento de uma conta a receber: "
+                                   "estorne o pagamento em Contas à Receber. Nada foi excluído.")
+                               .arg(principal)}));
+    EXPECT_FALSE(bankingData().ExcluirLancamentoExtrato(principal));
+    EXPECT_EQ(moneyTables(), extrato);
     EXPECT_TRUE(QFile::exists(TfLancamentosAReceber_BaixaEmLote::arquivoLista()));
     // The list was searched again: every listed receivable is settled now.
     EXPECT_EQ(form.LTotalSaldo->text(), "R$ 0,00");
