@@ -8,6 +8,7 @@
 
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/collection/ControleTituloBancarios.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/cheques/ControleChequeExterno.h"
 #include "finance/banking/cheques/DialogoEstornoItem.h"
 #include "platform/ui/DataGrid.h"
@@ -538,6 +539,85 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Titulo Bancário Antecipado'"), 2);
     EXPECT_EQ(tela.DsPrinc()->recordCount(), 0);
     EXPECT_EQ(resumoTitulos(), "2000.00/1900.00:2");
+}
+
+// Two titles anticipated together and the whole anticipation reversed: every money table is
+// as it was before. When one of them was paid meanwhile (its money came with the
+// anticipation), "Estornar Todos" is refused whole and writes nothing; once that payment is
+// reversed, the anticipation goes and the tables are as before again. The operation's gross
+// and net summary stays, as it does for every reversed operation.
+TEST_F(BankOperationsTest, AnAnticipationIsUndoneWholeAndNeverFromUnderAPaidTitle)
+{
+    aReceivable(1, 1000, kHoje.addDays(45));
+    aReceivable(2, 500, kHoje.addDays(20));
+    // Not anticipated, as a sale writes its receivables.
+    db().execute("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N'");
+    anOpenCash(kHoje);
+    const QStringList tabelas{"LANCAMENTO_A_RECEBER_ANTECIPADO"};
+    const QStringList antes = moneyTables() + tableRows(tabelas);
+
+    TfControleTituloBancarios tela;
+    open(tela, "ac_controletitulos");
+    const auto antecipar = [&] {
+        press(tela, Qt::Key_F1);
+        typeDate(tela.dtpAntecipacaoInicio, kHoje.addDays(-5));
+        typeDate(tela.dtpAntecipacaoFim, kHoje.addDays(60));
+        UserInput::clickOn(tela.sbFiltrarAntecipacao);
+        UserInput::clickOn(tela.BtnCheck);
+        UserInput::choose(tela.dblContaAntecipacao, "5678-9");
+        UserInput::typeAndLeave(tela.edtTaxaJuros, "3");
+        messages->answerYes();
+        press(tela, Qt::Key_F6);
+        ASSERT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO"), 2);
+        press(tela, Qt::Key_F2);
+    };
+    const auto estornarTodos = [&] {
+        messages->clear();
+        UserInput::clickOn(tela.sbEstornarAntecipacaoTodos);
+    };
+
+    antecipar();
+    estornarTodos();
+    EXPECT_TRUE(messages->contains("Estorno Geral Efetuado com sucesso ."));
+    EXPECT_EQ(moneyTables() + tableRows(tabelas), antes);
+    EXPECT_EQ(resumoTitulos(), "1500.00/1500.00:2");
+
+    // Anticipated again; title 2 is paid in full (500,00) before the reversal.
+    antecipar();
+    const QStringList antecipada = moneyTables() + tableRows(tabelas);
+    ReceivableSettlement::Titulo t;
+    t.id = 2;
+    t.idEmpresa = 1;
+    t.nomeCliente = "CLIENTE UM";
+    t.vencimento = kHoje.addDays(20);
+    ReceivableSettlement::Pagamento p;
+    p.data = kHoje;
+    p.idTipoPagamento = 1;
+    p.valor = 500;
+    const int pagamento =
+        ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2);
+    ASSERT_GT(pagamento, 0);
+    const QStringList paga = moneyTables() + tableRows(tabelas);
+    estornarTodos();
+    EXPECT_TRUE(messages->contains("Estorne antes o pagamento em Contas à Receber. Nada foi "
+                                   "estornado.\nDocumento DOC-1, parcela 1/1: pago R$ 500,00"))
+        << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(messages->contains("Estorno Geral Efetuado com sucesso ."));
+    EXPECT_EQ(moneyTables() + tableRows(tabelas), paga);
+    // The same title alone is refused as well.
+    ASSERT_TRUE(tela.GridAntecipado->dataSet()->locate("ID", 2));
+    messages->clear();
+    UserInput::clickOn(tela.sbEstornarAntecipacao);
+    EXPECT_TRUE(messages->contains("Nada foi estornado.")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(moneyTables() + tableRows(tabelas), paga);
+
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(pagamento))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(moneyTables() + tableRows(tabelas), antecipada);
+    estornarTodos();
+    EXPECT_TRUE(messages->contains("Estorno Geral Efetuado com sucesso ."));
+    EXPECT_EQ(moneyTables() + tableRows(tabelas), antes);
 }
 
 } // namespace

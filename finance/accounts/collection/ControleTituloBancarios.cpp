@@ -12,8 +12,11 @@
 #include "finance/accounts/collection/RelTitulos_Bancario_Antecipado.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "finance/accounts/reports/RelOperacoesBanco.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DecimalEdit.h"
@@ -26,6 +29,7 @@
 #include "screens/SelectorRows.h"
 #include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
 #include "core/PartyLookups.h"
@@ -681,18 +685,78 @@ void TfControleTituloBancarios::estornar(bool todos)
             return;
     }
     const int empresa = clientSession().idEmpresa_DM;
-    OperacaoBancaria::estornarLinhas(
-        ds, todos,
-        [empresa](int id) {
-            return std::pair<OperacaoBancaria::Comando, OperacaoBancaria::Comando>{
-                {QStringLiteral(" Delete FROM LANCAMENTO_A_RECEBER_ANTECIPADO   Where "
-                                "ID_LANCAMENTO_A_RECEBER =:pa0 And ID_EMPRESA=:pa1"),
-                 {id, empresa}},
-                {QStringLiteral(" Update LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'  Where "
-                                "ID=:pa0 And ID_EMPRESA=:pa1"),
-                 {id, empresa}}};
-        },
-        QStringLiteral("Titulo Bancário Antecipado"), IDUsuario);
+    // The anticipation goes whole or not at all, and never from under a title the bank has
+    // already liquidated (or that was paid otherwise): its money came with the anticipation,
+    // so the title would stay paid by money counted nowhere. Its payment is reversed first.
+    struct Item
+    {
+        int id;
+        QString auditoria;
+    };
+    QList<Item> itens;
+    if (todos) {
+        for (ds->first(); !ds->eof(); ds->next())
+            itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
+                          OperacaoBancaria::textoAuditoria(ds)});
+    } else {
+        itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
+                      OperacaoBancaria::textoAuditoria(ds)});
+    }
+    bool estornado = false;
+    try {
+        SqlConnection &conexao = *serverConnections().Conexao;
+        SqlTransaction tx(conexao);
+        QStringList pagos;
+        for (const Item &item : itens) {
+            const auto titulo = lerComTrava(
+                conexao,
+                QStringLiteral("select NUM_DOCUMENTO, PARCELA, PARCELA_DE, COALESCE(TOTAL_PAGO, "
+                               "0), COALESCE(QTD_PAGTOS, 0) from LANCAMENTO_A_RECEBER where ID = "
+                               ":pa0 and ID_EMPRESA = :pa1 with lock"),
+                {item.id, empresa});
+            if (!titulo)
+                throw ConflitoDeAtualizacao(); // removed by another workstation
+            if (titulo->value(3).toDouble() > 0.004 || titulo->value(4).toInt() > 0
+                || conexao.exists(QStringLiteral("select 1 from LANCAMENTO_A_RECEBER_PG where "
+                                                 "ID_LANCAMENTO_A_RECEBER = :pa0 and "
+                                                 "ID_EMPRESA = :pa1"),
+                                  {item.id, empresa}))
+                pagos << QStringLiteral("Documento %1, parcela %2/%3: pago R$ %4")
+                             .arg(titulo->value(0).toString().trimmed())
+                             .arg(titulo->value(1).toInt())
+                             .arg(titulo->value(2).toInt())
+                             .arg(Format::formatFloat(QStringLiteral("#,##0.00"),
+                                                      titulo->value(3).toDouble()));
+        }
+        if (!pagos.isEmpty())
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\nHá título desta antecipação já liquidado pelo banco "
+                               "ou pago de outra forma, e o dinheiro dele veio com a "
+                               "antecipação.\nEstorne antes o pagamento em Contas à Receber. "
+                               "Nada foi estornado.\n")
+                + pagos.join(QLatin1Char('\n')));
+        for (const Item &item : itens) {
+            conexao.execute(QStringLiteral(" Delete FROM LANCAMENTO_A_RECEBER_ANTECIPADO   Where "
+                                           "ID_LANCAMENTO_A_RECEBER =:pa0 And ID_EMPRESA=:pa1"),
+                            {item.id, empresa});
+            ReceivableSettlement::exigirAuditoria(clientSession().ExecutaSQLLog(
+                IDUsuario, QStringLiteral("D"), item.auditoria, businessClock().agora(),
+                QStringLiteral("Titulo Bancário Antecipado")));
+            conexao.execute(QStringLiteral(" Update LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'  "
+                                           "Where ID=:pa0 And ID_EMPRESA=:pa1"),
+                            {item.id, empresa});
+        }
+        tx.commit();
+        estornado = true;
+    } catch (const AbortError &) {
+    } catch (const Error &e) {
+        if (recusaOuConflito(e))
+            Messages::warning(textoDaRecusa(e));
+        else
+            Messages::warning(QStringLiteral("Atenção...\rProblemas ao Estornar o Item "
+                                             "selecionado.\rContate o Administrador do "
+                                             "Sistema."));
+    }
     {
         WaitCursor espera(Qt::WaitCursor);
         MostrarOperacao(m_idBancoConta, m_data);
@@ -701,6 +765,8 @@ void TfControleTituloBancarios::estornar(bool todos)
         if (editando && !todos)
             Botoes_Gravacao();
     }
+    if (!estornado)
+        return;
     if (todos) {
         Botoes_Navegacao();
         Messages::information(QStringLiteral("Estorno Geral Efetuado com sucesso ."));
