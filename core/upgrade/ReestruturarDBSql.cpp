@@ -517,6 +517,15 @@ void ExecutarReestruturacao()
                                "remessa desses lançamentos e baixe à mão o que o banco já "
                                "pagou.\n")
                 + repetidos.join(QLatin1Char('\n')));
+        if (const QStringList pagamentos = pagamentosSemLancamento(); !pagamentos.isEmpty())
+            Messages::warning(
+                QStringLiteral("Atenção... Havia pagamentos de contas a receber cujo lançamento "
+                               "tinha sido apagado por uma renegociação. Onde a cópia da "
+                               "renegociação ainda tinha a parcela, ela voltou, quitada pelo que "
+                               "foi pago; os que não puderam ser ligados a um lançamento ficaram "
+                               "como estão, e o banco de dados só passará a recusar pagamentos "
+                               "sem lançamento depois que forem resolvidos:\n")
+                + pagamentos.join(QLatin1Char('\n')));
     } catch (const UpgradeError &e) {
         const QString restauracao =
             e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
@@ -644,6 +653,7 @@ void Upgrade::runScript()
     closingReceivableDueDateIndex();
     closingCollectionTitles();
     closingSellerRegions();
+    closingReceivablePaymentKey();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

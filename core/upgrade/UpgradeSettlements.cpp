@@ -1,12 +1,15 @@
 // Closing steps of the settlement tables: the rates of a payment keep the four places the
-// screens compute, a payment's cash movement cannot be removed from under it, and a
-// receivable paid into a bank names the statement row that holds its money.
+// screens compute, a payment's cash movement cannot be removed from under it, a receivable
+// paid into a bank names the statement row that holds its money, and a payment never names a
+// receivable that is gone.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -165,4 +168,137 @@ void closingReturnedChequePaymentStatementLink()
     // The statement credit of a returned cheque paid into a bank: its reversal takes the money
     // off the statement, or the cheque would owe it again while the bank still shows it.
     Upgrade::addColumn("CHEQUE_EXTERNO_DEV_PAGTO", "ID_BANCO_CONTA_EXTRATO", "INTEGER");
+}
+
+namespace {
+
+// What the payments-to-receivables key found to say on this run, taken by the upgrade's end.
+QStringList &orphanPaymentLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// The columns a refinancing's backup keeps of an instalment, as the renegotiation writes them.
+const char *const kBackupColumns =
+    "ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, "
+    "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, "
+    "NUM_DOCUMENTO, DT_ULT_PAGTO, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, "
+    "QTD_PAGTOS, ANTECIPADO, TOTAL_OUTROS, DIAS_PG, INDICE_REAJUSTE, VALOR_ORIGINAL, OBS, "
+    "IND_QUITADO, MES_ANO_REAJUSTE, GEROUBOLETO, TITULOENVIADO, ID_BANCO_CONTA, DATA_ENVIO, "
+    "NOSSONUMERO, NUMARQREMESSA, DATADEFINIUTITULO, LT_ENTRADA, LT_REAJUSTE_IGPM, JUROS_ACORDO, "
+    "OUTROS_ACORDO";
+
+QString money(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+void closingReceivablePaymentKey()
+{
+    // A payment always names a receivable that exists: the database refuses to write one
+    // without it and to remove a receivable that has payments. Payments an older version left
+    // without their receivable (a renegotiation removed an instalment paid meanwhile) are
+    // mended first where the renegotiation's backup still holds the instalment: it comes back
+    // under that renegotiation, closed at what was paid (its balance went to the new series).
+    // Others stay as they are and the key waits for them: the upgrade lists them.
+    const QString key = QStringLiteral("FK_LANC_A_RECEBER_PG_LANCTO");
+    SqlConnection &c = *Upgrade::mainConnection();
+    try {
+        if (c.exists(QStringLiteral("select 1 from rdb$relation_constraints where "
+                                    "rdb$constraint_name = :pa0"),
+                     {key}))
+            return;
+        struct Orphan
+        {
+            int id, empresa, pagamentos;
+            double pago;
+        };
+        QList<Orphan> orphans;
+        {
+            QSqlQuery q = c.query(QStringLiteral(
+                "select P.ID_LANCAMENTO_A_RECEBER, P.ID_EMPRESA, count(*), sum(P.VALOR) from "
+                "LANCAMENTO_A_RECEBER_PG P where not exists (select 1 from LANCAMENTO_A_RECEBER "
+                "R where R.ID = P.ID_LANCAMENTO_A_RECEBER and R.ID_EMPRESA = P.ID_EMPRESA) "
+                "group by 1, 2 order by 1, 2"));
+            while (q.next())
+                orphans.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                                q.value(3).toDouble()});
+        }
+        QStringList left;
+        for (const Orphan &o : orphans) {
+            SqlTransaction t(c);
+            const QVariant backup = c.value(
+                QStringLiteral("select max(ID) from LANCTO_A_REC_REFINAN where ID_LANCTO = :pa0 "
+                               "and ID_EMPRESA = :pa1"),
+                {o.id, o.empresa});
+            if (backup.isNull()) {
+                left << QStringLiteral("Lançamento a receber %1 (empresa %2): %3 pagamento(s), "
+                                       "R$ %4, sem o lançamento.")
+                            .arg(o.id)
+                            .arg(o.empresa)
+                            .arg(o.pagamentos)
+                            .arg(money(o.pago));
+                continue;
+            }
+            const QString columns = QString::fromLatin1(kBackupColumns);
+            c.execute(QStringLiteral("insert into LANCAMENTO_A_RECEBER (ID, %1, "
+                                     "ID_REFINANCIAMENTO) select ID_LANCTO, %1, "
+                                     "ID_REFINANCIAMENTO from LANCTO_A_REC_REFINAN where ID = :pa0")
+                          .arg(columns),
+                      {backup});
+            c.execute(QStringLiteral(
+                          "update LANCAMENTO_A_RECEBER R set R.TOTAL_PAGO = (select sum(P.VALOR) "
+                          "from LANCAMENTO_A_RECEBER_PG P where P.ID_LANCAMENTO_A_RECEBER = R.ID "
+                          "and P.ID_EMPRESA = R.ID_EMPRESA), R.QTD_PAGTOS = :pa2, "
+                          "R.DT_ULT_PAGTO = (select max(P.DT_PAGAMENTO) from "
+                          "LANCAMENTO_A_RECEBER_PG P where P.ID_LANCAMENTO_A_RECEBER = R.ID and "
+                          "P.ID_EMPRESA = R.ID_EMPRESA) where R.ID = :pa0 and R.ID_EMPRESA = :pa1"),
+                      {o.id, o.empresa, o.pagamentos});
+            c.execute(QStringLiteral(
+                          "update LANCAMENTO_A_RECEBER set VALOR = VALOR - (VALOR + "
+                          "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_JUROS, 0) + "
+                          "COALESCE(TOTAL_HONORARIOS, 0) + COALESCE(TOTAL_OUTROS, 0) - "
+                          "COALESCE(TOTAL_DESCONTO, 0) - COALESCE(TOTAL_PAGO, 0)) where ID = "
+                          ":pa0 and ID_EMPRESA = :pa1"),
+                      {o.id, o.empresa});
+            QSqlQuery r = c.query(QStringLiteral("select ID_CLIENTE, NUM_NOTA, PARCELA, "
+                                                 "PARCELA_DE, ID_REFINANCIAMENTO from "
+                                                 "LANCAMENTO_A_RECEBER where ID = :pa0 and "
+                                                 "ID_EMPRESA = :pa1"),
+                                  {o.id, o.empresa});
+            r.next();
+            orphanPaymentLines()
+                << QStringLiteral("Cliente %1, documento %2, parcela %3/%4 (lançamento %5): "
+                                  "voltou da renegociação %6, quitada pelo que foi pago "
+                                  "(R$ %7). Confira se a renegociação cobrou esse valor de "
+                                  "novo.")
+                       .arg(r.value(0).toInt())
+                       .arg(r.value(1).toInt())
+                       .arg(r.value(2).toInt())
+                       .arg(r.value(3).toInt())
+                       .arg(o.id)
+                       .arg(r.value(4).toInt())
+                       .arg(money(o.pago));
+            t.commit();
+        }
+        if (!left.isEmpty()) {
+            orphanPaymentLines() << left;
+            return;
+        }
+        c.execute(QStringLiteral("ALTER TABLE LANCAMENTO_A_RECEBER_PG ADD CONSTRAINT %1 FOREIGN "
+                                 "KEY (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA) REFERENCES "
+                                 "LANCAMENTO_A_RECEBER (ID, ID_EMPRESA)")
+                      .arg(key));
+    } catch (const std::exception &e) {
+        Upgrade::stopOnLostDatabase(e);
+    }
+    Upgrade::Catalogue::reset();
+}
+
+QStringList pagamentosSemLancamento()
+{
+    return std::exchange(orphanPaymentLines(), {});
 }

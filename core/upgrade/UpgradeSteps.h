@@ -160,6 +160,11 @@ void closingReceivablePaymentStatementLink();
 void closingReturnedChequePaymentStatementLink();
 // The interest and expenses a renegotiation agreed, kept apart from the payments' sums.
 void closingRenegotiatedCharges();
+// A receivable's payment names a receivable that exists (a foreign key); payments an older
+// version left without theirs are mended from the renegotiation's backup where it holds them.
+void closingReceivablePaymentKey();
+// What that step mended, or left without the key, on this run: one line each, then empty.
+QStringList pagamentosSemLancamento();
 // Reference rows of a new database: the municipalities and the default customer type.
 void closingMunicipalities();
 void closingDefaultCustomerType();

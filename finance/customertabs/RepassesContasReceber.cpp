@@ -94,7 +94,7 @@ RepassesLote::Renegociacao renegociacao(const QList<Parcela> &listadas, int numN
     e.numeroLote = lote.loteNum;
     for (const Parcela &p : listadas)
         if (p.numNota == numNota && p.saldo > 0)
-            e.saldoRestante += p.valor;
+            e.saldoRestante += p.saldo; // what is left to pay, not the instalment's value
     e.taxaJuros = 0;
     return e;
 }

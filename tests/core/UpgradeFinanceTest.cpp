@@ -354,9 +354,12 @@ TEST_F(UpgradeFinanceTest, ACompanyColumnAddedToATableWithRowsGivesThemCompanyOn
 TEST_F(UpgradeFinanceTest, AFeeAmountWrittenWithoutItsRateIsKept)
 {
     // Amounts written while the fee columns had no default.
+    aReceivable(1, QDate(2016, 1, 10));
     insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 1}, {"ID_EMPRESA", 1}, {"VALOR", 50.0},
+                                          {"ID_LANCAMENTO_A_RECEBER", 1},
                                           {"VALOR_HONORARIOS", 12.5}});
-    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 2}, {"ID_EMPRESA", 1}, {"VALOR", 50.0}});
+    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 2}, {"ID_EMPRESA", 1}, {"VALOR", 50.0},
+                                          {"ID_LANCAMENTO_A_RECEBER", 1}});
     ReestruturarCobranca();
     EXPECT_DOUBLE_EQ(
         scalar("select VALOR_HONORARIOS from LANCAMENTO_A_RECEBER_PG where ID = 1").toDouble(), 12.5);
@@ -572,4 +575,62 @@ TEST_F(UpgradeFinanceTest, BoletosIssuedBeforeAreRegisteredAndNumbersGivenTwiceL
     EXPECT_THROW(db().execute("insert into TITULO_COBRANCA (ID_BANCO_CONTA, NOSSO_NUMERO, "
                               "ID_EMPRESA, ID_CLIENTE) values (5, 11, 1, 2)"),
                  DatabaseError);
+}
+
+// Payments an older version left without their receivable: one whose instalment a
+// renegotiation removed (its backup still holds it), and one whose receivable is nowhere. The
+// first instalment comes back under the renegotiation, closed at what was paid; the second
+// payment is listed and the key waits for it. Once it is dealt with, the next upgrade adds
+// the key and the database refuses a payment without its receivable, and the removal of a
+// receivable that has payments.
+TEST_F(UpgradeFinanceTest, PaymentsLeftWithoutTheirReceivableAreMendedOrListedBeforeTheKey)
+{
+    const auto chave = [&] {
+        return count("RDB$RELATION_CONSTRAINTS",
+                     "RDB$CONSTRAINT_NAME = 'FK_LANC_A_RECEBER_PG_LANCTO'");
+    };
+    ASSERT_EQ(chave(), 1); // a new database has it
+    db().execute("alter table LANCAMENTO_A_RECEBER_PG drop constraint FK_LANC_A_RECEBER_PG_LANCTO");
+    insertRow("TIPOPAGAMENTO", {{"ID", 8}, {"DESCRICAO", "DINHEIRO"}});
+    const auto pagamento = [&](int id, int receber, double valor) {
+        insertRow("LANCAMENTO_A_RECEBER_PG",
+                  {{"ID", id}, {"ID_LANCAMENTO_A_RECEBER", receber}, {"ID_EMPRESA", 1},
+                   {"ID_TIPO_PAGAMENTO", 8}, {"ID_CAIXA_MOVIMENTO", 0}, {"ID_CAIXA", 0},
+                   {"DT_PAGAMENTO", QDate(2016, 2, 1)}, {"VALOR", valor}});
+    };
+    aReceivable(1, QDate(2016, 1, 10));
+    pagamento(1, 1, 100);
+    // Instalment 2 (100,00) paid 40,00 while a renegotiation (7) took it away.
+    aReceivable(2, QDate(2016, 1, 10));
+    db().execute("update LANCAMENTO_A_RECEBER set ID_TIPO_DOCUMENTO = 1 where ID = 2");
+    pagamento(2, 2, 40);
+    db().execute("insert into LANCTO_A_REC_REFINAN (ID, ID_LANCTO, ID_REFINANCIAMENTO, "
+                 "ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, "
+                 "TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, "
+                 "VALOR, TOTAL_PAGO) select 1, ID, 7, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
+                 "ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
+                 "DT_EMISSAO, DT_VENCIMENTO, VALOR, 0 from LANCAMENTO_A_RECEBER where ID = 2");
+    db().execute("delete from LANCAMENTO_A_RECEBER where ID = 2");
+    // A payment of receivable 3, of which nothing is left.
+    pagamento(3, 3, 25);
+
+    upgrade();
+    EXPECT_EQ(scalar("select VALOR || '|' || TOTAL_PAGO || '|' || QTD_PAGTOS || '|' || "
+                     "ID_REFINANCIAMENTO from LANCAMENTO_A_RECEBER where ID = 2")
+                  .toString(),
+              "40.00|40.00|1|7");
+    EXPECT_TRUE(messages->contains("voltou da renegociação 7, quitada pelo que foi pago "
+                                   "(R$ 40,00)"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages->contains("Lançamento a receber 3 (empresa 1): 1 pagamento(s), R$ 25,00, "
+                                   "sem o lançamento."));
+    EXPECT_EQ(chave(), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 3);
+
+    db().execute("delete from LANCAMENTO_A_RECEBER_PG where ID = 3");
+    upgrade();
+    EXPECT_EQ(chave(), 1);
+    EXPECT_FALSE(messages->contains("sem o lançamento"));
+    EXPECT_THROW(pagamento(4, 3, 10), DatabaseError);
+    EXPECT_THROW(db().execute("delete from LANCAMENTO_A_RECEBER where ID = 2"), DatabaseError);
 }

@@ -10,6 +10,7 @@
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
+#include "platform/ui/LockWaitNotice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +36,7 @@ struct RespostaEstacao
     QString resultado;
     QStringList mensagens;
     QStringList janelas;
+    QStringList avisos; // the waiting notices its window showed
     QString erro;
 };
 
@@ -129,6 +131,8 @@ public:
                 r.mensagens << l.mid(8);
             else if (l.startsWith(QLatin1String("window ")))
                 r.janelas << l.mid(7);
+            else if (l.startsWith(QLatin1String("notice ")))
+                r.avisos << l.mid(7);
             else if (l.startsWith(QLatin1String("error ")) || l == QLatin1String("(no answer)"))
                 r.erro = l;
         }
@@ -365,7 +369,9 @@ protected:
 void expectOneOf(const RespostaEstacao &perdedora, const QStringList &admitidas)
 {
     EXPECT_TRUE(perdedora.erro.isEmpty()) << perdedora.erro.toStdString();
-    ASSERT_EQ(perdedora.mensagens.size(), 1) << perdedora.mensagens.join('|').toStdString();
+    ASSERT_EQ(perdedora.mensagens.size(), 1)
+        << perdedora.mensagens.join('|').toStdString() << " / result "
+        << perdedora.resultado.toStdString() << " / " << perdedora.erro.toStdString();
     EXPECT_TRUE(admitidas.contains(perdedora.mensagens.first()))
         << perdedora.mensagens.first().toStdString();
 }
@@ -760,11 +766,12 @@ TEST_F(PostagensConcorrentes, FourTillsSellingOneProductAllClose)
     EXPECT_EQ(count("CAIXA", "DATA = '" + m_hoje.toString(Qt::ISODate) + "'"), 4);
 }
 
-// A till that keeps the product's stock row longer than the other waits: the other is told,
-// after the wait, that the record changed, and nothing of its sale is written.
+// A till that keeps the product's stock row longer than the other waits: the other shows that
+// it waits for another workstation (its window painted meanwhile) and, after the wait, is told
+// that the record is in use there and nothing was written; nothing of its sale is.
 TEST_F(PostagensConcorrentes, ASaleWaitingLongerThanTheLockTimeIsToldAndWritesNothing)
 {
-    EstacaoServida a(banco(), 7), b(banco(), 8, 2);
+    EstacaoServida a(banco(), 7), b(banco(), 8, 3);
     aSale(950);
     anItem(950, 1, 2, 50);
     aSale(951);
@@ -773,15 +780,113 @@ TEST_F(PostagensConcorrentes, ASaleWaitingLongerThanTheLockTimeIsToldAndWritesNo
     QElapsedTimer espera;
     espera.start();
     const RespostaEstacao r = b.executa(QStringLiteral("fechar-venda 951 1"));
-    EXPECT_GE(espera.elapsed(), 1900);
+    EXPECT_GE(espera.elapsed(), 2900);
     EXPECT_EQ(r.resultado, "refused");
-    expectOneOf(r, {mensagemConcorrencia()});
+    expectOneOf(r, {mensagemRegistroEmUso()});
+    EXPECT_EQ(r.avisos, QStringList{LockWaitNotice::text()});
     EXPECT_EQ(a.libera().erro, "");
     EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO = 'S'"), 1);
     EXPECT_EQ(count("CUPOMPAGAMENTO", "IDCUPOM = 951"), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CUPOM DE VENDA'"), 1);
     EXPECT_DOUBLE_EQ(
         soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}), 998);
+
+    // The same for a receivable a cash desk holds: the other desk's payment waits, shows it,
+    // and is told the record is in use; the first desk's payment stands alone.
+    aReceivable(960, 10, m_hoje, 100);
+    a.segura(QStringLiteral("receber 960 100"));
+    const RespostaEstacao pagamento = b.executa(QStringLiteral("receber 960 100"));
+    EXPECT_EQ(pagamento.resultado, "0");
+    expectOneOf(pagamento, {mensagemRegistroEmUso()});
+    EXPECT_EQ(pagamento.avisos, QStringList{LockWaitNotice::text()})
+        << pagamento.avisos.size() << " " << pagamento.avisos.join('|').toStdString();
+    EXPECT_EQ(a.libera().erro, "");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 960"), 1);
+    EXPECT_DOUBLE_EQ(soma("select TOTAL_PAGO from LANCAMENTO_A_RECEBER where ID = 960"), 100);
+}
+
+// Document 77 of customer 10 in three instalments of 100,00 (2, 3 and 4), renegotiated while
+// a cash desk pays instalment 3 (100,00): whichever comes first, no payment is left without
+// its receivable, no paid instalment is renegotiated, and the loser is told and wrote nothing.
+TEST_F(PostagensConcorrentes, ARenegotiationAndAPaymentOfOneOfItsInstalmentsNeverLoseThePayment)
+{
+    db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
+                 "ID_MUNICIPIO) values (1, 1, 2, 'COBRA BEM', -1)");
+    const auto contrato = [this](int base) {
+        for (int parcela = 1; parcela <= 3; ++parcela) {
+            aReceivable(base + parcela, 10, m_hoje.addMonths(parcela), 100);
+            db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = :pa1, PARCELA = :pa2, "
+                         "PARCELA_DE = 3 where ID = :pa0",
+                         {base + parcela, base, parcela});
+        }
+    };
+    const QString primeiro = m_hoje.addMonths(1).toString(QStringLiteral("dd/MM/yyyy"));
+    const auto renegociar = [&](int nota, const QString &resto = QString()) {
+        return QStringLiteral("renegociar 10 %1 1 3 2 %2 %3").arg(nota).arg(primeiro, resto);
+    };
+    const QString kAlteradas = QStringLiteral(
+        "Atenção...\nAs parcelas desta renegociação foram pagas ou alteradas em outra estação de "
+        "trabalho depois de mostradas nesta tela.\nNada foi gravado: feche a renegociação e "
+        "abra-a de novo para ver o que ainda se deve.");
+    EstacaoServida caixa(banco(), 7), cobranca(banco(), 8);
+
+    // The desk holds its payment: the renegotiation waits for it, then finds instalment 2
+    // paid and writes nothing.
+    SCOPED_TRACE("the desk first");
+    contrato(700);
+    RespostaEstacao pagamento;
+    const RespostaEstacao recusada =
+        corridaNaTrava(caixa, cobranca, QStringLiteral("receber 702 100"), renegociar(700),
+                       &pagamento);
+    EXPECT_NE(pagamento.resultado, "0");
+    EXPECT_EQ(recusada.resultado, "refused");
+    expectOneOf(recusada, {kAlteradas});
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_NOTA = 700"), 3);
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+    EXPECT_EQ(count("LANCTO_A_REC_REFINAN"), 0);
+    EXPECT_EQ(count("COBRANCA_ACORDO"), 0);
+
+    // The renegotiation holds its writing: the desk's payment waits, then finds the
+    // instalment gone and is told; the renegotiation stands, owing 300,00 in two.
+    SCOPED_TRACE("the renegotiation first");
+    contrato(710);
+    RespostaEstacao renegociada;
+    const RespostaEstacao tarde = corridaNaTrava(cobranca, caixa, renegociar(710),
+                                                 QStringLiteral("receber 712 100"), &renegociada);
+    EXPECT_EQ(renegociada.resultado, "renegotiated");
+    EXPECT_EQ(tarde.resultado, "0");
+    expectOneOf(tarde, {mensagemConcorrencia()});
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 712"), 0);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = 710"),
+                     300);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_NOTA = 710"), 2);
+
+    // One workstation's screen read before the desk paid: refused, nothing written.
+    contrato(720);
+    cobranca.envia(renegociar(720, QStringLiteral("espera")));
+    cobranca.ate(QStringLiteral("waiting"));
+    EXPECT_NE(caixa.executa(QStringLiteral("receber 722 40")).resultado, "0");
+    cobranca.envia(QStringLiteral("go"));
+    const RespostaEstacao velha = EstacaoServida::resposta(cobranca.ate(QStringLiteral("done")));
+    EXPECT_EQ(velha.resultado, "refused");
+    expectOneOf(velha, {kAlteradas});
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_NOTA = 720"), 3);
+
+    // Read again, it renegotiates what is owed: 100,00 + 60,00 + 100,00 = 260,00 in two of
+    // 130,00; instalment 2 keeps its payment of 40,00 and is closed at it.
+    EXPECT_EQ(cobranca.executa(renegociar(720)).resultado, "renegotiated");
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = 720 and "
+                          "ID_REFINANCIAMENTO is not null and ID <> 722"),
+                     260);
+    EXPECT_DOUBLE_EQ(soma("select VALOR from LANCAMENTO_A_RECEBER where ID = 722"), 40);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 722"), 1);
+
+    // Every payment names a receivable, and the database refuses one that does not.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG P", "not exists (select 1 from LANCAMENTO_A_RECEBER "
+                                                 "R where R.ID = P.ID_LANCAMENTO_A_RECEBER)"),
+              0);
+    expectReceivablesPaidAtMostOnce();
+    EXPECT_THROW(db().execute("delete from LANCAMENTO_A_RECEBER where ID = 722"), DatabaseError);
 }
 
 // A user's cash closed on one workstation while another workstation of the same user writes a

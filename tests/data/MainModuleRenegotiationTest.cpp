@@ -132,8 +132,8 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
     EXPECT_EQ(receivablesData().cdsLANCTO_A_REC_REFINAN->recordCount(), 3);
 
     // The document now has instalments 1 and 5 of the old plan and 1 to 3 of the new one,
-    // each due a calendar month after the one before: 31 January, then 29 February (the last
-    // day of the leap February), and the 29th from then on.
+    // one a month on the first one's day or the month's last day: 31 January, 29 February
+    // (the last day of the leap February), 31 March.
     EXPECT_EQ(column("select ID from LANCAMENTO_A_RECEBER where ID_CLIENTE = 5 "
                      "and ID_REFINANCIAMENTO is null order by PARCELA"),
               QStringList({m_ids[0], m_ids[4]}));
@@ -144,7 +144,7 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
         "MES_ANO_REAJUSTE, VALOR_ORIGINAL, ANTECIPADO, DT_EMISSAO, NUM_NOTA "
         "from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = :pa0 order by PARCELA",
         {refinanciamento});
-    const QDate vencimentos[] = {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 29)};
+    const QDate vencimentos[] = {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31)};
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(novas.next());
@@ -185,9 +185,8 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
     EXPECT_EQ(receivablesData().cdsLancamento_A_Receber->recordCount(), 5);
 }
 
-// From 31 May into four: 31/05, 30/06 (June has no 31st), and the 30th from then on (30/07,
-// not 31/07).
-TEST_F(Renegotiation, EachDueDateIsTheOneBeforeAMonthOnAndKeepsTheDayAShortMonthLeft)
+// From 31 May into four: 31/05, 30/06 (June has no 31st), then the 31st again.
+TEST_F(Renegotiation, EachDueDateIsAMonthOnOnTheFirstOnesDayOrTheMonthsLastDay)
 {
     ASSERT_TRUE(receivablesData().RenegociarVencimentos(
         5, 2, 1, 77, 2, 4, 4, "R", "77-REN", QDateTime(QDate(2025, 5, 31), QTime(10, 30)), 110, 1,
@@ -195,7 +194,7 @@ TEST_F(Renegotiation, EachDueDateIsTheOneBeforeAMonthOnAndKeepsTheDayAShortMonth
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column("select DT_VENCIMENTO from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO is "
                      "not null order by PARCELA"),
-              QStringList({"2025-05-31", "2025-06-30", "2025-07-30", "2025-08-30"}));
+              QStringList({"2025-05-31", "2025-06-30", "2025-07-31", "2025-08-31"}));
 }
 
 TEST_F(Renegotiation, ALinkNamesItsOwnRowsWhenOtherWorkstationsTakeKeysMeanwhile)
@@ -240,4 +239,66 @@ TEST_F(Renegotiation, AFailureLeavesEveryTableAsItWas)
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro\nErro: "));
     EXPECT_EQ(count("LANCTO_A_REC_REFINAN"), 0);
+}
+
+// A screen that showed instalment 3 owing 100,00 when it now owes 60,00 (a payment of 40,00
+// made meanwhile) renegotiates nothing; read again it renegotiates what is owed, and an
+// instalment settled inside the range stays as it is, with its payment.
+TEST_F(Renegotiation, WhatTheScreenShowedMustBeWhatIsOwed)
+{
+    const int id3 = m_ids[2].toInt(), id4 = m_ids[3].toInt();
+    for (const auto &[id, valor] : {std::pair{id3, 40.0}, std::pair{id4, 100.0}}) {
+        db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                     "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, "
+                     "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (:pa0, :pa0, 1, 1, "
+                     "0, 1, 0, 0, '2023-09-01', :pa1)",
+                     {id, valor});
+        db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = :pa1, QTD_PAGTOS = 1 where "
+                     "ID = :pa0",
+                     {id, valor});
+    }
+    const QStringList antes = snapshot();
+    const QMap<int, double> mostrados{{m_ids[1].toInt(), 100}, {id3, 100}};
+    const auto renegociar = [&](const QMap<int, double> &saldos, double total) {
+        return receivablesData().RenegociarVencimentos(
+            5, 2, 1, 77, 2, 4, 2, "R", "77-REN", QDateTime(QDate(2024, 1, 31), QTime(10, 30)),
+            total / 2, 1, 0, 0, 0, total, saldos);
+    };
+    EXPECT_FALSE(renegociar(mostrados, 200));
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nAs parcelas desta renegociação foram pagas ou alteradas "
+                           "em outra estação de trabalho depois de mostradas nesta tela.\nNada "
+                           "foi gravado: feche a renegociação e abra-a de novo para ver o que "
+                           "ainda se deve."}));
+    EXPECT_EQ(snapshot(), antes);
+
+    // 100,00 + 60,00 = 160,00 in two of 80,00.
+    messages->clear();
+    ASSERT_TRUE(renegociar({{m_ids[1].toInt(), 100}, {id3, 60}}, 160))
+        << messages->texts().join("\n").toStdString();
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    EXPECT_EQ(column("select VALOR from LANCAMENTO_A_RECEBER where ID_REFINANCIAMENTO = :pa0 "
+                     "and ID <> :pa1 order by PARCELA",
+                     {f, id3}),
+              QStringList({"80", "80"}));
+    EXPECT_EQ(scalar("select VALOR || '|' || TOTAL_PAGO || '|' || ID_REFINANCIAMENTO from "
+                     "LANCAMENTO_A_RECEBER where ID = :pa0",
+                     {id3})
+                  .toString(),
+              QString("40.00|40.00|%1").arg(f));
+    EXPECT_EQ(scalar("select VALOR || '|' || TOTAL_PAGO || '|' || coalesce(ID_REFINANCIAMENTO, "
+                     "0) from LANCAMENTO_A_RECEBER where ID = :pa0",
+                     {id4})
+                  .toString(),
+              "100.00|100.00|0");
+    EXPECT_EQ(column("select ID_LANCTO from LANCTO_A_REC_REFINAN order by PARCELA"),
+              QStringList({m_ids[1], m_ids[2]}));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+    // The database refuses a payment without its receivable.
+    EXPECT_THROW(db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                              "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, "
+                              "ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, VALOR) values (9999, "
+                              ":pa0, 1, 1, 0, 1, 0, 0, '2023-09-01', 1)",
+                              {m_ids[1].toInt()}),
+                 DatabaseError);
 }

@@ -36,9 +36,10 @@ protected:
         auto d = std::make_unique<TfRenegociarDivida>();
         const int parcela = ds->fieldByName("PARCELA")->asInteger();
         const int de = ds->fieldByName("PARCELA_DE")->asInteger();
+        // What the listed instalments still owe.
         double saldo = 0;
         for (ds->first(); !ds->eof(); ds->next())
-            saldo += ds->fieldByName("VALOR")->asFloat();
+            saldo += ds->fieldByName("VALOR")->asFloat() - ds->fieldByName("TOTAL_PAGO")->asFloat();
         ds->first();
         d->iNum_Nota = kContrato;
         // The range, the instalment, the customer and the balance: filled by the registry
@@ -242,4 +243,104 @@ TEST_F(RenegotiationTest, AThousandInThreeAtZeroGivesTheLastInstalmentTheCent)
                   .toString(),
               "333.33 333.33 333.34");
     EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER").toDouble(), 1000);
+}
+
+namespace {
+
+// Pays `valor` of receivable `id` at the cash desk, as the settlement screens do.
+void pagar(int id, double valor, const QDate &dia)
+{
+    ReceivableSettlement::Titulo t;
+    t.id = id;
+    t.idEmpresa = 1;
+    t.nomeCliente = "CLIENTE UM";
+    t.vencimento = dia;
+    ReceivableSettlement::Pagamento p;
+    p.data = dia;
+    p.idTipoPagamento = 1;
+    p.valor = valor;
+    ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0);
+}
+
+} // namespace
+
+// Three instalments of 100,00, the first paid 40,00 at the desk: the range owes 60,00 + 100,00
+// + 100,00 = 260,00, renegotiated into two of 130,00. The first instalment keeps its payment
+// and is closed at it (40,00); undoing the renegotiation gives all three back as they were.
+TEST_F(RenegotiationTest, APartlyPaidInstalmentIsRenegotiatedForWhatItOwesAndKeepsItsPayment)
+{
+    for (int p = 1; p <= 3; ++p)
+        aReceivable(100 + p, 100, kHoje.addMonths(p), "L", kContrato, p, 3);
+    pagar(101, 40, kHoje);
+    auto d = opened();
+    EXPECT_EQ(d->EditSaldoRestante->text(), "260,00");
+    UserInput::typeAndLeave(d->EditParcelaAte, "3");
+    EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "260,00");
+    typeCount(*d, 2);
+    UserInput::clickOn(d->btCalcular);
+    EXPECT_EQ(d->edtParcelaCalculada->text(), "130,00");
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    messages->answerYes(3);
+    UserInput::clickOn(d->bbGravar);
+    ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
+
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    const QString saldo = "VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + TOTAL_HONORARIOS - "
+                          "TOTAL_DESCONTO - TOTAL_PAGO";
+    EXPECT_EQ(scalar("select VALOR || '|' || TOTAL_PAGO || '|' || (" + saldo + ") || '|' || "
+                     "ID_REFINANCIAMENTO from LANCAMENTO_A_RECEBER where ID = 101")
+                  .toString(),
+              QString("40.00|40.00|0.00|%1").arg(f));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 101 and VALOR = 40"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID in (102, 103)"), 0);
+    EXPECT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR, ' ') from "
+                     "(select * from LANCAMENTO_A_RECEBER where ID <> 101 order by PARCELA)")
+                  .toString(),
+              "1/2:130.00 2/2:130.00");
+    EXPECT_DOUBLE_EQ(scalar("select sum(" + saldo + ") from LANCAMENTO_A_RECEBER").toDouble(),
+                     260);
+    // The backup holds the three as they were, the paid part included.
+    EXPECT_EQ(scalar("select list(ID_LANCTO || ':' || VALOR || ':' || TOTAL_PAGO, ' ') from "
+                     "(select * from LANCTO_A_REC_REFINAN order by ID_LANCTO)")
+                  .toString(),
+              "101:100.00:40.00 102:100.00:0.00 103:100.00:0.00");
+
+    ASSERT_TRUE(TfConsultaRefinanciamento::Desfazer_Refinanciamento(f));
+    EXPECT_EQ(scalar("select list(ID || ':' || VALOR || ':' || TOTAL_PAGO, ' ') from (select * "
+                     "from LANCAMENTO_A_RECEBER order by ID)")
+                  .toString(),
+              "101:100.00:40.00 102:100.00:0.00 103:100.00:0.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 101 and VALOR = 40"), 1);
+}
+
+// A balance of 0,05 (an instalment of 100,00 paid 99,95) in seven would be six of 0,01 and one
+// of -0,01: refused, nothing written. In five it is five of 0,01.
+TEST_F(RenegotiationTest, AFewCentsAreNeverSplitIntoANegativeInstalment)
+{
+    aReceivable(101, 100, kHoje.addMonths(1), "L", kContrato, 1, 1);
+    pagar(101, 99.95, kHoje);
+    auto d = opened();
+    EXPECT_EQ(d->EditSaldoRestante->text(), "0,05");
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    typeCount(*d, 7);
+    UserInput::clickOn(d->btCalcular);
+    messages->answerYes(3);
+    UserInput::clickOn(d->bbGravar);
+    EXPECT_TRUE(messages->contains("O valor renegociado de R$ 0,05 não comporta 7 parcelas: "
+                                   "nenhuma parcela pode ficar zerada ou negativa."))
+        << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(d->bConfirmar);
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "VALOR <= 0"), 0);
+
+    typeCount(*d, 5);
+    UserInput::clickOn(d->btCalcular);
+    messages->answerYes(3);
+    UserInput::clickOn(d->bbGravar);
+    ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select list(VALOR, ' ') from (select VALOR from LANCAMENTO_A_RECEBER where "
+                     "ID <> 101 order by PARCELA)")
+                  .toString(),
+              "0.01 0.01 0.01 0.01 0.01");
 }

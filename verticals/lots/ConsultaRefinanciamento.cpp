@@ -219,6 +219,9 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
     const int contrato = controle.value(2).toInt();
     const int quantidade = controle.value(3).toInt();
     const double saldo = controle.value(4).toDouble();
+    // A renegotiation paid nothing: the payments of an instalment it closed are the customer's
+    // own and stay with it.
+    const bool renegociacao = controle.value(5).toString().trimmed() == QLatin1String("X");
     const int usuario = FormSession::loggedUser().id;
 
     AguardeEstorno aguarde;
@@ -235,7 +238,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
             int id, idCaixa, idMovimento;
         };
         QList<Pagamento> pagamentos;
-        {
+        if (!renegociacao) {
             QSqlQuery q = c.query(
                 QStringLiteral(
                     "SELECT P.ID, P.ID_CAIXA, P.ID_CAIXA_MOVIMENTO, P.ID_USUARIO FROM "
@@ -310,9 +313,11 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                     continue;
                 // One the run paid: its columns as they were.
                 c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET %1, DT_ULT_PAGTO = "
-                                         "NULL, ID_REFINANCIAMENTO = 0, DATA_ALT = :pa0 WHERE ID "
+                                         "%2, ID_REFINANCIAMENTO = 0, DATA_ALT = :pa0 WHERE ID "
                                          "= :pa1")
-                              .arg(atribuicoes.join(QStringLiteral(", "))),
+                              .arg(atribuicoes.join(QStringLiteral(", ")),
+                                   renegociacao ? QStringLiteral("DT_ULT_PAGTO")
+                                                : QStringLiteral("NULL")),
                           {businessClock().agora(), id, f});
             } else {
                 const QString destino =

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -266,7 +267,11 @@ void TfRenegociarDivida::CalcularSaldoPeriodo()
         const int parcela = ds->fieldByName(QStringLiteral("PARCELA"))->asInteger();
         if (parcela < de || parcela > ate)
             continue;
-        const double valor = ds->fieldByName(QStringLiteral("VALOR"))->asFloat();
+        // What is left to pay, not the instalment's value: a part already paid is not owed
+        // again.
+        const double valor = ReceivablesData::saldoDaParcela(ds);
+        if (valor <= 0)
+            continue;
         const QDate vencimento = ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
         soma += valor;
         if (hoje > vencimento) {
@@ -387,6 +392,21 @@ void TfRenegociarDivida::bbGravarClick()
                                           "realmente renegociar os vencimetos?")))
         return;
     ClientDataSet *ds = receber();
+    // What the screen showed of the range: the renegotiation writes nothing when the range owes
+    // otherwise by now.
+    const int de = EditParcelaApartir->text().trimmed().toInt();
+    const int ate = EditParcelaAte->text().trimmed().toInt();
+    QMap<int, double> mostrados;
+    const auto onde = ds->bookmark();
+    ds->disableControls();
+    for (ds->first(); !ds->eof(); ds->next()) {
+        const int parcela = ds->fieldByName(QStringLiteral("PARCELA"))->asInteger();
+        const double saldo = ReceivablesData::saldoDaParcela(ds);
+        if (parcela >= de && parcela <= ate && saldo > 0)
+            mostrados.insert(ds->fieldByName(QStringLiteral("ID"))->asInteger(), saldo);
+    }
+    ds->gotoBookmark(onde);
+    ds->enableControls();
     const bool ok = receivablesData().RenegociarVencimentos(
         ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
         ds->fieldByName(QStringLiteral("ID_TIPO_DOCUMENTO"))->asInteger(),
@@ -397,7 +417,7 @@ void TfRenegociarDivida::bbGravarClick()
         ds->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString(),
         QDateTime(edtPrimeiroVencto->date(), QTime(0, 0)), edtParcelaCalculada->value(),
         iID_Empresa_Cobranca, dJuros, edtHonorarios->value(), edtDespesasCobranca->value(),
-        edtTotalRenegociado->value());
+        edtTotalRenegociado->value(), mostrados);
     if (!ok)
         return;
     Messages::information(QStringLiteral("Parcelas renegociadas com sucesso!"));

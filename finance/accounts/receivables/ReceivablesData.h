@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QString>
 
 // The receivables area's data: the customers' instalments of the selected company and their
@@ -144,6 +146,11 @@ public:
     // Replaces a customer's instalments nParcela..nParcelaAte of a document by nTotalParcela
     // monthly instalments of dValor (interest, fees and expenses included) linked to one new
     // agreement with the agency, keeping the replaced ones as backup: all of it or nothing.
+    // The range is read again under lock: what is settled stays as it is, an instalment partly
+    // paid stays with its payments, closed at what was paid (its balance goes to the new
+    // series), the others are removed. `saldosMostrados` are the balances the screen showed
+    // for the range's open instalments (by ID): when the range owes otherwise now (paid or
+    // changed on another workstation meanwhile) nothing is written and the user is told.
     // The last instalment carries what rounding each to the cent left of the series' total
     // dTotalRenegociado (0: dValor times the count).
     bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota,
@@ -151,7 +158,12 @@ public:
                                const QString &sTipoLancto, const QString &sNumDoc,
                                const QDateTime &dDataVencoVencto, double dValor,
                                int iID_Empresa_Cobranca, double vJuros, double vlHonorarios,
-                               double vlDespesasCobr, double dTotalRenegociado = 0);
+                               double vlDespesasCobr, double dTotalRenegociado = 0,
+                               const QMap<int, double> &saldosMostrados = {});
+    // What an instalment row still owes (its value and charges, less discount and payments),
+    // rounded to the cent; the SQL expression of the same over a row of LANCAMENTO_A_RECEBER.
+    static double saldoDaParcela(const ClientDataSet *ds);
+    static QString saldoDaParcelaSql();
     // Copies the instalments into the backup of a refinancing; false when they were not all
     // written.
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa, int nParcela,
@@ -207,8 +219,10 @@ protected:
 private:
     // The backup of a renegotiation; with reportRefusals off a refused row is not shown (the
     // renegotiation says what failed).
+    // With `ids`, only those instalments of the range.
     bool backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, int nParcela,
-                            int nParcelaAte, int iID_Refinanciamento, bool reportRefusals);
+                            int nParcelaAte, int iID_Refinanciamento, bool reportRefusals,
+                            const QList<int> &ids = {});
 };
 
 // The receivables module made at start (looked up by its name once per module).

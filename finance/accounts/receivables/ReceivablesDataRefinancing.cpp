@@ -18,6 +18,8 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/AuxiliaryQueries.h"
+#include "finance/accounts/Instalments.h"
+#include "platform/data/Concorrencia.h"
 
 #include <QCoreApplication>
 
@@ -161,18 +163,26 @@ bool ReceivablesData::Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNo
 
 bool ReceivablesData::backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, int nParcela,
                                          int nParcelaAte, int iID_Refinanciamento,
-                                         bool reportRefusals)
+                                         bool reportRefusals, const QList<int> &ids)
 {
     ClientDataSet *parcelas = cdsLancamento_A_Receber;
     ClientDataSet *backup = cdsLANCTO_A_REC_REFINAN;
     try {
+        QString somente;
+        if (!ids.isEmpty()) {
+            QStringList lista;
+            for (int id : ids)
+                lista << QString::number(id);
+            somente = QStringLiteral(" and ID in (%1)").arg(lista.join(QLatin1Char(',')));
+        }
         SelecionarLancamento_Receber_Cupom_IDCliente(
             nIDCliente, QStringLiteral(" and ID_EMPRESA = %1 and NUM_NOTA = %2"
                                        " and parcela >= %3 and parcela <= %4")
-                            .arg(idEmpresa)
-                            .arg(nNumNota)
-                            .arg(nParcela)
-                            .arg(nParcelaAte));
+                                .arg(idEmpresa)
+                                .arg(nNumNota)
+                                .arg(nParcela)
+                                .arg(nParcelaAte)
+                            + somente);
         SelecionaLanctoRecRefinanciamento(-1);
         if (!parcelas->active() || !backup->active())
             throw DataSetError(QStringLiteral("As parcelas não puderam ser lidas."));
@@ -203,11 +213,57 @@ bool ReceivablesData::backupInstallments(int nIDCliente, int nNumNota, int idEmp
     }
 }
 
+double ReceivablesData::saldoDaParcela(const ClientDataSet *ds)
+{
+    const auto num = [ds](const char *nome) {
+        const Field *f = ds->findField(QString::fromLatin1(nome));
+        return f ? f->asFloat() : 0.0;
+    };
+    return Format::roundHalfAway(num("VALOR") + num("TOTAL_MULTA") + num("TOTAL_JUROS")
+                                     + num("TOTAL_HONORARIOS") + num("TOTAL_OUTROS")
+                                     - num("TOTAL_DESCONTO") - num("TOTAL_PAGO"),
+                                 2);
+}
+
+QString ReceivablesData::saldoDaParcelaSql()
+{
+    return QStringLiteral(
+        "(VALOR + COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_JUROS, 0) + "
+        "COALESCE(TOTAL_HONORARIOS, 0) + COALESCE(TOTAL_OUTROS, 0) - COALESCE(TOTAL_DESCONTO, 0) "
+        "- COALESCE(TOTAL_PAGO, 0))");
+}
+
+namespace {
+
+const QString kParcelasAlteradas = QStringLiteral(
+    "Atenção...\nAs parcelas desta renegociação foram pagas ou alteradas em outra estação de "
+    "trabalho depois de mostradas nesta tela.\nNada foi gravado: feche a renegociação e abra-a "
+    "de novo para ver o que ainda se deve.");
+const QString kNadaDevido =
+    QStringLiteral("Atenção...\nNenhuma parcela desta faixa tem saldo a pagar: não há o que "
+                   "renegociar.");
+
+// One instalment of the range as it stands under lock.
+struct ParcelaDaFaixa
+{
+    int id = 0;
+    double saldo = 0;
+    double pago = 0;
+};
+
+qint64 centavos(double v)
+{
+    return qRound64(Format::roundHalfAway(v, 2) * 100);
+}
+
+} // namespace
+
 bool ReceivablesData::RenegociarVencimentos(
     int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota, int nParcela, int nParcelaAte,
     int nTotalParcela, const QString &sTipoLancto, const QString &sNumDoc,
     const QDateTime &dDataVencoVencto, double dValor, int iID_Empresa_Cobranca, double vJuros,
-    double vlHonorarios, double vlDespesasCobr, double dTotalRenegociado)
+    double vlHonorarios, double vlDespesasCobr, double dTotalRenegociado,
+    const QMap<int, double> &saldosMostrados)
 {
     MessageWindow janela(QStringLiteral("Selecionando Vencimentos a serem renegociados"), 14);
     // The issue date, the adjustment month and the agreement's moment are the business day's.
@@ -231,8 +287,59 @@ bool ReceivablesData::RenegociarVencimentos(
     const double ultimosJuros = Format::roundHalfAway(totalJuros - juros * (nTotalParcela - 1), 2);
     const QDate primeiroVencimento = dDataVencoVencto.date();
     SqlConnection &conexao = *clientSession().connection();
+    const int empresa = clientSession().idEmpresa_DM;
     try {
+        // A few cents in many instalments would leave the last one at zero or below.
+        if (nTotalParcela < 1 || centavos(ultimoPrincipal) <= 0
+            || (nTotalParcela > 1 && centavos(principal) <= 0)) {
+            janela.close();
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::warning(
+                QStringLiteral("Atenção...\nO valor renegociado de %1 não comporta %2 parcelas: "
+                               "nenhuma parcela pode ficar zerada ou negativa.\nInforme menos "
+                               "parcelas.")
+                    .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), total))
+                    .arg(nTotalParcela));
+            return false;
+        }
         SqlTransaction transacao(conexao);
+        // The range as it stands, held until the end: a cash desk paying one of its
+        // instalments waits for this renegotiation, and this one for a payment under way.
+        QList<ParcelaDaFaixa> abertas;
+        for (const QSqlRecord &linha : lerTodasComTrava(
+                 conexao,
+                 QStringLiteral("select ID, %1, COALESCE(TOTAL_PAGO, 0) from "
+                                "LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
+                                "and ID_CLIENTE = :pa2 and PARCELA >= :pa3 and PARCELA <= :pa4 "
+                                "order by PARCELA, ID with lock")
+                     .arg(saldoDaParcelaSql()),
+                 {nNumNota, empresa, nIDCliente, nParcela, nParcelaAte})) {
+            const ParcelaDaFaixa p{linha.value(0).toInt(),
+                                   Format::roundHalfAway(linha.value(1).toDouble(), 2),
+                                   linha.value(2).toDouble()};
+            // What is settled is no part of a renegotiation: it stays with its payments.
+            if (centavos(p.saldo) > 0)
+                abertas << p;
+        }
+        // What the screen computed the new series from must be what is owed now.
+        bool mudou = !saldosMostrados.isEmpty() && saldosMostrados.size() != abertas.size();
+        for (const ParcelaDaFaixa &p : abertas) {
+            if (!saldosMostrados.isEmpty()
+                && (!saldosMostrados.contains(p.id)
+                    || centavos(saldosMostrados.value(p.id)) != centavos(p.saldo)))
+                mudou = true;
+        }
+        if (mudou)
+            throw RecusaDaPostagem(kParcelasAlteradas);
+        if (abertas.isEmpty())
+            throw RecusaDaPostagem(kNadaDevido);
+        QList<int> ids, pagasEmParte;
+        for (const ParcelaDaFaixa &p : abertas) {
+            ids << p.id;
+            if (centavos(p.pago) > 0)
+                pagasEmParte << p.id;
+        }
+
         const int refinanciamento = Grava_Controle_Refinanciamento(
             clientSession().idEmpresa_DM, nIDCliente, nNumNota, 0, nParcela, nParcelaAte, 0, 0,
             nTotalParcela, 0, principal, primeiroVencimento, clientSession().IDUsuario,
@@ -240,8 +347,8 @@ bool ReceivablesData::RenegociarVencimentos(
         if (refinanciamento < 0)
             throw DatabaseError(QStringLiteral("O controle do refinanciamento não foi gravado."));
 
-        if (!backupInstallments(nIDCliente, nNumNota, clientSession().idEmpresa_DM, nParcela,
-                                nParcelaAte, refinanciamento, false)) {
+        if (!backupInstallments(nIDCliente, nNumNota, empresa, nParcela, nParcelaAte,
+                                refinanciamento, false, ids)) {
             // The transaction goes back as the method leaves: nothing of it stays.
             janela.close();
             UserFeedback::bringApplicationToFront();
@@ -249,14 +356,23 @@ bool ReceivablesData::RenegociarVencimentos(
             return false;
         }
 
-        conexao.execute(QStringLiteral(" delete From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1"
-                                       " AND ID_EMPRESA=%2 and ID_CLIENTE = %3"
-                                       " and parcela >= %4 and parcela <= %5")
-                            .arg(nNumNota)
-                            .arg(clientSession().idEmpresa_DM)
-                            .arg(nIDCliente)
-                            .arg(nParcela)
-                            .arg(nParcelaAte));
+        // An instalment with payments keeps them: it is closed at what was paid (its value
+        // less what it still owed, which the new series carries) and marked with this
+        // renegotiation, whose undoing gives it back as it was. The others go.
+        for (int id : ids) {
+            if (pagasEmParte.contains(id)) {
+                conexao.execute(
+                    QStringLiteral("update LANCAMENTO_A_RECEBER set VALOR = VALOR - %1, "
+                                   "ID_REFINANCIAMENTO = :pa0, DATA_ALT = :pa1 where ID = :pa2 "
+                                   "and ID_EMPRESA = :pa3")
+                        .arg(saldoDaParcelaSql()),
+                    {refinanciamento, agora, id, empresa});
+            } else {
+                conexao.execute(QStringLiteral("delete from LANCAMENTO_A_RECEBER where ID = :pa0 "
+                                               "and ID_EMPRESA = :pa1"),
+                                {id, empresa});
+            }
+        }
 
         // Each link names this operation's own agreement and instalment, as the inserts
         // return them: other workstations may take keys from the same generators meanwhile.
@@ -269,13 +385,10 @@ bool ReceivablesData::RenegociarVencimentos(
                         clientSession().IDUsuario})
                 .toInt();
 
-        QDate vencimento = primeiroVencimento;
         for (int n = 1; n <= nTotalParcela; ++n) {
-            // Each due date is the previous one a calendar month on: a month without that day
-            // takes its last day, and the series keeps that day from then on (31/05, 30/06,
-            // 30/07, ...).
-            if (n > 1)
-                vencimento = vencimento.addMonths(1);
+            // One instalment a month on the first one's day, or the month's last day.
+            const QDate vencimento =
+                Instalments::vencimentoMensal(primeiroVencimento, primeiroVencimento.day(), n - 1);
             const bool ultima = n == nTotalParcela;
             const double valor = ultima ? ultimoPrincipal : principal;
             const double jurosParcela = ultima ? ultimosJuros : juros;
@@ -336,7 +449,12 @@ bool ReceivablesData::RenegociarVencimentos(
         transacao.commit();
     } catch (const Error &e) {
         janela.close();
-        reportSqlError(QStringLiteral("Renegociar vencimentos"), e.message());
+        if (recusaOuConflito(e)) {
+            UserFeedback::bringApplicationToFront();
+            UserFeedback::warning(textoDaRecusa(e));
+        } else {
+            reportSqlError(QStringLiteral("Renegociar vencimentos"), e.message());
+        }
         return false;
     }
     return true;

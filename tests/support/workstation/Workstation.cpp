@@ -18,15 +18,23 @@
 //                                                    input, and ends each with "done"
 //
 // The commands of a served workstation run the postings as the screens call them:
-//   receber ID VALOR         pays the receivable in cash (the settlement screens' service)
+//   receber ID VALOR         pays the receivable in cash (the settlement screens' service),
+//                            the title read first as the screen shows it
 //   pagar ID VALOR           pays the payable in cash
 //   fechar-venda ID TIPO     closes the counter sale, its total paid with payment type TIPO
 //   fechar-orcamento ID TIPO closes the quote from its screen, paid with payment type TIPO
 //   fechar-nota ID DIA       closes the exit nota of that day (dd/MM/yyyy) from its screen
 //   fechar-caixa             closes the user's cash of today from the cash book screen
 //   lote-receber ID,ID,...   settles the receivables in one batch, in cash, paid in full
-// These, followed by "espera", say "waiting" and wait for a line with the payment dialog, the
-// nota, the cash or the batch's list shown: another workstation may change it meanwhile.
+//   renegociar CLIENTE NOTA DE ATE N PRIMEIRO   renegotiates the customer's instalments DE to
+//                            ATE of document NOTA into N monthly ones from PRIMEIRO
+//                            (dd/MM/yyyy), for what the list shows they owe, with agency 1;
+//                            answers "renegotiated" or "refused"
+// These and "receber", followed by "espera", say "waiting" and wait for a line with the
+// payment dialog, the title, the nota, the cash, the batch's list or the renegotiation's list
+// shown: another workstation may change it meanwhile.
+// While a posting waits for another workstation's lock the workstation says, once each time
+// the notice shows, "notice <its text>": its window is painted meanwhile.
 //   retorno CONTA ARQUIVO    reads the bank's return file for the account and settles it
 //   numeros SERIE N          draws and records N numbers of the series, drawing again while
 //                            another workstation recorded one first
@@ -67,6 +75,7 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/LockWaitNotice.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "customers/reports/DMRelClient.h"
@@ -86,6 +95,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -212,14 +223,16 @@ void instalarDialogos(Respostas &respostas)
     });
 }
 
-int pagarReceber(int id, double valor)
+int pagarReceber(int id, double valor, bool esperar)
 {
     QSqlQuery q = DMServer->Conexao->query(
         QStringLiteral("select ID_EMPRESA, DT_VENCIMENTO, PARCELA, PARCELA_DE, NUM_DOCUMENTO, "
                        "NUM_NOTA, TIPO_LANCAMENTO from LANCAMENTO_A_RECEBER where ID = :pa0"),
         {id});
-    if (!q.next())
+    if (!q.next()) {
+        say(QStringLiteral("error no receivable %1").arg(id));
         return 0;
+    }
     ReceivableSettlement::Titulo t;
     t.id = id;
     t.idEmpresa = q.value(0).toInt();
@@ -234,6 +247,8 @@ int pagarReceber(int id, double valor)
     p.data = QDate::currentDate();
     p.idTipoPagamento = 1;
     p.valor = valor;
+    if (esperar)
+        esperarLinha();
     return ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa,
                                         DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
 }
@@ -395,13 +410,46 @@ QString remessaDaConsulta(int conta, bool esperar, Respostas &respostas,
     return nossosNumeros(QStringLiteral("ID_BANCO_CONTA = :pa0"), {conta});
 }
 
+// The customer's instalments of a document renegotiated as the renegotiation screen saves
+// them: the list read first (the balances it shows), then the save.
+QString renegociar(const QStringList &partes, bool esperar)
+{
+    const int cliente = partes.value(1).toInt();
+    const int nota = partes.value(2).toInt();
+    const int de = partes.value(3).toInt();
+    const int ate = partes.value(4).toInt();
+    const int n = partes.value(5).toInt();
+    const QDate primeiro = QDate::fromString(partes.value(6), QStringLiteral("dd/MM/yyyy"));
+    ClientDataSet *lista = receivablesData().cdsLancamento_A_Receber;
+    receivablesData().SelecionarLancamento_Receber_Cupom_IDCliente(
+        cliente, QStringLiteral(" and NUM_NOTA = %1").arg(nota));
+    QMap<int, double> mostrados;
+    double saldo = 0;
+    for (lista->first(); !lista->eof(); lista->next()) {
+        const int parcela = lista->fieldByName(QStringLiteral("PARCELA"))->asInteger();
+        const double s = ReceivablesData::saldoDaParcela(lista);
+        if (parcela >= de && parcela <= ate && s > 0) {
+            mostrados.insert(lista->fieldByName(QStringLiteral("ID"))->asInteger(), s);
+            saldo += s;
+        }
+    }
+    if (esperar)
+        esperarLinha();
+    const double parcela = saldo / n;
+    const bool ok = receivablesData().RenegociarVencimentos(
+        cliente, 1, 1, nota, de, ate, n, QStringLiteral("R"), QStringLiteral("RENEG"),
+        QDateTime(primeiro, QTime(0, 0)), parcela, 1, 0, 0, 0, saldo, mostrados);
+    return ok ? QStringLiteral("renegotiated") : QStringLiteral("refused");
+}
+
 // One served command; false for an unknown one.
 bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
 {
     const QString comando = partes.value(0);
     if (comando == QLatin1String("receber")) {
         say(QStringLiteral("result %1")
-                .arg(pagarReceber(partes.value(1).toInt(), partes.value(2).toDouble())));
+                .arg(pagarReceber(partes.value(1).toInt(), partes.value(2).toDouble(),
+                                  partes.value(3) == QLatin1String("espera"))));
     } else if (comando == QLatin1String("pagar")) {
         say(QStringLiteral("result %1")
                 .arg(pagarPagar(partes.value(1).toInt(), partes.value(2).toDouble())));
@@ -455,6 +503,9 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
         say(QStringLiteral("result ")
             + remessaDaConsulta(partes.value(1).toInt(), partes.value(2) == QLatin1String("espera"),
                                 respostas, messages));
+    } else if (comando == QLatin1String("renegociar")) {
+        say(QStringLiteral("result ")
+            + renegociar(partes, partes.value(7) == QLatin1String("espera")));
     } else if (comando == QLatin1String("numeros")) {
         QStringList numeros;
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
@@ -482,6 +533,19 @@ int serve(ScriptedMessages &messages)
     instalarDialogos(respostas);
     EventWait::showPauseMs = 0;
     EventWait::resultPauseMs = 0;
+    // Runs only while events are processed: a posting waiting for a lock paints its window.
+    // Each wait shows a notice of its own: it is told once.
+    QTimer aviso;
+    QPointer<QWidget> avisado;
+    QObject::connect(&aviso, &QTimer::timeout, [&avisado] {
+        QWidget *w = LockWaitNotice::current();
+        if (!w || !w->isVisible() || w == avisado.data())
+            return;
+        avisado = w;
+        const auto *texto = w->findChild<QLabel *>(QStringLiteral("lblAvisoEspera"));
+        say(QStringLiteral("notice ") + (texto ? texto->text() : QString()));
+    });
+    aviso.start(50);
     std::string linha;
     while (std::getline(std::cin, linha)) {
         QStringList partes =
