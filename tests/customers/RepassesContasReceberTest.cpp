@@ -91,13 +91,15 @@ TEST(RepassesContasReceber, RenegotiationStartsAtTheContractsFirstOpenInstalment
         parcela(1, 1, 6, 100, 0),      parcela(2, 2, 6, 100, -1),
         parcela(90, 1, 2, 300, 300, 55), parcela(3, 3, 6, 100, 100),
         parcela(4, 4, 6, 110, 110),     parcela(5, 5, 6, 110, 110),
+        parcela(6, 6, 6, 100, 40), // 60,00 of it paid
     };
     const RepassesLote::Renegociacao e = renegociacao(listadas, 1207, kCliente, kVinculo, kLote);
     EXPECT_EQ(e.parcelaApartir, 3); // not the fifth the user selected
     EXPECT_EQ(e.parcelaAte, 6);
     EXPECT_EQ(e.qtdParcelas, 4);
     EXPECT_DOUBLE_EQ(e.valorParcela, 100);
-    EXPECT_DOUBLE_EQ(e.saldoRestante, 320);
+    // What is left to pay: 100,00 + 110,00 + 110,00 + 40,00.
+    EXPECT_DOUBLE_EQ(e.saldoRestante, 360);
     EXPECT_DOUBLE_EQ(e.taxaJuros, 0);
     EXPECT_EQ(e.parcelaDe, "Parcela: 3/6");
     EXPECT_EQ(primeiraAberta(listadas, 999), nullptr);

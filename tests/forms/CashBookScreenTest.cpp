@@ -405,6 +405,12 @@ TEST_F(CashBookScreen, AMovementThatCarriesAPaymentIsNotDeletedHere)
     movement(form, form.sbInserirCredito, {"RECEBIMENTO", "1", "RECEITAS DIVERSAS", "10"});
     const int movimento =
         scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'RECEBIMENTO'").toInt();
+    // The receivable it paid.
+    db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, "
+                 "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                 "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO) values (1, "
+                 "1, 0, 1, 0, :pa0, 'M', 0, 1, 1, '2024-02-04', '2024-03-04', 10, 10)",
+                 {kUsuario});
     db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
                  "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
                  "ID_CAIXA, DT_PAGAMENTO, VALOR) values (1, 1, 1, 1, :pa0, 1, :pa1, 0, "

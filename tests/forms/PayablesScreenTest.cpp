@@ -237,7 +237,9 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     EXPECT_EQ(scalar("select max(PARCELA_PG) from LANCAMENTO_A_PAGAR_PG").toInt(), 2);
 }
 
-TEST_F(PayablesScreenTest, AStatementDialogClosedUnconfirmedLeavesTheLinkZero)
+// Paying into the bank and closing the statement dialog unconfirmed pays nothing: no payment,
+// movement or statement row, and the payable still owes its 100,00.
+TEST_F(PayablesScreenTest, AStatementDialogClosedUnconfirmedWritesNothing)
 {
     aPayable(1, 100, kHoje);
     TfLancamentosAPagar form;
@@ -247,9 +249,10 @@ TEST_F(PayablesScreenTest, AStatementDialogClosedUnconfirmedLeavesTheLinkZero)
             return int(QDialog::Rejected);
         return answerSettlement(d).value_or(int(QDialog::Rejected));
     };
+    const QStringList antes = moneyTables();
     pay(form, "100,00", 1);
-    ASSERT_EQ(payments(1), 1);
-    EXPECT_EQ(scalar("select coalesce(ID_BANCO_CONTA_EXTRATO, 0) from LANCAMENTO_A_PAGAR_PG").toInt(), 0);
+    EXPECT_EQ(payments(1), 0);
+    EXPECT_EQ(moneyTables(), antes);
 }
 
 TEST_F(PayablesScreenTest, AuthorisationIsRequiredWhenTheSettingsAskForIt)
