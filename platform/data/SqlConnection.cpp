@@ -1,4 +1,5 @@
 #include "platform/data/SqlConnection.h"
+#include "platform/data/SqlStatement.h"
 
 #include "platform/data/Concorrencia.h"
 #include "platform/data/FirebirdAdmin.h"
@@ -555,6 +556,67 @@ QList<DeclaredColumn> declaredColumns(SqlConnection &connection, const QString &
 }
 
 } // namespace
+
+SqlStatement::SqlStatement(SqlConnection &connection, const QString &sql)
+    : m_sql(sql), m_query(connection.database())
+{
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw driverError(m_query.lastError());
+    CatalogueReader catalogue;
+    if (m_query.driver() && m_query.driver()->dbmsType() == QSqlDriver::Interbase)
+        catalogue = [&connection](const QString &table) {
+            return declaredColumns(connection, table);
+        };
+    m_limits = parameterLimits(m_query, sql, catalogue);
+}
+
+SqlStatement::~SqlStatement() = default;
+
+void SqlStatement::run(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        const QString placeholder = QStringLiteral(":pa%1").arg(i);
+        if (!v.isValid() || v.isNull())
+            throw DatabaseError(
+                QStringLiteral("O valor %1 de um comando preparado está em branco.").arg(placeholder));
+        if (v.typeId() == QMetaType::QString) {
+            const QString broken = brokenCharacter(v.toString());
+            if (!broken.isEmpty())
+                throw DatabaseError(QStringLiteral("O comando tem um caractere inválido (%1) e "
+                                                   "não foi enviado ao banco de dados.")
+                                        .arg(broken));
+        }
+    }
+    // The limits stand in the order of the placeholders.
+    const QList<SqlNamedParameter> placeholders = sqlNamedParameters(m_sql);
+    for (int i = 0; i < placeholders.size() && i < m_limits.size(); ++i) {
+        const int index = placeholders[i].name.mid(2).toInt();
+        if (index < 0 || index >= values.size())
+            continue;
+        const QString problem = numberProblem(m_limits[i], QLatin1Char(':') + placeholders[i].name,
+                                              values[index]);
+        if (!problem.isEmpty())
+            throw DatabaseError(problem);
+    }
+    m_query.finish();
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(QStringLiteral(":pa%1").arg(i), values[i]);
+    runWaitingForLocks(m_query, [this] { return m_query.exec(); });
+}
+
+int SqlStatement::execute(const QVariantList &values)
+{
+    run(values);
+    return rowsAffected(m_query, m_sql);
+}
+
+QSqlQuery &SqlStatement::query(const QVariantList &values)
+{
+    run(values);
+    return m_query;
+}
 
 void SqlConnection::checkNumbers(const QSqlQuery &prepared, const QString &sql,
                                  const SqlParams &values)
