@@ -27,10 +27,14 @@ int usage()
     return 2;
 }
 
+// What asks the user to act (numbers to issue again, say) is printed always; the rest with
+// --verbose.
 void print(const DatabaseCreator::Report &report, bool verbose)
 {
-    if (verbose) {
-        for (const QString &m : report.messages)
+    for (const QString &m : report.messages) {
+        if (report.warnings.contains(m))
+            std::fprintf(stderr, "aviso: %s\n", qPrintable(m));
+        else if (verbose)
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(m));
     }
 }

@@ -29,9 +29,18 @@ namespace {
 class RecordingMessages final : public Messages::Handler
 {
 public:
-    explicit RecordingMessages(QStringList &out) : m_out(out) { m_previous = Messages::setHandler(this); }
+    explicit RecordingMessages(DatabaseCreator::Report &report)
+        : m_out(report.messages), m_warnings(report.warnings)
+    {
+        m_previous = Messages::setHandler(this);
+    }
     ~RecordingMessages() override { Messages::setHandler(m_previous); }
-    void show(Messages::Kind, const QString &text, const QString &) override { m_out << text; }
+    void show(Messages::Kind kind, const QString &text, const QString &) override
+    {
+        m_out << text;
+        if (kind == Messages::Kind::Warning || kind == Messages::Kind::Error)
+            m_warnings << text;
+    }
     bool confirm(const QString &text, const QString &, bool) override
     {
         m_out << text;
@@ -41,6 +50,7 @@ public:
 
 private:
     QStringList &m_out;
+    QStringList &m_warnings;
     Messages::Handler *m_previous = nullptr;
 };
 
@@ -184,7 +194,7 @@ Report create(const QString &path, const Options &options)
             FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
         }
         {
-            RecordingMessages recorder(report.messages);
+            RecordingMessages recorder(report);
             ServerScope scope(part);
             if (report.fromTemplate) {
                 // The template was made on the day the program was built.
@@ -254,7 +264,7 @@ Report upgrade(const QString &path)
     if (!QFileInfo::exists(file))
         throw Error(QStringLiteral("Banco de dados não encontrado: %1").arg(file));
     Report report;
-    RecordingMessages recorder(report.messages);
+    RecordingMessages recorder(report);
     ServerScope scope(file);
     DMServer->Conexao->open();
     if (!SchemaVersion::olderThanProgram(*DMServer->Conexao)) {

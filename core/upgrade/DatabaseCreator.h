@@ -25,6 +25,7 @@ struct Options
 struct Report
 {
     QStringList messages; // what the upgrade would have shown to a user
+    QStringList warnings; // those of them that ask the user to act (warnings and errors)
     bool fromTemplate = false; // the new database is a copy of the template
     bool alreadyCurrent = false; // the upgrade found the database at this program's structure
     int runs = 0; // runs of the upgrade script

@@ -498,8 +498,15 @@ void ExecutarReestruturacao()
     // A database already at this program's structure has nothing to lose to the run: no copy.
     const bool atProgramVersion = !SchemaVersion::olderThanProgram(*Upgrade::mainConnection());
     // No copy and no file of the database keeps a secret in the clear.
-    sealSecretsBeforeCopy();
-    const QString copia = atProgramVersion ? QString() : Upgrade::copyDatabase();
+    const bool selou = sealSecretsBeforeCopy();
+    QString copia;
+    try {
+        copia = atProgramVersion ? QString() : Upgrade::copyDatabase();
+    } catch (const UpgradeError &e) {
+        if (!selou)
+            throw;
+        throw stoppedAfterSealing(e);
+    }
     const QString ondeEstaCopia =
         copia.isEmpty() ? QString()
                         : QStringLiteral("\nO banco de dados como estava antes da atualização foi "
@@ -652,6 +659,7 @@ void Upgrade::runScript()
     closingSealedSecrets();
     closingReceivableDueDateIndex();
     closingCollectionTitles();
+    closingCollectionReturns();
     closingSellerRegions();
     closingReceivablePaymentKey();
 }

@@ -414,6 +414,24 @@ void closingCollectionTitles()
             .arg(QLatin1String(kNossoNumeroInteiro)));
 }
 
+void closingCollectionReturns()
+{
+    // Every return file an account processed: the same content (its SHA-256) is refused again,
+    // and so is a file of the same number and date where the bank numbers its files (a bank
+    // that does not writes 0, and only the content tells its files apart). The keys hold for
+    // every workstation at once: a second one processing the same file meets them.
+    run({"CREATE TABLE RETORNO_COBRANCA (ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
+         "ID_BANCO_CONTA INTEGER NOT NULL, NUMERO_ARQUIVO INTEGER NOT NULL, DATA_ARQUIVO DATE, "
+         "HASH_SHA256 CHAR(64) NOT NULL, ID_USUARIO INTEGER, DATA_HORA TIMESTAMP)",
+         "ALTER TABLE RETORNO_COBRANCA ADD CONSTRAINT PK_RETORNO_COBRANCA PRIMARY KEY (ID)",
+         "CREATE SEQUENCE GEN_RETORNO_COBRANCA_ID",
+         "CREATE UNIQUE INDEX UNQ_RETORNO_COBRANCA_CONTEUDO ON RETORNO_COBRANCA "
+         "(ID_BANCO_CONTA, HASH_SHA256)",
+         "CREATE UNIQUE INDEX UNQ_RETORNO_COBRANCA_NUMERO ON RETORNO_COBRANCA COMPUTED BY "
+         "(CASE WHEN NUMERO_ARQUIVO > 0 AND DATA_ARQUIVO IS NOT NULL THEN ID_BANCO_CONTA || '/' "
+         "|| NUMERO_ARQUIVO || '/' || DATA_ARQUIVO END)"});
+}
+
 QStringList nossosNumerosRepetidos()
 {
     QStringList linhas;

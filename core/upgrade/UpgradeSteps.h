@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class SqlConnection;
+class UpgradeError;
 
 // The steps of the schema upgrade, one procedure per step, each running its statements in
 // their working order; and the closing statements that end the run. Each area's steps live
@@ -21,8 +22,11 @@ void closingSealedSecrets();
 // The same before the run copies the database: what is still in the clear is sealed, then a
 // database file this program opens itself is written anew without the replaced values, and
 // the copies earlier upgrades kept (which hold them) are removed. Stops the run (UpgradeError)
-// when it cannot.
-void sealSecretsBeforeCopy();
+// when it cannot. Whether this run sealed any value.
+bool sealSecretsBeforeCopy();
+// A refusal of a step after sealSecretsBeforeCopy sealed values (a disk without room to write
+// the file anew or to copy it), saying what was done already instead of "Nada foi alterado".
+UpgradeError stoppedAfterSealing(const UpgradeError &e);
 
 // Finance, collection and banking.
 void ReestruturarCobranca();
@@ -174,6 +178,7 @@ void closingSalesReportIndexes();
 void closingReceivableDueDateIndex();
 // One boleto per account and nosso número, with the boletos issued before.
 void closingCollectionTitles();
+void closingCollectionReturns();
 // The default seller has a region in each company, as every seller the registry saves.
 void closingSellerRegions();
 // The nossos números an account gave to receivables of more than one customer (before the

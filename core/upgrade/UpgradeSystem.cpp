@@ -163,7 +163,23 @@ void closingSealedSecrets()
     sealClearValuesOrStop();
 }
 
-void sealSecretsBeforeCopy()
+UpgradeError stoppedAfterSealing(const UpgradeError &e)
+{
+    QString texto = e.message();
+    for (const char *nada : {"Nada foi alterado.", "O banco de dados não foi alterado."})
+        texto.replace(QString::fromUtf8(nada), QString());
+    return UpgradeError(
+        texto.trimmed()
+            + QStringLiteral("\nAs senhas e códigos que o banco de dados guardava em claro já "
+                             "foram cifrados, com a chave do arquivo %1 (guarde-o junto com o "
+                             "banco de dados). O arquivo do banco ainda guarda os valores antigos "
+                             "até ser regravado, o que a próxima atualização faz. Nada mais foi "
+                             "alterado.")
+                  .arg(StoredSecrets::keyFilePath()),
+        e.backupPath(), e.databaseFailed());
+}
+
+bool sealSecretsBeforeCopy()
 {
     widenSecretColumns();
     // The engine keeps the values it replaced (older versions of the rows, then the space they
@@ -171,18 +187,25 @@ void sealSecretsBeforeCopy()
     // The mark goes down before the sealed values are committed, so that a run cut short
     // still writes the file anew the next time.
     const QString marca = Upgrade::rewriteMarker();
-    sealClearValuesOrStop([&] {
+    const bool selou = sealClearValuesOrStop([&] {
         QFile arquivo(marca);
         if (!marca.isEmpty() && !arquivo.open(QIODevice::WriteOnly))
             throw Error(QStringLiteral("Não foi possível criar o arquivo %1: %2")
                             .arg(marca, arquivo.errorString()));
-    });
+    }) > 0;
     if (marca.isEmpty() || !QFile::exists(marca))
-        return;
-    Upgrade::rewriteDatabaseFile();
+        return selou;
+    try {
+        Upgrade::rewriteDatabaseFile();
+    } catch (const UpgradeError &e) {
+        if (!selou)
+            throw;
+        throw stoppedAfterSealing(e);
+    }
     // The copies earlier upgrades kept were taken while the values were still in the clear.
     Upgrade::keepNewestCopies(QFileInfo(Upgrade::mainConnection()->params().database)
                                   .absoluteFilePath(),
                               0);
     QFile::remove(marca);
+    return selou;
 }

@@ -426,3 +426,36 @@ TEST_F(UpgradeSafety, TheFirstUpgradeWithTheKeyLeavesNoSecretInTheClearInTheFile
                                     StoredSecrets::Secret::SmsSenha),
               segredos[5]);
 }
+
+// Numbers an account gave to two customers' receivables before the database refused them: the
+// upgrade leaves them as they are and lists them for the user to issue again, and the tool
+// prints that list without being asked for detail.
+TEST_F(UpgradeSafety, TheToolPrintsTheNumbersGivenTwiceWithoutBeingAsked)
+{
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    for (const auto &[id, cliente] : {std::pair{901, 1}, std::pair{902, 2}})
+        db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                     "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                     "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
+                     "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, "
+                     "ID_BANCO_CONTA, NOSSONUMERO) values (:pa0, 1, :pa1, 0, 0, 0, 0, 'M', 0, 1, "
+                     "1, current_date, current_date, 10, 0, 0, 0, 0, 0, 0, 5, '77')",
+                     {id, cliente});
+    db().releaseThreadConnection();
+    DMServer->ConexaoDBNFe->releaseThreadConnection();
+    QProcess upgrade;
+    upgrade.setProgram(tool("brenta-db"));
+    upgrade.setArguments({"upgrade", m_databasePath});
+    upgrade.setProcessEnvironment(childEnvironment(m_dir.path()));
+    upgrade.start();
+    ASSERT_TRUE(upgrade.waitForFinished(300000));
+    const QString erros = QString::fromUtf8(upgrade.readAllStandardError());
+    ASSERT_EQ(upgrade.exitCode(), 0) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("aviso: Atenção... Há nossos números dados a lançamentos de mais "
+                               "de um cliente"))
+        << erros.toStdString();
+    EXPECT_TRUE(erros.contains("Conta 5, nosso nº 77: lançamentos a receber 901, 902"))
+        << erros.toStdString();
+    // What asks nothing of the user stays out without --verbose.
+    EXPECT_FALSE(erros.contains("Última alteração")) << erros.toStdString();
+}
