@@ -12,11 +12,15 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 #include <vector>
+
+#include <unistd.h>
 
 using CollectionText::kCrLf;
 
@@ -157,7 +161,7 @@ void TTucaBoleto::ChecarDadosObrigatorios() const
     }
 }
 
-QString TTucaBoleto::GerarRemessa(int numeroRemessa)
+QString TTucaBoleto::caminhoRemessa()
 {
     if (m_lista.Count() == 0)
         throw Error(QStringLiteral("Lista de Boletos está vazia"));
@@ -166,9 +170,57 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         || !QFileInfo(DirArqRemessa).isDir()) {
         throw Error(QStringLiteral("Diretório inválido:") + kCrLf + DirArqRemessa);
     }
-    const QString path = NomeArqRemessa.isEmpty()
-                             ? m_banco->CalcularNomeArquivoRemessa()
-                             : QDir(DirArqRemessa).filePath(NomeArqRemessa);
+    return NomeArqRemessa.isEmpty() ? m_banco->CalcularNomeArquivoRemessa()
+                                    : QDir(DirArqRemessa).filePath(NomeArqRemessa);
+}
+
+QString TTucaBoleto::GerarRemessa(int numeroRemessa)
+{
+    const QString path = caminhoRemessa();
+    gravarRemessa(numeroRemessa, path);
+    return path;
+}
+
+QString TTucaBoleto::GerarRemessaTemporaria(int numeroRemessa)
+{
+    const QFileInfo final(caminhoRemessa());
+    // Hidden, and with an ending no bank's program takes for a remittance.
+    const QString path = final.dir().filePath(QLatin1Char('.') + final.fileName()
+                                              + QStringLiteral(".gravando"));
+    gravarRemessa(numeroRemessa, path);
+    return path;
+}
+
+QString TTucaBoleto::NomearRemessa(const QString &temporaria)
+{
+    const QByteArray de = QFile::encodeName(temporaria);
+    if (!NomeArqRemessa.isEmpty()) {
+        // A name the caller chose replaces a file of that name, as a remittance written
+        // straight under it would.
+        const QString path = QDir(DirArqRemessa).filePath(NomeArqRemessa);
+        if (::rename(de.constData(), QFile::encodeName(path).constData()) != 0)
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf
+                        + path);
+        return path;
+    }
+    // The day's next free name, taken now: another remittance may have taken the one free
+    // when this file was written. A hard link never replaces a file of that name.
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString path = m_banco->CalcularNomeArquivoRemessa();
+        if (::link(de.constData(), QFile::encodeName(path).constData()) == 0) {
+            ::unlink(de.constData());
+            return path;
+        }
+        if (errno != EEXIST)
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf
+                        + path);
+    }
+    throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf
+                + temporaria);
+}
+
+void TTucaBoleto::gravarRemessa(int numeroRemessa, const QString &path)
+{
 
     // The file is written record by record, in the bank's code page and without accents when
     // asked, through one buffer of a fixed size that goes to the file whenever it fills. A
@@ -286,7 +338,6 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
     flush();
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
-    return path;
 }
 
 void TTucaBoleto::LerRetorno(QIODevice *aStream)
@@ -380,6 +431,9 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
     if (!returnClock.wasFixed)
         m_fixedNow = QDateTime::currentDateTime();
 
+    // The file's number and date are this file's: a layout that reads neither leaves none.
+    NumeroArquivo = 0;
+    DataArquivo = QDate();
     // A file read in part is not a reading: the screen would reconcile half a return.
     try {
         if (LayoutRemessa == TTucaLayoutRemessa::c240)
@@ -389,6 +443,13 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
     } catch (...) {
         m_lista.Clear();
         throw;
+    }
+    // A CNAB 400 header dates the file at positions 95 to 100 (ddmmyy) in the layouts that do
+    // not read it themselves.
+    if (!DataArquivo.isValid() && LayoutRemessa == TTucaLayoutRemessa::c400) {
+        const QDate d = QDate::fromString(first.mid(94, 6), QStringLiteral("ddMMyy"));
+        if (d.isValid())
+            DataArquivo = d.addYears(100);
     }
 }
 

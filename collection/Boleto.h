@@ -50,6 +50,12 @@ public:
     TTucaTitulo *CriarTituloNaLista();
     // Writes the remittance file of all titles and answers its path.
     QString GerarRemessa(int numeroRemessa);
+    // The same file written under a temporary name beside its own (its path answered), for a
+    // caller that commits the numbers it holds first and then gives it its name with
+    // NomearRemessa (the file's path answered): a remittance whose numbers were never
+    // committed never stands under a remittance's name.
+    QString GerarRemessaTemporaria(int numeroRemessa);
+    QString NomearRemessa(const QString &temporaria);
     // Reads a return file (from the stream when one is given) into a new list of titles. A
     // file that cannot be read in full leaves the list empty.
     void LerRetorno(QIODevice *aStream = nullptr);
@@ -94,6 +100,8 @@ private:
     friend class TTucaBoletoFCClass;
     void checkPrinter() const;
     void readIniTitle(const class IniFile &ini, const QString &section);
+    QString caminhoRemessa();
+    void gravarRemessa(int numeroRemessa, const QString &path);
 
     // Destroyed in reverse order: the titles, then the payee, then the bank selector.
     std::unique_ptr<TTucaBanco> m_banco;

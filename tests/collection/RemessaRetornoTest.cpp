@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -57,6 +59,35 @@ TEST_F(RemessaRetorno, RemittanceGoesIntoAFolderItCreatesAndCanDropAccents)
 
     boleto.DirArqRemessa.clear();
     EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }), QStringLiteral("Diretório inválido:\r\n"));
+}
+
+// A remittance written before its numbers are committed stands under a hidden name of its own,
+// which no bank's program takes for a remittance; named once they are committed, it takes the
+// day's next free name (another remittance may have taken the one free when it was written),
+// never replacing a file.
+TEST_F(RemessaRetorno, ARemittanceHasNoRemittanceNameUntilItIsNamed)
+{
+    useBank(cobBradesco);
+    TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
+    t.setCarteira(QStringLiteral("09"));
+    t.setNossoNumero(QStringLiteral("1"));
+    boleto.DirArqRemessa = dir.filePath(QStringLiteral("remessas"));
+    const QString temporaria = boleto.GerarRemessaTemporaria(1);
+    const QDir pasta(boleto.DirArqRemessa);
+    EXPECT_EQ(pasta.entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QFileInfo(temporaria).fileName(), QStringLiteral(".cb050301.rem.gravando"));
+    const QByteArray conteudo = readFile(temporaria);
+    ASSERT_FALSE(conteudo.isEmpty());
+
+    QFile outra(pasta.filePath(QStringLiteral("cb050301.rem")));
+    ASSERT_TRUE(outra.open(QIODevice::WriteOnly));
+    outra.write("OUTRA");
+    outra.close();
+    const QString nome = boleto.NomearRemessa(temporaria);
+    EXPECT_EQ(nome, pasta.filePath(QStringLiteral("cb050302.rem")));
+    EXPECT_EQ(readFile(nome), conteudo);
+    EXPECT_EQ(readFile(pasta.filePath(QStringLiteral("cb050301.rem"))), QByteArray("OUTRA"));
+    EXPECT_FALSE(QFile::exists(temporaria));
 }
 
 // Records go to the file as they are made: a title refused after others were written must

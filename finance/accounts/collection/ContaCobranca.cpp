@@ -288,9 +288,13 @@ QString emitirRemessa(TTucaBoleto &boleto, const QList<Parcela> &parcelas, bool 
                 preencherTitulo(*boleto.CriarTituloNaLista(), primeira, QString::number(n),
                                 Format::roundHalfAway(soma, 2), false);
             }
-            arquivo = boleto.GerarRemessa(numeros.remessa);
+            // The file takes its name only once its numbers are committed: a remittance cut
+            // short leaves no file of numbers that will be given again.
+            arquivo = boleto.GerarRemessaTemporaria(numeros.remessa);
             tx.commit();
-            return arquivo;
+            const QString temporaria = arquivo;
+            arquivo.clear(); // committed: the file is kept whatever happens now
+            return boleto.NomearRemessa(temporaria);
         } catch (const ConflitoDeAtualizacao &e) {
             if (!arquivo.isEmpty())
                 QFile::remove(arquivo);
