@@ -1,6 +1,8 @@
 // Settling a bank return of 1,000 paid titles: each one's zero cash movement, statement
 // credit, payment row and collection history, the receivables' totals and the saved balances,
-// in one transaction.
+// in one transaction. Its reference, in the same run: the same 1,000 payments (the same rows of
+// the same four tables and the receivables' totals) inserted by a bare program, prepared
+// statements in one transaction and nothing else; razao = the return's time / the reference's.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"
@@ -15,7 +17,11 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -65,6 +71,83 @@ BenchDatabase &database()
     return *db;
 }
 
+// Every round settles the same open receivables again.
+void voltarAoInicio(SqlConnection &c)
+{
+    c.execute("delete from RETORNO_COBRANCA");
+    c.execute("delete from HISTORICO_COBRANCA");
+    c.execute("delete from LANCAMENTO_A_RECEBER_PG");
+    c.execute("delete from BANCO_CONTA_EXTRATO");
+    c.execute("delete from BANCO_CONTA_SALDO_DIA");
+    c.execute("delete from CAIXA_MOVIMENTO where ID > 0");
+    c.execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0, "
+              "DT_ULT_PAGTO = null");
+}
+
+// The reference: the rows the return writes for its 1,000 titles, inserted by Qt's driver alone.
+void inserirComoUmProgramaSimples(SqlConnection &conexao, const TTucaBoleto &boleto)
+{
+    QSqlDatabase db = conexao.database();
+    db.transaction();
+    const QDateTime agora(kHoje, QTime(10, 0));
+    const int caixa = conexao.value("select max(ID) from CAIXA").toInt();
+    QSqlQuery movimento(db), extrato(db), pagamento(db), historico(db), totais(db);
+    movimento.prepare("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
+                      "DATA_HORA, DESCRICAO, NUM_DOCUMENTO, TIPO, VALOR_CREDITO, VALOR_DEBITO) "
+                      "values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1), 1, ?, 2, ?, ?, ?, 'C', 0, 0) "
+                      "returning ID");
+    extrato.prepare("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                    "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO, "
+                    "CONCILIADO, DATA_ALT) values (gen_id(GEN_BANCO_CONTA_EXTRATO_ID, 1), 5, 2, "
+                    "'C', ?, ?, ?, 0, ?, 0, 'S', ?) returning ID");
+    pagamento.prepare("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                      "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
+                      "PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, TAXA_JUROS, TAXA_MULTA, "
+                      "VALOR_MULTA, VALOR_DESCONTO, VALOR_JUROS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) "
+                      "values (gen_id(GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), ?, 1, 1, 1, ?, ?, 1, ?, "
+                      "?, 0, 0, 0, 0, 0, 0, ?, ?)");
+    historico.prepare("insert into HISTORICO_COBRANCA (ID, ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA, "
+                      "OCORRENCIA, HORA) values (gen_id(GEN_HISTORICO_COBRANCA_ID, 1), 1, ?, ?, "
+                      "'06-Liquidação Normal', ?)");
+    totais.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = ?, QTD_PAGTOS = 1, "
+                   "DT_ULT_PAGTO = ?, DATA_ALT = current_timestamp where ID = ? and ID_EMPRESA = 1");
+    const TListadeBoletos &lista = boleto.ListadeBoletos();
+    for (int i = 0; i < lista.Count(); ++i) {
+        const TTucaTitulo &t = *lista[i];
+        const int id = t.NossoNumero().toInt();
+        const double valor = t.ValorRecebido.toDouble();
+        movimento.addBindValue(caixa);
+        movimento.addBindValue(agora);
+        movimento.addBindValue(QStringLiteral("EXTRATO BANCO-"));
+        movimento.addBindValue(QStringLiteral("Nosso Nº ") + t.NossoNumero());
+        movimento.exec();
+        movimento.next();
+        const int idMovimento = movimento.value(0).toInt();
+        extrato.addBindValue(QStringLiteral("CLIENTE"));
+        extrato.addBindValue(t.NossoNumero());
+        extrato.addBindValue(t.DataOcorrencia);
+        extrato.addBindValue(valor);
+        extrato.addBindValue(agora);
+        extrato.exec();
+        extrato.next();
+        const int idExtrato = extrato.value(0).toInt();
+        for (const QVariant &v : {QVariant(id), QVariant(idMovimento), QVariant(caixa),
+                                  QVariant(t.DataOcorrencia), QVariant(valor), QVariant(0),
+                                  QVariant(idExtrato)})
+            pagamento.addBindValue(v);
+        pagamento.exec();
+        historico.addBindValue(id);
+        historico.addBindValue(t.DataOcorrencia);
+        historico.addBindValue(agora.time());
+        historico.exec();
+        totais.addBindValue(valor);
+        totais.addBindValue(t.DataOcorrencia);
+        totais.addBindValue(id);
+        totais.exec();
+    }
+    db.commit();
+}
+
 void SettleAReturnOf1000Titles(benchmark::State &state)
 {
     SqlConnection &c = database().db();
@@ -80,26 +163,35 @@ void SettleAReturnOf1000Titles(benchmark::State &state)
         t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRetornoLiquidado;
     }
     int arquivo = 0;
+    double retorno = 0, referencia = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        c.execute("delete from HISTORICO_COBRANCA");
-        c.execute("delete from LANCAMENTO_A_RECEBER_PG");
-        c.execute("delete from BANCO_CONTA_EXTRATO");
-        c.execute("delete from CAIXA_MOVIMENTO where ID > 0");
-        // Each round settles the same open receivables again.
-        c.execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0, "
-                  "DT_ULT_PAGTO = null");
+        voltarAoInicio(c);
         boleto.NumeroArquivo = ++arquivo;
-        state.ResumeTiming();
-        const auto r = RetornoCobrancaBaixa::processar(boleto, 5);
+        // Each round is another file.
+        const QString conteudo = QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray::number(arquivo), QCryptographicHash::Sha256)
+                .toHex());
+        QElapsedTimer relogio;
+        relogio.start();
+        const auto r = RetornoCobrancaBaixa::processar(boleto, 5, conteudo);
+        const double segundos = double(relogio.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(segundos);
+        retorno += segundos;
         if (r != RetornoCobrancaBaixa::Resultado::Concluido || !messages().shown.isEmpty()) {
             state.SkipWithError("return not settled");
             break;
         }
+        voltarAoInicio(c);
+        relogio.restart();
+        inserirComoUmProgramaSimples(c, boleto);
+        referencia += double(relogio.nsecsElapsed()) / 1e9;
     }
     state.counters["pagamentos"] =
         c.value("select count(*) from LANCAMENTO_A_RECEBER_PG").toDouble();
+    state.counters["referencia_ms"] =
+        benchmark::Counter(referencia * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["razao"] = referencia > 0 ? retorno / referencia : 0;
 }
-BENCHMARK(SettleAReturnOf1000Titles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SettleAReturnOf1000Titles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

@@ -120,9 +120,11 @@ void BM_ReturnFile200MBRefusedAtLine78(benchmark::State &state)
 }
 BENCHMARK(BM_ReturnFile200MBRefusedAtLine78)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_BoletoIni(benchmark::State &state)
+// The boleto INI exchange of 1,000, 8,000 and 24,000 titles, read (LerArqIni) and written
+// (GravarArqIni, the titles of a return): por_titulo, the time of one title, should not grow
+// with the file.
+QString boletoIni(int titles)
 {
-    const int titles = int(state.range(0));
     QString ini = QStringLiteral("[CEDENTE]\nNome=Loja\nCNPJCPF=11.222.333/0001-81\n[BANCO]\n"
                                  "IndiceTuca=5\n[CONTA]\nConta=12345\nAgencia=1234\n");
     for (int n = 1; n <= titles; ++n) {
@@ -131,13 +133,51 @@ void BM_BoletoIni(benchmark::State &state)
                               "Carteira=9\nNossoNumero=%1\nMensagem=Linha 1|Linha 2\n")
                    .arg(n);
     }
+    return ini;
+}
+
+void perTitle(benchmark::State &state, int titles)
+{
+    state.counters["por_titulo"] = benchmark::Counter(
+        double(titles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BoletoIni(benchmark::State &state)
+{
+    const int titles = int(state.range(0));
+    const QString ini = boletoIni(titles);
     for (auto _ : state) {
         TTucaBoleto boleto;
         boleto.LerArqIni(ini);
-        state.counters["titles"] = double(boleto.ListadeBoletos().Count());
+        if (boleto.ListadeBoletos().Count() != titles) {
+            state.SkipWithError("titles missing");
+            break;
+        }
     }
+    perTitle(state, titles);
 }
-BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Arg(24000)->Unit(benchmark::kMillisecond);
+
+void BM_BoletoIniGravar(benchmark::State &state)
+{
+    const int titles = int(state.range(0));
+    TTucaBoleto boleto;
+    boleto.LerArqIni(boletoIni(titles));
+    // On the memory disk when the machine has one: the figure is the program's, not the disk's.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir pasta = shm ? QTemporaryDir(QStringLiteral("/dev/shm/brenta-bench-ini-XXXXXX"))
+                              : QTemporaryDir();
+    const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("Retorno.ini"));
+    for (auto _ : state) {
+        // A new file each time: writing over the last one would read it first.
+        state.PauseTiming();
+        QFile::remove(arquivo);
+        state.ResumeTiming();
+        boleto.GravarArqIni(pasta.path(), QStringLiteral("Retorno.ini"));
+    }
+    perTitle(state, titles);
+}
+BENCHMARK(BM_BoletoIniGravar)->Arg(1000)->Arg(8000)->Arg(24000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

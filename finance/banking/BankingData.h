@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class SqlStatement;
 
 // The banking area's data: the cash book (the cash of the day of each company and user, the
 // movements settlements post into it and take out again, the extra values counted in a cash box
@@ -53,6 +56,32 @@ public:
                         const QDateTime &dtDataHora, const QString &sDescricao,
                         const QString &sNumDoc, const QString &sTipoCD, double dVCredito,
                         double dVDebito);
+    // The movements of many settlements of one user at one moment, inside the caller's
+    // transaction (a bank return of a thousand titles): the first goes through VincularAOCaixa,
+    // which checks the cash, asks what it must and holds the cash; the others go into that same
+    // cash by one prepared statement, their keys reserved from the generator in one call.
+    class VinculosDoCaixa
+    {
+    public:
+        VinculosDoCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta, const QDateTime &quando,
+                        int quantos);
+        ~VinculosDoCaixa();
+        // As VincularAOCaixa: the movement's id, or 0 when the cash is not moved.
+        int vincular(const QString &sDescricao, const QString &sNumDoc, const QString &sTipoCD,
+                     double dVCredito, double dVDebito);
+        // The cash the movements went into (0 before the first, or when none is moved).
+        int idCaixa() const { return m_idCaixa; }
+
+    private:
+        int m_usuario, m_empresa, m_plano;
+        QDateTime m_quando;
+        int m_quantos;
+        bool m_primeiro = true;
+        int m_idCaixa = 0;
+        bool m_negativo = false;
+        qint64 m_proximaChave = 0, m_ultimaChave = -1;
+        std::unique_ptr<SqlStatement> m_inserir;
+    };
     bool DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento,
                             const QString &sTipoCD, double dValor);
     // Remove the cash movements a sale or service order posted (one per money type it was
@@ -234,6 +263,7 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    friend class VinculosDoCaixa;
     // The transaction in which cdsCaixa_Movimento last read a cash for a settlement.
     quint64 m_transacaoCaixaMovimento = 0;
     // The declarations kept beside the screens of their theme.

@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/data/SqlStatement.h"
 #include "finance/CounterSales.h"
 
 namespace {
@@ -308,6 +309,61 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
     }
     tx.commit();
     return idMovimento;
+}
+
+BankingData::VinculosDoCaixa::VinculosDoCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
+                                              const QDateTime &quando, int quantos)
+    : m_usuario(idUsuario), m_empresa(iIDEmpresa), m_plano(iIDPlanoConta), m_quando(quando),
+      m_quantos(qMax(1, quantos))
+{
+}
+
+BankingData::VinculosDoCaixa::~VinculosDoCaixa()
+{
+    // The cash's list read for the first movement lacks the ones added here: the next
+    // settlement reads it again.
+    bankingData().m_transacaoCaixaMovimento = 0;
+}
+
+int BankingData::VinculosDoCaixa::vincular(const QString &sDescricao, const QString &sNumDoc,
+                                           const QString &sTipoCD, double dVCredito,
+                                           double dVDebito)
+{
+    BankingData &dados = bankingData();
+    if (m_primeiro) {
+        m_primeiro = false;
+        const int id = dados.VincularAOCaixa(m_usuario, m_empresa, m_plano, m_quando, sDescricao,
+                                             sNumDoc, sTipoCD, dVCredito, dVDebito);
+        if (id != 0) {
+            m_idCaixa = dados.RetornaID_CaixaDiaPorUsuario(m_quando.date(), m_empresa, m_usuario);
+            m_negativo = id < 0;
+        }
+        return id;
+    }
+    if (m_idCaixa == 0)
+        return 0;
+    SqlConnection &conexao = *serverConnections().Conexao;
+    if (m_proximaChave > m_ultimaChave) {
+        m_ultimaChave = conexao
+                            .value(QStringLiteral("select gen_id(GEN_CAIXA_MOVIMENTO_ID, :pa0) "
+                                                  "from RDB$DATABASE"),
+                                   {m_quantos})
+                            .toLongLong();
+        m_proximaChave = m_ultimaChave - m_quantos + 1;
+    }
+    if (!m_inserir)
+        m_inserir = std::make_unique<SqlStatement>(
+            conexao, QStringLiteral("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, "
+                                    "ID_PLANO_CONTA, DATA_HORA, DESCRICAO, NUM_DOCUMENTO, TIPO, "
+                                    "VALOR_CREDITO, VALOR_DEBITO) values (:pa0, :pa1, :pa2, "
+                                    ":pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9)"));
+    // A point-of-sale station keeps its keys negated, as the first movement did.
+    const int id = int(m_negativo ? -m_proximaChave : m_proximaChave);
+    ++m_proximaChave;
+    m_inserir->execute({id, m_empresa, m_idCaixa, m_plano, m_quando, sDescricao.left(50),
+                        sNumDoc.left(40), sTipoCD, Format::roundHalfAway(dVCredito, 2),
+                        Format::roundHalfAway(dVDebito, 2)});
+    return id;
 }
 
 bool BankingData::DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa,

@@ -286,8 +286,20 @@ protected:
     // that nosso número; its path.
     QString aReturnFile(int numero, int nossoNumero, double valor)
     {
+        return aReturnFile(numero, {{QStringLiteral("06"), nossoNumero, valor, 0}});
+    }
+    // One title of a return: its occurrence ("06" paid at face value, "02" registered), its
+    // nosso número, value and the bank's fee.
+    struct Linha
+    {
+        QString ocorrencia;
+        int nossoNumero;
+        double valor, tarifa;
+    };
+    QString aReturnFile(int numero, const QList<Linha> &titulos)
+    {
         const QString dia = m_hoje.toString(QStringLiteral("ddMMyy"));
-        const QStringList linhas{
+        QStringList linhas{
             emPosicoes(400, {{1, "02RETORNO01COBRANCA"},
                              {27, "00000000000004567890"},
                              {47, "LOJA EXEMPLO LTDA"},
@@ -295,17 +307,21 @@ protected:
                              {95, dia},
                              {109, QString::number(numero).rightJustified(5, '0')},
                              {380, dia},
-                             {395, "000001"}}),
-            emPosicoes(400, {{1, "102"},
-                             {4, "11222333000181"},
-                             {21, "00090123400123456"},
-                             {71, QString::number(nossoNumero).rightJustified(11, '0')},
-                             {109, "06" + dia + "DOC       "},
-                             {147, dia + centavosCnab(valor)},
-                             {241, centavosCnab(0) + centavosCnab(valor) + centavosCnab(0)},
-                             {296, dia},
-                             {319, "0000000000"}}),
-            emPosicoes(400, {{1, "9"}, {395, "000003"}})};
+                             {395, "000001"}})};
+        for (const Linha &t : titulos)
+            linhas << emPosicoes(
+                400, {{1, "102"},
+                      {4, "11222333000181"},
+                      {21, "00090123400123456"},
+                      {71, QString::number(t.nossoNumero).rightJustified(11, '0')},
+                      {109, t.ocorrencia + dia + "DOC       "},
+                      {147, dia + centavosCnab(t.valor)},
+                      {176, centavosCnab(t.tarifa)},
+                      {241, centavosCnab(0) + centavosCnab(t.valor) + centavosCnab(0)},
+                      {296, dia},
+                      {319, "0000000000"}});
+        linhas << emPosicoes(400, {{1, "9"},
+                                   {395, QString::number(linhas.size() + 1).rightJustified(6, '0')}});
         const QString caminho = m_dir.filePath(QStringLiteral("CB%1.RET").arg(numero));
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -493,12 +509,17 @@ TEST_F(PostagensConcorrentes, APayablePaidFromTwoWorkstationsIsPaidOnce)
 }
 
 // The bank's return file liquidates a boleto while a cash desk takes the same receivable: the
-// one that holds its posting wins; a return that finds the receivable settled passes it over
-// and says so, its statement credit kept; a desk that finds it settled by the return is told.
+// one that holds its posting wins. A return that finds the receivable settled keeps the bank's
+// credit and lists the 100,00 as the customer's excess; one that finds it still held by the desk
+// passes it over and says so, writing nothing for it; a desk that finds it settled by the return
+// is told.
 TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
 {
     aCollectionAccount();
     EstacaoServida banco_(banco(), 7), caixa(banco(), 8);
+    const QString excedente = QStringLiteral("excedente de R$ 100,00");
+    const QString emUso = QStringLiteral("Lançamento em uso em outra estação de trabalho");
+    int creditosEsperados = 0;
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const int id = 3000 + i;
@@ -506,29 +527,103 @@ TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
         const QString arquivo = aReturnFile(10 + i, id, 100);
         const QString retorno = QStringLiteral("retorno 5 ") + arquivo;
         const QString receber = QStringLiteral("receber %1 100").arg(id);
+        const QString linha = QStringLiteral("Linha 2, nosso nº %1").arg(id, 11, 10, QLatin1Char('0'));
         if (i == 0) {
             RespostaEstacao doRetorno;
             const RespostaEstacao r = corrida(banco_, caixa, retorno, receber, &doRetorno);
             EXPECT_EQ(doRetorno.mensagens, QStringList{"Processo concluído com sucesso!"});
             expectOneOf(r, {mensagemConcorrencia(), kJaSaldado});
+            ++creditosEsperados;
         } else if (i == 1) {
             RespostaEstacao doCaixa;
             const RespostaEstacao r = corrida(caixa, banco_, receber, retorno, &doCaixa);
             EXPECT_NE(doCaixa.resultado, "0");
-            expectOneOf(r,
-                        {mensagemConcorrencia(),
-                         "Processo concluído com sucesso!\n\n" + kJaSaldado +
-                             QStringLiteral("\nLinha 2, nosso nº %1").arg(id, 11, 10, QLatin1Char('0'))});
+            EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+            ASSERT_FALSE(r.mensagens.isEmpty());
+            const QString &texto = r.mensagens.first();
+            // Waiting a moment for the desk, the return either saw its payment or passed the
+            // title over.
+            EXPECT_TRUE((texto.contains(excedente) && texto.contains(linha))
+                        || (texto.contains(emUso) && texto.contains(linha)))
+                << texto.toStdString();
+            creditosEsperados += texto.contains(excedente) ? 1 : 0;
         } else {
             // One after the other.
             EXPECT_NE(caixa.executa(receber).resultado, "0");
             const RespostaEstacao r = banco_.executa(retorno);
-            expectOneOf(r, {"Processo concluído com sucesso!\n\n" + kJaSaldado +
-                            QStringLiteral("\nLinha 2, nosso nº %1").arg(id, 11, 10, QLatin1Char('0'))});
+            ASSERT_FALSE(r.mensagens.isEmpty());
+            EXPECT_TRUE(r.mensagens.first().contains(linha + QStringLiteral(", ")));
+            EXPECT_TRUE(r.mensagens.first().contains(excedente)) << r.mensagens.first().toStdString();
+            ++creditosEsperados;
         }
     }
     expectReceivablesPaidAtMostOnce();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 4);
+    // Every payment the bank made and the return took is on the statement, once.
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'C'"), creditosEsperados);
+}
+
+// One return file processed on two workstations at once, the first held just before its commit:
+// the second waits for it and is refused, and every fee of the file (2,50 beside the paid title,
+// 1,00 of a registration) is debited once. The file is numbered 0, as banks that do not number
+// their returns send them: only its content tells it.
+TEST_F(PostagensConcorrentes, OneReturnFileOnTwoWorkstationsDebitsEachFeeOnce)
+{
+    aCollectionAccount();
+    anIssuedReceivable(3101, 100);
+    anIssuedReceivable(3102, 70);
+    const QString arquivo =
+        aReturnFile(0, {{QStringLiteral("06"), 3101, 100, 2.50}, {QStringLiteral("02"), 3102, 70, 1.00}});
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    RespostaEstacao primeira;
+    const RespostaEstacao segunda = corrida(a, b, QStringLiteral("retorno 5 ") + arquivo,
+                                            QStringLiteral("retorno 5 ") + arquivo, &primeira);
+    EXPECT_EQ(primeira.mensagens, QStringList{"Processo concluído com sucesso!"});
+    expectOneOf(segunda,
+                {QStringLiteral("Arquivo de retorno já processado! O processo será abortado."),
+                 QStringLiteral("Outra estação de trabalho está processando um retorno ou uma "
+                                "remessa desta conta agora. Nada foi gravado: tente novamente "
+                                "em instantes.")});
+    // Read again later on either workstation, it is refused.
+    expectOneOf(b.executa(QStringLiteral("retorno 5 ") + arquivo),
+                {QStringLiteral("Arquivo de retorno já processado! O processo será abortado.")});
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') from "
+                     "(select * from BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "C 100.00 0.00;D 0.00 2.50;D 0.00 1.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(count("RETORNO_COBRANCA"), 1);
+}
+
+// A cash desk holds one title of a return (its payment on the screen, not yet ended) while the
+// bank's return of two titles is processed on another workstation: the return does not fail
+// whole; it settles the other title and lists the one in use, writing nothing for it. The desk
+// then ends its payment.
+TEST_F(PostagensConcorrentes, AReturnPassesOverATitleInUseAndSettlesTheRest)
+{
+    aCollectionAccount();
+    anIssuedReceivable(3201, 100);
+    anIssuedReceivable(3202, 80);
+    const QString arquivo =
+        aReturnFile(20, {{QStringLiteral("06"), 3201, 100, 0}, {QStringLiteral("06"), 3202, 80, 0}});
+    EstacaoServida banco_(banco(), 7), caixa(banco(), 8);
+    ASSERT_NE(caixa.segura(QStringLiteral("receber 3201 100")).resultado, "0");
+    const RespostaEstacao r = banco_.executa(QStringLiteral("retorno 5 ") + arquivo);
+    EXPECT_EQ(caixa.libera().erro, QString());
+    EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    ASSERT_EQ(r.mensagens.size(), 1) << r.mensagens.join('|').toStdString();
+    EXPECT_EQ(r.mensagens.first(),
+              QStringLiteral("Processo concluído com sucesso!\n\nLançamento em uso em outra "
+                             "estação de trabalho: nada foi baixado nem lançado no extrato. "
+                             "Quando a outra estação terminar, baixe à mão o que o banco "
+                             "pagou.\nLinha 2, nosso nº 00000003201: R$ 100,00 pagos em %1")
+                  .arg(m_hoje.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR, ';') from (select * "
+                     "from LANCAMENTO_A_RECEBER_PG order by ID)")
+                  .toString(),
+              "3201:100.00;3202:80.00");
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "80.00");
+    expectReceivablesPaidAtMostOnce();
 }
 
 // Boletos numbered from two workstations at once on one account: a sale's "Gerar Remessa" held

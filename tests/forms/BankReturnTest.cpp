@@ -206,10 +206,11 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
     EXPECT_EQ(written(), antes);
 }
 
-// A bank that does not number its returns: the same file read twice pays its title and debits
-// its fee once. The registration's fee of such a file is not debited at all, as nothing tells
-// whether an earlier reading did.
-TEST_F(BankReturnTest, AFileNumberedZeroIsReadAgainWithoutPayingOrChargingTwice)
+// A bank that does not number its returns: its fees are debited (2,50 beside the paid title,
+// 1,00 for the registration, on the day's row), and the same file read again, under its name or
+// another, is refused by its content: nothing is paid or charged twice.
+// 100,00 in, 2,50 and 1,00 out: 96,50 on 13/04.
+TEST_F(BankReturnTest, AFileNumberedZeroDebitsEveryFeeOnceAndIsRefusedWhenReadAgain)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
     anIssuedReceivable(2, 70, venc, 5, "12");
@@ -217,22 +218,62 @@ TEST_F(BankReturnTest, AFileNumberedZeroIsReadAgainWithoutPayingOrChargingTwice)
     pago.tarifa = 2.50;
     TituloRetorno registrado{"02", "12", venc, QDate(2026, 4, 13), 70};
     registrado.tarifa = 1.00;
-    auto tela = readFile(returnFile(0, {pago, registrado}));
+    const QString arquivo = returnFile(0, {pago, registrado});
+    auto tela = readFile(arquivo);
     UserInput::clickOn(tela->btnProcessarRetorno);
-    const QString depoisDaPrimeira = written();
-    UserInput::clickOn(tela->btnProcessarRetorno);
-    EXPECT_EQ(written(), depoisDaPrimeira);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
-    // 100,00 in, 2,50 out: 97,50.
+    ASSERT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') from "
                      "(select * from BANCO_CONTA_EXTRATO order by ID)")
                   .toString(),
-              "C 100.00 0.00;D 0.00 2.50");
+              "C 100.00 0.00;D 0.00 2.50;D 0.00 1.00");
     EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
                             "DATA = '2026-04-13'")
                          .toDouble(),
-                     97.50);
-    EXPECT_EQ(messages->texts().filter("Processo concluído com sucesso!").size(), 2);
+                     96.50);
+    EXPECT_EQ(scalar("select NUMERO_ARQUIVO || ' ' || ID_BANCO_CONTA || ' ' || DATA_ARQUIVO from "
+                     "RETORNO_COBRANCA")
+                  .toString(),
+              "0 5 2026-04-20");
+    const QString depoisDaPrimeira = written();
+
+    messages->clear();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    const QString copia = m_dir.filePath("OUTRO-NOME.RET");
+    ASSERT_TRUE(QFile::copy(arquivo, copia));
+    tela = readFile(copia);
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_EQ(messages->count("Arquivo de retorno já processado! O processo será abortado."), 2)
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(written(), depoisDaPrimeira);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'D'"), 2);
+}
+
+// A numbered file read again after a later one (file 7, then 8, then 7 once more, its content
+// changed by the bank's resend) is refused by its number and date: the counter alone remembers
+// only the last file.
+TEST_F(BankReturnTest, AnOlderNumberedFileReadAgainIsRefused)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 50, venc, 5, "12");
+    TituloRetorno registro{"02", "12", venc, QDate(2026, 4, 13), 50};
+    registro.tarifa = 25;
+    for (const auto &[numero, titulos] :
+         {std::pair{7, QList<TituloRetorno>{registro}},
+          std::pair{8, QList<TituloRetorno>{{"06", "11", venc, QDate(2026, 4, 14), 100}}}}) {
+        auto tela = readFile(returnFile(numero, titulos));
+        UserInput::clickOn(tela->btnProcessarRetorno);
+    }
+    ASSERT_EQ(messages->count("Processo concluído com sucesso!"), 2)
+        << messages->texts().join("\n").toStdString();
+    messages->clear();
+    registro.valor = 50.01; // resent with another line: another content, the same number
+    auto tela = readFile(returnFile(7, {registro}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
+        << messages->texts().join("\n").toStdString();
+    // The registration's 25,00 once.
+    EXPECT_EQ(scalar("select sum(VALOR_DEBITO) from BANCO_CONTA_EXTRATO").toString(), "25.00");
 }
 
 // A boleto of two instalments of 100,00 (due 10/04 and 20/04) that the bank paid 80,00: the
@@ -289,27 +330,49 @@ TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
 }
 
 // Lines the bank cannot mean refuse the whole file before anything is written, each named by
-// its line and field; a paid value far beyond what the boleto owes refuses that title alone,
-// its bank credit too.
+// its line and field. The boletos were issued on 11/03/2026 (30 days before they fall due).
 TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
     anIssuedReceivable(2, 100, venc, 5, "12");
     TituloRetorno bom{"06", "11", venc, QDate(2026, 4, 13), 100};
-    TituloRetorno fevereiro{"06", "12", venc, QDate(2026, 4, 13), 100};
-    fevereiro.dataOcorrencia = "310226";
-    TituloRetorno nada{"06", "12", venc, QDate(2026, 4, 13), 100};
-    nada.pago = 0;
+    const auto titulo = [&](auto muda) {
+        TituloRetorno t{"06", "12", venc, QDate(2026, 4, 13), 100};
+        muda(t);
+        return t;
+    };
     const struct
     {
         TituloRetorno titulo;
         const char *defeito;
     } casos[] = {
-        {fevereiro, "Linha 3, nosso nº 00000000012: data da ocorrência inválida ou em branco"},
-        {nada, "Linha 3, nosso nº 00000000012: valor pago zerado"},
+        {titulo([](TituloRetorno &t) { t.dataOcorrencia = "310226"; }),
+         "Linha 3, nosso nº 00000000012: data da ocorrência inválida ou em branco"},
+        {titulo([](TituloRetorno &t) { t.pago = 0; }),
+         "Linha 3, nosso nº 00000000012: valor pago zerado"},
+        {titulo([](TituloRetorno &t) { t.tarifa = 99999999999.99; }),
+         "Linha 3, nosso nº 00000000012: tarifa (R$ 99.999.999.999,99) acima do limite de "
+         "R$ 1.000,00"},
+        {titulo([](TituloRetorno &t) { t.tarifa = 100.01; }),
+         "Linha 3, nosso nº 00000000012: tarifa (R$ 100,01) acima do valor pago (R$ 100,00)"},
+        {titulo([](TituloRetorno &t) { t.dataOcorrencia = "010100"; }),
+         "Linha 3, nosso nº 00000000012: data da ocorrência (01/01/2000) anterior à emissão do "
+         "boleto (11/03/2026)"},
+        {titulo([](TituloRetorno &t) { t.pago = 99999999999.99; }),
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
+         "valor do título (R$ 100,00)"},
+        // A registration's fee stands on its date too.
+        {titulo([](TituloRetorno &t) {
+             t.ocorrencia = "02";
+             t.tarifa = 2.5;
+             t.dataOcorrencia = "010100";
+         }),
+         "Linha 3, nosso nº 00000000012: data da ocorrência (01/01/2000) anterior à emissão do "
+         "boleto (11/03/2026)"},
     };
     int numero = 20;
     for (const auto &c : casos) {
+        SCOPED_TRACE(c.defeito);
         messages->clear();
         auto tela = readFile(returnFile(numero++, {bom, c.titulo}));
         UserInput::clickOn(tela->btnProcessarRetorno);
@@ -318,19 +381,89 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
             << messages->texts().join("\n").toStdString();
         EXPECT_EQ(written(), "0 0 0 0");
         EXPECT_TRUE(account(5, "ULTIMO_RET_COBRANCA").isNull());
+        EXPECT_EQ(count("RETORNO_COBRANCA"), 0);
     }
+}
 
-    TituloRetorno absurdo{"06", "12", venc, QDate(2026, 4, 13), 100};
-    absurdo.pago = 99999999999.99;
-    messages->clear();
-    auto tela = readFile(returnFile(numero, {bom, absurdo}));
-    UserInput::clickOn(tela->btnProcessarRetorno);
-    EXPECT_TRUE(messages->contains("Para pagar um valor maior que o Saldo, jogue o acréscimo em "
-                                   "Juros ou Multa.\nLinha 3, nosso nº 00000000012"))
+// A grouped boleto of 100,00 (due 10/04) and 200,50 (due 20/04) whose first instalment was paid
+// in cash, then paid whole at the bank: 300,50 with a fee of 2,50. The statement holds the bank's
+// 300,50 and 2,50; the second instalment takes its 200,50 and owes nothing; the first is left as
+// the cash paid it; 300,50 - 200,50 = 100,00 is the customer's, kept as its credit ("haver").
+TEST_F(BankReturnTest, AGroupedBoletoWithAnInstalmentPaidInCashKeepsTheCreditAndTheExcess)
+{
+    anIssuedReceivable(1, 100, venc, 5, "50");
+    anIssuedReceivable(2, 200.50, QDate(2026, 4, 20), 5, "50");
+    aBoleto(5, 50, 1);
+    ReceivableSettlement::Titulo t;
+    t.id = 1;
+    t.idEmpresa = 1;
+    t.nomeCliente = "CLIENTE UM";
+    t.vencimento = venc;
+    ReceivableSettlement::Pagamento p;
+    p.data = QDate(2026, 4, 10);
+    p.idTipoPagamento = 1;
+    p.valor = 100;
+    ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0)
         << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "100.00");
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 2"), 0);
-    EXPECT_EQ(count("HISTORICO_COBRANCA", "ID_LANCTO_A_RECEBER = 2"), 0);
+    messages->clear();
+
+    TituloRetorno grupo{"06", "50", venc, QDate(2026, 4, 15), 300.50};
+    grupo.tarifa = 2.50;
+    auto tela = readFile(returnFile(40, {grupo}));
+    messages->answerYes();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Processo concluído com sucesso!\n\nO banco pagou mais do que os lançamentos deviam: o "
+        "valor recebido foi lançado no extrato, e o excedente é do cliente, para devolver ou "
+        "guardar como haver.\nLinha 2, nosso nº 00000000050, CLIENTE UM: excedente de R$ 100,00"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') from "
+                     "(select * from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = 5 order by ID)")
+                  .toString(),
+              "C 300.50 0.00;D 0.00 2.50");
+    EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR, ';') from (select * "
+                     "from LANCAMENTO_A_RECEBER_PG order by ID)")
+                  .toString(),
+              "1:100.00;2:200.50");
+    EXPECT_DOUBLE_EQ(receivable(2, "TOTAL_PAGO").toDouble(), 200.50);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 100);
+    // 300,50 - 2,50 = 298,00 on 15/04.
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
+                            "DATA = '2026-04-15'")
+                         .toDouble(),
+                     298.00);
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_HAVER - VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER "
+                            "where ID_CLIENTE = 1 and ID_EMPRESA = 1")
+                         .toDouble(),
+                     100.00);
+}
+
+// A title of 300,00 paid at the counter and then at the bank: the bank's 300,00 and its fee of
+// 2,00 are on the statement, nothing is paid twice, the collection history shows the bank's
+// payment, and the 300,00 are listed for the user, who gives them back (no credit kept).
+TEST_F(BankReturnTest, ATitlePaidTwiceKeepsTheBanksCreditAndListsIt)
+{
+    anIssuedReceivable(1, 300, venc, 5, "60");
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 300, QTD_PAGTOS = 1 where ID = 1");
+    TituloRetorno duas{"06", "60", venc, QDate(2026, 4, 12), 300};
+    duas.tarifa = 2;
+    auto tela = readFile(returnFile(41, {duas}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Linha 2, nosso nº 00000000060, CLIENTE UM: excedente de "
+                                   "R$ 300,00"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages->contains("Guardar os excedentes como haver dos clientes"));
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') from "
+                     "(select * from BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "C 300.00 0.00;D 0.00 2.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID > 0"), 0);
+    EXPECT_EQ(scalar("select OCORRENCIA || '|' || DATA from HISTORICO_COBRANCA where "
+                     "ID_LANCTO_A_RECEBER = 1")
+                  .toString(),
+              "06-Liquidação Normal|2026-04-12");
+    EXPECT_EQ(count("CLIENTE_TROCA_HAVER"), 0);
 }
 
 TEST_F(BankReturnTest, AGroupedTitleIsSharedByFaceValueWithOneCredit)

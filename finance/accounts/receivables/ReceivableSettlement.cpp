@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/data/SqlStatement.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "data/ClientSession.h"
@@ -21,6 +22,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -117,15 +119,43 @@ double travarSaldo(const QString &sql, const QVariantList &params, const QString
     return saldo;
 }
 
+namespace {
+
+const QString kSaldoReceberTravado =
+    QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_JUROS, 0) + "
+                   "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_HONORARIOS, 0) + "
+                   "COALESCE(TOTAL_OUTROS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
+                   "COALESCE(TOTAL_PAGO, 0) FROM LANCAMENTO_A_RECEBER "
+                   "WHERE ID = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK");
+
+} // namespace
+
 double travarSaldoReceber(int idReceber, int idEmpresa)
 {
-    return travarSaldo(
-        QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_JUROS, 0) + "
-                       "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_HONORARIOS, 0) + "
-                       "COALESCE(TOTAL_OUTROS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
-                       "COALESCE(TOTAL_PAGO, 0) FROM LANCAMENTO_A_RECEBER "
-                       "WHERE ID = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
-        {idReceber, idEmpresa});
+    return travarSaldo(kSaldoReceberTravado, {idReceber, idEmpresa});
+}
+
+SaldosReceberTravados::SaldosReceberTravados()
+    : m_ler(std::make_unique<SqlStatement>(*serverConnections().Conexao, kSaldoReceberTravado))
+{
+}
+
+SaldosReceberTravados::~SaldosReceberTravados() = default;
+
+double SaldosReceberTravados::travar(int idReceber, int idEmpresa)
+{
+    QSqlQuery &q = m_ler->query({idReceber, idEmpresa});
+    // The row is locked as it is fetched: a conflict shows only there.
+    const bool achou = q.next();
+    if (q.lastError().isValid())
+        throw erroDoBanco(q.lastError());
+    if (!achou)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    const double saldo = Format::roundHalfAway(q.value(0).toDouble(), 2);
+    q.finish();
+    if (!(saldo > 0))
+        throw RecusaDaPostagem(mensagemJaSaldado());
+    return saldo;
 }
 
 QString mensagemDescontoMaiorQueSaldo()

@@ -9,7 +9,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class SqlStatement;
 
 // Recording and reversing a receivable's payment: the cash movement (or the zero movement of
 // a bank payment with its statement row), the payment row, the audit rows and the recomputed
@@ -88,6 +91,18 @@ double travarSaldo(const QString &sql, const QVariantList &params,
                    const QString &jaSaldado = mensagemJaSaldado());
 // The same for a receivable: its balance with every charge, less discounts and payments.
 double travarSaldoReceber(int idReceber, int idEmpresa);
+// travarSaldoReceber for a run of many receivables inside one transaction (a bank return of a
+// thousand titles): the same statement, prepared once.
+class SaldosReceberTravados
+{
+public:
+    SaldosReceberTravados();
+    ~SaldosReceberTravados();
+    double travar(int idReceber, int idEmpresa);
+
+private:
+    std::unique_ptr<SqlStatement> m_ler;
+};
 // "Não é permitido pagamento menor ou igual a zero (0).", as the settlement screens word it.
 QString mensagemValorNaoPositivo();
 // A discount above the balance, whatever charges are paid beside it.

@@ -107,6 +107,9 @@ public:
     // consultation is open, else as the payment set holds them).
     // Whether the totals were written (a failure is reported).
     bool RecalcularTotaisLancamento_A_Receber(int pID);
+    // The same totals for many receivables of the company inside the caller's transaction (a
+    // bank return of a thousand titles), summed by the database with two prepared statements.
+    void RecalcularTotaisLancamentos_A_Receber(const QList<int> &ids, int iID_Empresa);
     // A null payment date stores no date of last payment.
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto,
                                                              double dMulta, double dJuros,

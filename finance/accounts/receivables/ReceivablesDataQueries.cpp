@@ -9,13 +9,19 @@
 #include "finance/accounts/Instalments.h"
 #include "finance/accounts/receivables/ReceivableColumns.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/data/SqlStatement.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
 #include "data/AuxiliaryQueries.h"
+#include "data/ServerConnections.h"
+#include "platform/Format.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Instalments;
 using namespace ReceivableColumns;
@@ -641,6 +647,52 @@ bool ReceivablesData::RecalcularTotaisLancamento_A_Receber(int pID)
         clientSession().idEmpresa_DM);
     cdsLancamento_A_Receber_PG->first();
     return gravou;
+}
+
+void ReceivablesData::RecalcularTotaisLancamentos_A_Receber(const QList<int> &ids,
+                                                           int iID_Empresa)
+{
+    if (ids.isEmpty())
+        return;
+    SqlConnection &conexao = *serverConnections().Conexao;
+    // The last payment date is that of the last row of the payments as the single
+    // recalculation reads them (newest first): the earliest.
+    SqlStatement somar(conexao,
+                       QStringLiteral("select count(*), coalesce(sum(VALOR), 0), "
+                                      "coalesce(sum(VALOR_MULTA), 0), coalesce(sum(VALOR_JUROS), 0), "
+                                      "coalesce(sum(VALOR_OUTROS), 0), "
+                                      "coalesce(sum(VALOR_DESCONTO), 0), min(DT_PAGAMENTO) from "
+                                      "LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = "
+                                      ":pa0 and ID_EMPRESA = :pa1"));
+    const QString onde = QStringLiteral(",  data_alt = current_timestamp "
+                                        " Where  ID = %1       and ID_EMPRESA = %2");
+    SqlStatement comData(conexao, totaisSql("LANCAMENTO_A_RECEBER", true,
+                                            onde.arg(QStringLiteral(":pa7"), QStringLiteral(":pa8")),
+                                            true));
+    std::unique_ptr<SqlStatement> semData;
+    for (const int id : ids) {
+        QSqlQuery &q = somar.query({id, iID_Empresa});
+        if (!q.next())
+            throw DatabaseError(q.lastError().text());
+        const QVariantList totais{Format::roundHalfAway(q.value(1).toDouble(), 2),
+                                  Format::roundHalfAway(q.value(2).toDouble(), 2),
+                                  Format::roundHalfAway(q.value(3).toDouble(), 2),
+                                  Format::roundHalfAway(q.value(4).toDouble(), 2),
+                                  Format::roundHalfAway(q.value(5).toDouble(), 2),
+                                  q.value(0).toInt()};
+        const QDate ultimo = q.value(6).toDate();
+        q.finish();
+        if (ultimo.isValid()) {
+            comData.execute(totais + QVariantList{ultimo, id, iID_Empresa});
+        } else {
+            if (!semData)
+                semData = std::make_unique<SqlStatement>(
+                    conexao, totaisSql("LANCAMENTO_A_RECEBER", false,
+                                       onde.arg(QStringLiteral(":pa6"), QStringLiteral(":pa7")),
+                                       true));
+            semData->execute(totais + QVariantList{id, iID_Empresa});
+        }
+    }
 }
 
 bool ReceivablesData::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(

@@ -16,7 +16,10 @@
 #include "platform/ui/Messages.h"
 #include "finance/banking/ConsultaContaCorrente.h"
 #include "data/FinanceLookups.h"
+#include "data/ClientSession.h"
+#include "customers/CustomersData.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -24,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QPushButton>
@@ -154,6 +158,7 @@ void TfrmRetornoCobranca::limparLeitura()
     cdsBoletos->emptyDataSet();
     m_boleto->ListadeBoletos().Clear();
     m_idBancoConta = 0;
+    m_conteudo.clear();
     btnProcessarRetorno->setEnabled(false);
     lblTotalSelect->setText(QStringLiteral("0"));
     lblValorTotalSelecionado->setText(QStringLiteral("0,00"));
@@ -188,6 +193,7 @@ void TfrmRetornoCobranca::btnLerClick()
         m_boleto->DirArqRetorno = info.absolutePath();
         m_boleto->NomeArqRetorno = info.fileName();
         m_boleto->LerRetorno();
+        m_conteudo = RetornoCobrancaBaixa::conteudoDoArquivo(info.absoluteFilePath());
 
         const RetornoCobrancaBaixa::Titulos titulos(idConta);
         double total = 0;
@@ -235,22 +241,29 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
         return;
     using RetornoCobrancaBaixa::Resultado;
     Resultado resultado;
-    RetornoCobrancaBaixa::Recusados recusados;
+    RetornoCobrancaBaixa::Execucao execucao;
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de baixa do retorno."));
         const int titulos = m_boleto->ListadeBoletos().Count();
         Barra->setMaximum(qMax(0, titulos - 1));
         Barra->setValue(0);
+        // The line in work is shown as the run goes, a few times a second: painting every
+        // one of a thousand lines would take longer than settling them.
+        QElapsedTimer pintado;
         try {
             resultado = RetornoCobrancaBaixa::processar(
-                *m_boleto, m_idBancoConta, [&](int posicao) {
+                *m_boleto, m_idBancoConta, m_conteudo,
+                [&](int posicao) {
+                    if (pintado.isValid() && pintado.elapsed() < 100 && posicao < titulos)
+                        return;
+                    pintado.start();
                     const QString texto =
                         QStringLiteral("Aguarde... Executando item:%1 do retorno").arg(posicao);
-                    janela.setText(texto);
                     lblAguarde->setText(texto);
                     Barra->setValue(posicao - 1);
+                    janela.setText(texto);
                 },
-                &recusados);
+                &execucao);
         } catch (const Error &e) {
             janela.close();
             Messages::postingFailed(e, QStringLiteral("Ocorreu um erro ao executar o processo de "
@@ -259,19 +272,59 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
         }
     }
     lblAguarde->clear();
-    if (resultado == Resultado::JaProcessado)
+    switch (resultado) {
+    case Resultado::JaProcessado:
         Messages::warning(
             QStringLiteral("Arquivo de retorno já processado! O processo será abortado."));
-    else if (resultado == Resultado::Concluido && recusados.isEmpty())
-        Messages::information(QStringLiteral("Processo concluído com sucesso!"));
-    else if (resultado == Resultado::Concluido) {
-        // The titles passed over, nothing written for them, each by its line of the file.
-        QString texto = QStringLiteral("Processo concluído com sucesso!");
-        for (const auto &[recusa, linhas] : recusados)
-            texto += QStringLiteral("\n\n") + recusa + QStringLiteral("\n")
-                     + linhas.join(QStringLiteral("\n"));
-        Messages::warning(texto);
+        return;
+    case Resultado::EmProcessamento:
+        Messages::warning(QStringLiteral(
+            "Outra estação de trabalho está processando um retorno ou uma remessa desta conta "
+            "agora. Nada foi gravado: tente novamente em instantes."));
+        return;
+    case Resultado::Cancelado:
+        return;
+    case Resultado::Concluido:
+        break;
     }
+    QString texto = QStringLiteral("Processo concluído com sucesso!");
+    // The titles passed over, nothing written for them, each by its line of the file.
+    for (const auto &[recusa, linhas] : execucao.recusados)
+        texto += QStringLiteral("\n\n") + recusa + QStringLiteral("\n") + linhas.join(QStringLiteral("\n"));
+    if (!execucao.excedentes.isEmpty()) {
+        texto += QStringLiteral("\n\nO banco pagou mais do que os lançamentos deviam: o valor "
+                                "recebido foi lançado no extrato, e o excedente é do cliente, "
+                                "para devolver ou guardar como haver.");
+        for (const RetornoCobrancaBaixa::Excedente &e : execucao.excedentes)
+            texto += QStringLiteral("\n%1, %2: excedente de R$ %3")
+                         .arg(e.linha, e.cliente,
+                              Format::formatFloat(QStringLiteral("#,##0.00"), e.valor));
+    }
+    if (execucao.recusados.isEmpty() && execucao.excedentes.isEmpty())
+        Messages::information(texto);
+    else
+        Messages::warning(texto);
+    if (!execucao.excedentes.isEmpty()
+        && Messages::confirm(QStringLiteral("Guardar os excedentes como haver dos clientes, para "
+                                            "usar em compras futuras?\n(Não: devolva-os aos "
+                                            "clientes.)")))
+        guardarHaver(execucao.excedentes);
+}
+
+void TfrmRetornoCobranca::guardarHaver(const QList<RetornoCobrancaBaixa::Excedente> &excedentes)
+{
+    // One credit per customer, the sum of its excesses.
+    QMap<int, qint64> porCliente;
+    for (const RetornoCobrancaBaixa::Excedente &e : excedentes)
+        porCliente[e.idCliente] += qRound64(e.valor * 100);
+    const int empresa = clientSession().idEmpresa_DM;
+    bool gravou = true;
+    for (auto it = porCliente.constBegin(); it != porCliente.constEnd(); ++it)
+        gravou = customersData().InserirAlterarTotalTroca(it.key(), empresa,
+                                                           double(it.value()) / 100.0)
+                 && gravou;
+    if (gravou)
+        Messages::information(QStringLiteral("O excedente foi guardado como haver dos clientes."));
 }
 
 static const bool registeredTfrmRetornoCobranca = ScreenRegistry::add<TfrmRetornoCobranca>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/banking/bank/RetornoCobrancaBaixa.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -45,8 +47,10 @@ protected:
 
 private:
     void limparLeitura();
+    void guardarHaver(const QList<RetornoCobrancaBaixa::Excedente> &excedentes);
 
     std::unique_ptr<TTucaBoleto> m_boleto;
     int m_idBancoConta = 0;
+    QString m_conteudo; // SHA-256 of the file read
     QString m_pasta;
 };

@@ -33,6 +33,7 @@ struct Receber
     int id = 0;
     int idCliente = 0;
     QDate vencimento;
+    QDate emissao;
     QString nomeCliente;
     bool antecipado = false; // anticipated with the bank: its money came in then
 };
@@ -43,6 +44,8 @@ struct Boleto
 {
     QList<Receber> receber;
     QString recusa;
+    // The day the boleto's first receivable was issued: no occurrence of the bank comes before.
+    QDate emissao() const;
 };
 
 // The boletos the account issued, by their nosso número with the leading zeros removed: the
@@ -64,32 +67,66 @@ private:
     QHash<QString, int> m_clienteDoTitulo;
 };
 
-enum class Resultado { Concluido, JaProcessado, Cancelado };
+// The highest collection fee a line of a return may carry: a bank's fee for a boleto is a few
+// reais, and protest costs some hundreds; a fee beyond this is a damaged line.
+constexpr double kTarifaMaxima = 1000.00;
+
+enum class Resultado {
+    Concluido,
+    JaProcessado,    // this account processed the file (or one of its number and date) before
+    EmProcessamento, // another workstation is processing it right now
+    Cancelado,       // the cash book refused and told the user
+};
 
 // The liquidated titles of the file the run passed over, nothing written for them: per reason,
 // the lines of the file with their nosso número ("Linha 3, nosso nº 00000000012").
 using Recusados = QList<std::pair<QString, QStringList>>;
 
-// Settles the liquidated titles of the component's list into the account. Before anything is
-// written, every line the run uses is checked: a liquidation without a valid occurrence date
-// (or one after today) or without a paid value, or a fee without its date, refuses the whole
-// file with Error, naming each line and field. A title pays its own boleto's receivables only,
-// in due-date order, each up to what it owes, so that no payment is negative or zero; the rebate
-// counts as discount; the interest and the discount are shared in proportion to what each
-// receivable takes. A title anticipated with the bank is settled without a second credit (its
-// money came in when it was anticipated). The bank's fee of a settled title is debited beside
-// its credit, and the fees of the other occurrences of the account's boletos one row a day, so
-// the statement holds what the bank's does.
-// JaProcessado, with nothing written, when the account's last return is this file's number (a
-// file numbered 0 is never refused by its number: a title already in its receivables' history
-// for that date and occurrence is then passed over, and so are its fees, and a file numbered 0
-// debits no fee of an occurrence that settles nothing, as it cannot tell whether it was debited
-// before). Cancelado when the cash book refused and told the user. Any other failure rolls
-// everything back and raises Error. Each receivable is read with its row held until the return
-// commits; a title that matches no boleto, pays more than its receivables owe or finds them
-// settled meanwhile writes nothing and is listed in `recusados`.
-Resultado processar(TTucaBoleto &boleto, int idBancoConta,
+// What the bank paid beyond what a boleto's receivables owed (paid twice, or paid in part at
+// the counter first): its credit is on the statement, and the excess is the customer's, to be
+// given back or kept as the customer's credit.
+struct Excedente
+{
+    QString linha; // "Linha 3, nosso nº 00000000012"
+    int idCliente = 0;
+    QString cliente;
+    double valor = 0;
+};
+
+// What a run tells beside its result.
+struct Execucao
+{
+    Recusados recusados;
+    QList<Excedente> excedentes;
+};
+
+// The SHA-256 of a return file's content, in hexadecimal: the same file read again, under
+// whatever name, is known by it.
+QString conteudoDoArquivo(const QString &caminho);
+
+// Settles the liquidated titles of the component's list into the account, in one transaction
+// that first records the file (its number and date, and `conteudo`, its SHA-256) among the
+// account's processed returns: a file recorded before, from this workstation or another, is
+// JaProcessado with nothing written; one that another workstation is processing at that
+// moment is EmProcessamento.
+// Before anything is written every line the run uses is checked, and any fault refuses the
+// whole file with Error naming each line and field: a liquidation or a fee without a valid
+// occurrence date, dated after today or before its boleto was issued; a liquidation without a
+// paid value, or with interest beyond it; a fee above the paid value or above kTarifaMaxima.
+// A title pays its own boleto's receivables only, in due-date order, each up to what it owes;
+// the rebate counts as discount; the interest and the discount are shared in proportion to what
+// each receivable takes. The bank's credit and fee of a paid title are always written: what it
+// paid beyond what its receivables owed (all of it when they owed nothing) is listed in
+// `excedentes`. A title anticipated with the bank is settled without a second credit (its money
+// came in when it was anticipated). The fees of the other occurrences of the account's boletos
+// are debited one row a day. A title already in its receivables' collection history for that
+// date and occurrence (a later file that repeats it) is passed over with its fee.
+// A title that matches no boleto, or whose receivables another workstation holds (a settlement
+// at a counter not yet ended), writes nothing and is listed in `recusados`: the rest of the
+// file is settled. Cancelado when the cash book refused and told the user. Any other failure
+// rolls everything back and raises Error.
+Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteudo,
                     const std::function<void(int posicao)> &progresso = {},
-                    Recusados *recusados = nullptr);
+                    Execucao *execucao = nullptr);
 
 } // namespace RetornoCobrancaBaixa
