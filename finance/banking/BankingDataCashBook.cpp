@@ -345,9 +345,9 @@ int BankingData::VinculosDoCaixa::vincular(const QString &sDescricao, const QStr
     SqlConnection &conexao = *serverConnections().Conexao;
     if (m_proximaChave > m_ultimaChave) {
         m_ultimaChave = conexao
-                            .value(QStringLiteral("select gen_id(GEN_CAIXA_MOVIMENTO_ID, :pa0) "
-                                                  "from RDB$DATABASE"),
-                                   {m_quantos})
+                            .value(QStringLiteral("select gen_id(GEN_CAIXA_MOVIMENTO_ID, %1) "
+                                                  "from RDB$DATABASE")
+                                       .arg(m_quantos))
                             .toLongLong();
         m_proximaChave = m_ultimaChave - m_quantos + 1;
     }

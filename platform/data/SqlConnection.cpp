@@ -569,6 +569,9 @@ SqlStatement::SqlStatement(SqlConnection &connection, const QString &sql)
             return declaredColumns(connection, table);
         };
     m_limits = parameterLimits(m_query, sql, catalogue);
+    // The limits stand in the order of the placeholders: which value each one checks.
+    for (const SqlNamedParameter &p : sqlNamedParameters(sql))
+        m_values << (p.name.startsWith(QLatin1String("pa")) ? p.name.mid(2).toInt() : -1);
 }
 
 SqlStatement::~SqlStatement() = default;
@@ -589,20 +592,22 @@ void SqlStatement::run(const QVariantList &values)
                                         .arg(broken));
         }
     }
-    // The limits stand in the order of the placeholders.
-    const QList<SqlNamedParameter> placeholders = sqlNamedParameters(m_sql);
-    for (int i = 0; i < placeholders.size() && i < m_limits.size(); ++i) {
-        const int index = placeholders[i].name.mid(2).toInt();
+    for (int i = 0; i < m_values.size() && i < m_limits.size(); ++i) {
+        const int index = m_values[i];
         if (index < 0 || index >= values.size())
             continue;
-        const QString problem = numberProblem(m_limits[i], QLatin1Char(':') + placeholders[i].name,
-                                              values[index]);
+        const QString problem =
+            numberProblem(m_limits[i], QStringLiteral(":pa%1").arg(index), values[index]);
         if (!problem.isEmpty())
             throw DatabaseError(problem);
     }
     m_query.finish();
+    if (m_names.size() < values.size()) {
+        for (int i = int(m_names.size()); i < values.size(); ++i)
+            m_names << QStringLiteral(":pa%1").arg(i);
+    }
     for (int i = 0; i < values.size(); ++i)
-        m_query.bindValue(QStringLiteral(":pa%1").arg(i), values[i]);
+        m_query.bindValue(m_names[i], values[i]);
     runWaitingForLocks(m_query, [this] { return m_query.exec(); });
 }
 

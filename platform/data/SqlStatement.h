@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class SqlConnection;
@@ -33,4 +34,6 @@ private:
     QString m_sql;
     QSqlQuery m_query;
     QList<ParameterLimit> m_limits;
+    QList<int> m_values; // per placeholder, in order: the value it takes (-1: none of ours)
+    QStringList m_names; // ":pa0", ":pa1", ...
 };

@@ -273,7 +273,7 @@ TEST_F(BankReturnTest, AnOlderNumberedFileReadAgainIsRefused)
     EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
         << messages->texts().join("\n").toStdString();
     // The registration's 25,00 once.
-    EXPECT_EQ(scalar("select sum(VALOR_DEBITO) from BANCO_CONTA_EXTRATO").toString(), "25.00");
+    EXPECT_EQ(scalar("select list(VALOR_DEBITO) from BANCO_CONTA_EXTRATO where TIPO = 'D'").toString(), "25.00");
 }
 
 // A boleto of two instalments of 100,00 (due 10/04 and 20/04) that the bank paid 80,00: the

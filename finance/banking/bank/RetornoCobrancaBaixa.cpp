@@ -212,10 +212,10 @@ public:
     {
         if (m_proxima > m_ultima) {
             m_ultima = m_conexao
-                           .value(QStringLiteral("select gen_id(GEN_%1_ID, :pa0) from "
+                           .value(QStringLiteral("select gen_id(GEN_%1_ID, %2) from "
                                                  "RDB$DATABASE")
-                                      .arg(m_tabela),
-                                  {m_bloco})
+                                      .arg(m_tabela)
+                                      .arg(m_bloco))
                            .toLongLong();
             m_proxima = m_ultima - m_bloco + 1;
         }
