@@ -27,6 +27,8 @@ public:
     int execute(const QVariantList &values);
     // Runs a select: the query positioned before its first row, valid until the next run.
     QSqlQuery &query(const QVariantList &values);
+    // The query of the last run.
+    QSqlQuery &current() { return m_query; }
 
 private:
     void run(const QVariantList &values);

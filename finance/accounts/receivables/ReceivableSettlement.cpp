@@ -144,11 +144,21 @@ SaldosReceberTravados::~SaldosReceberTravados() = default;
 
 double SaldosReceberTravados::travar(int idReceber, int idEmpresa)
 {
-    QSqlQuery &q = m_ler->query({idReceber, idEmpresa});
-    // The row is locked as it is fetched: a conflict shows only there.
-    const bool achou = q.next();
-    if (q.lastError().isValid())
-        throw erroDoBanco(q.lastError());
+    // The row is locked as it is fetched: a conflict shows only there, and the wait for
+    // another workstation's lock is the data layer's.
+    EsperaPorTrava espera;
+    bool achou = false;
+    for (;;) {
+        espera.tentativa();
+        QSqlQuery &q = m_ler->query({idReceber, idEmpresa});
+        achou = q.next();
+        if (!q.lastError().isValid())
+            break;
+        const QSqlError erro = q.lastError();
+        q.finish();
+        espera.again(erro);
+    }
+    QSqlQuery &q = m_ler->current();
     if (!achou)
         throw ConflitoDeAtualizacao(); // removed by another workstation
     const double saldo = Format::roundHalfAway(q.value(0).toDouble(), 2);

@@ -567,7 +567,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                 } catch (const RecusaDaPostagem &) {
                     saldo = 0;
                 } catch (const DatabaseError &e) {
-                    if (!conflitoDeAtualizacao(e))
+                    if (!registroEmUso(e))
                         throw;
                     emUso = true;
                     break;
