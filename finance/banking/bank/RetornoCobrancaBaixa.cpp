@@ -58,12 +58,12 @@ double reais(qint64 centavos)
     return double(centavos) / 100.0;
 }
 
-QString dinheiro(double v)
+QString textoEmReais(double v)
 {
     return QStringLiteral("R$ ") + Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
 
-QString dia(const QDate &d)
+QString textoDaData(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -137,23 +137,23 @@ QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, co
         if (!t.DataOcorrencia.isValid())
             d << QStringLiteral("data da ocorrência inválida ou em branco");
         else if (t.DataOcorrencia > hoje)
-            d << QStringLiteral("data da ocorrência (%1) posterior a hoje").arg(dia(t.DataOcorrencia));
+            d << QStringLiteral("data da ocorrência (%1) posterior a hoje").arg(textoDaData(t.DataOcorrencia));
         else if (emissao.isValid() && t.DataOcorrencia < emissao)
             d << QStringLiteral("data da ocorrência (%1) anterior à emissão do boleto (%2)")
-                     .arg(dia(t.DataOcorrencia), dia(emissao));
+                     .arg(textoDaData(t.DataOcorrencia), textoDaData(emissao));
     }
     if (!std::isfinite(tarifa) || tarifa < 0)
         d << QStringLiteral("tarifa inválida");
     else if (tarifa > kTarifaMaxima)
         d << QStringLiteral("tarifa (%1) acima do limite de %2")
-                 .arg(dinheiro(tarifa), dinheiro(kTarifaMaxima));
+                 .arg(textoEmReais(tarifa), textoEmReais(kTarifaMaxima));
     if (!liquidado)
         return d;
     const double pago = valorPago(t);
     if (pago <= 0)
         d << QStringLiteral("valor pago zerado");
     else if (tarifa > pago && tarifa <= kTarifaMaxima)
-        d << QStringLiteral("tarifa (%1) acima do valor pago (%2)").arg(dinheiro(tarifa), dinheiro(pago));
+        d << QStringLiteral("tarifa (%1) acima do valor pago (%2)").arg(textoEmReais(tarifa), textoEmReais(pago));
     const struct
     {
         const char *campo;
@@ -177,13 +177,13 @@ QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, co
     const double documento = t.ValorDocumento().toDouble();
     if (documento > 0 && pago > kVezesOValor * (documento + juros))
         d << QStringLiteral("valor pago (%1) acima de %2 vezes o valor do título (%3)")
-                 .arg(dinheiro(pago))
+                 .arg(textoEmReais(pago))
                  .arg(kVezesOValor)
-                 .arg(dinheiro(documento));
+                 .arg(textoEmReais(documento));
     if (pago > 0 && emCentavos(juros)
                         > emCentavos(pago) + emCentavos(t.ValorDesconto.toDouble())
                               + emCentavos(t.ValorAbatimento.toDouble()))
-        d << QStringLiteral("juros (%1) acima do valor pago (%2)").arg(dinheiro(juros), dinheiro(pago));
+        d << QStringLiteral("juros (%1) acima do valor pago (%2)").arg(textoEmReais(juros), textoEmReais(pago));
     return d;
 }
 
@@ -577,7 +577,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             }
             if (emUso) {
                 anotarRecusa(execucao, kEmUso,
-                             linha + QStringLiteral(": %1 pagos em %2").arg(dinheiro(reais(pago)), dia(data)));
+                             linha + QStringLiteral(": %1 pagos em %2").arg(textoEmReais(reais(pago)), textoDaData(data)));
                 continue;
             }
 
