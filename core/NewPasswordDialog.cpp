@@ -1,9 +1,8 @@
 #include "core/NewPasswordDialog.h"
 
-#include "core/PasswordHash.h"
+#include "core/UserPassword.h"
 #include "core/Usuario.h"
 #include "platform/Exceptions.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -14,47 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace UserPassword {
-
-QString problem(const QString &password)
-{
-    if (password.size() < 6 || password.size() > 12)
-        return QStringLiteral("Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 "
-                              "digitos.");
-    if (password.trimmed().isEmpty())
-        return QStringLiteral("Atenção...\nA Senha não pode ser em branco.");
-    return {};
-}
-
-bool masterNeedsPassword(SqlConnection &connection)
-{
-    const QVariant senha =
-        connection.value(QStringLiteral("SELECT SENHA FROM USUARIO WHERE PKIDUSUARIO = 0"));
-    // No MASTER row at all: nobody to give a password to.
-    return senha.isValid() && senha.toString().trimmed().isEmpty();
-}
-
-QString masterLogin(SqlConnection &connection)
-{
-    return connection.value(QStringLiteral("SELECT LOGIN FROM USUARIO WHERE PKIDUSUARIO = 0"))
-        .toString()
-        .trimmed();
-}
-
-void setMasterPassword(SqlConnection &connection, const QString &password)
-{
-    const QString why = problem(password);
-    if (!why.isEmpty())
-        throw Error(why);
-    SqlTransaction transaction(connection);
-    connection.execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, DT_ALT = current_date "
-                                      "WHERE PKIDUSUARIO = 0"),
-                       {PasswordHash::hash(password)});
-    transaction.commit();
-}
-
-} // namespace UserPassword
 
 namespace {
 
@@ -72,19 +30,27 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name)
 NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner), m_mode(mode)
 {
     const bool first = mode == Mode::FirstMasterPassword;
-    setObjectName(first ? QStringLiteral("fSenhaInicialMaster") : QStringLiteral("fAlterarSenha"));
-    setWindowTitle(first ? QStringLiteral("Senha do usuário MASTER")
-                         : QStringLiteral("Alterar Minha Senha"));
+    const bool forced = mode == Mode::ForcedChange;
+    setObjectName(first    ? QStringLiteral("fSenhaInicialMaster")
+                  : forced ? QStringLiteral("fTrocarSenhaAntiga")
+                           : QStringLiteral("fAlterarSenha"));
+    setWindowTitle(first    ? QStringLiteral("Senha do usuário MASTER")
+                   : forced ? QStringLiteral("Trocar a Senha")
+                            : QStringLiteral("Alterar Minha Senha"));
 
     lblExplicacao = new QLabel(this);
     lblExplicacao->setObjectName(QStringLiteral("lblExplicacao"));
     lblExplicacao->setWordWrap(true);
     lblExplicacao->setText(
-        first ? QStringLiteral("Este banco de dados ainda não tem a senha do usuário MASTER, "
-                               "o administrador do sistema.\nDefina-a agora: ela será pedida "
-                               "em cada entrada como MASTER.\nMinimo de 6  e máximo 12 digitos.")
-              : QStringLiteral("Informe a senha atual e a nova senha duas vezes.\n"
-                               "Minimo de 6  e máximo 12 digitos."));
+        first    ? QStringLiteral("Este banco de dados ainda não tem a senha do usuário MASTER, "
+                                  "o administrador do sistema.\nDefina-a agora: ela será pedida "
+                                  "em cada entrada como MASTER.\nMinimo de 6  e máximo 12 digitos.")
+        : forced ? QStringLiteral("A sua senha foi gravada por uma versão anterior do sistema, "
+                                  "de uma forma que não a protege mais.\nEscolha uma senha nova "
+                                  "para entrar: a atual deixa de valer.\nMinimo de 6  e máximo 12 "
+                                  "digitos.")
+                 : QStringLiteral("Informe a senha atual e a nova senha duas vezes.\n"
+                                  "Minimo de 6  e máximo 12 digitos."));
 
     EdtSenhaAtual = passwordEdit(this, "EdtSenhaAtual");
     EdtNovaSenha = passwordEdit(this, "EdtNovaSenha");
@@ -96,10 +62,10 @@ NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner)
     bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
 
     auto *form = new QFormLayout;
-    if (first)
-        EdtSenhaAtual->hide();
-    else
+    if (mode == Mode::ChangeOwnPassword)
         form->addRow(QStringLiteral("Senha atual"), EdtSenhaAtual);
+    else
+        EdtSenhaAtual->hide();
     form->addRow(QStringLiteral("Nova senha"), EdtNovaSenha);
     form->addRow(QStringLiteral("Repita a nova senha"), EdtConfirmacao);
     auto *buttons = new QHBoxLayout;
@@ -117,7 +83,12 @@ NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner)
     // Enter in the repeated password, the last thing typed, reaches the dialog and presses OK.
     EdtConfirmacao->setProperty("handlesEnter", true);
     installEnterAsTab(this);
-    (first ? EdtNovaSenha : EdtSenhaAtual)->setFocus();
+    (mode == Mode::ChangeOwnPassword ? EdtSenhaAtual : EdtNovaSenha)->setFocus();
+}
+
+void NewPasswordDialog::setSenhaAtual(const QString &senha)
+{
+    EdtSenhaAtual->setText(senha);
 }
 
 QString NewPasswordDialog::password() const
@@ -137,6 +108,14 @@ void NewPasswordDialog::bbOKClick()
         Messages::warning(QStringLiteral("Atenção...\nA confirmação não confere com a nova senha."));
         EdtConfirmacao->clear();
         EdtConfirmacao->setFocus();
+        abortSilently();
+    }
+    // The password that stopped protecting the account is replaced by another one.
+    if (m_mode == Mode::ForcedChange && EdtNovaSenha->text() == EdtSenhaAtual->text()) {
+        Messages::warning(QStringLiteral("Atenção...\nA nova senha deve ser diferente da atual."));
+        EdtNovaSenha->clear();
+        EdtConfirmacao->clear();
+        EdtNovaSenha->setFocus();
         abortSilently();
     }
     if (m_mode == Mode::ChangeOwnPassword) {

@@ -12,16 +12,38 @@
 namespace {
 
 const char kPrefix[] = "$P1$";
+// An unsalted MD5 digest of an earlier version, wrapped by the upgrade.
+const char kWrappedPrefix[] = "$M1$";
 constexpr int kPrefixLength = 4;
 constexpr int kSaltBytes = 9;    // 12 base64 characters, no padding
 constexpr int kDigestBytes = 18; // 24 base64 characters, no padding
 constexpr int kIterations = 200000;
 constexpr int kStoredLength = kPrefixLength + 12 + 24;
 
-bool isLegacyMd5(const QString &stored)
+QByteArray newSalt()
 {
-    static const QRegularExpression md5(QStringLiteral("^[0-9a-f]{32}$"));
-    return md5.match(stored).hasMatch();
+    QByteArray salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltBytes) != 1)
+        throw Error(QStringLiteral("Não foi possível gerar o sal da senha."));
+    return salt;
+}
+
+// prefix + salt + the derivation of `secret` under it.
+QString stored(const char *prefix, const QByteArray &secret)
+{
+    const QByteArray salt = newSalt();
+    return QString::fromLatin1(prefix) + QString::fromLatin1(salt.toBase64())
+           + QString::fromLatin1(
+               PasswordHash::pbkdf2(secret, salt, kIterations, kDigestBytes).toBase64());
+}
+
+// Whether `secret` derives to the digest of a value of the salted layout.
+bool derivesTo(const QByteArray &secret, const QString &value)
+{
+    const QByteArray salt = QByteArray::fromBase64(value.mid(kPrefixLength, 12).toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(value.mid(kPrefixLength + 12).toLatin1());
+    return PasswordHash::sameBytes(expected,
+                                   PasswordHash::pbkdf2(secret, salt, kIterations, kDigestBytes));
 }
 
 } // namespace
@@ -48,11 +70,20 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
 
 QString hash(const QString &password)
 {
-    QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltBytes) != 1)
-        throw Error(QStringLiteral("Não foi possível gerar o sal da senha."));
-    return QString::fromLatin1(kPrefix) + QString::fromLatin1(salt.toBase64())
-           + QString::fromLatin1(pbkdf2(password.toUtf8(), salt, kIterations, kDigestBytes).toBase64());
+    return stored(kPrefix, password.toUtf8());
+}
+
+bool isLegacyDigest(const QString &stored)
+{
+    static const QRegularExpression md5(QStringLiteral("^[0-9a-f]{32}$"));
+    return md5.match(stored.trimmed()).hasMatch();
+}
+
+QString wrapLegacyDigest(const QString &md5)
+{
+    if (!isLegacyDigest(md5))
+        return {};
+    return stored(kWrappedPrefix, md5.trimmed().toLatin1());
 }
 
 bool verify(const QString &typed, const QString &stored, bool *outdated)
@@ -62,18 +93,20 @@ bool verify(const QString &typed, const QString &stored, bool *outdated)
     const QString value = stored.trimmed();
     if (value.isEmpty() || typed.isEmpty())
         return false;
-    if (value.startsWith(QLatin1String(kPrefix)) && value.size() == kStoredLength) {
-        const QByteArray salt = QByteArray::fromBase64(value.mid(kPrefixLength, 12).toLatin1());
-        const QByteArray expected = QByteArray::fromBase64(value.mid(kPrefixLength + 12).toLatin1());
-        return sameBytes(expected, pbkdf2(typed.toUtf8(), salt, kIterations, kDigestBytes));
+    bool ok = false;
+    bool older = false;
+    if (value.size() == kStoredLength && value.startsWith(QLatin1String(kPrefix))) {
+        ok = derivesTo(typed.toUtf8(), value);
+    } else if (value.size() == kStoredLength && value.startsWith(QLatin1String(kWrappedPrefix))) {
+        ok = derivesTo(GerarHashMD5(typed).toLatin1(), value);
+        older = true;
+    } else if (isLegacyDigest(value)) {
+        ok = sameBytes(value.toLatin1(), GerarHashMD5(typed).toLatin1());
+        older = true;
     }
-    if (isLegacyMd5(value)) {
-        const bool ok = sameBytes(value.toLatin1(), GerarHashMD5(typed).toLatin1());
-        if (ok && outdated)
-            *outdated = true;
-        return ok;
-    }
-    return false;
+    if (ok && outdated)
+        *outdated = older;
+    return ok;
 }
 
 } // namespace PasswordHash

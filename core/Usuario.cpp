@@ -1,10 +1,13 @@
 #include "core/Usuario.h"
 
 #include "core/PasswordHash.h"
+#include "core/UserPassword.h"
 
 #include "data/LoggedUser.h"
 #include "data/DMServer.h"
+#include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/os/DadosPC_Net.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/Messages.h"
@@ -77,18 +80,160 @@ std::unique_ptr<SqlConnection> TUsuario::connect(const QString &label) const
     return conn;
 }
 
+void TUsuario::readConnectionFile()
+{
+    const IniFile ini(ProgramFolder::path() + QStringLiteral("dbxconnections.ini"));
+    const QString section = QStringLiteral("KORVA");
+    FDBCaminho = ini.readString(section, QStringLiteral("database"));
+    FDBUsuario = ini.readString(section, QStringLiteral("user_name"));
+    FDBSenha = ini.readString(section, QStringLiteral("password"));
+}
+
 bool TUsuario::Login(const QString &AUsuario, const QString &ASenha,
                      const QList<QAction *> &Acoes)
 {
+    return logIn(AUsuario, ASenha, Acoes, nullptr);
+}
+
+bool TUsuario::Login(const QString &AUsuario, const QString &ASenha,
+                     const QList<QAction *> &Acoes, const QString &ANovaSenha)
+{
+    return logIn(AUsuario, ASenha, Acoes, &ANovaSenha);
+}
+
+namespace {
+
+// A user row a login name finds, with its count of wrong passwords.
+struct LoginRow
+{
+    int id = 0;
+    int perfil = 0;
+    QString nome, login, senha;
+    bool administrador = false, autorizaPagto = false, auditorCaixa = false;
+    bool inativo = false;
+    int falhas = 0;
+    int empresa = 0;
+    // Milliseconds the next try still waits (0: none).
+    qint64 esperaMs = 0;
+};
+
+const char *const kLoginRows =
+    " SELECT PKIDUSUARIO, FKIDPERFIL, NOME, LOGIN, SENHA, ADMINISTRADOR,  IND_AUTORIZACAO, "
+    "AUDITOR_CAIXA, ATIVO, COALESCE(FALHAS_LOGIN, 0), ID_EMPRESA, "
+    "DATEDIFF(MILLISECOND FROM ULTIMA_FALHA_LOGIN TO CURRENT_TIMESTAMP)   FROM USUARIO"
+    " WHERE LOGIN = :pa0";
+
+QList<LoginRow> loginRows(SqlConnection &conn, const QString &login)
+{
+    QList<LoginRow> rows;
+    QSqlQuery q = conn.query(QString::fromLatin1(kLoginRows), {login});
+    while (q.next()) {
+        LoginRow r;
+        r.id = q.value(0).toInt();
+        r.perfil = q.value(1).toInt();
+        r.nome = q.value(2).toString().trimmed();
+        r.login = q.value(3).toString().trimmed();
+        r.senha = q.value(4).toString().trimmed();
+        r.administrador = isYes(q.value(5));
+        r.autorizaPagto = isYes(q.value(6));
+        r.auditorCaixa = isYes(q.value(7));
+        r.inativo = q.value(8).toString().trimmed() == QLatin1String("N");
+        r.falhas = q.value(9).toInt();
+        r.empresa = q.value(10).toInt();
+        if (!q.value(11).isNull()) {
+            const qint64 devida = qint64(LoginWait::secondsAfter(r.falhas)) * 1000;
+            r.esperaMs = std::clamp(devida - q.value(11).toLongLong(), qint64(0), devida);
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+int waitSeconds(const QList<LoginRow> &rows)
+{
+    qint64 ms = 0;
+    for (const LoginRow &r : rows)
+        ms = std::max(ms, r.esperaMs);
+    return int((ms + 999) / 1000);
+}
+
+// A stored value no password derives to: a login name that no user has is refused after the
+// same work as a wrong password, so the time taken does not tell which names exist.
+const QString kNoUser = QStringLiteral("$P1$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+
+// Counts a refused login against the login name and writes it to the audit log (who, which
+// workstation, when, why). Another workstation refused at the same moment may hold the rows:
+// the write is tried again. Answers the count of wrong passwords in a row.
+int recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginRow> &rows,
+                  const QString &motivo)
+{
+    const TDadosPC_Net estacao;
+    const QString nome = login.left(40);
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        try {
+            SqlTransaction transaction(conn);
+            int falhas = 0;
+            int empresa = 0;
+            if (!rows.isEmpty()) {
+                conn.execute(QStringLiteral("UPDATE USUARIO SET FALHAS_LOGIN = COALESCE(FALHAS_LOGIN, "
+                                            "0) + 1, ULTIMA_FALHA_LOGIN = CURRENT_TIMESTAMP "
+                                            "WHERE LOGIN = :pa0"),
+                             {login});
+                falhas = conn.value(QStringLiteral("SELECT MAX(FALHAS_LOGIN) FROM USUARIO "
+                                                   "WHERE LOGIN = :pa0"),
+                                    {login})
+                             .toInt();
+                empresa = rows.front().empresa;
+            } else {
+                empresa = conn.value(QStringLiteral("SELECT MIN(ID) FROM EMPRESA")).toInt();
+            }
+            const QString texto =
+                rows.isEmpty()
+                    ? QStringLiteral("Login recusado para \"%1\": %2. Estação: %3.")
+                          .arg(nome, motivo, estacao.Computador())
+                    : QStringLiteral("Login recusado para \"%1\": %2 (%3ª tentativa errada "
+                                     "seguida). Estação: %4.")
+                          .arg(nome, motivo)
+                          .arg(falhas)
+                          .arg(estacao.Computador());
+            conn.execute(QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,"
+                                        "SERIEHD,ID_EMPRESA)  Values(:pa0,:pa1,:pa2,CURRENT_TIMESTAMP,"
+                                        ":pa3,:pa4,:pa5,:pa6) "),
+                         {rows.isEmpty() ? kLoginDesconhecido : rows.front().id,
+                          QString::fromLatin1(kAcaoLoginRecusado), QStringLiteral("USUARIO"), texto,
+                          PegaIpLocal().left(15), SerialVolumeDisco(QStringLiteral("C")).left(30),
+                          empresa});
+            transaction.commit();
+            return falhas;
+        } catch (const DatabaseError &) {
+            // Held by another workstation's refusal: once more.
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int TUsuario::EsperaDoLogin(const QString &AUsuario)
+{
+    if (FDBCaminho.isEmpty())
+        readConnectionFile();
+    try {
+        auto conn = connect(QStringLiteral("Erro Login Usuario"));
+        return waitSeconds(loginRows(*conn, AUsuario));
+    } catch (const DatabaseError &) {
+        // The login itself says what is wrong with the database.
+        return 0;
+    }
+}
+
+bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
+                     const QList<QAction *> &Acoes, const QString *novaSenha)
+{
     const QString label = QStringLiteral("Erro Login Usuario");
-    const IniFile ini(ProgramFolder::path() + QStringLiteral("dbxconnections.ini"));
-    const QString section = QStringLiteral("KORVA");
-    const QString caminho = ini.readString(section, QStringLiteral("database"));
-    const QString usuario = ini.readString(section, QStringLiteral("user_name"));
-    const QString senha = ini.readString(section, QStringLiteral("password"));
-    FDBCaminho = caminho;
-    FDBUsuario = usuario;
-    FDBSenha = senha;
+    FSegundosDeEspera = 0;
+    FPrecisaNovaSenha = false;
+    readConnectionFile();
 
     std::unique_ptr<SqlConnection> conn;
     try {
@@ -99,49 +244,84 @@ bool TUsuario::Login(const QString &AUsuario, const QString &ASenha,
         throw;
     }
 
-    QSqlQuery q;
+    QList<LoginRow> rows;
     try {
-        q = conn->query(QStringLiteral(" SELECT PKIDUSUARIO, FKIDPERFIL, NOME, LOGIN, SENHA, "
-                                       "ADMINISTRADOR,  IND_AUTORIZACAO, AUDITOR_CAIXA   FROM USUARIO"
-                                       " WHERE LOGIN = :pa0"),
-                        {AUsuario});
+        rows = loginRows(*conn, AUsuario);
     } catch (const DatabaseError &e) {
         throw DatabaseError(queryError(label, e.message()));
     }
-    // The password is checked here, not in the query: its stored form is salted.
-    bool found = false;
-    bool outdated = false;
-    while (!found && q.next())
-        found = PasswordHash::verify(ASenha, q.value(4).toString(), &outdated);
-    if (!found)
+    // After wrong passwords in a row the next one is not even checked before its time.
+    FSegundosDeEspera = waitSeconds(rows);
+    if (FSegundosDeEspera > 0)
         return false;
 
-    FID = q.value(0).toInt();
-    FPerfilID = q.value(1).toInt();
-    FNome = q.value(2).toString().trimmed();
-    FLogin = q.value(3).toString().trimmed();
-    FSenha = q.value(4).toString().trimmed();
-    FAdministrador = isYes(q.value(5));
-    FAutorizarPagto = isYes(q.value(6));
-    FAuditor_Caixa = isYes(q.value(7));
+    // The password is checked here, not in the query: its stored form is salted.
+    const LoginRow *found = nullptr;
+    bool outdated = false;
+    for (const LoginRow &r : rows) {
+        if (PasswordHash::verify(ASenha, r.senha, &outdated)) {
+            found = &r;
+            break;
+        }
+    }
+    if (rows.isEmpty())
+        PasswordHash::verify(ASenha, kNoUser);
+    // An inactive user is refused as a wrong password is: the message tells nobody which.
+    if (!found || found->inativo) {
+        recordRefusal(*conn, AUsuario, rows,
+                      rows.isEmpty() ? QStringLiteral("usuário inexistente")
+                      : found        ? QStringLiteral("usuário inativo")
+                                     : QStringLiteral("senha errada"));
+        return false;
+    }
+    if (outdated && !novaSenha) {
+        FPrecisaNovaSenha = true;
+        return false;
+    }
+
+    const LoginRow r = *found;
+    QString senha = r.senha;
+    if (outdated) {
+        const QString why = UserPassword::problem(*novaSenha);
+        if (!why.isEmpty())
+            throw Error(why);
+        senha = PasswordHash::hash(*novaSenha);
+        try {
+            SqlTransaction transaction(*conn);
+            conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, DT_ALT = current_date, "
+                                         "FALHAS_LOGIN = 0, ULTIMA_FALHA_LOGIN = NULL "
+                                         "WHERE PKIDUSUARIO = :pa1"),
+                          {senha, r.id});
+            transaction.commit();
+        } catch (const DatabaseError &e) {
+            throw DatabaseError(QStringLiteral("Erro Salva Nova Senha \"ExecuteQuery\".\nError: %1")
+                                    .arg(e.message()));
+        }
+    } else if (r.falhas > 0) {
+        try {
+            SqlTransaction transaction(*conn);
+            conn->execute(QStringLiteral("UPDATE USUARIO SET FALHAS_LOGIN = 0, ULTIMA_FALHA_LOGIN = "
+                                         "NULL WHERE PKIDUSUARIO = :pa0"),
+                          {r.id});
+            transaction.commit();
+        } catch (const DatabaseError &) {
+            // The count starts again at the next login.
+        }
+    }
+    conn.reset();
+
+    FID = r.id;
+    FPerfilID = r.perfil;
+    FNome = r.nome;
+    FLogin = r.login;
+    FSenha = senha;
+    FAdministrador = r.administrador;
+    FAutorizarPagto = r.autorizaPagto;
+    FAuditor_Caixa = r.auditorCaixa;
     FLogado = true;
     FAcoes.clear();
     for (QAction *a : Acoes)
         FAcoes << a;
-    q = QSqlQuery();
-    if (outdated) {
-        // The older unsalted digest is replaced by the current form at this login.
-        FSenha = PasswordHash::hash(ASenha);
-        try {
-            SqlTransaction transaction(*conn);
-            conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0 WHERE PKIDUSUARIO = :pa1"),
-                          {FSenha, FID});
-            transaction.commit();
-        } catch (const DatabaseError &) {
-            // The old form still logs in; the next login tries again.
-        }
-    }
-    conn.reset();
 
     if (FAdministrador)
         return true;

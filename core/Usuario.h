@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 class SqlConnection;
@@ -24,10 +25,39 @@ struct TDadosUsuario
     QString Nome;
 };
 
+// How long a login waits after wrong passwords in a row for the same login name. The count and
+// the time of the last wrong password are kept in the user's row, so the wait holds on every
+// workstation of the database and after the program starts again, and it is measured by the
+// database's clock, which all workstations share.
+namespace LoginWait {
+
+// Wrong passwords in a row that cost nothing.
+inline constexpr int kFreeFailures = 5;
+// The first wait, and the longest.
+inline constexpr int kFirstSeconds = 5;
+inline constexpr int kLongestSeconds = 300;
+
+// Seconds the next try waits after `failures` wrong passwords in a row, counted from the last
+// one: nothing before the fifth, then 5 s, doubling with each further one up to 5 minutes.
+constexpr int secondsAfter(int failures)
+{
+    if (failures < kFreeFailures)
+        return 0;
+    const int doublings = std::min(failures - kFreeFailures, 10);
+    return std::min(kLongestSeconds, kFirstSeconds << doublings);
+}
+
+} // namespace LoginWait
+
+// A refused login's row of the audit log (LOG): this action, table USUARIO, the key of the user
+// the login name names (kLoginDesconhecido when none has it) and the reason and workstation.
+inline constexpr char kAcaoLoginRecusado[] = "L";
+inline constexpr int kLoginDesconhecido = -1;
+
 // The logged-in user of the process: who, with which profile and flags, and the profile's
 // answers to the permission questions of the screens. One instance, reached through
 // GetInstance. Passwords are stored only in the form of PasswordHash; a user whose password
-// still has the older MD5 form gets the new form when logging in with it.
+// still has an MD5 form chooses a new one at the login that uses it.
 class TUsuario
 {
 public:
@@ -38,9 +68,23 @@ public:
 
     // Looks the user up by login and checks the password as typed against the stored form. A
     // non-administrator's profile then enables or disables the given actions. False when no
-    // user matches or the profile could not be loaded; a failed login leaves the previous user
-    // in place.
+    // active user has that login and password, while the login name still waits after wrong
+    // passwords (SegundosDeEspera, the password is not checked then), when the password must be
+    // replaced (PrecisaNovaSenha), or when the profile could not be loaded. A wrong password,
+    // or the right one of an inactive user, counts against the login name and is written to
+    // the audit log with the workstation. A failed login leaves the previous user in place.
     bool Login(const QString &AUsuario, const QString &ASenha, const QList<QAction *> &Acoes);
+    // The same for a password that must be replaced: the typed one must still match, and the
+    // new one (under the user registry's rules) takes its place when the login succeeds.
+    bool Login(const QString &AUsuario, const QString &ASenha, const QList<QAction *> &Acoes,
+               const QString &ANovaSenha);
+    // Why the last Login failed: seconds the login name still had to wait (0: it did not
+    // wait), and whether the password matched but must be replaced by a new one first.
+    int SegundosDeEspera() const { return FSegundosDeEspera; }
+    bool PrecisaNovaSenha() const { return FPrecisaNovaSenha; }
+    // Seconds a login name still waits before its next password is checked (0: none). Reads
+    // the database of the last Login.
+    int EsperaDoLogin(const QString &AUsuario);
     // The permissions of the profile on an action's screen (all for an administrator).
     TPermissao GetPermissao(const QString &sNomeAction);
     TDadosUsuario GetIDUsuario();
@@ -70,6 +114,9 @@ private:
     // A login of its own to the main database with the path, user and password read at
     // login; the label starts the message of a failure to connect.
     std::unique_ptr<SqlConnection> connect(const QString &label) const;
+    bool logIn(const QString &login, const QString &typed, const QList<QAction *> &actions,
+               const QString *newPassword);
+    void readConnectionFile();
 
     int FID = 0;
     QString FSenha;
@@ -82,4 +129,6 @@ private:
     bool FAdministrador = false;
     bool FAutorizarPagto = false;
     bool FAuditor_Caixa = false;
+    int FSegundosDeEspera = 0;
+    bool FPrecisaNovaSenha = false;
 };

@@ -14,9 +14,10 @@ bool TDMClient::LocalizaEmpresas_Usuario(int iIDUsuario)
 bool TDMClient::LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const QDate &pDtInicio)
 {
     return openSelection(cdsLog,
-                         QStringLiteral(" select L.* , (U.Nome)As NomeUsuario  From Log L, Usuario U "
-                                        " Where L.ID_Usuario = U.PKIDUSUARIO "
-                                        " and L.DATAHORA >= :pa0  and L.DATAHORA <= :pa1 ")
+                         // A refused login of a name no user has is listed too.
+                         QStringLiteral(" select L.* , (U.Nome)As NomeUsuario  From Log L "
+                                        " left join Usuario U on L.ID_Usuario = U.PKIDUSUARIO "
+                                        " Where L.DATAHORA >= :pa0  and L.DATAHORA <= :pa1 ")
                              + pSqlCompl + QStringLiteral(" Order By 1 DESC "),
                          // Whole days: the first minute of the start day is no less part of it.
                          periodParams(Period::WholeDays, pDtInicio, pDtFim),

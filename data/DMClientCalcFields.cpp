@@ -8,7 +8,8 @@
 namespace {
 
 const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
-                             {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
+                             {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"},
+                             {"L", u"Login recusado"}};
 
 // The word of a code, or the text given when the table has none.
 template <std::size_t N>

@@ -14,8 +14,8 @@ using namespace DeclShorthands;
 
 // The log rows with the name of the user who wrote them.
 const char *const kLogSelect =
-    " select L.* , (U.Nome)As NomeUsuario  From Log L, Usuario U "
-    " Where L.ID_Usuario = U.PKIDUSUARIO ";
+    " select L.* , (U.Nome)As NomeUsuario  From Log L "
+    " left join Usuario U on L.ID_Usuario = U.PKIDUSUARIO ";
 
 // clang-format off
 const DataSetDecl kAccessAndPeople[] = {

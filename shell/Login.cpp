@@ -1,5 +1,6 @@
 #include "shell/Login.h"
 
+#include "core/NewPasswordDialog.h"
 #include "core/ScreenHelpers.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +52,13 @@ TFrmLogin::TFrmLogin(QWidget *owner, const QList<QAction *> &acoes)
     pVersao = new QLabel(this);
     pVersao->setObjectName(QStringLiteral("pVersao"));
     pVersao->setFrameShape(QFrame::StyledPanel);
+    lblEspera = new QLabel(this);
+    lblEspera->setObjectName(QStringLiteral("lblEspera"));
+    lblEspera->setWordWrap(true);
+    lblEspera->hide();
+    m_wait = new QTimer(this);
+    m_wait->setInterval(1000);
+    connect(m_wait, &QTimer::timeout, this, [this] { Handlers::run([this] { waitTick(); }); });
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Usuário"), EdtUsuario);
@@ -61,6 +70,7 @@ TFrmLogin::TFrmLogin(QWidget *owner, const QList<QAction *> &acoes)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(CheckBox1);
+    layout->addWidget(lblEspera);
     layout->addLayout(buttons);
     layout->addWidget(pVersao);
     setTabOrder(EdtUsuario, EdtSenha);
@@ -99,6 +109,8 @@ void TFrmLogin::FormShow()
 void TFrmLogin::bbOKClick()
 {
     WaitScreenGuard guard;
+    if (m_wait->isActive())
+        return;
     if (EdtUsuario->text().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... É necessário informar um Usuário!\n"
                                          "Não é aceito Usuário em branco."));
@@ -113,18 +125,75 @@ void TFrmLogin::bbOKClick()
     }
     IniciarScreenProgress();
     EventWait::processEventsFor(EventWait::showPauseMs);
+    TUsuario *usuario = TUsuario::GetInstance();
     // The password goes as typed: blanks around it belong to it.
-    if (TUsuario::GetInstance()->Login(EdtUsuario->text(), EdtSenha->text(), m_acoes)) {
-        if (CheckBox1->isChecked())
-            UserRegistry::writeString(QString::fromLatin1(kRegistryKey),
-                                      QString::fromLatin1(kUserNameValue), EdtUsuario->text());
+    if (usuario->Login(EdtUsuario->text(), EdtSenha->text(), m_acoes)) {
+        remember();
         accept();
         return;
     }
     EncerrarScreenProgress();
+    if (usuario->SegundosDeEspera() > 0) {
+        waitForTry(usuario->SegundosDeEspera());
+        return;
+    }
+    if (usuario->PrecisaNovaSenha()) {
+        NewPasswordDialog troca(NewPasswordDialog::Mode::ForcedChange, this);
+        troca.setSenhaAtual(EdtSenha->text());
+        if (ModalRunner::exec(&troca) == QDialog::Accepted
+            && usuario->Login(EdtUsuario->text(), EdtSenha->text(), m_acoes, troca.password())) {
+            Messages::information(QStringLiteral("Senha alterada com sucesso."));
+            remember();
+            accept();
+            return;
+        }
+        // Without a new password the old one lets nobody in.
+        EdtSenha->clear();
+        EdtSenha->setFocus();
+        return;
+    }
     Messages::warning(QStringLiteral("Atenção...\nUsuário ou senha inválidos.\n"
                                      "Por favor tente novamente!!!!"));
     EdtUsuario->setFocus();
+}
+
+void TFrmLogin::remember()
+{
+    if (CheckBox1->isChecked())
+        UserRegistry::writeString(QString::fromLatin1(kRegistryKey),
+                                  QString::fromLatin1(kUserNameValue), EdtUsuario->text());
+}
+
+void TFrmLogin::waitForTry(int seconds)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtUsuario, EdtSenha, bbOK, CheckBox1})
+        w->setEnabled(false);
+    showWait(seconds);
+    m_wait->start();
+    bbCancelar->setFocus();
+}
+
+void TFrmLogin::showWait(int seconds)
+{
+    lblEspera->setText(QStringLiteral("Atenção... Foram muitas tentativas com senha errada para "
+                                      "este usuário.\nA próxima será feita em %1 segundo(s).")
+                           .arg(seconds));
+    lblEspera->show();
+}
+
+void TFrmLogin::waitTick()
+{
+    // Asked of the database each time: another workstation's wrong passwords lengthen it too.
+    const int seconds = TUsuario::GetInstance()->EsperaDoLogin(EdtUsuario->text());
+    if (seconds > 0) {
+        showWait(seconds);
+        return;
+    }
+    m_wait->stop();
+    lblEspera->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtUsuario, EdtSenha, bbOK, CheckBox1})
+        w->setEnabled(true);
+    bbOKClick();
 }
 
 void TFrmLogin::bbCancelarClick()

@@ -8,10 +8,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // The login dialog: user name and password, checked by TUsuario::Login against the form
 // stored for the user. Accepted when the login succeeded; the user name may be remembered
-// for this computer's user.
+// for this computer's user. After wrong passwords in a row the next try waits its time
+// (LoginWait), counted down in the dialog, and then runs by itself; a password stored by an
+// earlier version in an MD5 form is replaced by a new one before the login goes on.
 class TFrmLogin : public QDialog
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public:
     QPushButton *bbOK;
     QPushButton *bbCancelar;
     QLabel *pVersao;
+    // The wait before the next try, counted down; hidden while there is none.
+    QLabel *lblEspera;
 
 public slots:
     void FormShow();
@@ -36,6 +41,12 @@ protected:
 
 private:
     void FormCreate();
+    void remember();
+    // Holds the try until the login name's wait has passed, then runs it.
+    void waitForTry(int seconds);
+    void waitTick();
+    void showWait(int seconds);
 
     QList<QAction *> m_acoes;
+    QTimer *m_wait;
 };

@@ -361,6 +361,19 @@ void TfPrincipal::FormCreate()
     wait.show();
     EventWait::processEventsFor(EventWait::showPauseMs);
 
+    // MASTER without a password is set only by the database's owner: any other start says so,
+    // and goes on only when someone else can log in.
+    SqlConnection &conexao = *DMServer->Conexao;
+    if (UserPassword::masterNeedsPassword(conexao) && !UserPassword::ownersFirstStart(conexao)) {
+        wait.close();
+        Messages::bringApplicationToFront();
+        Messages::warning(UserPassword::masterWithoutPasswordMessage(conexao.params().database));
+        if (!UserPassword::anotherUserCanLogIn(conexao)) {
+            AppLifecycle::terminate();
+            abortSilently();
+        }
+    }
+
     if (!DMClient->VerificaEmpresasExistentes() && StartupHooks::firstRunSetup) {
         wait.close();
         StartupHooks::firstRunSetup(this);
@@ -486,8 +499,10 @@ void TfPrincipal::Login_Logout()
     // Every action starts from what exists; a non-administrator's profile then narrows it.
     enableAvailableActions();
     int result = QDialog::Rejected;
-    if (UserPassword::masterNeedsPassword(*DMServer->Conexao)) {
-        // A new database: MASTER gets its password now and is logged in with it.
+    if (UserPassword::masterNeedsPassword(*DMServer->Conexao)
+        && UserPassword::ownersFirstStart(*DMServer->Conexao)) {
+        // A database made on this machine, at its first start: MASTER gets its password now
+        // and is logged in with it.
         NewPasswordDialog primeira(NewPasswordDialog::Mode::FirstMasterPassword, this);
         if (ModalRunner::exec(&primeira) == QDialog::Accepted) {
             UserPassword::setMasterPassword(*DMServer->Conexao, primeira.password());

@@ -1,12 +1,13 @@
 #include "core/upgrade/DatabaseCreator.h"
 
-#include "core/NewPasswordDialog.h"
+#include "core/UserPassword.h"
 #include "core/Utilities.h"
 #include "core/upgrade/BaseSchema.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/SchemaVersion.h"
 #include "data/DMServer.h"
 #include "platform/data/FirebirdAdmin.h"
+#include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
@@ -184,6 +185,18 @@ Report create(const QString &path, const Options &options)
         }
     } removePart{part};
 
+    // A mark left for the new file goes with a creation that does not finish.
+    struct RemoveMark
+    {
+        QString file;
+        bool done = false;
+        ~RemoveMark()
+        {
+            if (!done && !file.isEmpty())
+                QFile::remove(file);
+        }
+    } removeMark;
+
     const QString failure = QStringLiteral("O banco de dados novo não pôde ser criado:\n");
     const ConnectionParams defaults = TDMServer::firebirdDefaults();
     Report report;
@@ -213,6 +226,10 @@ Report create(const QString &path, const Options &options)
             }
             if (!options.masterPassword.isEmpty())
                 UserPassword::setMasterPassword(*DMServer->Conexao, options.masterPassword);
+            else if (options.firstStartMark) {
+                removeMark.file = UserPassword::firstStartMarkPath(target.filePath());
+                UserPassword::leaveFirstStartMark(*DMServer->Conexao, target.filePath());
+            }
         }
         // The template is kept with forced writes off; the copy gets what was asked.
         if (!options.keepForcedWritesOff)
@@ -240,6 +257,7 @@ Report create(const QString &path, const Options &options)
                                 .arg(target.filePath(), QString::fromLocal8Bit(strerror(errno))));
     }
     removePart.done = true;
+    removeMark.done = true;
     syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
     return report;
 }
@@ -251,6 +269,7 @@ void makeTemplate(const QString &path)
     options.keepForcedWritesOff = true;
     options.replaceExisting = true;
     options.fromTemplate = false;
+    options.firstStartMark = false;
     create(path, options);
     QFile stamp(stampPath(path));
     if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -258,10 +277,18 @@ void makeTemplate(const QString &path)
         throw Error(QStringLiteral("Não foi possível gravar %1").arg(stamp.fileName()));
 }
 
-Report upgrade(const QString &path)
+Report upgrade(const QString &path, const QString &masterPassword)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo::exists(file))
+    // A password that breaks the rules stops the tool before the database changes.
+    if (!masterPassword.isEmpty()) {
+        const QString why = UserPassword::problem(masterPassword);
+        if (!why.isEmpty())
+            throw Error(why);
+    }
+    // A database on a server is named as the program names it ("servidor:/caminho").
+    const bool onServer = FirebirdConnect::serverOf(path).has_value();
+    const QString file = onServer ? path : QFileInfo(path).absoluteFilePath();
+    if (!onServer && !QFileInfo::exists(file))
         throw Error(QStringLiteral("Banco de dados não encontrado: %1").arg(file));
     Report report;
     RecordingMessages recorder(report);
@@ -269,10 +296,12 @@ Report upgrade(const QString &path)
     DMServer->Conexao->open();
     if (!SchemaVersion::olderThanProgram(*DMServer->Conexao)) {
         report.alreadyCurrent = true;
-        return report;
+    } else {
+        ExecutarReestruturacao();
+        SchemaVersion::record(*DMServer->Conexao);
     }
-    ExecutarReestruturacao();
-    SchemaVersion::record(*DMServer->Conexao);
+    if (!masterPassword.isEmpty())
+        UserPassword::setMasterPassword(*DMServer->Conexao, masterPassword);
     return report;
 }
 

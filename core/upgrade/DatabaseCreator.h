@@ -14,8 +14,12 @@ struct Options
     // A file already at the path is replaced, once the new database is complete.
     bool replaceExisting = false;
     // The MASTER user's first password (a scripted installation); empty: the program's first
-    // start asks for it.
+    // start on this machine asks for it (UserPassword's first-start mark is left beside the
+    // new file).
     QString masterPassword;
+    // Leave that mark when no password is given (the template of new databases has none: its
+    // copies get their own).
+    bool firstStartMark = true;
     // Start from the template database made with the program (templatePath()) when it is
     // there and made by this build's upgrade; otherwise, or when off, build the database
     // statement by statement.
@@ -47,10 +51,11 @@ Report create(const QString &path, const Options &options = {});
 // notes beside it which build made it: only that build's creations copy it.
 void makeTemplate(const QString &path);
 
-// Brings an existing database file to this program's structure (see ExecutarReestruturacao,
-// which copies it first); a database already there is left as it is. Throws UpgradeError
-// when the upgrade stops.
-Report upgrade(const QString &path);
+// Brings an existing database file (or a database on a server, "host:path") to this program's
+// structure (see ExecutarReestruturacao, which copies a file it opens itself first); a database
+// already there is left as it is. A master password, when given, then becomes the MASTER
+// user's (the owner sets it here). Throws UpgradeError when the upgrade stops.
+Report upgrade(const QString &path, const QString &masterPassword = {});
 
 // Free room a new database needs on its disk.
 constexpr qint64 kRoomForNewDatabase = 96LL * 1024 * 1024;

@@ -662,6 +662,7 @@ void Upgrade::runScript()
     closingCollectionReturns();
     closingSellerRegions();
     closingReceivablePaymentKey();
+    closingLoginFailures();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

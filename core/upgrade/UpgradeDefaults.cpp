@@ -21,8 +21,8 @@ void ReestruturarRegistrosPadrao()
          "' ', '2012-01-10', '2012-01-10 09:55:39', 'ISENTA')",
          "INSERT INTO PERFIL (PKIDPERFIL, NOME, DESCRICAO, DT_ALT) VALUES (0, 'MASTER', "
          "'ACESSO TOTAL AO SISTEMA', '2013-09-30')"});
-    // MASTER starts without a password (the first start asks for one) unless the installation
-    // names the digest of an initial one.
+    // MASTER starts without a password (its owner sets one) unless the installation names the
+    // digest of an initial one.
     ExecutarScript(QStringLiteral("INSERT INTO USUARIO (PKIDUSUARIO, ID_EMPRESA, FKIDPERFIL, NOME, LOGIN, "
                                   "SENHA, ATIVO, DT_ALT, ADMINISTRADOR, IND_AUTORIZACAO) VALUES (0, 1, 0, "
                                   "'MASTER KORVA', 'MASTER', %1, 'S', '2013-09-30', 'S', 'S')")
@@ -53,11 +53,7 @@ void ReestruturarRegistrosPadrao()
          "CPF, CNPJ, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NOMINAL_A, AVALISTA_TERCEIRO) VALUES (0, 0, 0, 1, "
          "'000', '000000', 'CORRENTISTA PADRÃO', '000.000.000-00', '00.000.000/0000-00', 0, '1899-12-31', "
          "'1899-12-31', 0, 'NOMINAL PADRÃO', 'AVALISTA PADRÃO')",
-         "ALTER TABLE EMPRESA ADD PIS DECIMAL(18,6), ADD COFINS DECIMAL(18,6)",
-         // Earlier versions seeded MASTER with the digest of a built-in password nobody was
-         // told: such a MASTER counts as having none, and the next start asks for one.
-         "UPDATE USUARIO SET SENHA = '' WHERE PKIDUSUARIO = 0 "
-         "AND SENHA = 'c4a91f6d0b7e25c83d9f1a6e47b0d2f5'"});
+         "ALTER TABLE EMPRESA ADD PIS DECIMAL(18,6), ADD COFINS DECIMAL(18,6)"});
 
     // The seeded document types hold keys 1 to 4: the first type a user registers must get a
     // key after them (a generator already further on stays where it is).

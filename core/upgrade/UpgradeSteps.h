@@ -27,6 +27,15 @@ bool sealSecretsBeforeCopy();
 // A refusal of a step after sealSecretsBeforeCopy sealed values (a disk without room to write
 // the file anew or to copy it), saying what was done already instead of "Nada foi alterado".
 UpgradeError stoppedAfterSealing(const UpgradeError &e);
+// Passwords in the weaker forms of earlier versions, done with the secrets (so that neither the
+// copy nor the file keeps them): MASTER's built-in digest is removed, the users' unsalted MD5
+// digests are wrapped in the salted derivation (each user chooses a new password at the next
+// login) and supervisor passwords kept as typed are hashed. Answers the values changed.
+int hashWeakPasswords(SqlConnection &connection);
+// The password columns wide enough for the salted forms.
+void widenPasswordColumns();
+// The count of wrong passwords of each user and the time of the last one.
+void closingLoginFailures();
 
 // Finance, collection and banking.
 void ReestruturarCobranca();

@@ -118,9 +118,11 @@ void closingUserCashAuditor()
 
 namespace {
 
-// Wide enough for the sealed text of the longest value a screen takes.
+// Wide enough for the sealed text of the longest value a screen takes, and for the hashed
+// passwords.
 void widenSecretColumns()
 {
+    widenPasswordColumns();
     for (const StoredSecrets::Column &c : StoredSecrets::columns())
         run(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(%3)")
                 .arg(QLatin1String(c.table), QLatin1String(c.column))
@@ -140,7 +142,7 @@ int sealClearValuesOrStop(const std::function<void()> &antesDeGravar = {})
     try {
         SqlConnection &conexao = *Upgrade::mainConnection();
         SqlTransaction tx(conexao);
-        const int selados = StoredSecrets::sealClearValues(conexao);
+        const int selados = StoredSecrets::sealClearValues(conexao) + hashWeakPasswords(conexao);
         if (selados > 0 && antesDeGravar)
             antesDeGravar();
         tx.commit();

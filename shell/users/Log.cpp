@@ -83,7 +83,8 @@ TfLog::TfLog(QWidget *owner) : TfFormBase(owner)
     cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("I-Insert/Inserir"),
                           QStringLiteral("U-Upadte/Alterar"), QStringLiteral("D-Delete/Excluir"),
-                          QStringLiteral("R-Reabrir"), QStringLiteral("V-Validar")});
+                          QStringLiteral("R-Reabrir"), QStringLiteral("V-Validar"),
+                          QStringLiteral("L-Login recusado")});
     barra->addWidget(cboxFiltro);
     barra->addStretch(1);
     static_cast<QVBoxLayout *>(pagConsulta->layout())->insertLayout(0, barra);
@@ -207,9 +208,10 @@ void TfLog::bbLocalizarClick()
 
     static const char *const kAcoes[] = {"", " and Upper(L.ACAO) = 'I' ", " and Upper(L.ACAO) = 'U' ",
                                          " and Upper(L.ACAO) = 'D' ", " and Upper(L.ACAO) = 'R' ",
-                                         " and Upper(L.ACAO) = 'V' "};
+                                         " and Upper(L.ACAO) = 'V' ", " and Upper(L.ACAO) = 'L' "};
     const int filtro = cboxFiltro->currentIndex();
-    const QString acao = QString::fromLatin1(filtro > 0 && filtro < 6 ? kAcoes[filtro] : "");
+    const QString acao =
+        QString::fromLatin1(filtro > 0 && filtro < int(std::size(kAcoes)) ? kAcoes[filtro] : "");
     const QString empresa = QStringLiteral(" and l.id_empresa = %1").arg(DMClient->idEmpresa_DM);
 
     if (rbPeriodo->isChecked()) {

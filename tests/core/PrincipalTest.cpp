@@ -8,6 +8,7 @@
 
 #include "shell/users/CadPerfil.h"
 #include "core/PasswordHash.h"
+#include "core/UserPassword.h"
 
 #include "shell/Principal.h"
 #include "shell/Update.h"
@@ -17,6 +18,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/AppLifecycle.h"
 
@@ -26,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -635,14 +638,21 @@ TEST_F(PrincipalTest, ClosingAPageInMidInsertAsksAndNeverStoresHalfARecord)
               int(w->Acoes.size()));
 }
 
-// A new database's MASTER has no password: the first start asks for one twice, under the user
-// registry's rules, stores it salted and logs MASTER in with it; the next start asks for the
-// login as usual. Cancelling ends the program.
+// A database made on this machine keeps MASTER without a password and leaves a mark beside its
+// file: its first start asks for one twice, under the user registry's rules, stores it salted,
+// removes the mark and logs MASTER in with it; the next start asks for the login as usual.
+// Cancelling ends the program.
 TEST_F(PrincipalTest, FirstStartAsksForMastersPasswordAndLogsInWithIt)
 {
     addSettings(1);
     setTipoRegime(1, "S");
     db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    UserPassword::leaveFirstStartMark(db(), m_databasePath);
+    const QString mark = UserPassword::firstStartMarkPath(m_databasePath);
+    ASSERT_TRUE(QFile::exists(mark));
+    EXPECT_EQ(QFile::permissions(mark) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                           | QFile::WriteUser),
+              QFile::Permissions());
     QStringList refused;
     onDialog[QStringLiteral("fSenhaInicialMaster")] = [&](QDialog *d) {
         d->show();
@@ -670,6 +680,7 @@ TEST_F(PrincipalTest, FirstStartAsksForMastersPasswordAndLogsInWithIt)
     EXPECT_TRUE(w->isVisible());
     const QString stored = scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
     EXPECT_TRUE(PasswordHash::verify("segura1", stored)) << stored.toStdString();
+    EXPECT_FALSE(QFile::exists(mark));
 
     // MASTER changes its own password from inside the program.
     onDialog[QStringLiteral("fAlterarSenha")] = [&](QDialog *d) {
@@ -699,9 +710,84 @@ TEST_F(PrincipalTest, CancellingMastersFirstPasswordEndsTheProgram)
 {
     addSettings(1);
     db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    UserPassword::leaveFirstStartMark(db(), m_databasePath);
     startMainWindow();
     EXPECT_EQ(dialogs, QStringList{"fSenhaInicialMaster"});
     EXPECT_TRUE(messages->contains("Você não se logou corretamente."));
     EXPECT_TRUE(AppLifecycle::terminated());
-    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), "");
+    // The next start asks again.
+    EXPECT_TRUE(UserPassword::masterNeedsPassword(db()));
+    EXPECT_TRUE(UserPassword::ownersFirstStart(db()));
+}
+
+// MASTER without a password on a database that was not made here for this start (an upgrade
+// removed its built-in password, the mark is missing or belongs to another database, or the
+// database is reached through a server): nobody chooses it at the workstation. The start says
+// who sets it and how, and goes on to the login only when another user can log in.
+TEST_F(PrincipalTest, AMasterWithoutPasswordIsSetOnlyByTheDatabasesOwner)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    const QString mark = UserPassword::firstStartMarkPath(m_databasePath);
+    const std::function<void()> situations[] = {
+        [&] { db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0"); },
+        [&] {
+            UserPassword::leaveFirstStartMark(db(), m_databasePath);
+            QFile::remove(mark);
+        },
+        [&] {
+            // A mark whose token is not the one this database holds.
+            UserPassword::leaveFirstStartMark(db(), m_databasePath);
+            QFile f(mark);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("QUFBQUFBQUFBQUFBQUFBQUFB");
+        },
+    };
+    for (const auto &situation : situations) {
+        db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+        QFile::remove(mark);
+        situation();
+        const QString before = scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
+        dialogs.clear();
+        messages->clear();
+        AppLifecycle::clearTerminated();
+        startMainWindow();
+        screenshotIfAsked(m_window.get(), "master-sem-senha");
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+        EXPECT_TRUE(messages->contains("brenta-db upgrade --master-password-file ARQUIVO "
+                                       "CAMINHO_DO_BANCO"))
+            << messages->texts().join('/').toStdString();
+        EXPECT_TRUE(messages->contains(m_databasePath));
+        EXPECT_TRUE(AppLifecycle::terminated());
+        EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), before);
+        m_window.reset();
+    }
+
+    // Another user can log in: after the message the program goes on, and MASTER stays out.
+    addUser("ANA", "senha12", addProfile("GERENTE"), true);
+    dialogs.clear();
+    messages->clear();
+    AppLifecycle::clearTerminated();
+    loginUser = "ANA";
+    loginPassword = "senha12";
+    TfPrincipal *w = startMainWindow();
+    EXPECT_TRUE(messages->contains("O usuário MASTER deste banco de dados está sem senha"));
+    EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
+    EXPECT_FALSE(AppLifecycle::terminated());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(DMClient->NomeUsuario, "ANA");
+    for (const char *typed : {"", " ", "senha12"})
+        EXPECT_FALSE(TUsuario::GetInstance()->Login("MASTER", typed, {})) << typed;
+}
+
+// The mark counts only where the program opens the database file itself: through a server it
+// never gives a start the right to choose MASTER's password.
+TEST(FirstStartMark, ADatabaseReachedThroughAServerHasNoOwnersFirstStart)
+{
+    SqlConnection c("servidor");
+    ConnectionParams p = TDMServer::firebirdDefaults();
+    p.database = "127.0.0.1:/var/lib/firebird/KORVA.FDB";
+    c.setParams(p);
+    EXPECT_FALSE(UserPassword::ownersFirstStart(c)); // answers without connecting
+    EXPECT_FALSE(c.isOpen());
 }

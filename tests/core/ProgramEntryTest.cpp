@@ -3,6 +3,7 @@
 
 #include "shell/Principal.h"
 #include "shell/ProgramEntry.h"
+#include "core/UserPassword.h"
 #include "core/WaitScreenProgram.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/Processes.h"
@@ -265,7 +266,7 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
 }
 
 // The program stops cleanly on SIGTERM and SIGINT, even while a dialog waits for the user
-// (here MASTER's first password on a new database): exit status 0.
+// (here MASTER's first password at the first start of a database made here): exit status 0.
 TEST_F(ProgramEntryTest, StopSignalsEndTheProgramWithStatusZero)
 {
     const QString program = QCoreApplication::applicationDirPath() + "/brenta";
@@ -277,6 +278,7 @@ TEST_F(ProgramEntryTest, StopSignalsEndTheProgramWithStatusZero)
         params.database = m_databasePath;
         c.setParams(params);
         c.execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+        UserPassword::leaveFirstStartMark(c, m_databasePath);
         c.close();
         c.releaseThreadConnection();
     }

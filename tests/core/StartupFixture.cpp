@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/StoredPasswords.h"
 #include "support/UserInput.h"
 
 #include "core/StartupHooks.h"
@@ -139,7 +140,7 @@ int StartupTest::runDialog(QDialog *dialog)
 void StartupTest::setPassword(const QString &login, const QString &password)
 {
     db().execute(QStringLiteral("update USUARIO set SENHA = :pa0 where LOGIN = :pa1"),
-                 {GerarHashMD5(password), login});
+                 {StoredPasswords::user(password), login});
 }
 
 int StartupTest::addProfile(const QString &nome)
@@ -168,7 +169,7 @@ int StartupTest::addUser(const QString &login, const QString &password, int perf
                                 "LOGIN, SENHA, ATIVO, DT_ALT, ADMINISTRADOR, IND_AUTORIZACAO) "
                                 "values (:pa0, 1, :pa1, :pa2, :pa2, :pa3, 'S', current_date, :pa4, "
                                 "'N')"),
-                 {id, perfil, login, GerarHashMD5(password),
+                 {id, perfil, login, StoredPasswords::user(password),
                   admin ? QStringLiteral("S") : QStringLiteral("N")});
     return id;
 }
@@ -196,8 +197,9 @@ void StartupTest::addSettings(int empresa, const QString &abreTelaSeparada,
         scalar(QStringLiteral("select coalesce(max(ID), 0) + 1 from CONFIGURACOES_GERAIS")).toInt();
     db().execute(QStringLiteral("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, "
                                 "ABRE_TELA_SEPARADA, USAR_EMPRESAS_USUARIO, SALVAR_LOG, "
-                                "SENHA_MASTER) values (:pa0, :pa1, :pa2, :pa3, 'N', '4321')"),
-                 {id, empresa, abreTelaSeparada, usarEmpresasUsuario});
+                                "SENHA_MASTER) values (:pa0, :pa1, :pa2, :pa3, 'N', :pa4)"),
+                 {id, empresa, abreTelaSeparada, usarEmpresasUsuario,
+                  StoredPasswords::master(QStringLiteral("4321"))});
 }
 
 TfPrincipal *StartupTest::startMainWindow()

@@ -1,7 +1,10 @@
 #include "support/Printers.h"
+#include "support/StoredPasswords.h"
 #include "support/TestDatabase.h"
 
+#include "core/MasterPassword.h"
 #include "core/PasswordHash.h"
+#include "core/UserPassword.h"
 #include "core/Utilities.h"
 #include "core/upgrade/DatabaseCreator.h"
 #include "core/upgrade/SchemaVersion.h"
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -120,8 +124,8 @@ TEST_F(UpgradeTest, PlaceholderRowsExistOnceAndKeepTheirEdits)
     EXPECT_EQ(count("PERFIL", "PKIDPERFIL = 0 and NOME = 'MASTER'"), 1);
     EXPECT_EQ(scalar("select DESCRICAO from PERFIL where PKIDPERFIL = 0").toString(), "EDITADO");
     EXPECT_EQ(count("USUARIO", "PKIDUSUARIO = 0 and LOGIN = 'MASTER' and FKIDPERFIL = 0 and ID_EMPRESA = 1"), 1);
-    // MASTER starts without a password: the first start asks for one.
-    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), "");
+    // MASTER starts without a password: its owner sets one.
+    EXPECT_TRUE(UserPassword::masterNeedsPassword(db()));
     for (const char *table : {"TRANSPORTADORA", "CAIXA", "CAIXA_MOVIMENTO", "CHEQUE_INTERNO", "BANCO",
                               "BANCO_CONTA", "CHEQUE_TALAO", "CHEQUE_EXTERNO", "FORNECEDORTIPO"})
         EXPECT_EQ(count(table, "ID = 0"), 1) << table;
@@ -228,6 +232,54 @@ TEST_F(UpgradeTest, PasswordsStoredInTheClearAreSealedUnderAKeyFileMadeOnlyThen)
     upgrade();
     EXPECT_EQ(scalar("select EMAIL_SENHA from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString(), email);
     EXPECT_EQ(scalar("select SENHA from EMPRESAS_SMS where ID = 2").toString(), sms);
+}
+
+// An earlier version's passwords: users' unsalted MD5 digests, MASTER's built-in one, and
+// supervisor passwords kept as typed. None of them stays in the database after the upgrade, and
+// the count of wrong passwords that makes a login wait is there.
+TEST_F(UpgradeTest, WeakPasswordsLeaveTheDatabaseAtTheUpgrade)
+{
+    db().execute("alter table USUARIO drop FALHAS_LOGIN");
+    db().execute("alter table USUARIO drop ULTIMA_FALHA_LOGIN");
+    db().execute("update USUARIO set SENHA = 'c4a91f6d0b7e25c83d9f1a6e47b0d2f5' where PKIDUSUARIO = 0");
+    const QString atual = PasswordHash::hash("atual12");
+    for (const auto &[id, senha] : {std::pair{7, GerarHashMD5("antiga1")}, {8, atual}})
+        db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                     "FKIDPERFIL, DT_ALT) values (:pa0, 1, :pa1, :pa1, :pa2, 'S', 0, current_date)",
+                     {id, QStringLiteral("U%1").arg(id), senha});
+    const QString hashed = StoredPasswords::master("9999");
+    const std::pair<int, QVariant> masters[] = {
+        {1, QStringLiteral("4321")}, {2, hashed}, {3, QVariant()}, {4, QStringLiteral("")}};
+    for (const auto &[id, senha] : masters)
+        db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SENHA_MASTER) "
+                     "values (:pa0, 1, :pa1)",
+                     {id, senha});
+    upgrade();
+
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), "");
+    const QString wrapped = scalar("select SENHA from USUARIO where PKIDUSUARIO = 7").toString();
+    EXPECT_TRUE(wrapped.startsWith("$M1$")) << wrapped.toStdString();
+    bool outdated = false;
+    EXPECT_TRUE(PasswordHash::verify("antiga1", wrapped, &outdated));
+    EXPECT_TRUE(outdated); // a new password at the next login
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 8").toString(), atual);
+    EXPECT_EQ(count("USUARIO", "char_length(trim(SENHA)) = 32"), 0);
+
+    const QString master = scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 1").toString();
+    EXPECT_TRUE(MasterPassword::isStoredForm(master)) << master.toStdString();
+    EXPECT_TRUE(MasterPassword::matches("4321", master));
+    EXPECT_EQ(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 2").toString(), hashed);
+    EXPECT_TRUE(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 3").isNull());
+    EXPECT_EQ(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 4").toString(), "");
+    EXPECT_EQ(scalar("select FALHAS_LOGIN from USUARIO where PKIDUSUARIO = 8").toInt(), 0);
+    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'USUARIO' and "
+                                           "rdb$field_name = 'ULTIMA_FALHA_LOGIN'"),
+              1);
+
+    // The next run leaves them as they are.
+    upgrade();
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 7").toString(), wrapped);
+    EXPECT_EQ(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 1").toString(), master);
 }
 
 // Nothing is left in the clear silently: a key file that cannot be made stops the run.
@@ -341,8 +393,11 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
     EXPECT_THROW(DatabaseCreator::create(file), DatabaseError); // the file exists already
 }
 
-// A scripted installation gives MASTER its first password in a file; one that breaks the
-// user registry's rules makes no database at all.
+// MASTER's password is set where the database is made or upgraded by its owner. A scripted
+// installation gives it in a file to `create`; without one, the new database keeps MASTER
+// without a password and a mark beside its file for its first start on this machine (a copy
+// elsewhere has none); `upgrade` sets it from a file on an existing database and removes the
+// mark. A password that breaks the user registry's rules changes nothing.
 TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
 {
     const auto folder = newDatabaseFolder();
@@ -351,32 +406,92 @@ TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
     const QString tool = QCoreApplication::applicationDirPath() + "/brenta-db";
     ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
     const QString file = dir.filePath("NOVO.FDB");
-    auto run = [&](const QString &password) {
-        QFile f(dir.filePath("senha.txt"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(password.toUtf8());
-        f.close();
-        QProcess p;
-        p.start(tool, {"create", "--fast", "--master-password-file", f.fileName(), file});
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    struct Result
+    {
+        int code;
+        QString out, error;
     };
-    const auto [shortCode, shortError] = run("12345\n");
-    EXPECT_EQ(shortCode, 1);
-    EXPECT_TRUE(shortError.contains("minomo 6")) << shortError.toStdString();
+    auto run = [&](const QStringList &args, const QString &password = {}) {
+        QStringList all = args;
+        if (!password.isNull()) {
+            QFile f(dir.filePath("senha.txt"));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(password.toUtf8());
+            f.close();
+            all.insert(1, "--master-password-file");
+            all.insert(2, f.fileName());
+        }
+        QProcess p;
+        p.start(tool, all << file);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return Result{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                      QString::fromUtf8(p.readAllStandardError())};
+    };
+    auto connectTo = [](const QString &path) {
+        auto c = std::make_unique<SqlConnection>("criada");
+        ConnectionParams params = TDMServer::firebirdDefaults();
+        params.database = path;
+        c->setParams(params);
+        c->open();
+        return c;
+    };
+    const QString mark = UserPassword::firstStartMarkPath(file);
+
+    const Result refused = run({"create", "--fast"}, "12345\n");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.error.contains("minomo 6")) << refused.error.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 
-    const auto [code, error] = run("s3nh@ boa\r\n");
-    ASSERT_EQ(code, 0) << error.toStdString();
-    SqlConnection c("criada");
-    ConnectionParams params = TDMServer::firebirdDefaults();
-    params.database = file;
-    c.setParams(params);
-    c.open();
-    const QString stored = c.value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
-    EXPECT_TRUE(PasswordHash::verify("s3nh@ boa", stored)) << stored.toStdString();
-    EXPECT_FALSE(SchemaVersion::olderThanProgram(c));
-    c.close();
+    // Without a password: the mark, for this machine's first start only.
+    const Result made = run({"create", "--fast"});
+    ASSERT_EQ(made.code, 0) << made.error.toStdString();
+    ASSERT_TRUE(QFile::exists(mark));
+    EXPECT_EQ(QFile::permissions(mark) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    {
+        auto c = connectTo(file);
+        EXPECT_TRUE(UserPassword::masterNeedsPassword(*c));
+        EXPECT_TRUE(UserPassword::ownersFirstStart(*c));
+        c->close();
+        c->releaseThreadConnection();
+    }
+    const QString copy = dir.filePath("COPIA.FDB");
+    ASSERT_TRUE(QFile::copy(file, copy));
+    {
+        auto c = connectTo(copy);
+        EXPECT_TRUE(UserPassword::masterNeedsPassword(*c));
+        EXPECT_FALSE(UserPassword::ownersFirstStart(*c));
+        c->close();
+        c->releaseThreadConnection();
+    }
+
+    // The owner sets it on the existing database.
+    const Result weak = run({"upgrade"}, "12345");
+    EXPECT_EQ(weak.code, 1);
+    EXPECT_TRUE(QFile::exists(mark));
+    const Result upgraded = run({"upgrade"}, "s3nh@ boa\r\n");
+    ASSERT_EQ(upgraded.code, 0) << upgraded.error.toStdString();
+    EXPECT_TRUE(upgraded.out.contains("senha do usuário MASTER definida")) << upgraded.out.toStdString();
+    EXPECT_FALSE(QFile::exists(mark));
+    {
+        auto c = connectTo(file);
+        const QString stored = c->value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
+        EXPECT_TRUE(PasswordHash::verify("s3nh@ boa", stored)) << stored.toStdString();
+        EXPECT_FALSE(UserPassword::masterNeedsPassword(*c));
+        c->close();
+        c->releaseThreadConnection();
+    }
+
+    // A scripted creation: the password from the file, no mark.
+    ASSERT_TRUE(QFile::remove(file));
+    const Result scripted = run({"create", "--fast"}, "0utra senha\n");
+    ASSERT_EQ(scripted.code, 0) << scripted.error.toStdString();
+    EXPECT_FALSE(QFile::exists(mark));
+    auto c = connectTo(file);
+    const QString stored = c->value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
+    EXPECT_TRUE(PasswordHash::verify("0utra senha", stored)) << stored.toStdString();
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(*c));
+    c->close();
 }
 
 // The embedded engine converts every text of a UTF8 connection with ICU: it must find the

@@ -8,6 +8,8 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "data/ClientSession.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/UserRegistry.h"
 #include "platform/ui/Handlers.h"
@@ -28,10 +30,12 @@ protected:
     }
 };
 
-TEST_F(UsuarioTest, LoginMatchesNameAndPasswordLiterally)
+TEST_F(UsuarioTest, LoginMatchesNameAndPasswordLiterallyAndOnlyForActiveUsers)
 {
     const int perfil = addProfile("VENDAS");
     addUser("O'BRIEN", " dois espaços ", perfil, true);
+    const int ex = addUser("EX", "antigo1", perfil, false);
+    db().execute("update USUARIO set ATIVO = 'N' where PKIDUSUARIO = :pa0", {ex});
     struct Case
     {
         const char *user;
@@ -44,32 +48,12 @@ TEST_F(UsuarioTest, LoginMatchesNameAndPasswordLiterally)
         {"O'BRIEN", " dois espaços ", true}, // blanks belong to the password
         {"O'BRIEN", "dois espaços", false},
         {"' or '1'='1", "x' or '1'='1", false},
+        {"EX", "antigo1", false}, // "Ativo: Não"
     };
     for (const Case &c : cases) {
         TUsuario::Reset();
         EXPECT_EQ(login(c.user, c.password), c.ok) << c.user << " / " << c.password;
     }
-}
-
-// A password stored by an earlier version (unsalted MD5) still logs in, and that login
-// replaces it with the salted form; a wrong password leaves it alone.
-TEST_F(UsuarioTest, AnOlderDigestLogsInOnceAndIsReplacedByTheSaltedForm)
-{
-    const QString md5 = GerarHashMD5(kMasterPassword);
-    ASSERT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), md5);
-    EXPECT_FALSE(login("MASTER", "errada"));
-    EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), md5);
-    // The digest itself is not the password.
-    EXPECT_FALSE(login("MASTER", md5));
-
-    ASSERT_TRUE(login("MASTER", kMasterPassword));
-    const QString stored = scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString();
-    EXPECT_TRUE(stored.startsWith("$P1$")) << stored.toStdString();
-    EXPECT_EQ(stored.size(), 40);
-    EXPECT_TRUE(PasswordHash::verify(kMasterPassword, stored));
-    TUsuario::Reset();
-    EXPECT_TRUE(login("MASTER", kMasterPassword));
-    EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), stored);
 }
 
 TEST(PasswordHashTest, SaltedSlowAndStrictAboutWhatItReads)
@@ -87,6 +71,9 @@ TEST(PasswordHashTest, SaltedSlowAndStrictAboutWhatItReads)
     } cases[] = {
         {"abc 123", a, false, false},               // blanks belong to the password
         {"ação", GerarHashMD5("ação"), true, true}, // the older form
+        {"ação", PasswordHash::wrapLegacyDigest(GerarHashMD5("ação")), true, true}, // wrapped
+        {"acao", PasswordHash::wrapLegacyDigest(GerarHashMD5("ação")), false, false},
+        {GerarHashMD5("ação"), PasswordHash::wrapLegacyDigest(GerarHashMD5("ação")), false, false},
         {"ação", GerarHashMD5("ação").toUpper(), false, false},
         {"", GerarHashMD5(""), false, false},       // an empty password never matches
         {"x", "", false, false},                    // nor does an empty stored value
@@ -223,7 +210,7 @@ TEST_F(UsuarioTest, UnreachableDatabaseAtLoginIsReportedAndTheDialogStays)
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
+TEST(MasterPasswordTest, OnlyAHashedFormMatchesAndNeverAnEmptyPassword)
 {
     const QString hashed = MasterPassword::hash("4321");
     EXPECT_EQ(hashed.size(), 40); // SENHA_MASTER's size
@@ -239,10 +226,9 @@ TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
         QString typed, stored;
         bool ok;
     } cases[] = {
-        {"4321", "4321", true},      // a value stored in clear by an earlier version
-        {" 4321 ", "4321  ", true},  // blanks around do not count
-        {"1234", "4321", false},
+        {"4321", "4321", false},     // a value in the clear is never compared as text
         {"4321", hashed, true},
+        {" 4321 ", hashed, true},    // blanks around do not count
         {"4322", hashed, false},
         {" 4321", older, true},
         {"4322", older, false},
@@ -253,6 +239,13 @@ TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
     for (const Case &c : cases)
         EXPECT_EQ(MasterPassword::matches(c.typed, c.stored), c.ok)
             << c.typed.toStdString() << " / " << c.stored.toStdString();
+
+    // What the upgrade stores in place of each: the clear one hashed, the others as they are.
+    EXPECT_TRUE(MasterPassword::matches("4321", MasterPassword::upgradedForm("4321")));
+    EXPECT_TRUE(MasterPassword::matches("4321", MasterPassword::upgradedForm(" 4321 ")));
+    EXPECT_EQ(MasterPassword::upgradedForm(hashed), hashed);
+    EXPECT_EQ(MasterPassword::upgradedForm(older), older);
+    EXPECT_EQ(MasterPassword::upgradedForm(""), "");
 }
 
 TEST_F(UsuarioTest, MasterPasswordDialogStartsEmptyAndConfirmsOnlyTheCompanyPassword)

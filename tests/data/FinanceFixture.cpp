@@ -4,6 +4,7 @@
 #include "core/SenhaMaster.h"
 #include "data/ClientSession.h"
 #include "platform/ui/EventWait.h"
+#include "support/StoredPasswords.h"
 #include "support/UserInput.h"
 
 #include <QFrame>
@@ -17,7 +18,8 @@ void FinanceTest::SetUp()
     m_previousResultPause = EventWait::resultPauseMs;
     EventWait::resultPauseMs = 0;
     db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, UTILIZA_CAIXA_TESOURARIA, "
-                 "SALVAR_LOG, SENHA_MASTER) values (1, 1, 'N', 'S', '4321')");
+                 "SALVAR_LOG, SENHA_MASTER) values (1, 1, 'N', 'S', :pa0)",
+                 {StoredPasswords::master("4321")});
     // The program holds the company's settings open from its start.
     clientSession().SelecionaConfig_Gerais_Empresa(1);
     aSeller(1, 1, "VENDEDOR UM");

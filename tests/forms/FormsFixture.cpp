@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/StoredPasswords.h"
 #include "support/UserInput.h"
 
 #include "support/Screenshots.h"
@@ -47,7 +48,7 @@ void FormsTest::SetUp()
     db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                  "FKIDPERFIL, ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (:pa0, 1, 'JOANA', "
                  "'JOANA', :pa1, 'S', :pa2, 'N', 'N', current_date)",
-                 {kUsuario, GerarHashMD5("segredo"), kPerfil});
+                 {kUsuario, StoredPasswords::user("segredo"), kPerfil});
     clientSession().IDUsuario = kUsuario;
 }
 

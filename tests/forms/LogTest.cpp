@@ -3,6 +3,7 @@
 #include "support/UserInput.h"
 
 #include "shell/users/Log.h"
+#include "core/Usuario.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QAction>
@@ -157,4 +158,34 @@ TEST_F(LogViewer, TheScreenOnlyReadsWhateverTheProfileAllows)
     EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
     EXPECT_EQ(count("LOG"), 5);
     EXPECT_TRUE(messages->shown().empty());
+}
+
+// Refused logins are audit rows of their own action, listed with the user the name belongs to;
+// a name no user has is listed too, without a user.
+TEST_F(LogViewer, RefusedLoginsAreListedEvenForNamesNoUserHas)
+{
+    TUsuario::Reset();
+    EXPECT_FALSE(TUsuario::GetInstance()->Login("JOANA", "errada1", {}));
+    EXPECT_FALSE(TUsuario::GetInstance()->Login("FULANO", "errada2", {}));
+    TUsuario::Reset();
+    TfLog form;
+    open(form, kActionLog);
+    UserInput::choose(form.cboxFiltro, "L-Login recusado");
+    UserInput::clickOn(form.bbLocalizar);
+    ClientDataSet *ds = form.DsPrinc();
+    ASSERT_EQ(ds->recordCount(), 2);
+    ds->first(); // newest first
+    EXPECT_EQ(ds->fieldByName("xAcao")->asString(), "Login recusado");
+    EXPECT_TRUE(ds->fieldByName("NOMEUSUARIO")->isNull());
+    EXPECT_TRUE(ds->fieldByName("CAMPOS")->asString().contains("\"FULANO\": usuário inexistente"));
+    ds->next();
+    EXPECT_EQ(ds->fieldByName("NOMEUSUARIO")->asString(), "JOANA");
+    EXPECT_EQ(ds->fieldByName("TABELA")->asString(), "USUARIO");
+    EXPECT_TRUE(ds->fieldByName("CAMPOS")->asString().contains("\"JOANA\": senha errada (1ª"));
+    screenshotIfAsked(&form, "log-logins-recusados");
+
+    // The other actions' rows are still listed as before.
+    UserInput::choose(form.cboxFiltro, "Nenhum");
+    UserInput::clickOn(form.bbLocalizar);
+    EXPECT_EQ(listed(form).size(), 5);
 }

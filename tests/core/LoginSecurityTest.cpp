@@ -1,0 +1,283 @@
+// Who may log in: inactive users, wrong passwords in a row, passwords an earlier version kept as
+// unsalted MD5 digests. Driven through the login dialog as a person types, on the database the
+// program logs into.
+#include "StartupFixture.h"
+#include "support/Screenshots.h"
+#include "support/StoredPasswords.h"
+#include "support/UserInput.h"
+
+#include "shell/Login.h"
+#include "core/PasswordHash.h"
+#include "core/Usuario.h"
+#include "core/Utilities.h"
+#include "platform/Routines.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/DadosPC_Net.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString kWrongPassword = QStringLiteral("Atenção...\nUsuário ou senha inválidos.\n"
+                                              "Por favor tente novamente!!!!");
+
+} // namespace
+
+class LoginSecurityTest : public StartupTest
+{
+protected:
+    // The refused logins of the audit log, oldest first: "ID_USUARIO|CAMPOS".
+    QStringList refusals()
+    {
+        QStringList out;
+        QSqlQuery q = db().query("select ID_USUARIO, CAMPOS from LOG where ACAO = 'L' order by ID");
+        while (q.next())
+            out << q.value(0).toString() + '|' + q.value(1).toString();
+        return out;
+    }
+
+    int failures(const QString &login)
+    {
+        return scalar("select FALHAS_LOGIN from USUARIO where LOGIN = :pa0", {login}).toInt();
+    }
+
+    // The time of the last wrong password moves back, as if that much time had passed.
+    void passTime(const QString &login, int seconds)
+    {
+        db().execute(QStringLiteral("update USUARIO set ULTIMA_FALHA_LOGIN = dateadd(%1 second to "
+                                    "ULTIMA_FALHA_LOGIN) where LOGIN = :pa0")
+                         .arg(-seconds),
+                     {login});
+    }
+
+    // A try in the dialog: the name and the password typed over what the boxes hold, then OK.
+    void tryLogin(TFrmLogin &dialog, const QString &user, const QString &password)
+    {
+        UserInput::type(dialog.EdtUsuario, user);
+        UserInput::type(dialog.EdtSenha, password);
+        UserInput::clickOn(dialog.bbOK);
+    }
+};
+
+TEST(LoginWaitTest, NothingBeforeTheFifthWrongPasswordThenFiveSecondsDoublingUpToFiveMinutes)
+{
+    const std::pair<int, int> schedule[] = {{0, 0},   {4, 0},    {5, 5},   {6, 10},  {7, 20},
+                                            {8, 40},  {9, 80},   {10, 160}, {11, 300}, {12, 300},
+                                            {40, 300}, {100000, 300}};
+    for (const auto &[failures, seconds] : schedule)
+        EXPECT_EQ(LoginWait::secondsAfter(failures), seconds) << failures;
+}
+
+// A user marked "Ativo: Não" is refused with the message of a wrong password, right password or
+// not; the log tells the administrator which it was.
+TEST_F(LoginSecurityTest, AnInactiveUserIsRefusedAsAWrongPasswordIs)
+{
+    const int perfil = addProfile("VENDAS");
+    const int ex = addUser("EXFUNC", "antigo1", perfil, false);
+    db().execute("update USUARIO set ATIVO = 'N', NOME = 'EX FUNCIONARIO' where PKIDUSUARIO = :pa0",
+                 {ex});
+    TFrmLogin dialog;
+    dialog.show();
+    tryLogin(dialog, "EXFUNC", "antigo1");
+    tryLogin(dialog, "EXFUNC", "errada1");
+    EXPECT_EQ(messages->texts(), (QStringList{kWrongPassword, kWrongPassword}));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(TUsuario::GetInstance()->Logado());
+    const QStringList log = refusals();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].startsWith(QString::number(ex) + "|Login recusado para \"EXFUNC\": usuário "
+                                                       "inativo (1ª tentativa errada seguida)."))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains("\"EXFUNC\": senha errada (2ª")) << log[1].toStdString();
+
+    // Made active again, the user logs in.
+    db().execute("update USUARIO set ATIVO = 'S' where PKIDUSUARIO = :pa0", {ex});
+    tryLogin(dialog, "EXFUNC", "antigo1");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(TUsuario::GetInstance()->GetIDUsuario().Nome, "EX FUNCIONARIO");
+}
+
+// Five wrong MASTER passwords: the sixth try, with the right one, waits before it is checked,
+// and each wrong one is in the audit log with the workstation.
+TEST_F(LoginSecurityTest, AfterFiveWrongPasswordsTheNextTryWaitsAndTheFailuresAreLogged)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    TFrmLogin dialog;
+    dialog.show();
+    for (int i = 0; i < LoginWait::kFreeFailures; ++i)
+        tryLogin(dialog, "MASTER", QStringLiteral("errada%1").arg(i));
+    EXPECT_EQ(messages->count("Usuário ou senha inválidos."), LoginWait::kFreeFailures);
+    EXPECT_EQ(failures("MASTER"), 5);
+
+    messages->clear();
+    tryLogin(dialog, "MASTER", kMasterPassword);
+    screenshotIfAsked(&dialog, "login-espera");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('/').toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(TUsuario::GetInstance()->Logado());
+    EXPECT_TRUE(dialog.lblEspera->isVisible());
+    const int wait = LoginWait::secondsAfter(5);
+    EXPECT_TRUE(dialog.lblEspera->text().contains(QStringLiteral("em %1 segundo(s)").arg(wait))
+                || dialog.lblEspera->text().contains(QStringLiteral("em %1 segundo(s)").arg(wait - 1)))
+        << dialog.lblEspera->text().toStdString();
+    EXPECT_FALSE(dialog.bbOK->isEnabled());
+    EXPECT_FALSE(dialog.EdtSenha->isEnabled());
+    EXPECT_TRUE(dialog.bbCancelar->isEnabled());
+    // A try that waits counts nothing.
+    EXPECT_EQ(failures("MASTER"), 5);
+
+    // Once the wait has passed the try runs by itself, with the password typed.
+    passTime("MASTER", wait);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted; }, 5000));
+    EXPECT_FALSE(dialog.lblEspera->isVisible());
+    EXPECT_TRUE(TUsuario::GetInstance()->Logado());
+    EXPECT_EQ(failures("MASTER"), 0);
+    EXPECT_TRUE(scalar("select ULTIMA_FALHA_LOGIN from USUARIO where LOGIN = 'MASTER'").isNull());
+
+    // The five failures: the user, the workstation (name in the text, address, disk serial) and
+    // the time.
+    QSqlQuery q = db().query("select ID_USUARIO, ACAO, TABELA, CAMPOS, IP, SERIEHD, DATAHORA, "
+                             "ID_EMPRESA from LOG order by ID");
+    const QString computador = TDadosPC_Net().Computador();
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        EXPECT_EQ(q.value(0).toInt(), 0); // MASTER
+        EXPECT_EQ(q.value(1).toString(), QString::fromLatin1(kAcaoLoginRecusado));
+        EXPECT_EQ(q.value(2).toString(), "USUARIO");
+        EXPECT_EQ(q.value(3).toString(),
+                  QStringLiteral("Login recusado para \"MASTER\": senha errada (%1ª tentativa errada "
+                                 "seguida). Estação: %2.")
+                      .arg(n)
+                      .arg(computador));
+        EXPECT_EQ(q.value(4).toString(), PegaIpLocal().left(15));
+        EXPECT_EQ(q.value(5).toString(), SerialVolumeDisco("C").left(30));
+        const QDateTime when = q.value(6).toDateTime();
+        EXPECT_TRUE(when >= before && when <= QDateTime::currentDateTime().addSecs(2))
+            << when.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(q.value(7).toInt(), 1);
+    }
+    EXPECT_EQ(n, 5);
+    // No password, wrong or right, is ever written to the log.
+    EXPECT_EQ(count("LOG", "CAMPOS containing 'errada0' or CAMPOS containing 'segredo'"), 0);
+}
+
+// The count and the time of the last wrong password are in the user's row: a new start of the
+// program (or another workstation) finds the same wait, and each further wrong password makes
+// the next wait longer. The wait is measured by the database's clock.
+TEST_F(LoginSecurityTest, TheWaitHoldsAfterARestartAndGrowsWithEachWrongPassword)
+{
+    TUsuario *u = TUsuario::GetInstance();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(u->Login("MASTER", "errada1", {}));
+        EXPECT_EQ(u->SegundosDeEspera(), 0) << i;
+    }
+    for (int n = 5; n <= 7; ++n) {
+        TUsuario::Reset(); // the program starts again
+        u = TUsuario::GetInstance();
+        const int wait = LoginWait::secondsAfter(n);
+        EXPECT_FALSE(u->Login("MASTER", kMasterPassword, {})) << n;
+        EXPECT_GE(u->SegundosDeEspera(), wait - 1) << n;
+        EXPECT_LE(u->SegundosDeEspera(), wait) << n;
+        EXPECT_GE(u->EsperaDoLogin("MASTER"), wait - 1) << n;
+        EXPECT_EQ(failures("MASTER"), n);
+        passTime("MASTER", wait);
+        EXPECT_EQ(u->EsperaDoLogin("MASTER"), 0) << n;
+        EXPECT_FALSE(u->Login("MASTER", "errada1", {})) << n;
+        EXPECT_EQ(u->SegundosDeEspera(), 0) << n;
+        EXPECT_EQ(failures("MASTER"), n + 1);
+    }
+    EXPECT_EQ(refusals().size(), 8);
+
+    // The count is the login name's: another user and an unknown name do not wait, and a name
+    // no user has is logged without a user.
+    addUser("ANA", "senha12", addProfile("CAIXA"), true);
+    EXPECT_TRUE(u->Login("ANA", "senha12", {}));
+    EXPECT_FALSE(u->Login("FULANO", "qualquer", {}));
+    EXPECT_EQ(u->SegundosDeEspera(), 0);
+    EXPECT_TRUE(refusals().last().startsWith(
+        QString::number(kLoginDesconhecido)
+        + "|Login recusado para \"FULANO\": usuário inexistente. Estação: "))
+        << refusals().last().toStdString();
+
+    passTime("MASTER", LoginWait::secondsAfter(8));
+    EXPECT_TRUE(u->Login("MASTER", kMasterPassword, {}));
+    EXPECT_EQ(failures("MASTER"), 0);
+}
+
+// A password an earlier version kept as an unsalted MD5 digest (bare, or wrapped by the upgrade)
+// lets its user in once more, and only by choosing a new password there; cancelling that leaves
+// everything as it was.
+TEST_F(LoginSecurityTest, AnOlderDigestLetsItsUserInOnlyWithANewPassword)
+{
+    const QString md5 = GerarHashMD5(kMasterPassword);
+    for (const QString &stored : {md5, PasswordHash::wrapLegacyDigest(md5)}) {
+        SCOPED_TRACE(stored.left(4).toStdString());
+        TUsuario::Reset();
+        db().execute("update USUARIO set SENHA = :pa0 where LOGIN = 'MASTER'", {stored});
+        dialogs.clear();
+        messages->clear();
+        bool cancel = true;
+        QStringList refused;
+        onDialog["fTrocarSenhaAntiga"] = [&](QDialog *d) {
+            d->show();
+            screenshotIfAsked(d, "trocar-senha-antiga");
+            auto *nova = d->findChild<QLineEdit *>("EdtNovaSenha");
+            auto *confirmacao = d->findChild<QLineEdit *>("EdtConfirmacao");
+            EXPECT_TRUE(d->findChild<QLineEdit *>("EdtSenhaAtual")->isHidden());
+            if (cancel) {
+                UserInput::clickOn(d->findChild<QPushButton *>("bbCancelar"));
+                return d->result();
+            }
+            for (const auto &[a, b] : {std::pair{QString::fromLatin1(kMasterPassword),
+                                                 QString::fromLatin1(kMasterPassword)},
+                                       {QStringLiteral("12345"), QStringLiteral("12345")},
+                                       {QStringLiteral("nova123"), QStringLiteral("nova123")}}) {
+                UserInput::type(nova, a);
+                UserInput::type(confirmacao, b);
+                UserInput::clickOn(d->findChild<QPushButton *>("bbOK"));
+            }
+            refused = messages->texts();
+            return d->result();
+        };
+
+        TFrmLogin dialog;
+        dialog.show();
+        // A wrong password is a wrong password, whatever the form.
+        tryLogin(dialog, "MASTER", "errada1");
+        EXPECT_EQ(messages->texts(), QStringList{kWrongPassword});
+        EXPECT_TRUE(dialogs.isEmpty());
+
+        tryLogin(dialog, "MASTER", kMasterPassword);
+        EXPECT_EQ(dialogs, QStringList{"fTrocarSenhaAntiga"});
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(TUsuario::GetInstance()->Logado());
+        EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), stored);
+
+        cancel = false;
+        messages->clear();
+        tryLogin(dialog, "MASTER", kMasterPassword);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(refused, (QStringList{"Atenção...\nA nova senha deve ser diferente da atual.",
+                                        "Atenção...\nA Senha deve ter no minomo 6 digitos e "
+                                        "máximo 12 digitos."}));
+        EXPECT_TRUE(messages->contains("Senha alterada com sucesso."));
+        const QString now = scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString();
+        bool outdated = true;
+        EXPECT_TRUE(PasswordHash::verify("nova123", now, &outdated));
+        EXPECT_FALSE(outdated);
+        // The old password lets nobody in any more.
+        TUsuario::Reset();
+        EXPECT_FALSE(TUsuario::GetInstance()->Login("MASTER", kMasterPassword, {}));
+        EXPECT_FALSE(TUsuario::GetInstance()->PrecisaNovaSenha());
+        EXPECT_TRUE(TUsuario::GetInstance()->Login("MASTER", "nova123", {}));
+    }
+}
