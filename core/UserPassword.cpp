@@ -156,8 +156,9 @@ QString masterWithoutPasswordMessage(const QString &database)
 {
     return QStringLiteral(
                "Atenção...\nO usuário MASTER deste banco de dados está sem senha, e ela não pode "
-               "ser escolhida aqui.\nO responsável pelo banco de dados deve defini-la com o "
-               "programa brenta-db, gravando a senha num arquivo e executando:\n\n"
+               "ser escolhida aqui.\nO responsável pelo banco de dados deve defini-la no computador "
+               "do banco de dados, com o programa brenta-db, gravando a senha num arquivo e "
+               "executando:\n\n"
                "brenta-db upgrade --master-password-file ARQUIVO CAMINHO_DO_BANCO\n\n"
                "Banco de dados: %1\nAté lá o usuário MASTER não entra no sistema.")
         .arg(database);

@@ -2,26 +2,33 @@
 // unsalted MD5 digests. Driven through the login dialog as a person types, on the database the
 // program logs into.
 #include "StartupFixture.h"
+#include "support/FirebirdServer.h"
 #include "support/Screenshots.h"
 #include "support/StoredPasswords.h"
 #include "support/UserInput.h"
 
 #include "shell/Login.h"
 #include "core/PasswordHash.h"
+#include "core/UserPassword.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "platform/Routines.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/DadosPC_Net.h"
+#include "platform/ui/AppLifecycle.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -280,4 +287,84 @@ TEST_F(LoginSecurityTest, AnOlderDigestLetsItsUserInOnlyWithANewPassword)
         EXPECT_FALSE(TUsuario::GetInstance()->PrecisaNovaSenha());
         EXPECT_TRUE(TUsuario::GetInstance()->Login("MASTER", "nova123", {}));
     }
+}
+
+// A shop whose workstations share a Firebird server. MASTER without a password is never chosen
+// at a workstation there, even with a first-start mark beside the server's file: the owner sets
+// it with brenta-db through the server. The wait after wrong passwords is the server's.
+class ServerLoginTest : public LoginSecurityTest
+{
+protected:
+    static void SetUpTestSuite() { s_server = new FirebirdServer(serverPassword()); }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    static QString serverPassword()
+    {
+        static const QString senha =
+            QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces)).left(20);
+        return senha;
+    }
+    std::unique_ptr<QTemporaryDir> databaseFolder() override
+    {
+        return std::make_unique<QTemporaryDir>(s_server->dataFolder() + QStringLiteral("/db-XXXXXX"));
+    }
+    QString databaseText(const QString &path) override { return s_server->database(path); }
+    QString databasePassword() override { return serverPassword(); }
+
+    static inline FirebirdServer *s_server = nullptr;
+};
+
+TEST_F(ServerLoginTest, MastersPasswordComesFromTheOwnerAndTheWaitIsTheServers)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    UserPassword::leaveFirstStartMark(db(), m_databasePath);
+    ASSERT_TRUE(QFile::exists(UserPassword::firstStartMarkPath(m_databasePath)));
+    startMainWindow();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(' ').toStdString();
+    EXPECT_TRUE(messages->contains("brenta-db upgrade --master-password-file"));
+    EXPECT_TRUE(messages->contains(databaseText(m_databasePath)));
+    EXPECT_TRUE(AppLifecycle::terminated());
+    m_window.reset();
+
+    // The owner, with the server's password in the program folder's settings.
+    QFile senha(m_dir.filePath("senha-master.txt"));
+    ASSERT_TRUE(senha.open(QIODevice::WriteOnly));
+    senha.write("chefe123\n");
+    senha.close();
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRENTA_HOME", m_dir.path() + "/");
+    tool.setProcessEnvironment(env);
+    tool.start(QCoreApplication::applicationDirPath() + "/brenta-db",
+               {"upgrade", "--master-password-file", senha.fileName(), databaseText(m_databasePath)});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_FALSE(UserPassword::masterNeedsPassword(db()));
+
+    // The next start logs MASTER in with it.
+    AppLifecycle::clearTerminated();
+    dialogs.clear();
+    messages->clear();
+    TUsuario::Reset();
+    loginPassword = "chefe123";
+    startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
+    EXPECT_FALSE(AppLifecycle::terminated());
+    EXPECT_EQ(TUsuario::GetInstance()->GetIDUsuario().Nome, "MASTER KORVA");
+    m_window.reset();
+
+    // Wrong passwords counted on the server: the right one waits its time.
+    TUsuario::Reset();
+    TUsuario *u = TUsuario::GetInstance();
+    for (int i = 0; i < LoginWait::kFreeFailures; ++i)
+        EXPECT_FALSE(u->Login("MASTER", "errada1", {}));
+    EXPECT_FALSE(u->Login("MASTER", "chefe123", {}));
+    EXPECT_GE(u->SegundosDeEspera(), LoginWait::secondsAfter(5) - 1);
+    passTime("MASTER", LoginWait::secondsAfter(5));
+    EXPECT_TRUE(u->Login("MASTER", "chefe123", {}));
 }
