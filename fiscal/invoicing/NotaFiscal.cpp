@@ -137,20 +137,112 @@ Currency baseComMargem(Currency base, double mva, double reducao)
     return centavos(Inteiro(base.raw()) * (cem + taxa(mva)) * (cem - taxa(reducao)), cem * cem);
 }
 
-// Quantity times unit price, in cents.
+// Quantity (to the sixth place) times unit price (to the tenth), in cents.
 Currency bruto(const TItemNF &item)
 {
     return centavos(Inteiro(item.ValorUnitario.raw())
                         * Inteiro(std::llround(item.Quantidade * double(kEscalaTaxa))),
-                    kEscalaTaxa);
+                    Inteiro(kEscalaTaxa) * (PrecoUnitario::kEscala / Currency::kScale));
 }
 
-// The item's part of a note amount, in proportion to its gross value.
-Currency proporcao(Currency total, Currency brutoItem, Currency brutoNota)
+// A note amount shared over the items in proportion to their gross values, in whole cents:
+// each item takes the cents its part holds whole, and the cents left over go one each to the
+// items whose parts lost most (a later item first when two lost the same). Every share then
+// lies between the part rounded down and rounded up, so none is negative and none passes the
+// item's own value while the amount does not pass the products; the shares add up to the
+// amount exactly. Without gross values to share by, the last item carries the amount.
+std::vector<Currency> rateio(Currency total, const std::vector<Currency> &brutos,
+                             Currency brutoNota)
 {
-    if (brutoNota <= Currency())
+    std::vector<Currency> partes(brutos.size());
+    if (total.isZero() || partes.empty())
+        return partes;
+    // The weights in cents (the gross values are whole cents); an item below zero (goods
+    // taken back) shares nothing.
+    std::vector<Inteiro> pesos(brutos.size());
+    Inteiro soma = 0;
+    for (size_t i = 0; i < brutos.size(); ++i) {
+        pesos[i] = std::max<int64_t>(0, brutos[i].raw() / 100);
+        soma += pesos[i];
+    }
+    if (brutoNota <= Currency() || soma == 0) {
+        partes.back() = total;
+        return partes;
+    }
+    const bool negativo = total < Currency();
+    const Inteiro centavosTotal = negativo ? -total.cents() : total.cents();
+    std::vector<Inteiro> sobras(brutos.size());
+    Inteiro distribuido = 0;
+    for (size_t i = 0; i < brutos.size(); ++i) {
+        const Inteiro peso = pesos[i];
+        const Inteiro exato = centavosTotal * peso;
+        const Inteiro inteiro = exato / soma;
+        sobras[i] = exato % soma;
+        partes[i] = Currency::fromRaw(int64_t(inteiro) * 100);
+        distribuido += inteiro;
+    }
+    std::vector<size_t> ordem(brutos.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        return sobras[a] != sobras[b] ? sobras[a] > sobras[b] : a > b;
+    });
+    for (size_t k = 0; distribuido < centavosTotal && k < ordem.size(); ++k, ++distribuido)
+        partes[ordem[k]] += Currency::fromRaw(100);
+    if (negativo)
+        for (Currency &p : partes)
+            p = -p;
+    return partes;
+}
+
+// One item's share of the same distribution, without working out the others' (a single
+// item's values read alone): its whole cents, and one more when fewer items than the cents
+// left over lost more than it did.
+Currency parteDoItem(Currency total, const std::vector<Currency> &brutos, Currency brutoNota,
+                     size_t item)
+{
+    if (total.isZero() || item >= brutos.size())
         return Currency();
-    return centavos(Inteiro(total.raw()) * brutoItem.raw(), brutoNota.raw());
+    int64_t soma = 0, maior = 1;
+    for (Currency b : brutos) {
+        const int64_t peso = std::max<int64_t>(0, b.raw() / 100);
+        soma += peso;
+        maior = std::max(maior, peso);
+    }
+    if (brutoNota <= Currency() || soma == 0)
+        return item + 1 == brutos.size() ? total : Currency();
+    const bool negativo = total < Currency();
+    const int64_t centavosTotal = negativo ? -total.cents() : total.cents();
+    // Whole cents and remainders of every item, in a machine word where the amounts allow it
+    // (the common case, and much quicker).
+    const auto contar = [&](auto zero) -> int64_t {
+        using Tipo = decltype(zero);
+        int64_t inteiroItem = 0, distribuido = 0;
+        Tipo sobraItem = 0;
+        const auto exato = [&](size_t i) {
+            return Tipo(centavosTotal) * Tipo(std::max<int64_t>(0, brutos[i].raw() / 100));
+        };
+        for (size_t i = 0; i < brutos.size(); ++i) {
+            const Tipo x = exato(i);
+            const Tipo inteiro = x / Tipo(soma);
+            distribuido += int64_t(inteiro);
+            if (i == item) {
+                inteiroItem = int64_t(inteiro);
+                sobraItem = x - inteiro * Tipo(soma);
+            }
+        }
+        int64_t antes = 0;
+        for (size_t i = 0; i < brutos.size(); ++i) {
+            const Tipo x = exato(i);
+            const Tipo sobra = x - (x / Tipo(soma)) * Tipo(soma);
+            if (sobra > sobraItem || (sobra == sobraItem && i > item))
+                ++antes;
+        }
+        return inteiroItem + (antes < centavosTotal - distribuido ? 1 : 0);
+    };
+    const bool cabe = centavosTotal < (int64_t(1) << 62) / maior;
+    const int64_t centavos = cabe ? contar(int64_t(0)) : contar(Inteiro(0));
+    return Currency::fromRaw((negativo ? -centavos : centavos) * 100);
 }
 
 // Codes with an ICMS of the operation itself.
@@ -369,12 +461,20 @@ TNotaFiscal::Brutos TNotaFiscal::brutos() const
 
 Currency TNotaFiscal::totalBruto() const
 {
-    return brutos().total;
+    Currency total;
+    for (const auto &item : ItensNF)
+        total += bruto(*item);
+    return total;
 }
 
 std::vector<TItemNF::Valores> TNotaFiscal::CalcularItens() const
 {
-    const Brutos b = brutos();
+    Brutos b = brutos();
+    b.frete = rateio(ValoresNF.VL_FRETE, b.itens, b.total);
+    b.seguro = rateio(ValoresNF.VL_SEGURO, b.itens, b.total);
+    b.despesas = rateio(ValoresNF.VL_DESPACESS, b.itens, b.total);
+    b.desconto = rateio(ValoresNF.VL_DESCONTO_GLOBAL, b.itens, b.total);
+    b.acrescimo = rateio(ValoresNF.VL_ACRESCIMO_GLOBAL, b.itens, b.total);
     std::vector<TItemNF::Valores> valores;
     valores.reserve(size_t(NroItens()));
     for (int i = 0; i < NroItens(); ++i)
@@ -386,27 +486,20 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
 {
     const TItemNF &it = ItensNF[indice];
     const int itens = NroItens();
-    const bool ultimo = indice == itens - 1;
     const Currency brutoNota = b.total;
+    const size_t i = size_t(indice);
     TItemNF::Valores v;
-    v.brt = b.itens[size_t(indice)];
+    v.brt = b.itens[i];
     v.pcProp = itens < 2 ? 100.0 : TFuncoes::RetornaPercentual(brutoNota, v.brt).toDouble();
-    // The last item takes what the others' rounded parts leave of the note's amount.
-    const auto parte = [&](Currency total) {
-        if (total.isZero())
-            return Currency();
-        if (!ultimo)
-            return proporcao(total, v.brt, brutoNota);
-        Currency outros;
-        for (int j = 0; j < itens - 1; ++j)
-            outros += proporcao(total, b.itens[size_t(j)], brutoNota);
-        return total - outros;
+    // The shares of all items worked out together, or this item's alone.
+    const auto parte = [&](const std::vector<Currency> &partes, Currency total) {
+        return partes.empty() ? parteDoItem(total, b.itens, brutoNota, i) : partes[i];
     };
-    v.freteProp = parte(ValoresNF.VL_FRETE);
-    v.segurProp = parte(ValoresNF.VL_SEGURO);
-    v.despacProp = parte(ValoresNF.VL_DESPACESS);
-    v.descontoProp = parte(ValoresNF.VL_DESCONTO_GLOBAL);
-    v.acrescimoProp = parte(ValoresNF.VL_ACRESCIMO_GLOBAL);
+    v.freteProp = parte(b.frete, ValoresNF.VL_FRETE);
+    v.segurProp = parte(b.seguro, ValoresNF.VL_SEGURO);
+    v.despacProp = parte(b.despesas, ValoresNF.VL_DESPACESS);
+    v.descontoProp = parte(b.desconto, ValoresNF.VL_DESCONTO_GLOBAL);
+    v.acrescimoProp = parte(b.acrescimo, ValoresNF.VL_ACRESCIMO_GLOBAL);
     v.produto = v.brt + it.ValorAcrescimo_Item + v.acrescimoProp;
     v.desconto = it.ValorDesconto_Item + v.descontoProp;
     v.outros = it.ValorOutros_Item + v.despacProp;
@@ -540,6 +633,16 @@ bool IpiTributado(const QString &cstIPI)
            || c == QLatin1String("50") || c == QLatin1String("99");
 }
 
+QString SituacaoIpiSaida(const QString &cstIPI, double aliquotaIPI)
+{
+    const QString c = cstIPI.trimmed();
+    bool ok = false;
+    const int codigo = c.toInt(&ok);
+    if (ok && c.size() == 2 && ((codigo >= 50 && codigo <= 55) || codigo == 99))
+        return c;
+    return aliquotaIPI > 0 ? QStringLiteral("50") : QStringLiteral("53");
+}
+
 int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
 {
     const bool simples = nota.SimplesNacional();
@@ -549,7 +652,7 @@ int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
     modelo.DescProduto = d.descricao;
     modelo.NCMSH = d.ncm;
     modelo.Quantidade = d.quantidade;
-    modelo.ValorUnitario = Currency::fromDouble(d.valorUnitario);
+    modelo.ValorUnitario = PrecoUnitario::fromDouble(d.valorUnitario);
     modelo.ValorDesconto_Item = Currency::fromDouble(d.valorDesconto);
     modelo.ValorAcrescimo_Item = Currency::fromDouble(d.valorAcrescimo);
     modelo.ValorOutros_Item = Currency::fromDouble(d.valorOutros);
@@ -577,9 +680,19 @@ int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
     modelo.Difal = d.difal;
     modelo.AliquotaInternaDestino = d.aliquotaInternaDestino;
     modelo.AliquotaFCPDestino = d.aliquotaFCPDestino;
-    modelo.AliquotaInterestadual = d.aliquotaInterestadual;
-    modelo.PartilhaDestino = d.partilhaDestino;
+    modelo.AliquotaInterestadual = AliquotaInterestadualDifal(cst, d.aliquotaInterestadual);
+    // A row of the years before the sharing keeps no share: the whole goes to the destination.
+    modelo.PartilhaDestino = d.partilhaDestino > 0 ? d.partilhaDestino : 100;
     return nota.ItensNF.Add(&nota, modelo);
+}
+
+double AliquotaInterestadualDifal(const QString &cst, double daTabela)
+{
+    const QString origem = cst.trimmed().left(1);
+    return origem == QLatin1String("1") || origem == QLatin1String("2")
+                   || origem == QLatin1String("3") || origem == QLatin1String("8")
+               ? 4
+               : daTabela;
 }
 
 // --- states and percentages -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,9 @@
 // out afresh from the current inputs at each read, so inputs may change between reads.
 //
 // Every amount is rounded to the cent, halves away from zero, where the document writes it;
-// the shares of a note amount are rounded each and the last item takes what rounding leaves,
-// so the items add up to the note's amount; sums and differences are exact.
+// a note amount is shared in whole cents by the largest remainders, so each item's share lies
+// between its part rounded down and rounded up (never below zero) and the shares add up to
+// the note's amount; sums and differences are exact.
 
 // ICMS situation codes (the ordinals are those of the fiscal component).
 enum class TCST_ICMS {
@@ -55,6 +57,28 @@ bool cstIcmsFromName(const QString &name, TCST_ICMS &value);
 bool crtFromName(const QString &name, TCRT &value);
 
 class TNotaFiscal;
+
+// A unit price as the document writes it (vUnCom, vUnTrib): up to ten decimal places, so the
+// product's value is worked out from the very price the document carries.
+class PrecoUnitario
+{
+public:
+    static constexpr int64_t kEscala = 10000000000LL; // 10^10
+    PrecoUnitario() = default;
+    PrecoUnitario(Currency valor) : m_raw(valor.raw() * (kEscala / Currency::kScale)) {}
+    // The price to its tenth decimal place, halves away from zero.
+    static PrecoUnitario fromDouble(double valor)
+    {
+        PrecoUnitario p;
+        p.m_raw = std::llround(valor * double(kEscala));
+        return p;
+    }
+    int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(kEscala); }
+
+private:
+    int64_t m_raw = 0;
+};
 
 // A party of the invoice.
 class TPessoaFisJur
@@ -90,7 +114,7 @@ public:
     QString CodProduto;
     QString DescProduto;
     double Quantidade = 0;
-    Currency ValorUnitario;
+    PrecoUnitario ValorUnitario;
     Currency ValorDesconto_Item;  // the item's own discount, beside its share of the note's
     Currency ValorAcrescimo_Item; // the item's own surcharge: part of the value of the product
     Currency ValorOutros_Item;    // the item's own other expenses, beside its share of the note's
@@ -115,7 +139,7 @@ public:
     double PartilhaDestino = 100;
 
     // --- computed (each read recomputes) ---------------------------------------------------
-    Currency VL_TOTAL_BRT() const; // unit price x quantity, in cents
+    Currency VL_TOTAL_BRT() const; // unit price x quantity (four places), in cents
     double PC_PROP_NF() const;     // the item's share of the products total, percent
     Currency VL_FRETE_PROP() const;
     Currency VL_SEGUR_PROP() const;
@@ -310,11 +334,14 @@ public:
 private:
     friend class TItemNF;
     friend class TValoresNF;
-    // The items' gross values, read once for a computation, and their sum.
+    // The items' gross values, read once for a computation, their sum and, when all items
+    // are computed together, each item's share of the note's freight, insurance, other
+    // expenses, discount and surcharge (empty: each item works out its own).
     struct Brutos
     {
         std::vector<Currency> itens;
         Currency total;
+        std::vector<Currency> frete, seguro, despesas, desconto, acrescimo;
     };
     Brutos brutos() const;
     TItemNF::Valores calcularItem(int indice, const Brutos &brutos) const;
@@ -337,8 +364,9 @@ struct ItemDocumento
     double aliquotaICMSST = 0, mva = 0;
     double aliquotaIPI = 0, aliquotaPIS = 0, aliquotaCOFINS = 0;
     bool difal = false;
+    // The state pair's rates; the interstate one gives way to 4 % for imported goods.
     double aliquotaInternaDestino = 0, aliquotaFCPDestino = 0, aliquotaInterestadual = 0;
-    double partilhaDestino = 100;
+    double partilhaDestino = 100; // 0: not kept (years before the sharing), read as 100
 };
 
 // The item's codes from its situation text for the nota's issuer: a Simples Nacional issuer
@@ -350,11 +378,20 @@ QString CstIcmsTexto(TCST_ICMS cst);
 QString CsosnTexto(TCSOSN csosn);
 // True for an IPI situation that carries the tax (00, 49, 50, 99, or none given).
 bool IpiTributado(const QString &cstIPI);
+// The IPI situation of an exit item: an exit code (50 to 55, 99) stays; none, or an entry code
+// (00 to 05, 49), becomes 50 (taxed) when the item has an IPI rate and 53 (not taxed) when
+// it has none.
+QString SituacaoIpiSaida(const QString &cstIPI, double aliquotaIPI);
 // Adds the document's item to the nota with the rules every document follows: the situation
 // as the nota's issuer and partner read it, the base reduction as the share taken off, no IPI
 // outside a taxed situation, no PIS and COFINS where the CFOP owes none nor for a Simples
 // Nacional issuer (paid in its single collection). Returns the item's index.
 int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d);
+
+// The interstate rate of the difference due to the destination for an item of the situation
+// text (origin digit first): goods of foreign origin or of more than 40 % imported content
+// (origins 1, 2, 3 and 8) cross a state line at 4 %; any other at the state pair's rate.
+double AliquotaInterestadualDifal(const QString &cst, double daTabela);
 
 // The ICMS rates between the 27 states.
 class TEstados

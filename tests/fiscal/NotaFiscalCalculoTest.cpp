@@ -148,7 +148,7 @@ TEST(NotaFiscalCalculo, SimplesNacionalShowsNoIcmsNorIpiButTheCreditAndTheSubsti
     EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), Currency());
 }
 
-TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProductsTheLastTakingTheRest)
+TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProductsToTheCent)
 {
     TNotaFiscal nota;
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}});
@@ -162,8 +162,9 @@ TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProductsTheLastTakin
     nota.ValoresNF.VL_DESPACESS = moeda("3");
     EXPECT_DOUBLE_EQ(nota.ItensNF[0].PC_PROP_NF(), 33.3333);
     EXPECT_DOUBLE_EQ(nota.ItensNF[1].PC_PROP_NF(), 66.6667);
-    // A third of 1,00 is 0,33; the last takes the 0,67 left. Two thirds of 2,00: 0,67 and
-    // 1,33; of 3,00: 1,00 and 2,00.
+    // A third of 1,00 is 0,3333 and two thirds 0,6667: 0,33 and 0,67, the cent left going
+    // to the larger remainder. Of 2,00: 0,6667 and 1,3333, so 0,67 and 1,33; of 3,00: 1,00
+    // and 2,00.
     EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("0.33"));
     EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("0.67"));
     EXPECT_EQ(nota.ItensNF[0].VL_SEGUR_PROP(), moeda("0.67"));
@@ -173,7 +174,8 @@ TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProductsTheLastTakin
     EXPECT_EQ(nota.ValoresNF.BS_ICMS(), moeda("9"));
     EXPECT_EQ(nota.ValoresNF.VL_OUTROS(), moeda("3"));
 
-    // Three equal items: 0,33, 0,33 and the 0,34 left; the discount the same way.
+    // Three equal items: 0,33, 0,33 and the cent left to the later of equal remainders;
+    // the discount the same way.
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}, {.unitario = "1"}, {.unitario = "1"}});
     nota.ValoresNF.VL_FRETE = moeda("1");
     nota.ValoresNF.VL_DESCONTO_GLOBAL = moeda("0.10");
@@ -189,6 +191,89 @@ TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProductsTheLastTakin
     EXPECT_EQ(nota.ItensNF[0].PC_PROP_NF(), 0);
     EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), Currency());
     EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("5"));
+}
+
+// Shares rounded up one by one would leave the last item less than nothing. 24 items of 10,00
+// and one of 0,01 (240,01): insurance 3,33 is 0,138744 of each 10,00, other expenses 9,99 is
+// 0,416233 and the 0,01 holds 0,0001 and 0,0004. Whole cents first: 24 x 0,13 = 3,12 and
+// 24 x 0,41 = 9,84; the 21 and 15 cents left go to the 10,00 items (remainders 0,87 and
+// 0,62 of a cent against 0,01 and 0,04), the later ones first. A discount of 0,62 over 40
+// items of 1,00 and one of 0,01 (40,01): 0,015496 each, 40 x 0,01 = 0,40 and 22 cents left.
+TEST(NotaFiscalCalculo, NoShareIsNegativeAndTheSharesAddUpToTheAmount)
+{
+    TNotaFiscal nota;
+    const auto itens = [&](int grandes, const char *valor, bool pequenoPrimeiro) {
+        nota.Inicializar();
+        nota.EmitenteNF.Estado = nota.DestinatarioNF.Estado = QStringLiteral("SP");
+        nota.EmitenteNF.CRT = kNormal;
+        TItemNF modelo;
+        modelo.CST_ICMS = TCST_ICMS::cst00;
+        modelo.Quantidade = 1;
+        modelo.ValorUnitario = moeda("0.01");
+        if (pequenoPrimeiro)
+            nota.ItensNF.Add(&nota, modelo);
+        modelo.ValorUnitario = moeda(valor);
+        for (int i = 0; i < grandes; ++i)
+            nota.ItensNF.Add(&nota, modelo);
+        modelo.ValorUnitario = moeda("0.01");
+        if (!pequenoPrimeiro)
+            nota.ItensNF.Add(&nota, modelo);
+    };
+    for (bool pequenoPrimeiro : {false, true}) {
+        SCOPED_TRACE(pequenoPrimeiro ? "0,01 primeiro" : "0,01 por último");
+        itens(24, "10", pequenoPrimeiro);
+        nota.ValoresNF.VL_SEGURO = moeda("3.33");
+        nota.ValoresNF.VL_DESPACESS = moeda("9.99");
+        const std::vector<TItemNF::Valores> v = nota.CalcularItens();
+        const size_t pequeno = pequenoPrimeiro ? 0 : 24;
+        int seguro14 = 0, outros42 = 0;
+        Currency seguro, outros;
+        for (size_t i = 0; i < v.size(); ++i) {
+            seguro += v[i].segurProp;
+            outros += v[i].despacProp;
+            // An item read alone gets the share it gets among all.
+            EXPECT_EQ(nota.ItensNF[int(i)].VL_SEGUR_PROP(), v[i].segurProp) << i;
+            EXPECT_EQ(nota.ItensNF[int(i)].VL_DESPAC_PROP(), v[i].despacProp) << i;
+            if (i == pequeno) {
+                EXPECT_EQ(v[i].segurProp, Currency());
+                EXPECT_EQ(v[i].despacProp, Currency());
+                continue;
+            }
+            EXPECT_TRUE(v[i].segurProp == moeda("0.13") || v[i].segurProp == moeda("0.14")) << i;
+            EXPECT_TRUE(v[i].despacProp == moeda("0.41") || v[i].despacProp == moeda("0.42")) << i;
+            seguro14 += v[i].segurProp == moeda("0.14");
+            outros42 += v[i].despacProp == moeda("0.42");
+        }
+        EXPECT_EQ(seguro14, 21);
+        EXPECT_EQ(outros42, 15);
+        EXPECT_EQ(seguro, moeda("3.33"));
+        EXPECT_EQ(outros, moeda("9.99"));
+        // The later of the equal remainders take the cents: the first three 10,00 keep 0,13.
+        EXPECT_EQ(v[pequenoPrimeiro ? 1 : 0].segurProp, moeda("0.13"));
+        EXPECT_EQ(v[pequenoPrimeiro ? 24 : 23].segurProp, moeda("0.14"));
+
+        itens(40, "1", pequenoPrimeiro);
+        nota.ValoresNF.VL_DESCONTO_GLOBAL = moeda("0.62");
+        int dois = 0;
+        Currency desconto;
+        for (const TItemNF::Valores &d : nota.CalcularItens()) {
+            EXPECT_GE(d.desconto, Currency());
+            EXPECT_LE(d.desconto, d.produto);
+            desconto += d.desconto;
+            dois += d.desconto == moeda("0.02");
+        }
+        EXPECT_EQ(dois, 22);
+        EXPECT_EQ(desconto, moeda("0.62"));
+        EXPECT_EQ(nota.ValoresNF.VL_DESCONTO(), moeda("0.62"));
+    }
+    // An amount below zero is shared the same way, with its sign: -1,00 over 1,00, 1,00 and
+    // 0,01 is -0,4975 twice and -0,0050; whole cents 0,49 twice leave 2 cents, which go to
+    // the larger remainders.
+    itens(2, "1", false);
+    nota.ValoresNF.VL_FRETE = moeda("-1");
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("-0.50"));
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("-0.50"));
+    EXPECT_EQ(nota.ItensNF[2].VL_FRETE_PROP(), Currency());
 }
 
 TEST(NotaFiscalCalculo, NoteTotalAddsChargesAndTakesDiscountsOnce)

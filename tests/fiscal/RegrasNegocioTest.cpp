@@ -263,6 +263,21 @@ TEST(RegrasNegocio, EachItemsGroupsAreCheckedAgainstTheirRatesAndSituation)
          {b + QStringLiteral("Valor do IPI difere do produto BC e Alíquota [nItem: 1]"),
           b + QStringLiteral("Valor do PIS difere do produto BC e Alíquota [nItem: 1]"),
           b + QStringLiteral("Valor da COFINS difere do produto BC e Alíquota [nItem: 1]")}},
+        {"mercadoria importada a 12 % entre estados",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Det[0].Imposto.ICMS.orig = oeEstrangeiraAdquiridaBrasil;
+             d.Det[0].Imposto.ICMSUFDest.pICMSInterPart = c(100);
+             d.Det[0].Imposto.ICMSUFDest.pICMSInter = c(12);
+         },
+         {QStringLiteral("697-Rejeição: Alíquota interestadual do ICMS com origem diferente do "
+                         "previsto [nItem: 1]")}},
+        {"mercadoria nacional a 4 % entre estados",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Det[0].Imposto.ICMSUFDest.pICMSInterPart = c(100);
+             d.Det[0].Imposto.ICMSUFDest.pICMSInter = c(4);
+         },
+         {QStringLiteral("697-Rejeição: Alíquota interestadual do ICMS com origem diferente do "
+                         "previsto [nItem: 1]")}},
         {"frete do documento sem as partes dos itens",
          [](TNFe &d, TConfiguracoesNFe &) {
              d.Total.ICMSTot.vFrete = c(5);

@@ -1051,8 +1051,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             d.aliquotaInternaDestino = campo(itens, "ALIQUOTA_ICMS_DEST");
             d.aliquotaFCPDestino = campo(itens, "ALIQUOTA_FCP");
             d.aliquotaInterestadual = campo(itens, "ALIQUOTA_ICMS_INTER");
-            const double partilha = campo(itens, "ALIQUOTA_ICMS_PART");
-            d.partilhaDestino = partilha > 0 ? partilha : 100;
+            d.partilhaDestino = campo(itens, "ALIQUOTA_ICMS_PART");
         }
         AdicionarItem(calculo, d);
     }

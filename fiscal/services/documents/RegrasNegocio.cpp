@@ -97,6 +97,13 @@ bool difereDoProduto(Currency escrito, double base, double taxa)
 
 // The ICMS groups that carry the operation's own base and tax, and those that carry the
 // substitution: only what the group writes counts in the document's totals.
+bool origemImportada(TpcnOrigemMercadoria orig)
+{
+    return orig == oeEstrangeiraImportacaoDireta || orig == oeEstrangeiraAdquiridaBrasil
+           || orig == oeNacionalConteudoImportacaoSuperior40
+           || orig == oeNacionalConteudoImportacaoSuperior70;
+}
+
 bool comOperacaoPropria(const TICMS &icms, bool simples)
 {
     if (simples)
@@ -600,6 +607,13 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
                                                icms.pICMSST.toDouble())),
                  "Validação: Valor do ICMS ST difere do produto BC e Alíquota menos o ICMS "
                  "próprio [nItem: "},
+                // Imported goods (origins 1, 2, 3 and 8) cross a state line at 4 %, and only
+                // they do.
+                {positivo(imp.ICMSUFDest.pICMSInterPart)
+                     && origemImportada(icms.orig)
+                            != (imp.ICMSUFDest.pICMSInter == Currency::fromDouble(4)),
+                 "697-Rejeição: Alíquota interestadual do ICMS com origem diferente do previsto "
+                 "[nItem: "},
                 {ipi.qUnid.isZero() && difereDoProduto(ipi.vIPI, ipi.vBC.toDouble(),
                                                        ipi.pIPI.toDouble()),
                  "Validação: Valor do IPI difere do produto BC e Alíquota [nItem: "},

@@ -331,14 +331,15 @@ TEST_F(FillingTest, TheDocumentDiscountIsSharedByTheItemsValuesAndTheyAddUpToIt)
 {
     anItemOfTheNota(2, 1, 50, 0, "0000");
     anItemOfTheNota(3, 1, 50, 0, "0000");
-    // Items of 100,00, 50,00 and 50,00: a half and two quarters of the note's discount, the
-    // last taking what rounding leaves. The note's own discount is given apart, or is what
-    // the whole leaves beside the items' own (none here).
+    // Items of 100,00, 50,00 and 50,00: a half and two quarters of the note's discount, in
+    // whole cents, the cents left going to the larger remainders (of 2,99: 1,495 and 0,7475
+    // twice, whole 1,49 and 0,74 twice, the two cents left to the quarters). The note's own
+    // discount is given apart, or is what the whole leaves beside the items' own (none here).
     const struct
     {
         double global, geral;
         double primeiro, segundo, ultimo;
-    } casos[] = {{3.00, 3.00, 1.50, 0.75, 0.75}, {0, 2.99, 1.50, 0.75, 0.74}};
+    } casos[] = {{3.00, 3.00, 1.50, 0.75, 0.75}, {0, 2.99, 1.49, 0.75, 0.75}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.geral);
         auto janela = janelaDaNota();

@@ -7,6 +7,8 @@
 
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "platform/Format.h"
+#include "platform/ui/DataGrid.h"
 #include "sales/NFCupom.h"
 #include "core/SaleRecords.h"
 #include "support/Screenshots.h"
@@ -21,6 +23,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+
+#include <numeric>
 
 namespace tributos_teste {
 
@@ -330,8 +334,10 @@ TEST_F(TributosDaNota, EachSituationOfTheNormalRegimeCarriesItsOwnTaxesAndShares
         // 25,00 and 2 x 12,50 exempt, not taxed: no values.
         "vProd=25.00 vFrete=0.35 ICMS40/CST=40 ICMS40/vBC=- ICMS40/vICMS=-",
         "vProd=25.00 ICMS40/CST=41 ICMS40/vBC=- PISAliq/vBC=24.79 PISAliq/vPIS=0.41",
-        // 60,00: value 61,01; deferred: 18 % = 10,98 on the operation, all of it deferred.
-        "vProd=60.00 ICMS51/vBC=61.01 ICMS51/pICMS=18 ICMS51/vICMSOp=10.98 ICMS51/pDif=100 "
+        // 60,00: freight 0,84, insurance 0,42, other 0,25, discount 0,5042 rounded up (the
+        // cents the whole cents leave go to the larger remainders): value 61,00; deferred:
+        // 18 % = 10,98 on the operation, all of it deferred.
+        "vProd=60.00 vDesc=0.51 ICMS51/vBC=61.00 ICMS51/pICMS=18 ICMS51/vICMSOp=10.98 ICMS51/pDif=100 "
         "ICMS51/vICMSDif=10.98 ICMS51/vICMS=-",
         // 4 x 7,25: the ST was charged before; to a company, the rate the product keeps.
         "vProd=29.00 ICMS60/CST=60 ICMS60/vBCSTRet=0.00 ICMS60/pST=18 ICMS60/vICMSSTRet=0.00 "
@@ -340,17 +346,18 @@ TEST_F(TributosDaNota, EachSituationOfTheNormalRegimeCarriesItsOwnTaxesAndShares
         // 213,53 at 18 % = 38,44 less 19,22 = 19,22.
         "vProd=150.00 vFrete=2.10 vSeg=1.05 vOutro=0.63 vDesc=1.26 ICMS70/pRedBC=30 "
         "ICMS70/vBC=106.76 ICMS70/vICMS=19.22 ICMS70/vBCST=213.53 ICMS70/vICMSST=19.22",
-        // 45,00, the last: the shares' rest (freight 0,63, insurance 0,31, other 0,18,
-        // discount 0,39): 45,73 at 12 % = 5,49.
-        "vProd=45.00 vFrete=0.63 vSeg=0.31 vOutro=0.18 vDesc=0.39 ICMS90/vBC=45.73 "
+        // 45,00: freight 0,63, insurance 0,3152 and other 0,1891 rounded up and discount
+        // 0,3782 down (larger remainders take the cents left): 0,32, 0,19, 0,38; 45,76 at
+        // 12 % = 5,49.
+        "vProd=45.00 vFrete=0.63 vSeg=0.32 vOutro=0.19 vDesc=0.38 ICMS90/vBC=45.76 "
         "ICMS90/pICMS=12 ICMS90/vICMS=5.49 ICMS90/vBCST=-",
     };
     for (int i = 0; i < 10; ++i)
         tributos_teste::conferir(xml, i + 1, QString::fromLatin1(esperados[i]));
-    // The totals are the items' sums: the own bases 97,68 + 101,68 + 63,05 + 61,01 + 106,76 +
-    // 45,73; the ICMS 17,58 + 18,30 + 11,35 + 19,22 + 5,49 (the deferred one adds nothing).
+    // The totals are the items' sums: the own bases 97,68 + 101,68 + 63,05 + 61,00 + 106,76 +
+    // 45,76; the ICMS 17,58 + 18,30 + 11,35 + 19,22 + 5,49 (the deferred one adds nothing).
     tributos_teste::conferir(xml, 0,
-             "ICMSTot/vBC=475.91 ICMSTot/vICMS=71.94 ICMSTot/vBCST=472.81 ICMSTot/vST=47.59 "
+             "ICMSTot/vBC=475.93 ICMSTot/vICMS=71.94 ICMSTot/vBCST=472.81 ICMSTot/vST=47.59 "
              "ICMSTot/vProd=713.99 ICMSTot/vFrete=10.00 ICMSTot/vSeg=5.00 ICMSTot/vDesc=10.00 "
              "ICMSTot/vOutro=4.50 ICMSTot/vIPI=14.85 ICMSTot/vPIS=11.62 ICMSTot/vCOFINS=53.50 "
              "ICMSTot/vNF=785.93 detPag/vPag=785.93");
@@ -389,23 +396,24 @@ TEST_F(TributosDaNota, TheSimplesNacionalShowsItsCreditAndItsSubstitutionOnly)
         "ICMSSN101/vCredICMSSN=2.07 PISOutr/CST=99 PISOutr/vPIS=0.00 IPITrib/vIPI=-",
         // Taxed in the single collection, no credit: no values, whatever rate the product has.
         "vProd=30.00 vFrete=0.65 ICMSSN102/CSOSN=102 ICMSSN102/vBC=- ICMSSN102/vICMS=-",
-        // 100,00: freight 2,16, discount 0,92: 101,24; credit 2,59; ST 101,24 x 1,30 = 131,61
-        // at 18 % = 23,69 less what the operation would bear at 18 % (18,22) = 5,47.
-        "vProd=100.00 ICMSSN201/vBCST=131.61 ICMSSN201/pMVAST=30 ICMSSN201/pICMSST=18 "
+        // 100,00: freight 2,1552 whole cents 2,15 (the cent left goes to a larger remainder),
+        // discount 0,92: 101,23; credit 2,59; ST 101,23 x 1,30 = 131,60 at 18 % = 23,69 less
+        // what the operation would bear at 18 % (18,22) = 5,47.
+        "vProd=100.00 vFrete=2.15 ICMSSN201/vBCST=131.60 ICMSSN201/pMVAST=30 ICMSSN201/pICMSST=18 "
         "ICMSSN201/vICMSST=5.47 ICMSSN201/pCredSN=2.56 ICMSSN201/vCredICMSSN=2.59",
         // 3 x 15,00: freight 0,97, discount 0,42: 45,55; ST 59,22 at 18 % = 10,66 less 8,20.
         "vProd=45.00 ICMSSN202/vBCST=59.22 ICMSSN202/vICMSST=2.46 ICMSSN202/pCredSN=-",
         // ST charged before, to a company: the rate the product keeps.
         "vProd=19.80 ICMSSN500/CSOSN=500 ICMSSN500/pST=18 ICMSSN500/vBCSTRet=0.00",
-        // 50,00, the last: freight 1,07, discount 0,46: 50,61 at 18 % = 9,11.
-        "vProd=50.00 vFrete=1.07 vDesc=0.46 ICMSSN900/vBC=50.61 ICMSSN900/pICMS=18 "
+        // 50,00: freight 1,0776 rounded up, discount 0,46: 50,62 at 18 % = 9,11.
+        "vProd=50.00 vFrete=1.08 vDesc=0.46 ICMSSN900/vBC=50.62 ICMSSN900/pICMS=18 "
         "ICMSSN900/vICMS=9.11",
     };
     for (int i = 0; i < 6; ++i)
         tributos_teste::conferir(xml, i + 1, QString::fromLatin1(esperados[i]));
     // Only the 900 carries an own base; 324,80 - 3,00 + 7,93 + 7,00.
     tributos_teste::conferir(xml, 0,
-             "ICMSTot/vBC=50.61 ICMSTot/vICMS=9.11 ICMSTot/vBCST=190.83 ICMSTot/vST=7.93 "
+             "ICMSTot/vBC=50.62 ICMSTot/vICMS=9.11 ICMSTot/vBCST=190.82 ICMSTot/vST=7.93 "
              "ICMSTot/vPIS=0.00 ICMSTot/vIPI=0.00 ICMSTot/vNF=336.73");
 }
 
