@@ -37,6 +37,28 @@ void GravarTributosItem(int idNota, int idItem, const TributosItem &t)
          t.valorCOFINS, idNota, idItem});
 }
 
+QHash<int, LinhaDifal> LinhasDifal(int idNota)
+{
+    QHash<int, LinhaDifal> linhas;
+    QSqlQuery q = serverConnections().Conexao->query(
+        QStringLiteral(" select IDNOTAITEM, ALIQUOTA_FCP, ALIQUOTA_ICMS_DEST, ALIQUOTA_ICMS_INTER,"
+                       " ALIQUOTA_ICMS_PART from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0"),
+        {idNota});
+    while (q.next())
+        linhas.insert(q.value(0).toInt(), {q.value(1).toDouble(), q.value(2).toDouble(),
+                                           q.value(3).toDouble(), q.value(4).toDouble()});
+    return linhas;
+}
+
+void GravarDifalItem(int idNota, int idItem, const ValoresDifal &v)
+{
+    serverConnections().Conexao->execute(
+        QStringLiteral(" update NOTAFISCAL_ITEM_DIFAL set ICMS_BC = :pa0, ALIQUOTA_ICMS_INTER = :pa1,"
+                       " VALOR_FCP = :pa2, VALOR_ICMS_DEST = :pa3, VALOR_ICMS_REMET = :pa4"
+                       " where IDNOTA = :pa5 and IDNOTAITEM = :pa6"),
+        {v.base, v.aliqInter, v.valorFCP, v.valorDest, v.valorRemet, idNota, idItem});
+}
+
 void ExcluirDeclaracao(int idDeclaracao)
 {
     SqlConnection &c = *serverConnections().Conexao;

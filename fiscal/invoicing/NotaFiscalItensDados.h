@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 
 // The statements of the nota screen's items that the client module has no method for: a whole
@@ -19,6 +20,19 @@ struct TributosItem
     double valorIPI = 0, valorPIS = 0, valorCOFINS = 0;
 };
 void GravarTributosItem(int idNota, int idItem, const TributosItem &t);
+// The rates an item's DIFAL row was written with (the destination's poverty fund and
+// internal rate, the interstate rate and the destination's share, 0 when not kept), by item.
+struct LinhaDifal
+{
+    double aliqFCP = 0, aliqDest = 0, aliqInter = 0, partilha = 0;
+};
+QHash<int, LinhaDifal> LinhasDifal(int idNota);
+// The row's base, interstate rate and values as the nota's recalculation gives them.
+struct ValoresDifal
+{
+    double base = 0, aliqInter = 0, valorFCP = 0, valorDest = 0, valorRemet = 0;
+};
+void GravarDifalItem(int idNota, int idItem, const ValoresDifal &v);
 // The abbreviations of the states (the foreign "EX" excluded), in order.
 QStringList UFsDeclaracao();
 

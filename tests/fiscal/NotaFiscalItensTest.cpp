@@ -376,7 +376,15 @@ TEST_F(NotaFiscalItens, SaveRefusalsWriteNothing)
     UserInput::typeAndLeave(form->edtRedBaseCalcICMS, "0");
     UserInput::typeAndLeave(form->editItemDesconto, "50");
     EXPECT_TRUE(messages->contains("O valor do Desconto não pode ser maior ou igual ao Valor Total."));
-    EXPECT_EQ(form->editItemDesconto->text(), "0");
+    // The discount stays as typed: the save refuses it again, never storing the item at its
+    // full price.
+    EXPECT_EQ(form->editItemDesconto->text(), "50");
+    messages->clear();
+    UserInput::clickOn(form->btGravarItem);
+    EXPECT_TRUE(messages->contains("O valor do Desconto não pode ser maior ou igual ao Valor Total."));
+    EXPECT_EQ(QApplication::focusWidget(), form->editItemDesconto);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30"), 0);
+    UserInput::typeAndLeave(form->editItemDesconto, "0");
     // No NCM.
     messages->clear();
     UserInput::typeAndLeave(form->editItemNCM, "00000000");
@@ -396,6 +404,8 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
                  {sp, rj});
     db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, :pa0, 2)", {rj});
     const QDate dia(2017, 5, 10);
+    // A taxed item: its DIFAL row is the NF-e's, worked out on the item's ICMS base.
+    db().execute("update PRODUTO set CST = '000' where ID = :pa0", {m_segundo});
     aNota(40, "S", 21, dia);
     auto form = editNota("Saida", dia);
     ASSERT_TRUE(TfNotaFiscal::bCalcularDifal);
@@ -437,6 +447,51 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     EXPECT_TRUE(messages->contains("Ocorreu um erro ao inserir o Difal do produto. Erro: "));
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 1);
     EXPECT_EQ(count("LOG"), logs);
+}
+
+// An exit item's IPI goes with an exit situation: the panel takes 53 (not taxed) for a product
+// without a rate and 50 (taxed) once a rate is typed, where the CFOP names none; a rate typed
+// with a situation that carries no IPI is refused, the item not written.
+TEST_F(NotaFiscalItens, AnExitItemsIpiRateGoesWithASituationThatCarriesIt)
+{
+    aNota(40, "S", 20);
+    auto form = editNota("Saida");
+    const auto digitar = [&](const char *situacaoDoPainel, const char *ipi) {
+        UserInput::clickTab(form->pgcItens, form->tbsIncluirItem);
+        UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+        EXPECT_EQ(form->edtItemCST_IPI->text(), situacaoDoPainel);
+        UserInput::typeAndLeave(form->editItemValorItem, "100");
+        UserInput::typeAndLeave(form->editItemAliqIPI, QString::fromLatin1(ipi));
+        UserInput::typeAndLeave(form->editItemAliqICMS, "18");
+        UserInput::typeAndLeave(form->editItemNCM, "61091000");
+        UserInput::typeAndLeave(form->edtRedBaseCalcICMS, "0");
+        UserInput::clickOn(form->btGravarItem);
+    };
+    // The product has no IPI rate: not taxed; the 10 % typed makes it taxed.
+    digitar("53", "10");
+    ASSERT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select CST_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 40 and ID = 1").toString().trimmed(),
+              "50");
+    EXPECT_DOUBLE_EQ(item(40, 1, "TAXA_IPI"), 10);
+    EXPECT_DOUBLE_EQ(item(40, 1, "VALOR_IPI"), 10);
+    digitar("53", "0");
+    EXPECT_EQ(scalar("select CST_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 40 and ID = 2").toString().trimmed(),
+              "53");
+
+    // The CFOP says not taxed: a rate typed is refused, nothing written, the rate left typed.
+    db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('6.102', 1, '53')");
+    messages->clear();
+    digitar("53", "10");
+    EXPECT_TRUE(messages->contains("A situação tributária 53 do IPI não comporta alíquota"))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 2);
+    EXPECT_EQ(form->editItemAliqIPI->text(), "10");
+    EXPECT_EQ(QApplication::focusWidget(), form->edtItemCST_IPI);
+    // With the taxed situation typed over it, the item is saved with its IPI.
+    UserInput::typeAndLeave(form->edtItemCST_IPI, "50");
+    UserInput::clickOn(form->btGravarItem);
+    ASSERT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 3) << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(item(40, 3, "TAXA_IPI"), 10);
 }
 
 // --- batch adjustments ------------------------------------------------------------------------------

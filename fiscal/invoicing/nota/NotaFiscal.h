@@ -383,4 +383,7 @@ private:
     void calcularTributos(TNotaFiscal &calculo) const;
     ClientDataSet *nota() const;
     ClientDataSet *consulta() const;
+    // The exit situation of the IPI the panel chose itself (the CFOP gives none): it follows
+    // the IPI rate until the user types another; empty when the CFOP or the user gave it.
+    QString m_cstIpiDoPainel;
 };

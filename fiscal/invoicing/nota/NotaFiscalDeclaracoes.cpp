@@ -2,6 +2,7 @@
 // and the DIFAL rows the item save writes for a sale to another state.
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "fiscal/invoicing/NotaFiscal.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
@@ -492,7 +493,8 @@ void TfNotaFiscal::InserirDifalItem(int iIDItem, int iIDProduto, double base)
         double interna = 0, interestadual = 0;
         if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino) && temLinha(invoicingData().cdsTRIB_DIFAL_ORI_DES)) {
             interna = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
-            interestadual = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+            interestadual = AliquotaInterestadualDifal(
+                editItemCST->text(), valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL"));
         }
         const DifalItem d = CalcularDifalItem(base, aliqFCP, interna, interestadual, DBEditDataEmissao->date().year());
         set(difal, "ALIQUOTA_FCP", d.aliqFCP);

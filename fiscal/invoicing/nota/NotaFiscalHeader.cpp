@@ -364,6 +364,10 @@ void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
     ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (!it->active())
         return;
+    // The items' DIFAL rows give the rates of the difference; its base and values are the
+    // document's.
+    const QHash<int, NotaFiscalItensDados::LinhaDifal> difal =
+        NotaFiscalItensDados::LinhasDifal(nf->fieldByName(QStringLiteral("ID"))->asInteger());
     auto v = [it](int r, const char *nome) { return it->valueAt(r, it->fieldByName(QString::fromLatin1(nome))); };
     for (int r = 0; r < it->recordCount(); ++r) {
         ItemDocumento d;
@@ -382,6 +386,13 @@ void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
         d.aliquotaIPI = v(r, "TAXA_IPI").toDouble();
         d.aliquotaPIS = v(r, "TAXA_PIS").toDouble();
         d.aliquotaCOFINS = v(r, "TAXA_COFINS").toDouble();
+        if (const auto linha = difal.constFind(d.item); linha != difal.cend()) {
+            d.difal = true;
+            d.aliquotaFCPDestino = linha->aliqFCP;
+            d.aliquotaInternaDestino = linha->aliqDest;
+            d.aliquotaInterestadual = linha->aliqInter;
+            d.partilhaDestino = linha->partilha;
+        }
         AdicionarItem(c, d);
     }
 }
@@ -508,7 +519,13 @@ void TfNotaFiscal::GravarTotaisNota()
             t.valorIPI = v.vlIpi.toDouble();
             t.valorPIS = v.vlPis.toDouble();
             t.valorCOFINS = v.vlCofins.toDouble();
-            NotaFiscalItensDados::GravarTributosItem(idNota, calculo.ItensNF[int(i)].Item, t);
+            const TItemNF &item = calculo.ItensNF[int(i)];
+            NotaFiscalItensDados::GravarTributosItem(idNota, item.Item, t);
+            if (item.Difal)
+                NotaFiscalItensDados::GravarDifalItem(
+                    idNota, item.Item,
+                    {v.bcUFDest.toDouble(), item.AliquotaInterestadual, v.vlFcpUFDest.toDouble(),
+                     v.vlIcmsUFDest.toDouble(), v.vlIcmsUFRemet.toDouble()});
         }
     }
     set(nf, "DESCONTO_ITENS", dec2(vDescontoItem));

@@ -5,6 +5,7 @@
 #include "core/Mensagem.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/NotaFiscal.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
@@ -313,6 +314,7 @@ void TfNotaFiscal::limparPainelItem()
                          edtValorII})
         e->setText(QStringLiteral("0"));
     edtItemCST_IPI->setText(QStringLiteral("000"));
+    m_cstIpiDoPainel.clear();
 }
 
 // --- helpers -------------------------------------------------------------------------------------
@@ -487,12 +489,18 @@ void TfNotaFiscal::PreencherItemProduto()
             editItemMVA->setText(Format::generalText(ajustado > 0 ? ajustado : mva));
         }
     }
+    m_cstIpiDoPainel.clear();
     if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
                                                         clientSession().idEmpresa_DM)
-        && temLinha(taxData().cdsCFOP_CST_IPI))
+        && temLinha(taxData().cdsCFOP_CST_IPI)) {
         edtItemCST_IPI->setText(texto(taxData().cdsCFOP_CST_IPI, "CST").trimmed());
-    else
+    } else if (vTipo_Operacao == QStringLiteral("S")) {
+        // An exit: taxed when the item has an IPI rate, not taxed otherwise.
+        m_cstIpiDoPainel = SituacaoIpiSaida(QString(), valor(prod, "TAXA_IPI"));
+        edtItemCST_IPI->setText(m_cstIpiDoPainel);
+    } else {
         edtItemCST_IPI->setText(QStringLiteral("01"));
+    }
 }
 
 void TfNotaFiscal::AvisarEstoqueNegativo()
@@ -544,9 +552,10 @@ void TfNotaFiscal::editItemValoresExit()
     if (cBoxItemCFOP->currentText().trimmed().isEmpty())
         cBoxItemCFOP->setCurrentText(texto(nota(), "ID_CFOP"));
     const double desconto = numeroPainel(editItemDesconto);
+    // Refused, the discount stays as typed for the user to mend: the item is never saved
+    // at a price the user did not give.
     if (!(total > desconto && total > 0)) {
         Messages::warning(QStringLiteral("Atenção...\n O valor do Desconto não pode ser maior ou igual ao Valor Total."));
-        editItemDesconto->setText(QStringLiteral("0"));
         abortSilently();
     }
 }
@@ -576,6 +585,11 @@ void TfNotaFiscal::editItemValorTotalExit()
 
 void TfNotaFiscal::editItemAliqIPIExit()
 {
+    // The situation the panel chose follows the rate typed over the product's.
+    if (!m_cstIpiDoPainel.isEmpty() && edtItemCST_IPI->text().trimmed() == m_cstIpiDoPainel) {
+        m_cstIpiDoPainel = SituacaoIpiSaida(QString(), numeroPainel(editItemAliqIPI));
+        edtItemCST_IPI->setText(m_cstIpiDoPainel);
+    }
     const double total = numeroPainel(editItemValorTotal);
     editItemValorIPI->setText(num2(ValorIPIPainel(numeroPainel(editItemAliqIPI), total, numeroPainel(edtTaxaII),
                                                   numeroPainel(edtValorII))));
@@ -646,11 +660,9 @@ void TfNotaFiscal::btGravarItemClick()
     const double unitario = numeroPainel(editItemValorItem);
     const double desconto = numeroPainel(editItemDesconto);
     const double total = numeroPainel(editItemValorTotal);
-    if (!(total > desconto && total > 0)) {
-        editItemDesconto->setText(QStringLiteral("0"));
+    if (!(total > desconto && total > 0))
         para(kAtencao + QStringLiteral("O valor do Desconto não pode ser maior ou igual ao Valor Total."),
-             editItemQuantidade);
-    }
+             editItemDesconto);
     const QString codbar = EdtCodigoBarra->text().trimmed();
     if (codbar.isEmpty())
         para(kAtencao + QStringLiteral("É necessário informar o código de barra."), EdtCodigoBarra);
@@ -674,6 +686,21 @@ void TfNotaFiscal::btGravarItemClick()
     if (!credito && (ncm.isEmpty() || ncm == QStringLiteral("00000000")))
         para(kAtencao + QStringLiteral("O NCM deve ser preenchio no Produto, para evitar possíveis problemas com a NFe."),
              editItemNCM);
+    // An exit item goes with an exit situation of the IPI; a rate is never dropped by a
+    // situation that does not carry the tax.
+    const double aliqIPI = numeroPainel(editItemAliqIPI);
+    if (vTipo_Operacao == QStringLiteral("S")) {
+        const QString cstIpi = SituacaoIpiSaida(edtItemCST_IPI->text(), aliqIPI);
+        if (cstIpi != edtItemCST_IPI->text().trimmed())
+            edtItemCST_IPI->setText(cstIpi);
+        if (aliqIPI > 0 && !IpiTributado(cstIpi))
+            para(kAtencao
+                     + QStringLiteral("A situação tributária %1 do IPI não comporta alíquota: informe a "
+                                      "situação 50 (saída tributada) ou 99 (outras saídas), ou a "
+                                      "alíquota do IPI zero.")
+                           .arg(cstIpi),
+                 edtItemCST_IPI);
+    }
     const double aliqICMS = numeroPainel(editItemAliqICMS);
     const double reducao = numeroPainel(edtRedBaseCalcICMS);
     // The base would be divided by a rate of zero.
@@ -697,7 +724,7 @@ void TfNotaFiscal::btGravarItemClick()
     e.aliqICMS = aliqICMS;
     e.reducao = reducao;
     e.aliqST = numeroPainel(editItemAliqICMS_ST);
-    e.aliqIPI = numeroPainel(editItemAliqIPI);
+    e.aliqIPI = aliqIPI;
     e.valorIPI = numeroPainel(editItemValorIPI);
     e.baseII = numeroPainel(edtBaseII);
     e.valorII = numeroPainel(edtValorII);
@@ -854,7 +881,8 @@ void TfNotaFiscal::AlterarItem1Click()
     AvisarEstoqueNegativo();
     iIDItemAlteracao = grade->fieldByName(QStringLiteral("ID"))->asInteger();
     editItemQuantidade->setText(Format::generalText(valor(grade, "QUANTIDADE")));
-    editItemValorItem->setText(num2(valor(grade, "VALOR_UNITARIO")));
+    // The price as the item keeps it, every decimal place the document may carry.
+    editItemValorItem->setText(Format::formatFloat(QStringLiteral("0.00########"), valor(grade, "VALOR_UNITARIO")));
     editItemDesconto->setText(num2(valor(grade, "VALOR_DESCONTO")));
     editItemValorTotal->setText(num2(TotalItemPainel(valor(grade, "QUANTIDADE"), valor(grade, "VALOR_UNITARIO"),
                                                      valor(grade, "VALOR_DESCONTO"))));

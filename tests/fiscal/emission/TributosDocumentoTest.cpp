@@ -195,8 +195,9 @@ protected:
         return form;
     }
 
-    // The product scanned, its values typed box by box, and "Gravar Item" clicked. The
-    // reduction comes last: leaving it takes the focus to the button.
+    // The product scanned, its values typed box by box, and "Gravar Item" clicked. The IPI
+    // rate comes before the ICMS boxes (leaving the reduction, the ICMS's neighbour, takes
+    // the focus to the button); the reduction comes last.
     void digitar(TfNotaFiscal &form, const tributos_teste::Digitado &d)
     {
         const int antes = count("NOTAFISCAL_ITEM", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota));
@@ -206,9 +207,9 @@ protected:
             {form.editItemQuantidade, d.quantidade}, {form.editItemValorItem, d.preco},
             {form.editItemDesconto, d.desconto},     {form.editItemValorOutros, d.outros},
             {form.editItemCST, d.cst},               {form.edtItemCST_IPI, d.cstIpi},
-            {form.editItemNCM, "61091000"},          {form.editItemAliqICMS, d.icms},
-            {form.editItemAliqICMS_ST, d.st},        {form.editItemMVA, d.mva},
-            {form.editItemAliqIPI, d.ipi},           {form.edtRedBaseCalcICMS, d.reducao}};
+            {form.editItemNCM, "61091000"},          {form.editItemAliqIPI, d.ipi},
+            {form.editItemAliqICMS, d.icms},         {form.editItemAliqICMS_ST, d.st},
+            {form.editItemMVA, d.mva},               {form.edtRedBaseCalcICMS, d.reducao}};
         // The panel keeps the rates, reduction and codes of the last item: every box is typed
         // over, a rate left empty as 0.
         const QSet<QLineEdit *> codigos = {form.editItemCST, form.edtItemCST_IPI, form.editItemNCM};
@@ -470,6 +471,24 @@ TEST_F(TributosDaNota, ASaleToAConsumerOfAnotherStatePaysTheDifferenceAndThePove
     digitar(*form, {"7894000000001", "1", "300", "000", "12", "", "", "", "10", "50"});
     digitar(*form, {"7894000000002", "2", "50", "000", "12"});
     salvar(*form, "20", "", "", "");
+    // The rows the "Difal" page shows are the document's: the base with its freight and IPI.
+    UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+    UserInput::clickTab(form->PaginaExtra, form->tbsDifal);
+    ClientDataSet *linhas = invoicingData().cdsNotaFiscal_Item_Difal;
+    ASSERT_EQ(linhas->recordCount(), 2);
+    const char *const esperadas[][4] = {{"346.50", "6.93", "27.72", "12"},
+                                        {"105.00", "2.10", "8.40", "12"}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(linhas->locate("IDNOTAITEM", i + 1));
+        EXPECT_EQ(Format::parseDecimal(form->GridDifal->model()->index(linhas->currentRow(), 2).data().toString()),
+                  QString::fromLatin1(esperadas[i][0]).toDouble());
+        EXPECT_DOUBLE_EQ(linhas->fieldByName("ICMS_BC")->asFloat(), QString::fromLatin1(esperadas[i][0]).toDouble());
+        EXPECT_DOUBLE_EQ(linhas->fieldByName("VALOR_FCP")->asFloat(), QString::fromLatin1(esperadas[i][1]).toDouble());
+        EXPECT_DOUBLE_EQ(linhas->fieldByName("VALOR_ICMS_DEST")->asFloat(), QString::fromLatin1(esperadas[i][2]).toDouble());
+        EXPECT_DOUBLE_EQ(linhas->fieldByName("ALIQUOTA_ICMS_INTER")->asFloat(), QString::fromLatin1(esperadas[i][3]).toDouble());
+    }
+    screenshotIfAsked(form.get(), "nota-difal");
+    UserInput::pressOnScreen(form.get(), Qt::Key_F6);
     const QString xml = transmitir(form);
     ASSERT_FALSE(xml.isEmpty());
     // 300,00 + freight 15,00 = 315,00; IPI 10 % = 31,50; ICMS base 315,00 + 31,50 = 346,50 at
@@ -487,6 +506,208 @@ TEST_F(TributosDaNota, ASaleToAConsumerOfAnotherStatePaysTheDifferenceAndThePove
              "ide/indFinal=1 dest/indIEDest=9 ICMSTot/vBC=451.50 ICMSTot/vICMS=54.18 "
              "ICMSTot/vFCPUFDest=9.03 ICMSTot/vICMSUFDest=36.12 ICMSTot/vICMSUFRemet=- "
              "ICMSTot/vIPI=31.50 ICMSTot/vNF=451.50");
+}
+
+// Goods of foreign origin (origin 1) cross the state line at 4 %, whatever the state pair's
+// row says, and the difference due to the destination is the rest up to its internal rate.
+// To a person of Rio de Janeiro, internal 18 %, poverty fund 2 %, interstate 12 % for the
+// national goods. Freight 11,77 over 400,00: 8,8275 and 2,9425, whole cents 8,82 and 2,94
+// and the cent left to the larger remainder: 8,83 and 2,94.
+TEST_F(TributosDaNota, ImportedGoodsPayTheDifferenceOverTheFourPercentInterstateRate)
+{
+    const int sp = scalar("select ID from UF where UF_ESTADO = 'SP'").toInt();
+    const int rj = scalar("select ID from UF where UF_ESTADO = 'RJ'").toInt();
+    db().execute("update or insert into TRIB_DIFAL_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, "
+                 "ALIQUOTA_INTERNA, ALIQUOTA_INTERESTADUAL) values (:pa0, :pa1, 18, 12)",
+                 {sp, rj});
+    db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, :pa0, 2)", {rj});
+    produto("7898000000001", "100");
+    produto("7898000000002", "000");
+    auto form = editar(9, "6.102");
+    digitar(*form, {"7898000000001", "1", "300", "100", "4"});
+    digitar(*form, {"7898000000002", "1", "100", "000", "12"});
+    salvar(*form, "11,77", "", "", "");
+    // 300,00 + 8,83 = 308,83: ICMS 4 % = 12,35; FCP 2 % = 6,1766; (18 - 4) % = 43,2362.
+    const auto difal = [this](int item, const char *coluna) {
+        return scalar(QStringLiteral("select %1 from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0 and "
+                                     "IDNOTAITEM = :pa1").arg(QLatin1String(coluna)),
+                      {kNota, item}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(difal(1, "ICMS_BC"), 308.83);
+    EXPECT_DOUBLE_EQ(difal(1, "ALIQUOTA_ICMS_INTER"), 4);
+    EXPECT_DOUBLE_EQ(difal(1, "VALOR_ICMS_DEST"), 43.24);
+    EXPECT_DOUBLE_EQ(difal(2, "ALIQUOTA_ICMS_INTER"), 12);
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    tributos_teste::conferir(xml, 1,
+             "vFrete=8.83 ICMS00/orig=1 ICMS00/vBC=308.83 ICMS00/pICMS=4 ICMS00/vICMS=12.35 "
+             "ICMSUFDest/vBCUFDest=308.83 ICMSUFDest/pICMSUFDest=18 ICMSUFDest/pICMSInter=4 "
+             "ICMSUFDest/pFCPUFDest=2 ICMSUFDest/vFCPUFDest=6.18 ICMSUFDest/vICMSUFDest=43.24 "
+             "ICMSUFDest/vICMSUFRemet=0.00");
+    // 100,00 + 2,94 = 102,94 at 12 % = 12,3528; FCP 2,0588; (18 - 12) % = 6,1764.
+    tributos_teste::conferir(xml, 2,
+             "vFrete=2.94 ICMS00/orig=0 ICMS00/vICMS=12.35 ICMSUFDest/pICMSInter=12 "
+             "ICMSUFDest/vFCPUFDest=2.06 ICMSUFDest/vICMSUFDest=6.18");
+    tributos_teste::conferir(xml, 0,
+             "ICMSTot/vBC=411.77 ICMSTot/vICMS=24.70 ICMSTot/vFCPUFDest=8.24 "
+             "ICMSTot/vICMSUFDest=49.42 ICMSTot/vNF=411.77");
+}
+
+// An exit whose CFOP names no IPI situation: the panel gives the item the taxed exit (50) once
+// its rate is typed, and the IPI reaches the document, a consumer's ICMS base and the ST base.
+// To a person of São Paulo: 100,00 with IPI 10 % = 10,00; ICMS base 110,00 at 18 % = 19,80;
+// the second with ST: (100,00 + 10,00) x 1,40 = 154,00 at 18 % = 27,72 less 19,80 = 7,92.
+TEST_F(TributosDaNota, AnExitItemsTypedIpiRateReachesTheDocumentAndTheBases)
+{
+    parceiro(10, "F", "SP", 3550308, "", "123.456.789-09", "");
+    produto("7899000000001", "000");
+    produto("7899000000002", "010");
+    auto form = editar(10, "5.102");
+    digitar(*form, {"7899000000001", "1", "100", "000", "18", "", "", "", "10"});
+    EXPECT_EQ(scalar("select CST_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID = 1", {kNota})
+                  .toString().trimmed(), "50");
+    digitar(*form, {"7899000000002", "1", "100", "010", "18", "", "18", "40", "10"});
+    salvar(*form, "", "", "", "");
+    EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_NOTA"), 227.92);
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    tributos_teste::conferir(xml, 1,
+             "IPITrib/CST=50 IPITrib/vBC=100.00 IPITrib/pIPI=10 IPITrib/vIPI=10.00 "
+             "ICMS00/vBC=110.00 ICMS00/vICMS=19.80");
+    tributos_teste::conferir(xml, 2,
+             "IPITrib/CST=50 IPITrib/vIPI=10.00 ICMS10/vBC=110.00 ICMS10/vICMS=19.80 "
+             "ICMS10/vBCST=154.00 ICMS10/vICMSST=7.92");
+    tributos_teste::conferir(xml, 0,
+             "ide/indFinal=1 ICMSTot/vBC=220.00 ICMSTot/vICMS=39.60 ICMSTot/vIPI=20.00 "
+             "ICMSTot/vST=7.92 ICMSTot/vNF=227.92");
+}
+
+// A unit price of many decimal places: the item keeps the six its column holds, and the
+// product's value is worked out from that very price, the one the document carries (worked
+// out on four places it was 1234,567 x 0,1235 = 152,47, off the document's unit price by more
+// than the authority's cent). 1234,567 x 0,1234567891 = 152,4156777...; 1234,567 x 0,123457 =
+// 152,4159381...: both 152,42, the law's; at 18 % 27,4356, 27,44.
+TEST_F(TributosDaNota, APriceOfManyDecimalPlacesGivesTheLawsProductValue)
+{
+    produto("7899000000003", "000");
+    auto form = editar(8, "5.102");
+    digitar(*form, {"7899000000003", "1234,567", "0,1234567891", "000", "18"});
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_UNITARIO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {kNota})
+                         .toDouble(),
+                     0.123457);
+    salvar(*form, "", "", "", "");
+    EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_PRODUTOS"), 152.42);
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    tributos_teste::conferir(xml, 1,
+             "qCom=1234.567 vUnCom=0.123457 vProd=152.42 qTrib=1234.567 vUnTrib=0.123457 "
+             "ICMS00/vBC=152.42 ICMS00/vICMS=27.44");
+    tributos_teste::conferir(xml, 0, "ICMSTot/vProd=152.42 ICMSTot/vNF=152.42");
+}
+
+namespace tributos_teste {
+
+// The share of a note amount each item of the document carries (0 where the element is not
+// written), in cents.
+QList<qint64> partes(const QString &xml, int itens, const char *elementoItem)
+{
+    QList<qint64> centavos;
+    for (int i = 1; i <= itens; ++i)
+        centavos << qRound64(elemento(xml, i, QString::fromLatin1(elementoItem)).toDouble() * 100);
+    return centavos;
+}
+
+} // namespace tributos_teste
+
+// Header amounts shared over many items of different values. Shares rounded one by one and a
+// last item taking the rest left that item less than nothing, and the schema refused the nota.
+// 24 items of 10,00 and one of 0,01 (240,01) with insurance 3,33 and other expenses 9,99: each
+// 10,00 holds 3,33 x 10 / 240,01 = 0,138744 and 9,99 x 10 / 240,01 = 0,416233, the 0,01
+// holds 0,000139 and 0,000416. In whole cents 24 x 0,13 = 3,12 and 24 x 0,41 = 9,84: the 21
+// and 15 cents left go to 10,00 items (their remainders 0,87 and 0,62 of a cent are the
+// larger), so 21 items carry 0,14 of insurance and 15 carry 0,42 of other expenses, and the
+// 0,01 carries none. Each 10,00 item's ICMS base is 10,54 to 10,56, at 18 % 1,90.
+class RateioDaNota : public TributosDaNota, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RateioDaNota, TwentyFiveItemsShareInsuranceAndExpensesWithoutANegativeShare)
+{
+    const bool pequenoPrimeiro = GetParam();
+    produto("7897000000001", "000");
+    produto("7897000000002", "000");
+    auto form = editar(8, "5.102");
+    const tributos_teste::Digitado grande{"7897000000001", "1", "10", "000", "18"};
+    const tributos_teste::Digitado pequeno{"7897000000002", "1", "0,01", "000", "18"};
+    if (pequenoPrimeiro)
+        digitar(*form, pequeno);
+    for (int i = 0; i < 24; ++i)
+        digitar(*form, grande);
+    if (!pequenoPrimeiro)
+        digitar(*form, pequeno);
+    salvar(*form, "", "3,33", "9,99", "");
+    // 240,01 + 3,33 + 9,99.
+    EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_NOTA"), 253.33);
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    const int indicePequeno = pequenoPrimeiro ? 0 : 24;
+    const QList<qint64> seguro = tributos_teste::partes(xml, 25, "vSeg");
+    const QList<qint64> outros = tributos_teste::partes(xml, 25, "vOutro");
+    int seguro14 = 0, outros42 = 0;
+    for (int i = 0; i < 25; ++i) {
+        SCOPED_TRACE(i + 1);
+        if (i == indicePequeno) {
+            tributos_teste::conferir(xml, i + 1, "vProd=0.01 vSeg=- vOutro=- ICMS00/vBC=0.01 ICMS00/vICMS=0.00");
+            continue;
+        }
+        EXPECT_TRUE(seguro[i] == 13 || seguro[i] == 14) << seguro[i];
+        EXPECT_TRUE(outros[i] == 41 || outros[i] == 42) << outros[i];
+        seguro14 += seguro[i] == 14;
+        outros42 += outros[i] == 42;
+        tributos_teste::conferir(xml, i + 1, "vProd=10.00 ICMS00/vICMS=1.90");
+    }
+    EXPECT_EQ(seguro14, 21);
+    EXPECT_EQ(outros42, 15);
+    EXPECT_EQ(std::accumulate(seguro.begin(), seguro.end(), qint64(0)), 333);
+    EXPECT_EQ(std::accumulate(outros.begin(), outros.end(), qint64(0)), 999);
+    // 24 x 1,90; the 0,01 at 18 % is 0,0018, nothing.
+    tributos_teste::conferir(xml, 0,
+             "ICMSTot/vProd=240.01 ICMSTot/vSeg=3.33 ICMSTot/vOutro=9.99 ICMSTot/vBC=253.33 "
+             "ICMSTot/vICMS=45.60 ICMSTot/vNF=253.33");
+}
+
+INSTANTIATE_TEST_SUITE_P(NasDuasOrdens, RateioDaNota, ::testing::Bool());
+
+// A header discount of 0,62 over 40 items of 1,00 and one of 0,01 (40,01): each 1,00 holds
+// 0,62 / 40,01 = 0,015496, rounded one by one 0,02 and 40 x 0,02 = 0,80, more than the whole.
+// In whole cents 40 x 0,01 = 0,40 and the 22 cents left go to 1,00 items: 22 carry 0,02, 18
+// carry 0,01, the 0,01 carries none. Each item's base 0,98 or 0,99 at 18 % is 0,18.
+TEST_F(TributosDaNota, AHeaderDiscountOverFortyOneItemsNeverPassesAnItem)
+{
+    produto("7897000000003", "000");
+    produto("7897000000004", "000");
+    auto form = editar(8, "5.102");
+    for (int i = 0; i < 40; ++i)
+        digitar(*form, {"7897000000003", "1", "1", "000", "18"});
+    digitar(*form, {"7897000000004", "1", "0,01", "000", "18"});
+    salvar(*form, "", "", "", "0,62");
+    EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_NOTA"), 39.39);
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    const QList<qint64> desconto = tributos_teste::partes(xml, 41, "vDesc");
+    int dois = 0;
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_TRUE(desconto[i] == 1 || desconto[i] == 2) << i + 1 << ": " << desconto[i];
+        dois += desconto[i] == 2;
+        tributos_teste::conferir(xml, i + 1, "vProd=1.00 ICMS00/vICMS=0.18");
+    }
+    EXPECT_EQ(dois, 22);
+    EXPECT_EQ(desconto[40], 0);
+    tributos_teste::conferir(xml, 41, "vProd=0.01 vDesc=- ICMS00/vBC=0.01");
+    // 40,01 - 0,62; 40 x 0,18.
+    tributos_teste::conferir(xml, 0,
+             "ICMSTot/vProd=40.01 ICMSTot/vDesc=0.62 ICMSTot/vBC=39.39 ICMSTot/vICMS=7.20 "
+             "ICMSTot/vNF=39.39 detPag/vPag=39.39");
 }
 
 // --- the counter sale's NFC-e ------------------------------------------------------------------
