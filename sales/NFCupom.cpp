@@ -1858,6 +1858,40 @@ void TfNFCupom::CalcularImpostosItens()
         vValorLiquido = dec2(doc.VL_TOTAL_NF);
         vValorBaseICMS_ST = dec2(doc.BS_ICMS_ST);
         vValorICMS_ST = dec2(doc.VL_ICMS_ST);
+        // Each row keeps the ICMS its document carries for it (none where the situation has
+        // none, the row's share of the sale's own amounts in its base), so the rows, the
+        // sale's totals, its reports and its NFC-e agree.
+        const int idCupom = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+        const int idAtual = itens->isEmpty() ? -1 : itens->fieldByName(QStringLiteral("ID"))->asInteger();
+        bool mudou = false;
+        vValorBaseICMS = vValorICMS = 0;
+        for (qsizetype r = 0; r < doc.ItensNF.size(); ++r) {
+            const ItemCalculo &item = doc.ItensNF[r];
+            // A line of goods taken back in exchange keeps what it was given.
+            if (item.Quantidade < 0) {
+                vValorBaseICMS += v(int(r), "BASE_ICMS").toDouble();
+                vValorICMS += v(int(r), "VALOR_ICMS").toDouble();
+                continue;
+            }
+            vValorBaseICMS += item.BaseICMS;
+            vValorICMS += item.ValorICMS;
+            if (dec2(v(int(r), "BASE_ICMS").toDouble()) == item.BaseICMS
+                && dec2(v(int(r), "VALOR_ICMS").toDouble()) == item.ValorICMS)
+                continue;
+            if (!DMClient->ExecutaSQL_Exception(
+                    QStringLiteral(" update CUPOMITEM set BASE_ICMS = :pa0, VALOR_ICMS = :pa1"
+                                   " where IDCUPOM = :pa2 and ID = :pa3 and ID_EMPRESA = :pa4"),
+                    {item.BaseICMS, item.ValorICMS, idCupom, item.Item, DMClient->idEmpresa_DM}))
+                abortSilently();
+            mudou = true;
+        }
+        vValorBaseICMS = dec2(vValorBaseICMS);
+        vValorICMS = dec2(vValorICMS);
+        if (mudou) {
+            salesData().SelecionaCupomItem(idCupom);
+            if (idAtual >= 0)
+                itens->locate(QStringLiteral("ID"), idAtual);
+        }
     }
 }
 

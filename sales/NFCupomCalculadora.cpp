@@ -46,6 +46,11 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
         AdicionarItem(nota, d);
     }
 
+    const std::vector<TItemNF::Valores> itens = nota.CalcularItens();
+    for (qsizetype i = 0; i < doc.ItensNF.size(); ++i) {
+        doc.ItensNF[i].BaseICMS = itens[size_t(i)].bcIcmsOp.toDouble();
+        doc.ItensNF[i].ValorICMS = itens[size_t(i)].vlIcmsOp.toDouble();
+    }
     doc.VL_TOTAL_PROD = valores.VL_TOTAL_PROD().toDouble();
     doc.VL_TOTAL_NF = valores.VL_TOTAL_NF().toDouble();
     doc.BS_ICMS_ST = valores.BS_ICMS_ST().toDouble();

@@ -12,6 +12,7 @@
 #include "data/DMServer.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/NotaFiscal.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -985,7 +986,8 @@ bool TfNFCupom::InserirDifal(int nIdCupomItem, int nIdProduto, double nValor)
         double interna = 0, interestadual = 0;
         if (invoicingData().LocalizaDifalUFOrigem_Destino(origem, destino)) {
             interna = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERNA");
-            interestadual = valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL");
+            interestadual = AliquotaInterestadualDifal(
+                editItemCST->text(), valor(invoicingData().cdsTRIB_DIFAL_ORI_DES, "ALIQUOTA_INTERESTADUAL"));
         }
         set("ALIQUOTA_ICMS_DEST", interna);
         set("ALIQUOTA_ICMS_INTER", interestadual);

@@ -248,7 +248,10 @@ TEST_F(NFCupomItens, TheCommercialDiscountStartsAboveItsQuantityForCustomersWith
     EXPECT_DOUBLE_EQ(line(2, "QUANTIDADE").toDouble(), 10.0001);
 }
 
-// The regime chooses the tax columns: "P" taxes the reduced base, "S" the whole total.
+// The regime chooses the line's CST; the line keeps the ICMS its document carries for it. The
+// product's "0102" under the Simples Nacional is taxed in the single collection: no ICMS. Read
+// by a normal regime it is CST 10, and "P" writes 900, read as CST 00: 18 % of the whole
+// 100,00, neither situation having a reduction.
 TEST_F(NFCupomItens, TheRegimeChoosesTheCstAndTheIcmsOfTheLine)
 {
     struct Caso
@@ -258,10 +261,10 @@ TEST_F(NFCupomItens, TheRegimeChoosesTheCstAndTheIcmsOfTheLine)
         const char *cst;
         double base, icms, pis;
     };
-    const Caso casos[] = {{"P", false, "900", 61.11, 11.00, 0.65},
-                          {"S", false, "0102", 61.11, 18.00, 0.65},
-                          {"R", false, "0102", 61.11, 11.00, 0.65},
-                          {"S", true, "300", 61.11, 0, 0}};
+    const Caso casos[] = {{"P", false, "900", 100, 18.00, 0.65},
+                          {"S", false, "0102", 0, 0, 0.65},
+                          {"R", false, "0102", 100, 18.00, 0.65},
+                          {"S", true, "300", 0, 0, 0}};
     db().execute("update CFOP set INCIDE_PIS_CONFIS = 'S' where ID in ('5.102', '7.102')");
     aProduct({.codbar = "7890000000300", .preco = 100, .redBase = 61.11});
     int cliente = 40;

@@ -834,6 +834,26 @@ protected:
         xml = QString::fromUtf8(pedidos[0].body);
     }
 
+    // The last sale's rows (base and value of the ICMS, in row order) and its totals.
+    void linhasIgualAoDocumento(std::initializer_list<std::pair<double, double>> linhas, double base,
+                                double icms)
+    {
+        const QVariant venda = scalar("select max(IDCUPOM) from CUPOMFISCAL");
+        int id = 0;
+        for (const auto &[b, v] : linhas) {
+            ++id;
+            SCOPED_TRACE(id);
+            EXPECT_DOUBLE_EQ(scalar("select BASE_ICMS from CUPOMITEM where IDCUPOM = :pa0 and ID = :pa1",
+                                    {venda, id}).toDouble(), b);
+            EXPECT_DOUBLE_EQ(scalar("select VALOR_ICMS from CUPOMITEM where IDCUPOM = :pa0 and ID = :pa1",
+                                    {venda, id}).toDouble(), v);
+        }
+        EXPECT_DOUBLE_EQ(scalar("select BASE_CALC_ICMS from CUPOMFISCAL where IDCUPOM = :pa0", {venda})
+                             .toDouble(), base);
+        EXPECT_DOUBLE_EQ(scalar("select TOTICMS from CUPOMFISCAL where IDCUPOM = :pa0", {venda}).toDouble(),
+                         icms);
+    }
+
     LoopbackRawPrinter impressora;
     QString memo;
 };
@@ -877,6 +897,9 @@ TEST_F(TributosDaVenda, TheNFCeCarriesEachItemsOwnSituation)
     tributos_teste::conferir(xml, 0,
              "ICMSTot/vBC=72.44 ICMSTot/vICMS=13.04 ICMSTot/vProd=125.50 ICMSTot/vDesc=2.00 "
              "ICMSTot/vPIS=2.04 ICMSTot/vCOFINS=9.39 ICMSTot/vNF=123.50 detPag/vPag=123.50");
+    // The sale's rows and totals, which its reports read, carry the same ICMS: none on the
+    // exempt items and those whose ST was charged before.
+    linhasIgualAoDocumento({{48.00, 8.64}, {24.44, 4.40}, {0, 0}, {0, 0}, {0, 0}}, 72.44, 13.04);
 }
 
 // A Simples Nacional shop (credit rate 2,56 %) sells to a consumer. Each item keeps its own
@@ -912,4 +935,5 @@ TEST_F(TributosDaVenda, TheSimplesNacionalsNFCeCarriesEachItemsSituation)
     tributos_teste::conferir(xml, 0,
              "ide/mod=65 ICMSTot/vBC=0.00 ICMSTot/vICMS=0.00 ICMSTot/vProd=92.00 "
              "ICMSTot/vDesc=1.00 ICMSTot/vNF=91.00 detPag/vPag=91.00");
+    linhasIgualAoDocumento({{0, 0}, {0, 0}, {0, 0}}, 0, 0);
 }
