@@ -4,6 +4,7 @@
 #include "data/DMServer2.h"
 #include "data/ServerConnections.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QSqlQuery>
@@ -67,21 +68,19 @@ std::pair<QString, int> situacaoTravada(const QString &tabela, int id)
 QString seriePrincipal()
 {
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
-    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
-    if (!geral->active() || geral->isEmpty())
-        return QStringLiteral("001");
-    return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+    return VendaFiscal::SeriePrincipal();
 }
 
 std::pair<QString, QString> reservarNumero(const QString &serieConfig)
 {
-    invoicingData().SelecionaSequencialNFe(serieConfig);
-    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+    // A number is looked up and recorded under one series, never under none.
+    const QString serie = serieConfig.trimmed();
+    if (serie.isEmpty())
+        throw RecusaDaPostagem(VendaFiscal::MensagemSemSerie());
     qint64 proximo = 1;
-    QString serie = serieConfig;
-    if (ultimo->active() && !ultimo->isEmpty()) {
+    if (invoicingData().SelecionaSequencialNFe(serie)) {
+        ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
         proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
     }
     const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
     conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "

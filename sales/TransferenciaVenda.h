@@ -34,12 +34,14 @@ int novoIdCupom();
 // transferring the same document waits, and then finds it transferred.
 std::pair<QString, int> situacaoTravada(const QString &tabela, int id);
 
-// The company's main NF-e series, "001" without settings.
+// The company's main NF-e series; empty when the general settings name none.
 QString seriePrincipal();
 
-// The next number of the series, recorded inside the caller's transaction: a rollback gives it
-// back, and a number another workstation recorded first makes the whole work run again.
-std::pair<QString, QString> reservarNumero(const QString &serieConfig);
+// The next number of the series (the last one recorded under that very series, plus one),
+// recorded under it inside the caller's transaction: a rollback gives it back, and a number
+// another workstation recorded first makes the whole work run again. An empty series is
+// refused (RecusaDaPostagem) with where to set the company's series.
+std::pair<QString, QString> reservarNumero(const QString &serie);
 
 inline const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
 
@@ -62,9 +64,16 @@ Resultado emTransacao(const std::function<void(Resultado &)> &trabalho, bool pre
         } catch (const DatabaseError &e) {
             if (tentativa < kTentativas && conflitoDeConcorrencia(e))
                 continue;
+            // The engine's own text means nothing to the clerk: a number still taken at the
+            // last try is named, anything else is the plain refusal.
             r = Resultado();
-            r.mensagem = conflitoDeAtualizacao(e) ? textoDaRecusa(e)
-                                                  : kErros + QLatin1Char('\n') + e.message();
+            if (conflitoDeAtualizacao(e))
+                r.mensagem = textoDaRecusa(e);
+            else if (conflitoDeConcorrencia(e))
+                r.mensagem = kErros + QStringLiteral("\nO próximo número da NF-e já está em uso: "
+                                                     "tente novamente.");
+            else
+                r.mensagem = kErros;
             return r;
         } catch (const RecusaDaPostagem &e) {
             r = Resultado();

@@ -74,6 +74,10 @@ bool InvoicingData::NFe_Inserir_Sequencia(const QString &sNumero, const QString 
     // The unique key refuses a number another workstation recorded first: the caller then draws
     // the next one, and nobody needs to hear of it.
     m_numeroTomado = false;
+    // A number belongs to its series: one without is never recorded (the callers say where the
+    // series is set before they draw).
+    if (sSerie.trimmed().isEmpty())
+        return false;
     const QString titulo = QStringLiteral("Sequencial NFe");
     const QString prefixo = QStringLiteral("Erro SQL INSERIR ->");
     UserFeedback::Busy wait;

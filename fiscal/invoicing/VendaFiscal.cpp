@@ -42,9 +42,7 @@ bool CancelamentoAceito(int cStat)
     return cStat == 135 || cStat == 136 || cStat == 155;
 }
 
-namespace {
-
-QString serieDaNotaPrincipal()
+QString SeriePrincipal()
 {
     ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
     if (!geral->active())
@@ -54,6 +52,23 @@ QString serieDaNotaPrincipal()
                ? QString()
                : geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
 }
+
+QString MensagemSemSerie()
+{
+    return QStringLiteral("Atenção...\rA empresa não tem a série da NF-e: informe a \"Série NF-e Principal\" "
+                          "em Configurações, \"Parâmetros Gerais\", aba \"Cadastro de Notas (E/S)\".");
+}
+
+bool AvisarSemSerie(const QString &serie)
+{
+    if (!serie.trimmed().isEmpty())
+        return false;
+    Messages::bringApplicationToFront();
+    Messages::warning(MensagemSemSerie());
+    return true;
+}
+
+namespace {
 
 // One draw: the number after the series' last one, and the series its last row names (the
 // series looked up when it has none yet).
@@ -73,7 +88,9 @@ QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
 
 bool SortearNumero(QString &numero, QString &serie)
 {
-    const QString principal = serieDaNotaPrincipal();
+    const QString principal = SeriePrincipal();
+    if (principal.isEmpty())
+        return false;
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
         const QString texto = proximoNumero(principal, daSerie);
@@ -90,6 +107,8 @@ bool SortearNumero(QString &numero, QString &serie)
 
 bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero)
 {
+    if (serieConsulta.trimmed().isEmpty() || serieGravar.trimmed().isEmpty())
+        return false;
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
         const QString texto = proximoNumero(serieConsulta, daSerie);

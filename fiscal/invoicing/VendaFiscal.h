@@ -36,11 +36,23 @@ QString SituacaoDoStatus(int cStat);
 // Whether an answer to a cancellation event accepted it (135, 136, 155).
 bool CancelamentoAceito(int cStat);
 
+// The company's main NF-e series ("Série NF-e Principal" of the general settings), trimmed;
+// empty when the settings name none.
+QString SeriePrincipal();
+// What the user is told when a number is to be drawn in a series that is empty: where the
+// company's main series is set.
+QString MensagemSemSerie();
+// Shows that message and answers true when the series is empty: a number is never drawn or
+// recorded without its series.
+bool AvisarSemSerie(const QString &serie);
+
 // The next number of the company's main series, recorded at once in SEQUENCIAL_NFE; a number
 // another workstation recorded first is refused by the table's key and the next is drawn.
-// False when no number could be recorded.
+// False when no number could be recorded (and always without a main series: callers check it
+// first with AvisarSemSerie).
 bool SortearNumero(QString &numero, QString &serie);
-// The same in the series given (looked up), recorded under the series to record.
+// The same in the series given (looked up), recorded under the series to record; false when
+// either series is empty.
 bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero);
 
 // The key as a window returns it, split into the sale's 43 digits and check digit. The Tuca

@@ -8,6 +8,8 @@
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/VendaFiscal.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -122,6 +124,9 @@ void sortearNumero(SqlConnection &conexao, QString &numero, QString &serie)
     const QString principal = geral->active() && !geral->isEmpty()
                                   ? geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed()
                                   : QString();
+    // A number is never recorded without its series.
+    if (principal.isEmpty())
+        throw RecusaDaPostagem(VendaFiscal::MensagemSemSerie());
     serie = principal;
     qint64 proximo = 1;
     if (invoicingData().SelecionaSequencialNFe(principal)) {

@@ -105,13 +105,17 @@ bool numeroEnviado(const QString &numero, const QString &serie)
     return TfProgresso_NFe_NFCe::NumeroJaEnviado(65, s, n) || TfProgresso_NFe_NFCe::NumeroJaEnviado(55, s, n);
 }
 
-bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool checarSerie, bool soDocumento, Numeracao &n)
+bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool soDocumento, Numeracao &n)
 {
     n.numero = texto("NUMERO");
     n.serie = texto("SERIE").trimmed();
     n.novo = false;
     auto serieVazia = [&] { return tela.DBEditSERIE->text().trimmed().isEmpty(); };
     auto sortear = [&] {
+        // A number is drawn only in a named series: without the company's main series the
+        // user is told where to set it, and nothing is recorded.
+        if (AvisarSemSerie(SeriePrincipal()))
+            return false;
         if (!SortearNumero(n.numero, n.serie)) {
             avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
             return false;
@@ -144,10 +148,8 @@ bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool checarSerie, bool soDo
         // A new number for the document; the sale takes it only when the job succeeds.
         return sortear();
     }
-    if (checarSerie && serieVazia()) {
-        avisar(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
-        return false;
-    }
+    // A sale without a number has no series of its own yet: the draw gives it the company's
+    // main series (and says where to set one when there is none).
     if (!sortear())
         return false;
     if (!soDocumento) {
@@ -290,7 +292,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
         throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(idCliente));
 
     const Esquema esquema = acao == Acao::Contingencia || txt ? Esquema::PerguntarSortear : Esquema::Manter;
-    if (!acertarNumero(tela, esquema, acao != Acao::Previa && !txt, txt, n))
+    if (!acertarNumero(tela, esquema, txt, n))
         return false;
     j.sNumNF = n.numero;
     j.iSerie = n.serie.trimmed().toInt();
@@ -504,7 +506,7 @@ void TfNFCupom::emitirIntegrador(bool nfce, int tipoEmissao)
         j->Tipo_Geracao_NF = obNFCe_v;
     j->iTipoEmissao = tipoEmissao;
     Numeracao n;
-    if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
+    if (!acertarNumero(*this, Esquema::PerguntarParar, false, n))
         return;
     j->bSAT = bSAT;
     cfg->FinalidadeEmissaoNFe(venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
@@ -654,7 +656,7 @@ void TfNFCupom::PreVisualizarDANFEIntegrador()
     modeloDoEmissor(*j);
     const QString serie = texto("SERIE");
     Numeracao n;
-    if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
+    if (!acertarNumero(*this, Esquema::PerguntarParar, false, n))
         return;
     j->bSAT = bSAT;
     const Retorno r = mostrar(*j);
@@ -806,8 +808,10 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     // The next number of the list row's series, recorded at once (the next again when another
     // workstation recorded it first); the sale keeps its series.
     QString numero;
-    if (SortearNumeroDaSerie(lista->fieldByName(QStringLiteral("SERIE"))->asString().trimmed(),
-                             texto("SERIE").trimmed(), numero)) {
+    const QString serieLista = lista->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+    if (AvisarSemSerie(serieLista) || AvisarSemSerie(texto("SERIE")))
+        return;
+    if (SortearNumeroDaSerie(serieLista, texto("SERIE").trimmed(), numero)) {
         editarVenda();
         gravar("NUMERO", numero);
         aplicarVenda();

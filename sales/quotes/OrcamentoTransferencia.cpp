@@ -152,8 +152,10 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
         const QString motivo = MotivoRecusa(validado, transferido);
         if (!motivo.isEmpty())
             throw RecusaDaPostagem(motivo);
-        r.idCupom = novoIdCupom();
+        // The number first: a number another workstation took runs the work again before a
+        // sale key (never given back) is drawn.
         std::tie(r.numero, r.serie) = reservarNumero(serie);
+        r.idCupom = novoIdCupom();
         auto cab = cabecalhoDoOrcamento(o, r.idCupom);
         for (const char *c : {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO", "TOTICMS",
                               "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "DESCONTO",
@@ -263,13 +265,15 @@ Resultado Replicar(int idOrcamento, double percentual)
                 numComplemento.append(linhas.size() + k + 1);
             }
         }
-        r.idCupom = novoIdCupom();
+        // The numbers first: a number another workstation took runs the work again before
+        // any sale key (never given back) is drawn.
         std::tie(r.numero, r.serie) = reservarNumero(serie);
+        QString serieComplemento;
+        std::tie(r.numeroComplemento, serieComplemento) = reservarNumero(QStringLiteral("900"));
+        r.idCupom = novoIdCupom();
         inserirVenda(r.idCupom, r.numero, r.serie, escaladas, 0, numEscaladas);
         marcarOrcamento(idOrcamento, r.idCupom);
         r.idComplemento = novoIdCupom();
-        QString serieComplemento;
-        std::tie(r.numeroComplemento, serieComplemento) = reservarNumero(QStringLiteral("900"));
         inserirVenda(r.idComplemento, r.numeroComplemento, serieComplemento, complemento, 0, numComplemento);
     }, true);
     if (r.ok)

@@ -58,8 +58,10 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
         const QString motivo = MotivoRecusa(validado, transferido);
         if (!motivo.isEmpty())
             throw RecusaDaPostagem(motivo);
-        r.idCupom = novoIdCupom();
+        // The number first: a number another workstation took runs the work again before a
+        // sale key (never given back) is drawn.
         std::tie(r.numero, r.serie) = reservarNumero(serieConfig);
+        r.idCupom = novoIdCupom();
         const QDateTime agora = QDateTime::currentDateTime();
         auto v = [&o](const char *c) { return o.value(QString::fromLatin1(c)); };
         QList<std::pair<QString, QVariant>> cab = {

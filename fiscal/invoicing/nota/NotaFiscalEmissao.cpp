@@ -115,6 +115,8 @@ namespace {
 bool reservarNaSerie(const QString &serie)
 {
     QString numero;
+    if (AvisarSemSerie(serie))
+        return false;
     if (!SortearNumeroDaSerie(serie, serie, numero)) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));

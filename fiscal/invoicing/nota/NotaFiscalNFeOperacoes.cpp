@@ -247,6 +247,8 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
 bool reservarNumeroPrincipal()
 {
     QString numero, serie;
+    if (VendaFiscal::AvisarSemSerie(VendaFiscal::SeriePrincipal()))
+        return false;
     if (!VendaFiscal::SortearNumero(numero, serie)) {
         avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
         return false;

@@ -8,6 +8,7 @@
 #include "data/DMServer2.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "products/registry/TaxData.h"
 #include "screens/JanelasFechamento.h"
@@ -59,7 +60,9 @@ void TfNotaFiscal::reservarNumero()
     const QString serie = geral->active() && !geral->isEmpty()
                               ? geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed()
                               : QString();
-    for (int tentativa = 0; tentativa < kTentativasNumero; ++tentativa) {
+    // Without a series nothing is drawn: the user is told where to set it.
+    const int tentativas = VendaFiscal::AvisarSemSerie(serie) ? 0 : kTentativasNumero;
+    for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
         qint64 proximo = 1;
         if (invoicingData().SelecionaSequencialNFe(serie)) {
             proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))

@@ -2,6 +2,7 @@
 
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QSqlQuery>
@@ -151,10 +152,62 @@ TEST_F(OrcamentoParaVenda, FailedTransferLeavesNoSaleNoMarkAndNoNumber)
                  "exception E_LINHA_RECUSADA; end");
     const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensagem.startsWith("Ocorreram erros. Alterações descartadas."));
+    // The clerk reads the refusal, never the engine's text.
+    EXPECT_EQ(r.mensagem, "Ocorreram erros. Alterações descartadas.");
     EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 0);
     EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE"), 0);
     EXPECT_EQ(mark(1), 0);
+}
+
+// A new shop has no main series: the transfer says where it is set, and uses up nothing (no
+// number, no sale key), however often it is tried. A number is never drawn without its series.
+TEST_F(OrcamentoParaVenda, WithoutAMainSeriesTheTransferSaysWhereToSetItAndUsesNothing)
+{
+    aQuote(1);
+    aLine(1, 1, 1, 10);
+    const int chaveAntes = count("select gen_id(GEN_CUPOMFISCAL_ID, 0) from RDB$DATABASE");
+    for (const QVariant &serie : {QVariant(QString()), QVariant(QStringLiteral("   ")), QVariant()}) {
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", serie);
+        for (int tentativa = 0; tentativa < 3; ++tentativa) {
+            const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.mensagem, VendaFiscal::MensagemSemSerie());
+        }
+        QString numero, serieSorteada;
+        EXPECT_FALSE(VendaFiscal::SortearNumero(numero, serieSorteada));
+    }
+    EXPECT_TRUE(VendaFiscal::MensagemSemSerie().contains("\"Série NF-e Principal\""));
+    EXPECT_TRUE(VendaFiscal::MensagemSemSerie().contains("\"Parâmetros Gerais\""));
+    EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 0);
+    EXPECT_EQ(count("select gen_id(GEN_CUPOMFISCAL_ID, 0) from RDB$DATABASE"), chaveAntes);
+    EXPECT_EQ(mark(1), 0);
+
+    // Once the series is set, the transfer goes through, past a number an earlier version
+    // recorded without any series.
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000001', null, 1)");
+    setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+    const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.serie, "1");
+    EXPECT_EQ(count("select gen_id(GEN_CUPOMFISCAL_ID, 0) from RDB$DATABASE"), chaveAntes + 1);
+}
+
+// A number a sale's preview drew is the series' last: the transfer takes the next one of the
+// same series, with the sale key the next of the generator.
+TEST_F(OrcamentoParaVenda, TheTransferNumbersAfterWhatTheSeriesHolds)
+{
+    aQuote(1);
+    QString numero, serie;
+    ASSERT_TRUE(VendaFiscal::SortearNumero(numero, serie));
+    EXPECT_EQ(numero, "00000001");
+    EXPECT_EQ(serie, "001");
+    const int chaveAntes = count("select gen_id(GEN_CUPOMFISCAL_ID, 0) from RDB$DATABASE");
+    const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.numero, "00000002");
+    EXPECT_EQ(r.serie, "001");
+    EXPECT_EQ(r.idCupom, chaveAntes + 1);
 }
 
 TEST_F(OrcamentoParaVenda, ReplicationSplitsEveryLineBetweenTheTwoSales)
