@@ -19,6 +19,7 @@
 #include "core/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -369,7 +370,8 @@ void TfNFCupom::construirCadastro()
     GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
     GridTipoPagamento->setReadOnly(true);
     GridTipoPagamento->setDataSet(salesData().cdsCupomPagamento);
-    GridTipoPagamento->dataModel()->setColumns({QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("VALOR")},
+    // The payment's type by its name, as the quote's grid shows it.
+    GridTipoPagamento->dataModel()->setColumns({QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
                                                {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
     r->addWidget(GridTipoPagamento, 9, 0, 1, 2);
     ImageTroca = rotulo(QStringLiteral("TROCA / DEVOLUÇÃO"), resumo, "ImageTroca");
@@ -998,7 +1000,9 @@ void TfNFCupom::ac_incluirExecute()
         // refused by the table's key and the next one is drawn.
         const QString serieConfig =
             geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
-        for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        // Without a series nothing is drawn: the user is told where to set it.
+        const int tentativas = VendaFiscal::AvisarSemSerie(serieConfig) ? 0 : 20;
+        for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
             invoicingData().SelecionaSequencialNFe(serieConfig);
             ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
             qint64 proximo = 1;
@@ -1307,6 +1311,42 @@ void TfNFCupom::keyPressEvent(QKeyEvent *event)
     TfFormBase::keyPressEvent(event);
 }
 
+QString TfNFCupom::motivoSemEmissao(bool nfce) const
+{
+    const QString documento = nfce ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    const bool usaNFCe = cfg->Emit_Usar_NFCe() == QLatin1String("S");
+    const bool usaNFe = cfg->Emit_Usar_NFe_Direto() == QLatin1String("S");
+    if (nfce ? !usaNFCe : !(usaNFe && !usaNFCe)) {
+        const QString opcao = nfce || usaNFCe ? QStringLiteral("Usar NFC-e na venda ao Cliente")
+                                              : QStringLiteral("Usar NF-e direto ( sem integração )");
+        if (!nfce && usaNFCe)
+            return QStringLiteral("Atenção...\rA empresa emite NFC-e na venda: use \"Emitir NFC-e - F8\". "
+                                  "Para emitir NF-e, marque \"Não\" em \"%1\" e \"Sim\" em \"Usar NF-e "
+                                  "direto ( sem integração )\" no Cadastro da Empresa, aba \"Configura "
+                                  "Dados NF-e\".")
+                .arg(opcao);
+        return QStringLiteral("Atenção...\rA empresa não está configurada para emitir %1: marque \"Sim\" em "
+                              "\"%2\" no Cadastro da Empresa, aba \"Configura Dados NF-e\", e abra a "
+                              "venda de novo.")
+            .arg(documento, opcao);
+    }
+    if (vTipoCupomCouT != QLatin1String("C"))
+        return QStringLiteral("Atenção...\rA troca ou devolução não emite %1 por esta tela.").arg(documento);
+    if (Paginas->currentWidget() != pagCadastro)
+        return QStringLiteral("Atenção...\rAbra a venda (F4) para emitir a %1.").arg(documento);
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    if (emEdicao() || !cab->active() || cab->isEmpty()
+        || cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() != QLatin1String("S"))
+        return QStringLiteral("Atenção...\rA %1 é emitida de uma venda fechada: feche a venda (F12) "
+                              "antes de emitir.")
+            .arg(documento);
+    // Closed and issued already (authorised or cancelled): the status box says so.
+    return QStringLiteral("Atenção...\rEsta venda não pode mais emitir a %1: veja o \"Status SEFAZ\" na aba "
+                          "\"Informações Adicionais NFe\".")
+        .arg(documento);
+}
+
 void TfNFCupom::FormKeyDown(int key)
 {
     // The emission keys are their buttons' own: each acts whenever its button can be clicked,
@@ -1314,8 +1354,16 @@ void TfNFCupom::FormKeyDown(int key)
     // sale never emits). F8 emits the NFC-e, as its button says.
     if (key == Qt::Key_F8 || key == Qt::Key_F10) {
         QPushButton *emitir = key == Qt::Key_F8 ? btnEmitirNFCe : btnEmitirNFe;
-        if (emitir->isVisible() && emitir->isEnabled())
+        if (emitir->isVisible() && emitir->isEnabled()) {
             emitir->click();
+            return;
+        }
+        // A key that cannot act says why, and where that is set.
+        const QString motivo = motivoSemEmissao(key == Qt::Key_F8);
+        if (!motivo.isEmpty()) {
+            Messages::bringApplicationToFront();
+            Messages::warning(motivo);
+        }
         return;
     }
     // The sale's other keys act only while the header is being typed.

@@ -176,6 +176,9 @@ public:
     // The list for the period of the date fields (or the one given) of the company and mode.
     void AbrirListaPeriodo(const QDate &inicio, const QDate &fim);
     bool emEdicao() const;
+    // Why the emission key of the NFC-e (or the NF-e) cannot act on the sale shown, and where
+    // that is set; empty when it can.
+    QString motivoSemEmissao(bool nfce) const;
 
     // Closing and reopening the sale shown (sales/closing/NFCupomFechamento.cpp).
     void sbFecharCupomClick();
@@ -188,6 +191,7 @@ public:
     // --- fiscal actions (sales/fiscal/) --------------------------------------------------------
     // The sale's NF-e or NFC-e through the emission windows: each action fills one window from
     // the sale, shows it, and stores what it reports; the windows never write the sale.
+    QLabel *lblEmissorNaoConfigurado = nullptr;
     QPushButton *btnEmitirNFeContigencia, *btnLoteProc, *btnPreVisualizar, *bbReimprimirDANFE,
         *bbCancelarNFe, *btnInutilizar, *btnFuncAdm;
     QLabel *lbl_FiltroSEFAZ, *lblSituacaoNFe;

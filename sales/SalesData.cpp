@@ -264,11 +264,12 @@ const DataSetDecl kSalesMainDataSets[] = {
     {"cdsCupomItemRel", "CUPOMITEM", "dspCupomItemRel", "sdsCupomItemRel",
      kBlobs | kCascade | kText, kAll,
      "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
-     "QUANTIDADE decimal(15,4); PRECO decimal(15,8); PRECOCUSTO decimal(15,8); "
+     "QUANTIDADE decimal(15,4); PRECO decimal(15,8) fmt(#,##0.00); PRECOCUSTO decimal(15,8); "
      "ICMS decimal(15,8); ISS decimal(15,8); IPI decimal(15,8); PIS decimal(15,8); "
-     "COFINS decimal(15,8); DESCRICAOECF string(30); TAXADESCONTO decimal(15,8); "
-     "TAXAACRESCIMO decimal(15,8); CODBAR string(20) req; VALORDESCONTO decimal(15,8); "
-     "VALORACRESCIMO decimal(15,8); VALORTOTAL decimal(15,8); VALOR_ICMS decimal(15,8); "
+     "COFINS decimal(15,8); DESCRICAOECF string(30); TAXADESCONTO decimal(15,8) fmt(##0.00); "
+     "TAXAACRESCIMO decimal(15,8) fmt(##0.00); CODBAR string(20) req; "
+     "VALORDESCONTO decimal(15,8) fmt(#,##0.00); VALORACRESCIMO decimal(15,8) fmt(#,##0.00); "
+     "VALORTOTAL decimal(15,8) fmt(#,##0.00); VALOR_ICMS decimal(15,8); "
      "BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); VALOR_IPI decimal(15,8); "
      "VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); CST char(4); NCM string(8); "
      "VALOR_ICMS_ST decimal(15,8); TAXA_ICMS_ST decimal(15,8); "

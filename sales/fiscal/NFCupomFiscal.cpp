@@ -101,6 +101,17 @@ void TfNFCupom::construirFiscal()
                                          bbReimprimirDANFE, bbCancelarNFe, btnInutilizar, btnFuncAdm};
     for (int i = 0; i < botoes.size(); ++i)
         g->addWidget(botoes[i], 1 + i / 4, i % 4);
+    // Where the emission is switched on, for a company that issues neither document yet.
+    lblEmissorNaoConfigurado = new QLabel(
+        QStringLiteral("A empresa ainda não emite NF-e nem NFC-e: escolha \"Sim\" em \"Usar NFC-e na venda "
+                       "ao Cliente\" ou em \"Usar NF-e direto ( sem integração )\" no Cadastro da Empresa, "
+                       "aba \"Configura Dados NF-e\"."),
+        grupo);
+    lblEmissorNaoConfigurado->setObjectName(QStringLiteral("lblEmissorNaoConfigurado"));
+    lblEmissorNaoConfigurado->setWordWrap(true);
+    lblEmissorNaoConfigurado->setStyleSheet(QStringLiteral("color: #a51d2d"));
+    lblEmissorNaoConfigurado->setVisible(false);
+    g->addWidget(lblEmissorNaoConfigurado, 3, 0, 1, 4);
     if (auto *form = qobject_cast<QFormLayout *>(TabInfoAdicionais->layout()))
         form->addRow(grupo);
 
@@ -231,6 +242,9 @@ void TfNFCupom::AjustarTelaConfigNFe()
         if (colunaSituacao >= 0)
             Grid->setColumnHidden(colunaSituacao, !visivel);
     };
+    if (lblEmissorNaoConfigurado)
+        lblEmissorNaoConfigurado->setVisible(cfg->Emit_Usar_NFCe() != QLatin1String("S")
+                                             && cfg->Emit_Usar_NFe_Direto() != QLatin1String("S"));
     if (cfg->Emit_Usar_NFCe() == QLatin1String("S")) {
         filtroSefaz(true);
         if (venda)

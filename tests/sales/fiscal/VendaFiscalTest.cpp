@@ -1496,3 +1496,76 @@ TEST_F(VendaFiscalTest, AnEmissionWithoutSettingsOrPurposeSaysWhichIsMissing)
         EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
     }
 }
+
+// A shop that never set its main series: the preview and the emission say where it is set,
+// and no number is drawn or recorded without its series.
+TEST_F(VendaFiscalTest, WithoutAMainSeriesNoNumberIsDrawnAndTheUserIsToldWhere)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = null, SERIE = null, NFE_SITUACAO = 'E' where IDCUPOM = :pa0",
+                 {kVenda});
+    umPagamentoEmDinheiro(kVenda);
+    for (const QVariant &serie : {QVariant(QString()), QVariant()}) {
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", serie);
+        auto form = abrir();
+        for (QPushButton *botao : {form->btnPreVisualizar, form->btnEmitirNFe}) {
+            messages->clear();
+            abertas = 0;
+            clicar(*form, botao);
+            EXPECT_EQ(abertas, 0) << botao->objectName().toStdString();
+            EXPECT_EQ(messages->texts(), QStringList{VendaFiscal::MensagemSemSerie()});
+        }
+        EXPECT_EQ(daVenda("NUMERO"), "");
+        EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    }
+    // With the series set, a sale without a number of its own draws in it: the emission needs
+    // no series typed on the sale.
+    setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    auto form = abrir();
+    messages->clear();
+    clicar(*form, form->btnEmitirNFe);
+    EXPECT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(entregue.numero, "00000001");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '1'"), 1);
+}
+
+// An emission key that cannot act on the sale shown says why, and where that is set: the
+// company that issues no NFC-e (or neither document), a sale still open, the list page.
+TEST_F(VendaFiscalTest, AnEmissionKeyThatCannotActSaysWhyAndWhere)
+{
+    struct Caso
+    {
+        const char *estado;
+        const char *nfce, *nfe, *validado;
+        bool naLista;
+        Qt::Key tecla;
+        const char *mensagem; // a part of what the user is told
+    };
+    const Caso casos[] = {
+        {"nenhuma, F8", "N", "N", "S", false, Qt::Key_F8, "\"Usar NFC-e na venda ao Cliente\""},
+        {"nenhuma, F10", "N", "N", "S", false, Qt::Key_F10, "\"Usar NF-e direto ( sem integração )\""},
+        {"só NF-e, F8", "N", "S", "S", false, Qt::Key_F8, "aba \"Configura Dados NF-e\""},
+        {"NFC-e, venda aberta", "S", "N", "N", false, Qt::Key_F8, "feche a venda (F12)"},
+        {"NFC-e, na lista", "S", "N", "S", true, Qt::Key_F8, "Abra a venda (F4)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.estado);
+        emissor([&](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFCe = QString::fromLatin1(c.nfce);
+            r.Emit_Usar_NFe_Direto = QString::fromLatin1(c.nfe);
+        });
+        db().execute("update CUPOMFISCAL set VALIDADO = :pa1 where IDCUPOM = :pa0", {kVenda, c.validado});
+        auto form = abrir();
+        const bool nenhuma = QByteArray(c.nfce) == "N" && QByteArray(c.nfe) == "N";
+        EXPECT_EQ(!form->lblEmissorNaoConfigurado->isHidden(), nenhuma);
+        if (c.naLista)
+            UserInput::pressOnScreen(form.get(), Qt::Key_F4);
+        messages->clear();
+        abertas = 0;
+        UserInput::pressOnScreen(form.get(), c.tecla);
+        EXPECT_EQ(abertas, 0);
+        ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+        EXPECT_TRUE(messages->texts().first().contains(QString::fromUtf8(c.mensagem)))
+            << messages->texts().first().toStdString();
+    }
+}
