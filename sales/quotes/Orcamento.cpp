@@ -42,6 +42,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -203,6 +204,7 @@ void TfOrcamento::construirCadastro()
     FieldBinding::bindLookup(dbTransportadora, cab, QStringLiteral("ID_TRANSPORTADORA"),
                              partyLookups().cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
     Handlers::onFocusOut(dbTransportadora, [this] { dbTransportadoraExit(); });
+    Handlers::connect(DBEditComissao, &QLineEdit::editingFinished, this, [this] { DBEditComissaoExit(); });
     Handlers::connect(sbNovoItem, &QPushButton::clicked, this, [this] { sbNovoItemClick(); });
     Handlers::connect(sbReplicar, &QPushButton::clicked, this, [this] { sbReplicarClick(); });
 }
@@ -485,9 +487,47 @@ void TfOrcamento::DBEditIDClienteKeyPress()
     if (emEdicao())
         campo("ID_CLIENTE")->setValue(id);
     MostrarDadosCliente();
+    proporVendedor();
     if (!bCliente_Ativo)
         Messages::warning(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
     dblID_Vendedor->setFocus();
+}
+
+void TfOrcamento::proporVendedor()
+{
+    ClientDataSet *cab = salesData().cdsOrcamento;
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
+    ClientDataSet *vend = partyLookups().cdsConsVendedor;
+    if (!emEdicao() || !vend->active() || vend->isEmpty())
+        return;
+    const QVariant doCliente =
+        cli->active() && !cli->isEmpty() ? cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value() : QVariant();
+    if (!doCliente.isNull() && vend->locate(QStringLiteral("ID"), doCliente)) {
+        campo("ID_VENDEDOR")->setValue(doCliente);
+        return;
+    }
+    // The default seller (key 0) when the company keeps it active, else the list's first.
+    if (cab->state() == DataSetState::Insert && campo("ID_VENDEDOR")->isNull())
+        campo("ID_VENDEDOR")->setValue(vend->locate(QStringLiteral("ID"), 0)
+                                           ? QVariant(0)
+                                           : vend->fieldByName(QStringLiteral("ID"))->value());
+}
+
+void TfOrcamento::DBEditComissaoExit()
+{
+    if (!emEdicao())
+        return;
+    const QString texto = DBEditComissao->text().trimmed();
+    bool numero = texto.isEmpty();
+    const double valor = numero ? 0 : QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto, &numero);
+    if (numero && valor >= 0 && valor <= 100)
+        return;
+    campo("COMISSAO")->setValue(0);
+    DBEditComissao->setText(QStringLiteral("0"));
+    Messages::warning(QStringLiteral("Atenção...\rA comissão é um percentual de 0 a 100: \"%1\" não foi aceito.")
+                          .arg(texto.left(30)));
+    DBEditComissao->setFocus();
+    DBEditComissao->selectAll();
 }
 
 void TfOrcamento::dblID_FormaPagamentoExit()
@@ -533,8 +573,11 @@ void TfOrcamento::ValidarCabecalhoOrcamento()
         falha(dblID_Vendedor, QStringLiteral("É necessário informar o Vendedor(a)."));
     if (vazio("ID_FORMAPAGAMENTO") || dblID_FormaPagamento->currentIndex() < 0)
         falha(dblID_FormaPagamento, QStringLiteral("É necessário informar a Forma de Pagamento."));
-    if (vazio("ID_TRANSPORTADORA") || dbTransportadora->currentIndex() < 0)
-        falha(dbTransportadora, QStringLiteral("É necessário informar a Transportadora."));
+    // A quote carries no freight (its sale is made "sem frete"): the carrier is the clerk's
+    // choice, never a condition of the quote.
+    const double comissao = campo("COMISSAO")->asFloat();
+    if (comissao < 0 || comissao > 100)
+        falha(DBEditComissao, QStringLiteral("A comissão é um percentual de 0 a 100."));
 }
 
 void TfOrcamento::GravarTotais()

@@ -66,6 +66,9 @@ public slots:
     void DBEditIDClienteKeyPress() override;
     void dblID_FormaPagamentoExit() override;
     void dbTransportadoraExit();
+    // The commission is a percentage: anything else (a scan that landed there) is refused at
+    // once, in the field, and the field goes back to zero.
+    void DBEditComissaoExit();
     void sbFecharCupomClick() override;
     void sbReabrirCupomClick() override;
     void sbReplicarClick();
@@ -92,6 +95,9 @@ private:
     void construirCadastro();
     void construirItem(QWidget *pai);
     void habilitarTransferencia();
+    // The seller a new quote proposes, as the sale does: the customer's own when it is an
+    // active seller, else the company's default seller.
+    void proporVendedor();
     void normalizarNCM();
     void aplicarPercentualFormaPagamento();
     void mensagemModulo(const QString &texto);
@@ -99,7 +105,11 @@ private:
     void validarCabecalho() override { ValidarCabecalhoOrcamento(); }
     void habilitarEdicao(bool sim) override;
     void atualizarStatus() override { AtualizarStatusOrcamento(); }
-    void mostrarCliente() override { MostrarDadosCliente(); }
+    void mostrarCliente() override
+    {
+        MostrarDadosCliente();
+        proporVendedor();
+    }
     void selecionarDocumento(int id) override;
     void selecionarItens(int id) override;
     void recarregarDia(int id, const QDate &data) override;

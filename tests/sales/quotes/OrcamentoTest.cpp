@@ -406,18 +406,51 @@ TEST_F(OrcamentoTela, DeleteOnTheLinesGridDeletesTheLineWhileTheQuoteIsTyped)
     EXPECT_EQ(db().value(linhas, {id}).toString(), "3");
 }
 
-TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
+// A quote is typed as a sale is: the customer's seller is proposed (the default seller for the
+// consumer), no carrier is asked for (the quote carries no freight), and a scan that lands in
+// the commission is refused at once, in plain words; the header checks still refuse an
+// unknown customer.
+TEST_F(OrcamentoTela, AQuoteProposesItsSellerNeedsNoCarrierAndRefusesAScanAsCommission)
 {
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO, ID_MUNICIPIO) "
+                 "values (0, 1, 'VENDEDOR PADRÃO', 0, 'S', 3550308)");
+    Customer consumidor;
+    consumidor.id = 11;
+    consumidor.nome = "CONSUMIDOR";
+    consumidor.vendedor = 0;
+    aCustomer(consumidor);
     auto form = open();
-    newQuote(*form);
-    salesData().cdsOrcamento->fieldByName("ID_TRANSPORTADORA")->clear();
-    // The header is checked before a barcode read becomes a line.
-    const QString linhas = "select count(*) from ORCAMENTO_ITEM";
+    ClientDataSet *cab = salesData().cdsOrcamento;
+    tecla(form.get(), Qt::Key_F1);
+    UserInput::scan(form->DBEditIDCliente, "11");
+    EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 0);
+    EXPECT_FALSE(cab->fieldByName("ID_VENDEDOR")->isNull());
+    EXPECT_EQ(form->dblID_Vendedor->currentText(), "VENDEDOR PADRÃO");
+    UserInput::scan(form->DBEditIDCliente, "10");
+    EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+    UserInput::typeAndLeave(form->dblID_FormaPagamento, "A");
+    EXPECT_TRUE(cab->fieldByName("ID_TRANSPORTADORA")->isNull());
+
+    // The scanner's code in the commission: refused there, the field back to zero.
+    messages->clear();
+    UserInput::scan(form->DBEditComissao, "7890000000017");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\rA comissão é um percentual de 0 a 100: \"7890000000017\" não foi aceito."});
+    EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
+    UserInput::scan(form->DBEditComissao, "2,5");
+    EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 2.5);
+
+    // No carrier: the line is recorded and the quote saved.
+    messages->clear();
     UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     UserInput::clickOn(form->btGravarItem);
-    const bool passou = count(linhas) > 0;
-    EXPECT_FALSE(passou);
-    EXPECT_TRUE(messages->contains("É necessário informar a Transportadora."));
+    EXPECT_EQ(count("select count(*) from ORCAMENTO_ITEM"), 1) << messages->texts().join('|').toStdString();
+    tecla(form.get(), Qt::Key_F6);
+    EXPECT_FALSE(messages->contains("Transportadora")) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from ORCAMENTO where ID_TRANSPORTADORA is null and COMISSAO = 2.5"), 1);
+    EXPECT_FALSE(messages->texts().join('|').contains("Korva - Captura"));
+
+    tecla(form.get(), Qt::Key_F1);
     UserInput::type(form->DBEditIDCliente, "99");
     UserInput::scan(form->EdtCodigoBarra, "7890000000017");
     EXPECT_TRUE(messages->contains("Código do Cliente não localizado."));
