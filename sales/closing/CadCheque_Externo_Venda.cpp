@@ -8,6 +8,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
@@ -109,6 +110,11 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
     DBEditNum_Cheque = edit(cheque, "DBEditNum_Cheque", 20);
     DBEditEmissao = edit(cheque, "DBEditEmissao");
     DBEditVencimento = edit(cheque, "DBEditVencimento");
+    // Dates are typed digit by digit into their mask, the whole date chosen on entry.
+    for (QLineEdit *data : {DBEditEmissao, DBEditVencimento}) {
+        data->setInputMask(QStringLiteral("99/99/9999;_"));
+        EntryBehaviour::selectWholeValue(data);
+    }
     DBEditValor = edit(cheque, "DBEditValor");
     DBEditNominal = edit(cheque, "DBEditNominal", 60);
     DBEditAvalistaTerceiros = edit(cheque, "DBEditAvalistaTerceiros", 60);
@@ -148,6 +154,7 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
     Handlers::onFocusOut(DBEditNum_Cheque, [this] { DBEditNum_ChequeExit(); });
     Handlers::connect(sbConsultaBanco, &QPushButton::clicked, this, [this] { sbConsultaBancoClick(); });
     Handlers::connect(edtCodigoBanco, &QLineEdit::returnPressed, this, [this] { edtCodigoBancoKeyPress(); });
+    Handlers::connect(edtCodigoBanco, &QLineEdit::editingFinished, this, [this] { edtCodigoBancoKeyPress(); });
     auto pessoa = [this] {
         const bool fisica = dbrgTipoPessoa->currentIndex() == 0;
         DBEditCPF->setEnabled(fisica);
@@ -271,6 +278,14 @@ bool TfCadCheque_Externo_Venda::CamposObrigatorios()
         return falha(DBEditValor, QStringLiteral("Atenção...\rO Valor do Cheque deve ser preenchido."));
     if (numero(DBEditValor) <= 0)
         return falha(DBEditValor, QStringLiteral("Atenção...\rO Valor do Cheque deve ser maior que zero ( 0 )."));
+    // The drawee bank is the one whose code is in the box, whether or not Enter was pressed
+    // there; a code the registry does not know is refused rather than saved as no bank.
+    edtCodigoBancoKeyPress();
+    const QString banco = edtCodigoBanco->text().trimmed();
+    if (!banco.isEmpty() && iID_Banco <= 0)
+        return falha(edtCodigoBanco, QStringLiteral("Atenção...\rO banco de código %1 não está cadastrado: "
+                                                    "escolha-o na consulta (\"...\") ou cadastre-o em Bancos.")
+                                         .arg(banco));
     return true;
 }
 

@@ -385,15 +385,19 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);
     EXPECT_EQ(tela.Deposito.grid->dataSet()->fieldByName("ID")->asInteger(), 2);
 
-    // Leaving the totals unconfirmed keeps the deposit and says so.
+    // Cancelling the totals cancels the deposit: nothing is written, the cheque stays in
+    // hand (and can go to the right account later), and the window says so.
     UserInput::clickOn(tela.Deposito.marcar);
     UserInput::choose(tela.Deposito.conta, 0);
     cancelarTotais = true;
     messages->answerYes();
     press(tela, Qt::Key_F6);
-    EXPECT_TRUE(windowTexts.contains(
-        QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!")));
-    EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=S");
+    EXPECT_TRUE(windowTexts.join('|').contains(
+        QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!\rNada foi gravado: "
+                       "os cheques continuam em carteira.")))
+        << windowTexts.join('|').toStdString();
+    EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N");
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 0);
     EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
 }
 

@@ -521,6 +521,7 @@ void TfControleTituloBancarios::ac_salvarExecute()
     const int usuario = FormSession::loggedUser().id;
     const double taxa = edtTaxaJuros->value();
     QList<OperacaoBancaria::Comando> marcas;
+    QList<std::pair<int, int>> gravados; // title, its company
     ClientDataSet *ds = titulos();
     if (ds->active()) {
         auto valorEm = [ds](int r, const char *campo) {
@@ -531,6 +532,7 @@ void TfControleTituloBancarios::ac_salvarExecute()
                 continue;
             const int id = valorEm(r, "ID").toInt();
             const int dias = DiasEntreDatas(valorEm(r, "DT_VENCIMENTO").toDate(), dia);
+            gravados.append({id, valorEm(r, "ID_EMPRESA").toInt()});
             linhas->append();
             linhas->fieldByName(QStringLiteral("ID_LANCAMENTO_A_RECEBER"))->setAsInteger(id);
             linhas->fieldByName(QStringLiteral("ID_EMPRESA"))
@@ -556,7 +558,32 @@ void TfControleTituloBancarios::ac_salvarExecute()
         return;
     }
     MostrarOperacao(conta, dia);
-    confirmarTotais();
+    // A cancelled gross/net dialog cancels the operation: its titles stay as they were.
+    if (!confirmarTotais() && !gravados.isEmpty()) {
+        SqlConnection &conexao = *serverConnections().Conexao;
+        QString falha;
+        try {
+            SqlTransaction tx(conexao);
+            for (const auto &[titulo, empresaTitulo] : gravados) {
+                conexao.execute(QStringLiteral("delete from LANCAMENTO_A_RECEBER_ANTECIPADO where "
+                                               "ID_LANCAMENTO_A_RECEBER = :pa0 and ID_EMPRESA = :pa1 and "
+                                               "ID_BANCO_CONTA = :pa2 and DATA_ANTECIPADO = :pa3"),
+                                {titulo, empresaTitulo, conta, dia});
+                conexao.execute(QStringLiteral("update LANCAMENTO_A_RECEBER set ANTECIPADO = 'N' where ID = :pa0 "
+                                               "and ID_EMPRESA = :pa1"),
+                                {titulo, empresa});
+            }
+            tx.commit();
+        } catch (const Error &e) {
+            falha = e.message();
+        }
+        MostrarOperacao(conta, dia);
+        if (falha.isEmpty())
+            Messages::information(QStringLiteral("Antecipação não confirmada nos totais (bruto/líquido): nada "
+                                                 "foi gravado e os títulos continuam em carteira."));
+        else
+            Messages::error(QStringLiteral("Não foi possível desfazer a antecipação não confirmada: ") + falha);
+    }
     depoisDeGravar();
 }
 

@@ -610,8 +610,12 @@ void TfCadCheque_Externo::rgTipoPesquisaClick()
 
 QString TfCadCheque_Externo::condicaoPesquisa(const QString &prefixo, QString *ordem)
 {
-    static const char *const colunas[] = {"CPF", "CNPJ", "cast(%1NUM_CHEQUE as varchar(20))",
-                                          "CORRENTISTA", "AVALISTA_TERCEIRO", "NUM_CONTA"};
+    // A CPF or CNPJ is stored with its punctuation and typed with or without it: both sides are
+    // compared as digits.
+    static const char *const colunas[] = {
+        "replace(replace(replace(%1CPF, '.', ''), '-', ''), '/', '')",
+        "replace(replace(replace(%1CNPJ, '.', ''), '-', ''), '/', '')",
+        "cast(%1NUM_CHEQUE as varchar(20))", "CORRENTISTA", "AVALISTA_TERCEIRO", "NUM_CONTA"};
     auto coluna = [&prefixo](const char *nome) {
         const QString c = QString::fromLatin1(nome);
         return c.contains(QLatin1String("%1")) ? c.arg(prefixo) : prefixo + c;
@@ -622,10 +626,12 @@ QString TfCadCheque_Externo::condicaoPesquisa(const QString &prefixo, QString *o
         if (i < 0 || i >= int(std::size(colunas)))
             recusar(QStringLiteral("Atenção... é necessário informar o campo necessário."), cbxCampos);
         // The typed text goes in quoted; "que inicie com" matches the start of the value.
+        QString texto = edtPesquisa->text().trimmed();
+        if (i <= 1)
+            texto.remove(QRegularExpression(QStringLiteral("[.\\-/ ]")));
         condicao = QStringLiteral(" and ") +
                    TfFormBaseConsulta::CondicaoPesquisa(coluna(colunas[i]),
-                                                        cboxTipoConsulta->currentIndex(),
-                                                        edtPesquisa->text().trimmed());
+                                                        cboxTipoConsulta->currentIndex(), texto);
         if (ordem)
             *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     } else {

@@ -14,6 +14,7 @@
 #include "finance/banking/cheques/RelControleCheques.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DecimalEdit.h"
@@ -26,6 +27,7 @@
 #include "screens/SelectorRows.h"
 #include "screens/JanelasFechamento.h"
 #include "data/ClientSession.h"
+#include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
 #include "core/PartyLookups.h"
@@ -705,6 +707,7 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
         linhas = chequesData().cdsCheque_Externo_Depositado;
     }
     QList<OperacaoBancaria::Comando> marcas;
+    QList<std::pair<int, int>> gravados; // cheque, its company
     ClientDataSet *ds = chequesConsultados();
     if (ds->active()) {
         for (int r = 0; r < ds->recordCount(); ++r) {
@@ -714,6 +717,7 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
             const int id = ds->valueAt(r, ds->fieldByName(QStringLiteral("ID"))).toInt();
             const int idEmpresa =
                 ds->valueAt(r, ds->fieldByName(QStringLiteral("ID_EMPRESA"))).toInt();
+            gravados.append({id, idEmpresa});
             linhas->append();
             linhas->fieldByName(QStringLiteral("ID_CHEQUE_EXTERNO"))->setAsInteger(id);
             linhas->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(idEmpresa);
@@ -755,19 +759,55 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
     m_data = dia;
     MostrarOperacao(m_tipo, conta, dia);
     const bool confirmou = confirmarTotais(antecipacao, 0);
+    // A cancelled gross/net dialog cancels the operation: its cheques stay in hand, as if
+    // nothing had been saved.
+    QString desfeito;
+    if (!confirmou && !gravados.isEmpty())
+        desfeito = desfazerNovaOperacao(antecipacao, gravados, conta, dia);
     static const QString resultados[2][2] = {
         {QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!"),
          QStringLiteral("DEPÓSITO EFETUADA COM SUCESSO !!!")},
         {QStringLiteral("ANTECIPAÇÃO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!"),
          QStringLiteral("ANTECIPAÇÃO EFETUADA COM SUCESSO !!!")}};
-    JanelasFechamento::mensagemModulo(resultados[antecipacao][confirmou], kModulo, !confirmou,
-                                      this);
+    QString resultado = resultados[antecipacao][confirmou];
+    if (!confirmou && !gravados.isEmpty())
+        resultado += desfeito.isEmpty()
+                         ? QStringLiteral("\rNada foi gravado: os cheques continuam em carteira.")
+                         : QStringLiteral("\rNão foi possível desfazer a operação: ") + desfeito;
+    JanelasFechamento::mensagemModulo(resultado, kModulo, !confirmou, this);
     Botoes_Navegacao();
     recarregarOperacoes();
     StatusPanel1->setText(
         QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
     GroupBox1->setEnabled(false);
     showPage(pagConsulta);
+}
+
+QString TfControleChequeExterno::desfazerNovaOperacao(bool antecipacao,
+                                                     const QList<std::pair<int, int>> &cheques,
+                                                     int conta, const QDate &dia)
+{
+    const QString linhas =
+        antecipacao ? QStringLiteral("delete from CHEQUE_EXTERNO_ANTECIPADO where ID_CHEQUE_EXTERNO = :pa0 "
+                                     "and ID_EMPRESA = :pa1 and ID_BANCO_CONTA = :pa2 and DATA_ANTECIPADO = :pa3")
+                    : QStringLiteral("delete from CHEQUE_EXTERNO_DEPOSITADO where ID_CHEQUE_EXTERNO = :pa0 "
+                                     "and ID_EMPRESA = :pa1 and ID_BANCO_CONTA = :pa2 and DATA_DEPOSITO = :pa3");
+    const QString marca =
+        antecipacao ? QStringLiteral("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'N' where ID = :pa0 and ID_EMPRESA = :pa1")
+                    : QStringLiteral("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'N' where ID = :pa0 and ID_EMPRESA = :pa1");
+    SqlConnection &conexao = *serverConnections().Conexao;
+    try {
+        SqlTransaction tx(conexao);
+        for (const auto &[cheque, empresa] : cheques) {
+            conexao.execute(linhas, {cheque, empresa, conta, dia});
+            conexao.execute(marca, {cheque, empresa});
+        }
+        tx.commit();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    MostrarOperacao(antecipacao ? kAntecipado : kDepositado, conta, dia);
+    return QString();
 }
 
 // --- one operation -----------------------------------------------------------------------------

@@ -91,6 +91,10 @@ private:
     void recarregarOperacoes() override;
     void mostrarMarcacao();
     void abrirOperacao(bool editar);
+    // Takes back a new operation whose gross/net dialog was cancelled: its rows go and its
+    // cheques are in hand again. The error's text, or empty.
+    QString desfazerNovaOperacao(bool antecipacao, const QList<std::pair<int, int>> &cheques, int conta,
+                                 const QDate &dia);
     void gravarNovaOperacao(bool antecipacao);
     bool confirmarTotais(bool antecipado, int idPlanoConta);
     void estornarItens(bool antecipado, bool todos);
