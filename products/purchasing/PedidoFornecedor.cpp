@@ -8,7 +8,10 @@
 #include "platform/ui/CodeBox.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/Format.h"
+#include "platform/data/Field.h"
 #include "platform/ui/EntryBehaviour.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "data/MessageWindow.h"
@@ -30,6 +33,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPair>
 #include <QPushButton>
@@ -197,6 +201,13 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     edtAcrescimo = edit(pnlItem, "edtAcrescimo", 80);
     edtValorTotal = edit(pnlItem, "edtValorTotal", 100);
     cBoxItemCFOP = edit(pnlItem, "cBoxItemCFOP", 70);
+    // A CFOP is typed over whole: the box chooses its value on entry, and four digits take the
+    // code's point as the box is left.
+    for (QLineEdit *caixa : {DBLCBoxCFOP, cBoxItemCFOP}) {
+        EntryBehaviour::selectWholeValue(caixa);
+        caixa->setMaxLength(5);
+        Handlers::connect(caixa, &QLineEdit::editingFinished, this, [this, caixa] { normalizarCFOP(caixa); });
+    }
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
     const QList<QPair<QString, QWidget *>> campos = {
@@ -396,6 +407,51 @@ void TfPedidoFornecedor::MostrarFornecedorPedido()
                              : cpf);
 }
 
+void TfPedidoFornecedor::proporCFOPEntrada()
+{
+    ClientDataSet *ds = DsPrinc();
+    const int codigo = DBEditIDFornecedor->text().trimmed().toInt();
+    if (!ds->isEditing() || codigo <= 0)
+        return;
+    const QString ufFornecedor =
+        serverConnections().Conexao->value(QStringLiteral("SELECT UF FROM FORNECEDOR WHERE ID = :pa0"), {codigo})
+            .toString().trimmed();
+    const QString ufEmpresa =
+        serverConnections().Conexao->value(QStringLiteral("SELECT UF FROM EMPRESA WHERE ID = :pa0"),
+                                           {clientSession().idEmpresa_DM})
+            .toString().trimmed();
+    // A supplier of another state sells from outside it; one without a state counts as local.
+    const QString cfop = !ufFornecedor.isEmpty() && !ufEmpresa.isEmpty() && ufFornecedor != ufEmpresa
+                             ? QStringLiteral("2.102")
+                             : QStringLiteral("1.102");
+    // Only a proposal gives way: a CFOP the user chose stays.
+    static const QStringList propostas = {QStringLiteral("1.102"), QStringLiteral("2.102"),
+                                          QStringLiteral("5.102"), QString()};
+    Field *cabecalho = ds->fieldByName(QStringLiteral("ID_CFOP"));
+    if (propostas.contains(cabecalho->asString().trimmed())) {
+        cabecalho->setValue(cfop);
+        DBLCBoxCFOP->setText(cfop);
+    }
+    if (propostas.contains(cBoxItemCFOP->text().trimmed()))
+        cBoxItemCFOP->setText(cfop);
+}
+
+void TfPedidoFornecedor::normalizarCFOP(QLineEdit *caixa)
+{
+    // "1102" and "1.102" are one code: four digits typed take their point.
+    QString digitos = caixa->text();
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (digitos.size() != 4)
+        return;
+    const QString cfop = FormataCFOP(digitos);
+    if (caixa->text() == cfop)
+        return;
+    caixa->setText(cfop);
+    ClientDataSet *ds = DsPrinc();
+    if (caixa == DBLCBoxCFOP && ds->isEditing())
+        ds->fieldByName(QStringLiteral("ID_CFOP"))->setValue(cfop);
+}
+
 bool TfPedidoFornecedor::ValidarCabecalhoPedido()
 {
     const auto falha = [this](const QString &msg, QWidget *foco) {
@@ -472,7 +528,9 @@ void TfPedidoFornecedor::ac_incluirExecute()
     const auto set = [ds](const char *c, const QVariant &v) {
         ds->fieldByName(QString::fromLatin1(c))->setValue(v);
     };
-    set("ID_CFOP", QStringLiteral("5.102"));
+    // Goods bought come in: the entry CFOP of a purchase within the state until the supplier
+    // says otherwise.
+    set("ID_CFOP", QStringLiteral("1.102"));
     for (const char *c : {"DATA_EMISSAO", "DATA_FATURAMENTO", "DATA_PREVISTA_ENTREGA", "DATA_ENTREGA",
                           "DATA_ALT"})
         set(c, agora.date());
@@ -503,7 +561,7 @@ void TfPedidoFornecedor::ac_incluirExecute()
     purchasingData().SelecionaPedidoItem(pedidoAtual());
     MostrarStatusPedido();
     habilitarEdicao(true);
-    cBoxItemCFOP->setText(QStringLiteral("5.102"));
+    cBoxItemCFOP->setText(QStringLiteral("1.102"));
     RecalcularTotaisPedido();
     DBEditIDFornecedor->setFocus();
 }

@@ -174,6 +174,10 @@ private:
     // of one database, and opening another company's order would show it as this one's.
     static QString daEmpresa();
     void navegar(void (ClientDataSet::*mover)());
+    // The entry CFOP of the purchase (1.102 within the company's state, 2.102 from another),
+    // proposed once the supplier is known, over a proposal only.
+    void proporCFOPEntrada();
+    void normalizarCFOP(QLineEdit *caixa);
     bool ValidarCabecalhoPedido();
     void MostrarStatusPedido();
     void MostrarFornecedorPedido();

@@ -188,6 +188,7 @@ void TfPedidoFornecedor::DBEditIDFornecedorKeyPress()
         return;
     }
     MostrarFornecedorPedido();
+    proporCFOPEntrada();
     if (pnlItem->isEnabled())
         DBLCBoxTransportadora->setFocus();
 }
@@ -218,6 +219,7 @@ void TfPedidoFornecedor::bbLocalizaClienteClick()
     edtNomeFornecedor->setText(f->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString().trimmed());
     edtCPF_CNPJ->setText(f->fieldByName(QStringLiteral("CNPJ"))->asString().trimmed());
     f->close();
+    proporCFOPEntrada();
     DBLCBoxTransportadora->setFocus();
 }
 

@@ -540,9 +540,31 @@ void TfBalanco::sbFecharBalancoClick()
         Messages::information(QStringLiteral("Atenção... Balanço válidado, não pode ser alterado."));
         return;
     }
-    if (!Messages::confirm(QStringLiteral("Este processo é irreversível. Deseja realmente prosseguir ?")))
-        return;
     const int n = numero();
+    // The count replaces the company's whole stock: a product it does not hold goes to zero.
+    // The clerk is told how many of them have stock before anything is applied.
+    const QVariantList chave{clientSession().idEmpresa_DM, n};
+    SqlConnection &conexao = *serverConnections().Conexao;
+    const int naoContados =
+        conexao
+            .value(QStringLiteral("select count(*) from PRODUTOESTOQUE PE where PE.ID_EMPRESA = :pa0 "
+                                  "and PE.ESTOQUE <> 0 and not exists (select 1 from BALANCOITEM BI "
+                                  "where BI.IDBALANCO = :pa1 and BI.ID_PRODUTO = PE.ID_PRODUTO)"),
+                   chave)
+            .toInt();
+    const int contados =
+        conexao.value(QStringLiteral("select count(distinct ID_PRODUTO) from BALANCOITEM where IDBALANCO = :pa0"),
+                      {n})
+            .toInt();
+    QString pergunta = QStringLiteral("O balanço contou %1 produto(s).").arg(contados);
+    pergunta += naoContados > 0
+                    ? QStringLiteral("\r%1 produto(s) com estoque que não foram contados ficarão com estoque "
+                                     "zero (0).")
+                          .arg(naoContados)
+                    : QStringLiteral("\rNenhum outro produto tem estoque.");
+    pergunta += QStringLiteral("\r\rEste processo é irreversível. Deseja realmente prosseguir ?");
+    if (!Messages::confirm(pergunta))
+        return;
     stockData().SelecionaBalancoItem(n);
     SubTotalizaBalanco();
     QList<QPair<int, double>> itens;

@@ -102,7 +102,7 @@ TEST_F(PurchaseOrderScreenTest, ANewOrderTakesItsLinesAndTotals)
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
     novoPedido(form);
-    EXPECT_EQ(form.DBLCBoxCFOP->text(), "5.102");
+    EXPECT_EQ(form.DBLCBoxCFOP->text(), "1.102");
     EXPECT_EQ(form.cBoxTipoFormaPagamento->currentText(), "A Vista");
     item(form, "7890001", "2", "CAIXA", "1,50", "0,10");
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
@@ -123,6 +123,45 @@ TEST_F(PurchaseOrderScreenTest, ANewOrderTakesItsLinesAndTotals)
     EXPECT_EQ(order(pedido, "STATUS_AUTORIZACAO").toString(), "N");
     EXPECT_EQ(order(pedido, "ID_FORNECEDOR").toInt(), 3);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 43.60);
+}
+
+// Goods bought come in: the order proposes the entry CFOP of the operation, 1.102 from a
+// supplier of the company's state and 2.102 from another, in the header and for the lines; a
+// code typed over it is taken whole, four digits getting their point.
+TEST_F(PurchaseOrderScreenTest, ThePurchaseProposesTheEntryCfopAndTakesATypedCodeWhole)
+{
+    aSupplier(4, "FORNECEDOR MINEIRO");
+    db().execute("update EMPRESA set UF = 'SP' where ID = 1");
+    db().execute("update FORNECEDOR set UF = 'SP' where ID = 3");
+    db().execute("update FORNECEDOR set UF = 'MG' where ID = 4");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    pressOn(&form, Qt::Key_F1);
+    EXPECT_EQ(form.DBLCBoxCFOP->text(), "1.102");
+    EXPECT_EQ(form.cBoxItemCFOP->text(), "1.102");
+    type(form.DBEditIDFornecedor, "4");
+    UserInput::press(form.DBEditIDFornecedor, Qt::Key_Return);
+    EXPECT_EQ(form.DBLCBoxCFOP->text(), "2.102");
+    EXPECT_EQ(form.cBoxItemCFOP->text(), "2.102");
+    EXPECT_EQ(purchasingData().cdsPEDIDO_COMPRA->fieldByName("ID_CFOP")->asString().trimmed(), "2.102");
+    type(form.DBEditIDFornecedor, "3");
+    UserInput::press(form.DBEditIDFornecedor, Qt::Key_Return);
+    EXPECT_EQ(form.DBLCBoxCFOP->text(), "1.102");
+
+    // Typed over after a click, as a buyer does: the box takes the code whole.
+    UserInput::clickOn(form.DBLCBoxCFOP);
+    UserInput::typeKeys(form.DBLCBoxCFOP, "1403");
+    leave(form.DBLCBoxCFOP);
+    EXPECT_EQ(form.DBLCBoxCFOP->text(), "1.403");
+    EXPECT_EQ(purchasingData().cdsPEDIDO_COMPRA->fieldByName("ID_CFOP")->asString().trimmed(), "1.403");
+    UserInput::clickOn(form.cBoxItemCFOP);
+    UserInput::typeKeys(form.cBoxItemCFOP, "2.102");
+    leave(form.cBoxItemCFOP);
+    EXPECT_EQ(form.cBoxItemCFOP->text(), "2.102");
+    // A CFOP the buyer chose stays when the supplier is typed again.
+    type(form.DBEditIDFornecedor, "4");
+    UserInput::press(form.DBEditIDFornecedor, Qt::Key_Return);
+    EXPECT_EQ(form.DBLCBoxCFOP->text(), "1.403");
 }
 
 TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)

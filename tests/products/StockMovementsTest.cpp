@@ -258,8 +258,21 @@ TEST_F(StockCount, ClosingMakesTheCountTheCompanysStock)
     // The header was stored with the first item.
     EXPECT_EQ(count("BALANCO"), 1);
 
+    // Before anything is applied the count says what it will do: one product counted, and
+    // the two others that have stock (2 and -4; the third has none) go to zero. No stops it.
+    const QString pergunta = "O balanço contou 1 produto(s).\r2 produto(s) com estoque que não foram "
+                             "contados ficarão com estoque zero (0).\r\rEste processo é irreversível. "
+                             "Deseja realmente prosseguir ?";
+    messages->clear();
+    messages->answerNo();
+    UserInput::clickOn(form.sbFecharBalanco);
+    EXPECT_EQ(messages->texts(), QStringList{pergunta});
+    EXPECT_DOUBLE_EQ(stock(b), 2);
+    EXPECT_EQ(scalar("select VALIDADO from BALANCO").toString().trimmed() == "S", false);
+
     messages->answerYes();
     UserInput::clickOn(form.sbFecharBalanco);
+    EXPECT_TRUE(messages->contains(pergunta));
     EXPECT_TRUE(messages->contains("Balanço Gravado e Fechado com sucesso.")) << messages->texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(stock(a), 3);
     EXPECT_DOUBLE_EQ(stock(b), 0);
