@@ -31,7 +31,9 @@ void TTucaBoleto::AdicionarMensagensPadroes(const TTucaTitulo &t, QStringList &a
         return;
     QStringList &out = aStringList;
 
-    if (t.DataProtesto().isValid()) {
+    // Only a protest the remittance instructs is printed: a protest date on the due date itself
+    // (no days) instructs none.
+    if (t.DataProtesto().isValid() && t.DiasDeProtesto() > 0) {
         if (t.TipoDiasProtesto() == TTucaTipoDiasIntrucao::diCorridos) {
             out << QStringLiteral("Protestar em %1 dias corridos após o vencimento")
                        .arg(Cnab::daysBetween(t.DataProtesto(), t.Vencimento()));

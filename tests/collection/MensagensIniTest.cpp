@@ -111,6 +111,13 @@ TEST_F(MensagensIni, StandardMessageVariants)
     t.setVencimento(QDate(2025, 3, 10));
     t.setValorDocumento(Currency::fromDouble(1234.56));
     EXPECT_EQ(mensagens(t), QStringList());
+    // A protest "on the due date" is no protest instruction: nothing is printed of it.
+    t.setDataProtesto(t.Vencimento());
+    EXPECT_EQ(mensagens(t), QStringList());
+    t.setDiasDeProtesto(5);
+    EXPECT_EQ(mensagens(t), QStringList{"Protestar em 5 dias corridos após o vencimento"});
+    t.setDiasDeProtesto(0);
+    EXPECT_EQ(mensagens(t), QStringList());
 
     t.ValorDesconto2() = Currency::fromDouble(12.5);
     t.DataDesconto2() = QDate(2025, 3, 5);

@@ -120,7 +120,8 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     EXPECT_TRUE(has(detalhada, "Acima de 211 dias :\\s+R\\$ 300,00"));
     EXPECT_TRUE(has(detalhada, "Total V.Original :\\s+720,00"));
     EXPECT_TRUE(has(detalhada, "Saldo a Receber :\\s+670,00"));
-    EXPECT_TRUE(detalhada.contains("Inadimplência Período : 93,06 %"));
+    // Nothing is overdue (the instalment due yesterday is paid): no default, whatever is open.
+    EXPECT_TRUE(detalhada.contains("Inadimplência Período : 0,00 %")) << detalhada.toStdString();
     EXPECT_TRUE(detalhada.contains("Período de : " + kHoje.addDays(-30).toString("dd/MM/yyyy")));
     EXPECT_TRUE(has(detalhada, "Todos os Clientes\\s+\\|\\s+Todos os Vendedores"));
 
@@ -128,7 +129,7 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     UserInput::choose(p.cboxFiltroSaldo, 1);
     const QString simples = preview(p, 0);
     EXPECT_TRUE(simples.contains("Relatório de Contas à Receber - Simples"));
-    EXPECT_TRUE(simples.contains("Inadimplência Período : 100,00 %")) << simples.toStdString();
+    EXPECT_TRUE(simples.contains("Inadimplência Período : 0,00 %")) << simples.toStdString();
     EXPECT_TRUE(simples.contains("Quantidade de registros : 4"));
     UserInput::choose(p.cboxFiltroSaldo, 0);
 
@@ -173,6 +174,17 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     EXPECT_TRUE(messages->contains("Atenção... \nNenhum registro a ser visualizado."));
 }
 
+// The default rate is the open balance of what is already due over the total due: 80,00 open
+// ten days late, of 720,00 + 80,00 due, is 10 %.
+TEST_F(ReceivablesReportsTest, TheDefaultRateCountsOnlyWhatIsOverdue)
+{
+    aTitle(6, 1, 3, 80, kHoje.addDays(-10), kHoje.addDays(-20), "DOC-6");
+    TfParamRelLancamentosAReceber p;
+    p.show();
+    const QString detalhada = preview(p, 1);
+    EXPECT_TRUE(detalhada.contains("Inadimplência Período : 10,00 %")) << detalhada.toStdString();
+}
+
 TEST_F(ReceivablesReportsTest, CollectionReceiptsCountAndDocumentModels)
 {
     TfParamRelLancamentosAReceber p;
@@ -185,7 +197,7 @@ TEST_F(ReceivablesReportsTest, CollectionReceiptsCountAndDocumentModels)
     EXPECT_TRUE(cobranca.contains("DOIS COMERCIO LTDA"));
     EXPECT_TRUE(cobranca.contains("CLIENTE UM"));
     EXPECT_TRUE(cobranca.contains("Totalizador Cidade :"));
-    EXPECT_TRUE(cobranca.contains("Inadimplência Período : 100,00 %"));
+    EXPECT_TRUE(cobranca.contains("Inadimplência Período : 0,00 %"));
     EXPECT_TRUE(cobranca.contains("Região = (\"Nenhum\")"));
     const QString vendedor = preview(p, 7);
     EXPECT_TRUE(vendedor.contains("Conbrança do Vendedor(a)."));

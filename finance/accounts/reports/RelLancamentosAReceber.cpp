@@ -1,8 +1,10 @@
 #include "finance/accounts/reports/RelLancamentosAReceber.h"
 
 #include "finance/accounts/reports/EstatisticaPrazo.h"
+#include "data/BusinessClock.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 
 #include <cmath>
 
@@ -64,6 +66,24 @@ double somaCampo(const ClientDataSet *ds, const QString &campo)
     return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
 }
 
+// The balance still open of the instalments already due: what the customers owe late. An
+// instalment not yet due is no default, whatever its balance.
+double saldoVencido(const ClientDataSet *ds, const QDate &hoje)
+{
+    if (!ds || !ds->active() || !ds->findField(QStringLiteral("xSaldoAPagar"))
+        || !ds->findField(QStringLiteral("DT_VENCIMENTO")))
+        return 0;
+    const Field *saldo = ds->findField(QStringLiteral("xSaldoAPagar"));
+    const Field *vencimento = ds->findField(QStringLiteral("DT_VENCIMENTO"));
+    double soma = 0;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const QDate d = ds->valueAt(r, vencimento).toDate();
+        if (d.isValid() && d < hoje)
+            soma += ds->valueAt(r, saldo).toDouble();
+    }
+    return soma;
+}
+
 QString quantidade(const Context &c)
 {
     return QStringLiteral("Quantidade de registros : %1").arg(c.dataSet ? c.dataSet->recordCount() : 0);
@@ -118,7 +138,7 @@ void blocoTotais(Definition &r, Band &b, double largura, RotulosListaReceber &ro
     Label *rotulo = rot.inadimplencia;
     const Definition *def = &r;
     b.beforePrint = [def, rotulo](bool &) {
-        rotulo->Caption = textoInadimplencia(somaCampo(def->dataSet, QStringLiteral("xSaldoAPagar")),
+        rotulo->Caption = textoInadimplencia(saldoVencido(def->dataSet, businessClock().agora().date()),
                                              somaCampo(def->dataSet, QStringLiteral("xTotalAPagar")));
     };
 }
