@@ -15,6 +15,8 @@
 #include "sales/registries/RelFormaPagto.h"
 #include "screens/ReferenceRegistry.h"
 #include "data/ClientSession.h"
+#include "data/ServerConnections.h"
+#include "platform/data/SqlConnection.h"
 #include "data/ReferenceLookups.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -241,8 +244,30 @@ void TfCadFormaPagamento::ac_salvarExecute()
                               "das %1 parcelas (números inteiros, como 000/030/060/).")
                    .arg(parcelas),
                DBEditFormaCalculo);
+    // A condition that does not take every type takes only those linked to it: with none, no
+    // sale could ever be paid with it. (Linking the first type saves a new condition first:
+    // that save goes through.)
+    if (!m_salvandoParaVincular
+        && ds->fieldByName(QStringLiteral("TODOS_TIPOPAGAMENTO"))->asString().trimmed() != QStringLiteral("S")
+        && tiposVinculados() == 0)
+        recusa(QStringLiteral("Atenção... a Forma de Pagamento não aceita nenhum Tipo de Pagamento: marque "
+                              "\"Aderir a todos os Tipos de Pagamento/Recebimento\" ou escolha os tipos "
+                              "aceitos e clique em \"Aplicar\"."),
+               DBCheckBoxTodosTiposPgtos);
     ReferenceRegistry::marcaAlteracao(ds);
     TfFormBase::ac_salvarExecute();
+}
+
+int TfCadFormaPagamento::tiposVinculados() const
+{
+    ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
+    if (ds->state() == DataSetState::Insert)
+        return 0;
+    return serverConnections()
+        .Conexao->value(QStringLiteral("select count(*) from FORMAPAGAMENTO_TIPOPAGAMENTO where ID_FORMAPAGAMENTO = :pa0 "
+                               "and ID_EMPRESA = :pa1"),
+                {ds->fieldByName(QStringLiteral("ID"))->asInteger(), clientSession().idEmpresa_DM})
+        .toInt();
 }
 
 void TfCadFormaPagamento::bbAplicaTipoPagamentoClick()
@@ -255,6 +280,8 @@ void TfCadFormaPagamento::bbAplicaTipoPagamentoClick()
     if (ds->state() == DataSetState::Insert) {
         // The link needs the condition's number: the condition is saved first.
         const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
+        m_salvandoParaVincular = true;
+        const auto fim = qScopeGuard([this] { m_salvandoParaVincular = false; });
         ac_salvarExecute();
         ds->locate(QStringLiteral("ID"), id);
         carregarVinculos();

@@ -44,4 +44,7 @@ public slots:
 
 private:
     void carregarVinculos();
+    // How many payment types are linked to the condition shown (none while it is new).
+    int tiposVinculados() const;
+    bool m_salvandoParaVincular = false;
 };

@@ -122,6 +122,20 @@ TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
                                                                       << messages->texts().join('|').toStdString();
         EXPECT_EQ(ds->state(), DataSetState::Insert);
     }
+    // A condition for only the types linked to it, with none linked, would take no payment:
+    // refused, with where to set it.
+    preencher({"A PRAZO", "3", "5", "0", "S", "000/030/060/", ""});
+    UserInput::press(f->DBCheckBoxTodosTiposPgtos, Qt::Key_Space);
+    messages->clear();
+    press(*f, Qt::Key_F6);
+    EXPECT_TRUE(messages->texts().join('|').startsWith(
+        "Atenção... a Forma de Pagamento não aceita nenhum Tipo de Pagamento: marque \"Aderir a todos os "
+        "Tipos de Pagamento/Recebimento\""))
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(count("FORMAPAGAMENTO", "DESCRICAO = 'A PRAZO'"), 0);
+    UserInput::press(f->DBCheckBoxTodosTiposPgtos, Qt::Key_Space);
+    messages->clear();
     // Surcharge without discount, and instalments with their days, are accepted.
     preencher({"A PRAZO", "3", "5", "0", "S", "000/030/060/", ""});
     press(*f, Qt::Key_F6);
