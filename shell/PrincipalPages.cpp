@@ -20,6 +20,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,10 +80,34 @@ private:
     bool m_closing = false;
 };
 
+// Centres a window on the room the screen has, its frame counted (before it is first shown the
+// frame is not known yet: the room windowSizeFor leaves for it is taken), and never higher or
+// further left than that room: the title bar stays on the screen, where the window is moved by.
 void centre(QWidget *window)
 {
-    if (const QScreen *screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        frame = QSize(16, 40);
+    const QSize inner = window->size().boundedTo(area.size() - frame).expandedTo(window->minimumSize());
+    if (inner != window->size())
+        window->resize(inner);
+    const QSize outer = inner + frame;
+    QPoint topLeft(area.left() + (area.width() - outer.width()) / 2,
+                   area.top() + (area.height() - outer.height()) / 2);
+    topLeft.setX(std::max(topLeft.x(), area.left()));
+    topLeft.setY(std::max(topLeft.y(), area.top()));
+    // Before it is first shown a window's move places its inside, and the window manager then
+    // puts the title bar above that, off the screen at the top: the native window is told the
+    // position is its frame's.
+    window->winId();
+    if (QWindow *nativo = window->windowHandle())
+        nativo->setFramePosition(topLeft);
+    else
+        window->move(topLeft);
 }
 
 } // namespace

@@ -4,6 +4,21 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// An option of the group is its whole row: a click anywhere on it, beside the caption too,
+// ticks it, as the row is what the eye takes for the option.
+class RowRadioButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
 RadioGroup::RadioGroup(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
 {
@@ -26,7 +41,7 @@ void RadioGroup::clear()
 
 void RadioGroup::addItem(const QString &text)
 {
-    auto *b = new QRadioButton(text, this);
+    auto *b = new RowRadioButton(text, this);
     b->setObjectName(QStringLiteral("%1_%2").arg(objectName()).arg(m_buttons.size()));
     m_group->addButton(b, int(m_buttons.size()));
     m_buttons.append(b);

@@ -3,6 +3,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/BarChart.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
 using namespace Report;
 
 namespace RelCupomBandas {
@@ -23,7 +26,7 @@ void linhaDeCampos(Band &band, double y, std::initializer_list<Coluna> colunas, 
         if (c.formato)
             band.field(r, QString::fromLatin1(c.campo), estilo(c, negrito), QString::fromLatin1(c.formato));
         else
-            band.field(r, QString::fromLatin1(c.campo), estilo(c, negrito));
+            campoNaColuna(band, r, QString::fromLatin1(c.campo), estilo(c, negrito));
     }
 }
 
@@ -41,6 +44,21 @@ void somasEm(Band &band, double y, std::initializer_list<Coluna> somas)
 }
 
 } // namespace
+
+void campoNaColuna(Band &band, const QRectF &area, const QString &campo, const TextStyle &estilo)
+{
+    const double largura = area.width();
+    band.expression(area,
+                    [campo, estilo, largura](const Context &c) {
+                        QFont fonte(estilo.family);
+                        fonte.setPointSizeF(estilo.pointSize);
+                        fonte.setBold(estilo.bold);
+                        const QFontMetricsF medida(fonte);
+                        return medida.elidedText(c.text(campo), Qt::ElideRight,
+                                                 largura * medida.fontDpi() / 25.4);
+                    },
+                    estilo);
+}
 
 Label *titulo(Definition &relatorio, const QString &texto)
 {

@@ -19,6 +19,11 @@ struct Coluna
     const char *titulo, *campo, *formato = nullptr;
 };
 
+// A text field kept within its area: a longer value (a payment condition's long name) is cut
+// where the area ends, so that it never runs into the next column.
+void campoNaColuna(Report::Band &band, const QRectF &area, const QString &campo,
+                   const Report::TextStyle &estilo);
+
 // The title band with the period label under the title; answers the period label.
 Report::Label *titulo(Report::Definition &relatorio, const QString &texto);
 // A group on campoGrupo whose header shows the title fields and the column captions, a

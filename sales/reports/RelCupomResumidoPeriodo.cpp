@@ -29,6 +29,11 @@ const RelCupomBandas::Coluna kColunas[] = {
     {171, 19, "Fechado", "xFechado", nullptr},
 };
 
+void campoTexto(Band &detalhe, const RelCupomBandas::Coluna &c, const TextStyle &estilo)
+{
+    RelCupomBandas::campoNaColuna(detalhe, {c.x, 0, c.largura - 1, 4.5}, QString::fromLatin1(c.campo), estilo);
+}
+
 void colunas(Definition &relatorio, bool comData)
 {
     Band &cabecalho = relatorio.addBand(BandType::ColumnHeader, 6);
@@ -43,7 +48,7 @@ void colunas(Definition &relatorio, bool comData)
             detalhe.field({c.x, 0, c.largura - 1, 4.5}, QString::fromLatin1(c.campo), numero,
                           QString::fromLatin1(c.formato));
         else
-            detalhe.field({c.x, 0, c.largura - 1, 4.5}, QString::fromLatin1(c.campo), texto);
+            campoTexto(detalhe, c, texto);
     }
     cabecalho.line({0, 5.8, 190, 5.8});
 }
@@ -118,9 +123,11 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
         };
         for (const RelCupomBandas::Coluna &c : controle) {
             cabecalho.text({c.x, 0.5, c.largura, 5}, QString::fromUtf8(c.titulo), bold(7));
-            detalhe.field({c.x, 0, c.largura - 1, 4.5}, QString::fromLatin1(c.campo),
-                          c.formato ? plain(7, Qt::AlignRight | Qt::AlignVCenter) : plain(7),
-                          c.formato ? QString::fromLatin1(c.formato) : QString());
+            if (c.formato)
+                detalhe.field({c.x, 0, c.largura - 1, 4.5}, QString::fromLatin1(c.campo),
+                              plain(7, Qt::AlignRight | Qt::AlignVCenter), QString::fromLatin1(c.formato));
+            else
+                campoTexto(detalhe, c, plain(7));
         }
         cabecalho.line({0, 5.8, 190, 5.8});
         Band &resumo = rlControleNFe.addBand(BandType::Summary, 34);

@@ -10,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/PhoneEntry.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/LockWaitNotice.h"
 #include "platform/data/FirebirdTransactions.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -699,4 +701,22 @@ TEST(LockWaitNotice, ShowsOverTheWindowWhileAStatementWaitsAndGoes)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(aviso);
     EXPECT_EQ(LockWaitNotice::current(), nullptr);
+
+// An option of a radio group is its whole row: a click beside its caption, where the row is
+// empty, ticks it as a click on the caption does.
+TEST(RadioGroup, AClickAnywhereOnAnOptionsRowTicksIt)
+{
+    RadioGroup grupo(QStringLiteral("Tipo"));
+    grupo.setObjectName(QStringLiteral("rgTipo"));
+    grupo.setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+    grupo.resize(400, 120);
+    grupo.show();
+    QRadioButton *nao = grupo.button(1);
+    ASSERT_NE(nao, nullptr);
+    // Well right of the caption's end, on the option's row.
+    const QPoint vazio(nao->width() - 10, nao->height() / 2);
+    ASSERT_GT(vazio.x(), nao->fontMetrics().horizontalAdvance(nao->text()) + 40);
+    QTest::mouseClick(nao, Qt::LeftButton, Qt::NoModifier, vazio);
+    EXPECT_TRUE(nao->isChecked());
+    EXPECT_EQ(grupo.itemIndex(), 1);
 }

@@ -12,6 +12,7 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -304,6 +305,26 @@ TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithout
     EXPECT_TRUE(segundo.contains("0,00 %"));
     // The average ticket of a day divides by every sale of the report: 30,00 / 2.
     EXPECT_TRUE(segundo.contains("15,00")) << segundo.toStdString();
+}
+
+// A payment condition's long name stays in its column: it is cut where the column ends rather
+// than run into the customer's name.
+TEST_F(SalesReportQueries, ALongPaymentConditionKeepsToItsColumn)
+{
+    db().execute("update FORMAPAGAMENTO set DESCRICAO = 'E1 - ENTRADA + 1X' where ID = 1");
+    db().execute("update CLIENTE set NOME = 'ANA PEREIRA' where ID = 10");
+    ASSERT_TRUE(saleRecords().RelCupom(kDia, kDia, kEmpresa, true));
+    TfRelCupomResumidoPeriodo rel;
+    rel.sSqlComplemento = kEmpresa;
+    const QString pdf = m_dir.filePath("lista.pdf");
+    ASSERT_TRUE(Report::render(rel.RLReport).toPdf(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(texto.contains("ANA PEREIRA")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QRegularExpression("1XANA|X ?ANA PEREIRA"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("E1 - ENTRADA \\+\\S*\\s+ANA PEREIRA"))) << texto.toStdString();
 }
 
 TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
