@@ -44,13 +44,13 @@ NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner)
     lblExplicacao->setText(
         first    ? QStringLiteral("Este banco de dados ainda não tem a senha do usuário MASTER, "
                                   "o administrador do sistema.\nDefina-a agora: ela será pedida "
-                                  "em cada entrada como MASTER.\nMinimo de 6  e máximo 12 digitos.")
+                                  "em cada entrada como MASTER.\nMínimo de 6 e máximo de 12 dígitos.")
         : forced ? QStringLiteral("A sua senha foi gravada por uma versão anterior do sistema, "
                                   "de uma forma que não a protege mais.\nEscolha uma senha nova "
-                                  "para entrar: a atual deixa de valer.\nMinimo de 6  e máximo 12 "
-                                  "digitos.")
+                                  "para entrar: a atual deixa de valer.\nMínimo de 6 e máximo de 12 "
+                                  "dígitos.")
                  : QStringLiteral("Informe a senha atual e a nova senha duas vezes.\n"
-                                  "Minimo de 6  e máximo 12 digitos."));
+                                  "Mínimo de 6 e máximo de 12 dígitos."));
 
     EdtSenhaAtual = passwordEdit(this, "EdtSenhaAtual");
     EdtNovaSenha = passwordEdit(this, "EdtNovaSenha");

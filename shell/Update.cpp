@@ -710,8 +710,8 @@ void StartupUpdateCheck::agir(const Resposta &r)
 {
     if (!r.internet) {
         Messages::bringApplicationToFront();
-        Messages::information(QStringLiteral("Sem conexão com a interent. Não foi possível "
-                                             "verificar se existem novas versão do KORVA!"));
+        Messages::information(QStringLiteral("Sem conexão com a internet. Não foi possível "
+                                             "verificar se existem novas versões do KORVA!"));
         return;
     }
     // Told as the maker's data tells a failed query.

@@ -64,7 +64,7 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     EdtSenha->setMaxLength(12);
     auto *senha = new QHBoxLayout;
     senha->addWidget(EdtSenha);
-    senha->addWidget(new QLabel(QStringLiteral("Minimo de 6  e máximo 12 digitos."), GroupBox1));
+    senha->addWidget(new QLabel(QStringLiteral("Mínimo de 6 e máximo de 12 dígitos."), GroupBox1));
     // Edits as wide as what they hold, not the whole window.
     DBEditUsuario->setMaximumWidth(480);
     DBEditLogin->setMaximumWidth(200);

@@ -505,8 +505,8 @@ TEST_F(PrincipalTest, TheUpdateCheckRunsBesideTheStartAndItsMessageComesWhenItDo
     // The window works meanwhile; the message comes when the check gives up.
     while (messages->texts().isEmpty() && relogio.elapsed() < limite + 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent. Não foi possível "
-                                             "verificar se existem novas versão do KORVA!"});
+    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a internet. Não foi possível "
+                                             "verificar se existem novas versões do KORVA!"});
     EXPECT_GE(relogio.elapsed(), limite);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(AppLifecycle::terminated());

@@ -484,8 +484,8 @@ TEST_F(UpdateTest, WithoutInternetTheStartupCheckSaysSo)
     setting("SiteFabricante",
             QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackHttpServer::closedPort()));
     checkAtStart();
-    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent. Não foi possível "
-                                             "verificar se existem novas versão do KORVA!"});
+    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a internet. Não foi possível "
+                                             "verificar se existem novas versões do KORVA!"});
     EXPECT_TRUE(ftp->commands().isEmpty());
 }
 
@@ -505,8 +505,8 @@ TEST_F(UpdateTest, AtStartASiteThatNeverAnswersHoldsNothingAndTheMessageComesAtT
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(check.terminou());
     EXPECT_GE(relogio.elapsed(), limite);
-    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent. Não foi possível "
-                                             "verificar se existem novas versão do KORVA!"});
+    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a internet. Não foi possível "
+                                             "verificar se existem novas versões do KORVA!"});
     EXPECT_TRUE(ftp->commands().isEmpty());
     EXPECT_EQ(restarts, 0);
 }
