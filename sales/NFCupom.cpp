@@ -1323,11 +1323,12 @@ QString TfNFCupom::motivoSemEmissao(bool nfce) const
         if (!nfce && usaNFCe)
             return QStringLiteral("Atenção...\rA empresa emite NFC-e na venda: use \"Emitir NFC-e - F8\". "
                                   "Para emitir NF-e, marque \"Não\" em \"%1\" e \"Sim\" em \"Usar NF-e "
-                                  "direto ( sem integração )\" no Cadastro da Empresa, aba \"Configura "
-                                  "Dados NF-e\".")
+                                  "direto ( sem integração )\" no Cadastro da Empresa, aba \"Configurações "
+                                  "NF-e / NFC-e ( Funcional Vendas )\".")
                 .arg(opcao);
         return QStringLiteral("Atenção...\rA empresa não está configurada para emitir %1: marque \"Sim\" em "
-                              "\"%2\" no Cadastro da Empresa, aba \"Configura Dados NF-e\", e abra a "
+                              "\"%2\" no Cadastro da Empresa, aba \"Configurações NF-e / NFC-e ( Funcional "
+                              "Vendas )\", e abra a "
                               "venda de novo.")
             .arg(documento, opcao);
     }

@@ -105,7 +105,7 @@ void TfNFCupom::construirFiscal()
     lblEmissorNaoConfigurado = new QLabel(
         QStringLiteral("A empresa ainda não emite NF-e nem NFC-e: escolha \"Sim\" em \"Usar NFC-e na venda "
                        "ao Cliente\" ou em \"Usar NF-e direto ( sem integração )\" no Cadastro da Empresa, "
-                       "aba \"Configura Dados NF-e\"."),
+                       "aba \"Configurações NF-e / NFC-e ( Funcional Vendas )\"."),
         grupo);
     lblEmissorNaoConfigurado->setObjectName(QStringLiteral("lblEmissorNaoConfigurado"));
     lblEmissorNaoConfigurado->setWordWrap(true);

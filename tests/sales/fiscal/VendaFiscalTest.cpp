@@ -1544,7 +1544,7 @@ TEST_F(VendaFiscalTest, AnEmissionKeyThatCannotActSaysWhyAndWhere)
     const Caso casos[] = {
         {"nenhuma, F8", "N", "N", "S", false, Qt::Key_F8, "\"Usar NFC-e na venda ao Cliente\""},
         {"nenhuma, F10", "N", "N", "S", false, Qt::Key_F10, "\"Usar NF-e direto ( sem integração )\""},
-        {"só NF-e, F8", "N", "S", "S", false, Qt::Key_F8, "aba \"Configura Dados NF-e\""},
+        {"só NF-e, F8", "N", "S", "S", false, Qt::Key_F8, "aba \"Configurações NF-e / NFC-e ( Funcional Vendas )\""},
         {"NFC-e, venda aberta", "S", "N", "N", false, Qt::Key_F8, "feche a venda (F12)"},
         {"NFC-e, na lista", "S", "N", "S", true, Qt::Key_F8, "Abra a venda (F4)"},
     };
