@@ -87,7 +87,7 @@ protected:
     void passStartMessages()
     {
         s().waitWindow(QStringLiteral("KORVA - Brenta"));
-        s().passBoxes({QStringLiteral("Sem conexão com a interent"),
+        s().passBoxes({QStringLiteral("Sem conexão com a internet"),
                        QStringLiteral("É necessário incluir as Configurações Gerais")});
     }
 
@@ -715,6 +715,213 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
             fechada = r;
     ASSERT_GE(fechada, 0) << "the keyboard's sale is not listed";
     EXPECT_EQ(s().cell(QStringLiteral("Grid"), fechada, QStringLiteral("Fechado")), QStringLiteral("Sim"));
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
+// A quote of the new shop becomes a sale and its document is issued, after a sale's preview
+// was tried before the shop had a series: the program says where the series is set, and once
+// it is set the preview takes its number under it and is aborted. The quote asks for no
+// carrier, proposes the customer's seller and refuses a scan that lands in its commission; the
+// sale it becomes takes the next sale key and the series' next number. A closed sale's NFC-e
+// key says where the NFC-e is switched on, and reaches the NFC-e emission once it is.
+TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
+{
+    ensureMainWindow();
+    STEP_OK();
+    auto linhaDaVenda = [&](const QString &id) {
+        for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
+            if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("ID")) == id)
+                return r;
+        return -1;
+    };
+
+    // The first sale's preview, before the shop has a series: the user is told where to set
+    // it, and the sale's NFC-e key where the NFC-e is switched on.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    int venda = linhaDaVenda(QStringLiteral("1"));
+    ASSERT_GE(venda, 0) << "the first sale is not listed";
+    s().clickCell(QStringLiteral("Grid"), venda, 0);
+    s().key(QStringLiteral("F4"));
+    s().settle(800);
+    s().clickTab(QStringLiteral("Informações Adicionais NFe"));
+    s().settle(500);
+    EXPECT_TRUE(s().visible(QStringLiteral("lblEmissorNaoConfigurado")));
+    s().shot(QStringLiteral("venda-sem-emissor"));
+    s().click(QStringLiteral("btnPreVisualizar"));
+    s().expectBox(QStringLiteral("\"Série NF-e Principal\""));
+    s().key(QStringLiteral("F8"));
+    s().expectBox(QStringLiteral("\"Usar NFC-e na venda ao Cliente\""));
+    STEP_OK();
+    closeWindow(QStringLiteral("Venda Cliente"));
+    STEP_OK();
+
+    // The series, and the preview of this workstation's own DANFE.
+    s().action(QStringLiteral("ac_config_paramgerais"));
+    s().waitUntil([&] { return s().visible(QStringLiteral("edtSenhaMaster")); }, 10000);
+    s().key(QStringLiteral("F2"));
+    s().expectBox(QStringLiteral("Pode iniciar as alterações"));
+    s().clickTab(QStringLiteral("Cadastro de Notas (E/S)"));
+    s().typeInto(QStringLiteral("edtSerieNFe"), QStringLiteral("1"));
+    s().tick(QStringLiteral("rgFormaVisualizarPreDanfe_1"));
+    s().shot(QStringLiteral("configuracoes-serie"));
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Informações salvas com sucesso"));
+    STEP_OK();
+    s().key(QStringLiteral("Escape"));
+    s().settle(500);
+
+    // The preview again: the number is taken under the series; the window finds what the
+    // consumer's document misses and the user closes it. The aborted preview made no document:
+    // its number goes back to the series, and the sale has none.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    venda = linhaDaVenda(QStringLiteral("1"));
+    ASSERT_GE(venda, 0);
+    s().clickCell(QStringLiteral("Grid"), venda, 0);
+    s().key(QStringLiteral("F4"));
+    s().settle(800);
+    s().clickTab(QStringLiteral("Informações Adicionais NFe"));
+    s().click(QStringLiteral("btnPreVisualizar"));
+    ASSERT_TRUE(s().waitUntil(
+        [&] {
+            return s().ask(QStringLiteral("find bbFechar")).value(QStringLiteral("enabled")).toBool();
+        },
+        60000))
+        << "the preview did not end";
+    s().shot(QStringLiteral("previa-abortada"));
+    s().click(QStringLiteral("bbFechar"));
+    s().settle(1000);
+    s().passBoxes({QStringLiteral("Atenção")}, 2000);
+    s().clickTab(QStringLiteral("Dados Cupom"));
+    s().settle(500);
+    EXPECT_EQ(s().text(QStringLiteral("DBEditNUMERO")).trimmed(), QString());
+    closeWindow(QStringLiteral("Venda Cliente"));
+    STEP_OK();
+
+    // The quote: the customer by code, the seller proposed, no carrier; a scan that lands in
+    // the commission is refused there; the line by its scan; closed in cash.
+    openRegistry(QStringLiteral("ac_mov_orcamento"), QStringLiteral("Orçamento Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("1"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("orcamento-cliente"));
+    EXPECT_FALSE(s().text(QStringLiteral("dblID_Vendedor")).isEmpty());
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    // The header's boxes are walked with Tab, past the carrier (none is registered) to the
+    // commission, where the next scan lands.
+    for (int i = 0; i < 8 && s().focused() != QLatin1String("DBEditComissao"); ++i) {
+        s().key(QStringLiteral("Tab"));
+        s().settle(300);
+    }
+    s().waitFocus(QStringLiteral("DBEditComissao"));
+    s().type(kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().expectBox(QStringLiteral("A comissão é um percentual de 0 a 100"));
+    STEP_OK();
+    s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("editItemQuantidade"));
+    s().key(QStringLiteral("Return"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("orcamento-item"));
+    EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
+    s().shot(QStringLiteral("orcamento"));
+    STEP_OK();
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    STEP_OK();
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+    s().type(QStringLiteral("DIN"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("EditValorPago"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("botaoSim"));
+    s().key(QStringLiteral("Return"));
+    s().settle(1500);
+    if (s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"))
+        && s().focused() == QLatin1String("btnFimSair"))
+        s().key(QStringLiteral("Return"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("orcamento-fechado"));
+    STEP_OK();
+
+    // Into a sale, from the quote's own page: the next sale key (three sales before it) and
+    // the series' next number.
+    s().clickCell(QStringLiteral("Grid"), 0, 0);
+    s().key(QStringLiteral("F4"));
+    s().settle(800);
+    s().click(QStringLiteral("tbtnAuxiliar"));
+    s().expectBox(QStringLiteral("Transferência para o Cupom de Venda Nº 4 , efetuado com sucesso."));
+    s().passBoxes({}, 1500);
+    STEP_OK();
+    closeWindow(QStringLiteral("Orçamento Cliente"));
+    STEP_OK();
+
+    // The NFC-e switched on for the company.
+    openRegistry(QStringLiteral("ac_config_empresa"), QStringLiteral("Empresa"));
+    s().key(QStringLiteral("F2"));
+    s().settle(1000);
+    s().passBoxes({}, 1500);
+    s().clickTab(QStringLiteral("Configurações NF-e / NFC-e ( Funcional Vendas )"));
+    s().settle(500);
+    s().tick(QStringLiteral("DBRadioGroup_Usar_NFCe_0"));
+    s().shot(QStringLiteral("empresa-nfce"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().passBoxes({QStringLiteral("sucesso")}, 2000);
+    closeWindow(QStringLiteral("Empresa"));
+    STEP_OK();
+
+    // The sale of the quote: closed in cash, its document previewed with its own number, and
+    // its NFC-e reached by F8.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    venda = linhaDaVenda(QStringLiteral("4"));
+    ASSERT_GE(venda, 0) << "the quote's sale is not listed";
+    s().clickCell(QStringLiteral("Grid"), venda, 0);
+    s().key(QStringLiteral("F2"));
+    s().settle(1000);
+    s().noBox(QStringLiteral("venda-do-orcamento"));
+    // The first number of the series: the aborted preview gave its number back.
+    EXPECT_EQ(s().text(QStringLiteral("DBEditNUMERO")).trimmed(), QStringLiteral("00000001"));
+    EXPECT_EQ(s().text(QStringLiteral("DBEditSERIE")).trimmed(), QStringLiteral("1"));
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    STEP_OK();
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+    s().type(QStringLiteral("DIN"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("EditValorPago"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("botaoSim"));
+    s().key(QStringLiteral("Return"));
+    s().settle(1500);
+    if (s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"))
+        && s().focused() == QLatin1String("btnFimSair"))
+        s().key(QStringLiteral("Return"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("venda-do-orcamento-fechada"));
+    STEP_OK();
+    s().clickTab(QStringLiteral("Informações Adicionais NFe"));
+    s().settle(500);
+    EXPECT_TRUE(s().visible(QStringLiteral("sbEmitirNFCe")));
+    EXPECT_FALSE(s().visible(QStringLiteral("lblEmissorNaoConfigurado")));
+    s().shot(QStringLiteral("venda-nfce"));
+    s().key(QStringLiteral("F8"));
+    s().settle(3000);
+    s().shot(QStringLiteral("emissao-nfce"));
+    // The NFC-e's emission asks to keep the sale's number, then runs as this workstation
+    // allows (here, without the fiscal integrator and certificate, it says what it misses).
+    s().passBoxes({QStringLiteral("Nota já com nº \"00000001\""), QStringLiteral("Atenção")}, 3000);
+    for (int i = 0; i < 3 && !s().hasWindow(QStringLiteral("Venda Cliente")); ++i) {
+        s().key(QStringLiteral("Escape"));
+        s().settle(1000);
+    }
+    s().passBoxes({QStringLiteral("Atenção")}, 2000);
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
