@@ -701,6 +701,7 @@ TEST(LockWaitNotice, ShowsOverTheWindowWhileAStatementWaitsAndGoes)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(aviso);
     EXPECT_EQ(LockWaitNotice::current(), nullptr);
+}
 
 // An option of a radio group is its whole row: a click beside its caption, where the row is
 // empty, ticks it as a click on the caption does.
