@@ -108,8 +108,13 @@ QAction *TfBase::action(const char *name, const QString &caption, const QKeySequ
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     a->setToolTip(hint.isEmpty() ? caption : hint);
     addAction(a);
-    QObject::connect(a, &QAction::triggered, this,
-                     [this, handler] { Handlers::run([&] { (this->*handler)(); }); });
+    QObject::connect(a, &QAction::triggered, this, [this, a, handler] {
+        Handlers::run([&] {
+            if (const auto operacao = operacaoDaAcao(a))
+                exigirDireito(*operacao);
+            (this->*handler)();
+        });
+    });
     return a;
 }
 
@@ -127,8 +132,13 @@ QToolButton *TfBase::button(const char *name, QAction *action, void (TfBase::*cl
     l->addWidget(b);
     followVisibility(b, ToolBar->addWidget(holder));
     if (click) {
-        QObject::connect(b, &QToolButton::clicked, this,
-                         [this, click] { Handlers::run([&] { (this->*click)(); }); });
+        QObject::connect(b, &QToolButton::clicked, this, [this, action, click] {
+            // The click triggered the button's action too, which told the refusal.
+            const auto operacao = operacaoDaAcao(action);
+            if (operacao && !ScreenRights::permite(m_niveis, *operacao))
+                return;
+            Handlers::run([&] { (this->*click)(); });
+        });
     }
     return b;
 }
@@ -147,4 +157,73 @@ void TfBase::FormCreate()
 void TfBase::ac_sairExecute()
 {
     FecharFormulario(this);
+}
+
+// --- the profile's rights ---------------------------------------------------------------------
+
+void TfBase::setVisible(bool visible)
+{
+    if (visible && m_abertura == Abertura::NaoVerificada) {
+        bool abre = false;
+        Handlers::run([&] {
+            TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
+            m_niveis = ScreenRights::niveis(TNameMenuAction);
+            abre = ScreenRights::podeAbrir(m_niveis, TNameMenuAction, this);
+        });
+        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
+        if (abre)
+            aplicarDireitos();
+    }
+    if (visible && m_abertura != Abertura::Permitida) {
+        QWidget::setVisible(false);
+        return;
+    }
+    QWidget::setVisible(visible);
+}
+
+void TfBase::aplicarDireitos()
+{
+    using Op = ScreenRights::Operacao;
+    const std::pair<QAction *, Op> guardas[] = {
+        {ac_incluir, Op::Incluir},     {ac_alterar, Op::Alterar},   {ac_excluir, Op::Excluir},
+        {ac_visualizar, Op::Consultar}, {ac_imprimir, Op::Imprimir}, {ac_exportacao, Op::Exportar},
+    };
+    for (const auto &[acao, operacao] : guardas) {
+        const bool permitido = ScreenRights::permite(m_niveis, operacao);
+        ScreenRights::manterDesabilitada(acao, [permitido] { return permitido; });
+    }
+    const bool grava = m_niveis.Incluir || m_niveis.Alterar;
+    ScreenRights::manterDesabilitada(ac_salvar, [grava] { return grava; });
+    // Only hidden here: a screen that does not offer an operation hid its button already.
+    for (const auto &[botao, permitido] : {std::pair{tbtnIncluir, m_niveis.Incluir},
+                                           std::pair{tbtnAlterar, m_niveis.Alterar},
+                                           std::pair{tbtnExcluir, m_niveis.Excluir},
+                                           std::pair{tbtnSalvar, grava}}) {
+        if (!permitido)
+            botao->setVisible(false);
+    }
+}
+
+void TfBase::exigirDireito(ScreenRights::Operacao operacao) const
+{
+    ScreenRights::exigir(m_niveis, operacao, TNameMenuAction, this);
+}
+
+std::optional<ScreenRights::Operacao> TfBase::operacaoDaAcao(const QAction *acao) const
+{
+    using Op = ScreenRights::Operacao;
+    if (acao == ac_incluir)
+        return Op::Incluir;
+    if (acao == ac_alterar)
+        return Op::Alterar;
+    if (acao == ac_excluir)
+        return Op::Excluir;
+    if (acao == ac_imprimir)
+        return Op::Imprimir;
+    if (acao == ac_exportacao)
+        return Op::Exportar;
+    if (acao == ac_salvar)
+        // A settings screen saves what was added or changed.
+        return m_niveis.Incluir ? Op::Incluir : Op::Alterar;
+    return std::nullopt;
 }

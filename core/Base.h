@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/ScreenRights.h"
+
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -57,6 +60,11 @@ public:
 
     void FormCreate();
 
+    // The screen opens only when the profile lets it (the rights of its own ribbon action,
+    // however it was opened); the operations the profile denies have their buttons hidden and
+    // their actions disabled, and refuse when triggered all the same.
+    void setVisible(bool visible) override;
+
 public slots:
     virtual void ac_incluirExecute() {}
     virtual void ac_alterarExecute() {}
@@ -77,7 +85,18 @@ public slots:
     virtual void tbtnCancelarClick() {}
     virtual void tbtnSalvarClick() {}
 
+protected:
+    // An operation the profile denies on this screen: the warning, and the handler ends.
+    void exigirDireito(ScreenRights::Operacao operacao) const;
+
 private:
+    // The operation an action of the toolbar runs, when the profile rules it.
+    std::optional<ScreenRights::Operacao> operacaoDaAcao(const QAction *acao) const;
+    void aplicarDireitos();
+    enum class Abertura { NaoVerificada, Permitida, Recusada };
+    Abertura m_abertura = Abertura::NaoVerificada;
+    FormSession::Levels m_niveis;
+
     QAction *action(const char *name, const QString &caption, const QKeySequence &key,
                     const QString &hint, void (TfBase::*handler)());
     QToolButton *button(const char *name, QAction *action, void (TfBase::*click)());

@@ -292,7 +292,12 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     auto item = [this](const char *name, const QString &caption, void (TfFormBase::*fn)()) {
         QAction *a = PopupMenuExportar->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        Handlers::onTriggered(a, this, fn);
+        connect(a, &QAction::triggered, this, [this, fn] {
+            Handlers::run([&] {
+                exigirDireito(ScreenRights::Operacao::Exportar);
+                (this->*fn)();
+            });
+        });
         return a;
     };
     menuParaWord = item("menuParaWord", QStringLiteral("Para Word"), &TfFormBase::menuParaWordClick);
@@ -301,6 +306,17 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     menuParaXML = item("menuParaXML", QStringLiteral("Para XML"), &TfFormBase::menuParaXMLClick);
     menuParaCSV = item("menuParaCSV", QStringLiteral("Para CSV"), &TfFormBase::menuParaCSVClick);
     menuParaHTML = item("menuParaHTML", QStringLiteral("Para HTML"), &TfFormBase::menuParaHTMLClick);
+
+    // An operation the profile denies stays disabled whatever the screen's own rules enable.
+    const std::pair<QAction *, bool TfFormBase::*> guardas[] = {
+        {ac_incluir, &TfFormBase::NivelIncluir},     {ac_alterar, &TfFormBase::NivelAlterar},
+        {ac_excluir, &TfFormBase::NivelExcluir},     {ac_visualizar, &TfFormBase::NivelConsultar},
+        {ac_imprimir, &TfFormBase::NivelImprimir},   {ac_exportacao, &TfFormBase::NivelImprimir},
+    };
+    for (const auto &[acao, nivel] : guardas)
+        ScreenRights::manterDesabilitada(acao, [this, nivel = nivel] { return this->*nivel; });
+    for (QAction *a : PopupMenuExportar->actions())
+        ScreenRights::manterDesabilitada(a, [this] { return NivelImprimir; });
 
     FormCreate();
 }
@@ -321,8 +337,16 @@ QAction *TfFormBase::makeAction(const char *name, const QString &caption, const 
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     addAction(a);
-    if (handler)
-        Handlers::onTriggered(a, this, handler);
+    if (handler) {
+        // Whatever triggers an operation (its button, its key, a menu), the profile is asked
+        // first, also when the screen's own rules enabled it.
+        connect(a, &QAction::triggered, this, [this, a, handler] {
+            Handlers::run([&] {
+                exigirDireitoDaAcao(a);
+                (this->*handler)();
+            });
+        });
+    }
     Acoes.append(a);
     return a;
 }
@@ -444,8 +468,12 @@ void TfFormBase::ac_incluirUpdat()
     ac_excluir->setEnabled(browsing && NivelExcluir);
     ac_visualizar->setEnabled(browsing && NivelConsultar);
     ac_imprimir->setEnabled(browsing && NivelImprimir);
-    for (QAction *a : {ac_sair, ac_exportacao, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo,
-                       ac_nav_ultimo, ac_nav_proximacarga, ac_nav_cargaanterior})
+    // Exporting the list takes its data out as a print does: it follows the print right.
+    ac_exportacao->setEnabled(browsing && NivelImprimir);
+    for (QAction *a : PopupMenuExportar->actions())
+        a->setEnabled(NivelImprimir);
+    for (QAction *a : {ac_sair, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
+                       ac_nav_proximacarga, ac_nav_cargaanterior})
         a->setEnabled(browsing);
 }
 
@@ -587,6 +615,11 @@ void TfFormBase::teclaEsc()
 
 void TfFormBase::closeEvent(QCloseEvent *event)
 {
+    // A screen the profile did not let open read nothing: there is nothing to ask or undo.
+    if (m_abertura == Abertura::Recusada) {
+        QWidget::closeEvent(event);
+        return;
+    }
     // A record being inserted or edited is never dropped without a question.
     bool fecha = true;
     Handlers::run([&] { fecha = PodeFechar(); });
@@ -661,17 +694,16 @@ void TfFormBase::FormShow()
             ds->enableControls();
     }
     try {
-        const FormSession::Levels p = FormSession::permissions(TNameMenuAction);
-        NivelIncluir = p.Incluir;
-        NivelExcluir = p.Excluir;
-        NivelAlterar = p.Alterar;
-        NivelConsultar = p.Consultar;
-        NivelImprimir = p.Imprimir;
+        // Read when the screen opened, or afresh when it shows again.
+        if (!m_direitosLidos)
+            lerDireitos();
+        m_direitosLidos = false;
         tbtnVisualizar->setVisible(NivelConsultar);
         tbtnIncluir->setVisible(NivelIncluir);
         tbtnAlterar->setVisible(NivelAlterar);
         tbtnexcluir->setVisible(NivelExcluir);
         tbtnImprimir->setVisible(NivelImprimir);
+        tbtnExportacao->setVisible(NivelImprimir);
         ac_incluirUpdat();
     } catch (...) {
         EncerrarScreenProgress();
@@ -855,6 +887,7 @@ void TfFormBase::edtPesquisaKeyPress()
 
 void TfFormBase::ac_incluirExecute()
 {
+    exigirDireito(ScreenRights::Operacao::Incluir);
     ClientDataSet *ds = m_dsPrinc;
     if (!ds)
         return;
@@ -875,6 +908,7 @@ void TfFormBase::ac_incluirExecute()
 
 void TfFormBase::ac_alterarExecute()
 {
+    exigirDireito(ScreenRights::Operacao::Alterar);
     ClientDataSet *ds = m_dsPrinc;
     if (!ds || !ds->active() || ds->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro a ser Alterado."));
@@ -894,6 +928,7 @@ void TfFormBase::ac_alterarExecute()
 void TfFormBase::ac_visualizarExecute()
 {
     if (Paginas->currentWidget() == pagConsulta) {
+        exigirDireito(ScreenRights::Operacao::Consultar);
         showPage(pagCadastro);
         PaginaExtra->setVisible(false);
         bExec_OnShow_Historico = false;
@@ -981,6 +1016,7 @@ void TfFormBase::ac_salvarExecute()
         acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
         texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos, m_naoSecretos);
     }
+    exigirDireitoDeGravar();
     int recusados = 0;
     try {
         recusados = ds->applyUpdates(0);
@@ -1022,6 +1058,7 @@ void TfFormBase::ac_cancelarExecute()
 
 void TfFormBase::ac_excluirExecute()
 {
+    exigirDireito(ScreenRights::Operacao::Excluir);
     ClientDataSet *ds = m_dsPrinc;
     if (!ds || !ds->active() || ds->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
@@ -1150,6 +1187,7 @@ void TfFormBase::GridTitleClick(DataGrid *grid, Field *field, int column)
 
 void TfFormBase::ac_exportacaoExecute()
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     // Only while no row is being inserted or edited.
     if (m_dsPrinc && m_dsPrinc->isEditing())
         return;
@@ -1158,6 +1196,7 @@ void TfFormBase::ac_exportacaoExecute()
 
 void TfFormBase::exportar(GridExport::Kind kind)
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     auto wrapper = [this](const std::function<void()> &writeFile) {
         auto *frm = new TfrmMensagem(this);
         frm->lblMensagem->setText(QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office."));
@@ -1198,4 +1237,90 @@ void TfFormBase::menuParaCSVClick()
 void TfFormBase::menuParaHTMLClick()
 {
     exportar(GridExport::Kind::Html);
+}
+
+// --- the profile's rights ---------------------------------------------------------------------
+
+void TfFormBase::setVisible(bool visible)
+{
+    if (visible && m_abertura != Abertura::Permitida) {
+        bool abre = false;
+        if (m_abertura == Abertura::NaoVerificada) {
+            // A failure to read the rights opens nothing (the handler tells the failure).
+            Handlers::run([&] {
+                lerDireitos();
+                m_direitosLidos = true;
+                abre = ScreenRights::podeAbrir(niveis(), TNameMenuAction, this);
+            });
+            m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
+        }
+        if (!abre) {
+            QWidget::setVisible(false);
+            return;
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+void TfFormBase::lerDireitos()
+{
+    // The screen's own action, whoever opened it and whatever name it was given.
+    TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
+    const FormSession::Levels p = ScreenRights::niveis(TNameMenuAction);
+    NivelIncluir = p.Incluir;
+    NivelExcluir = p.Excluir;
+    NivelAlterar = p.Alterar;
+    NivelConsultar = p.Consultar;
+    NivelImprimir = p.Imprimir;
+    m_permissaoAcao = p.Permissao;
+}
+
+FormSession::Levels TfFormBase::niveis() const
+{
+    return FormSession::Levels{NivelIncluir,   NivelExcluir,  NivelAlterar,
+                               NivelConsultar, NivelImprimir, m_permissaoAcao};
+}
+
+void TfFormBase::exigirDireito(ScreenRights::Operacao operacao) const
+{
+    ScreenRights::exigir(niveis(), operacao, TNameMenuAction, this);
+}
+
+void TfFormBase::exigirDireitoDeGravar() const
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds || !ds->active())
+        return;
+    if (!ds->isEditing())
+        return;
+    // A record saved on its way in (a sale's header before its items) is still being inserted
+    // until the insert that opened it is done.
+    const bool novo = ds->state() == DataSetState::Insert
+                      || ds->updateStatus() == UpdateStatus::Inserted
+                      || sInseriuAlterou == QLatin1String("I");
+    exigirDireito(novo ? ScreenRights::Operacao::Incluir : ScreenRights::Operacao::Alterar);
+}
+
+void TfFormBase::exigirDireitoDaAcao(const QAction *acao) const
+{
+    using Op = ScreenRights::Operacao;
+    if (acao == ac_incluir)
+        exigirDireito(Op::Incluir);
+    else if (acao == ac_alterar)
+        exigirDireito(Op::Alterar);
+    else if (acao == ac_excluir)
+        exigirDireito(Op::Excluir);
+    else if (acao == ac_visualizar && Paginas->currentWidget() == pagConsulta)
+        exigirDireito(Op::Consultar);
+    else if (acao == ac_imprimir)
+        exigirDireito(Op::Imprimir);
+    else if (acao == ac_exportacao)
+        exigirDireito(Op::Exportar);
+    else if (acao == ac_salvar)
+        exigirDireitoDeGravar();
+}
+
+void TfFormBase::ac_imprimirExecute()
+{
+    exigirDireito(ScreenRights::Operacao::Imprimir);
 }

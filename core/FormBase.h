@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormSession.h"
+#include "core/ScreenRights.h"
 #include "platform/report/GridExport.h"
 
 #include <QPointer>
@@ -134,7 +135,9 @@ public slots:
     virtual void ac_cancelarExecute();
     virtual void ac_salvarExecute();
     virtual void ac_sairExecute();
-    virtual void ac_imprimirExecute() {}
+    // Prints nothing in the base: it refuses when the profile denies printing, and screens
+    // print their report after it.
+    virtual void ac_imprimirExecute();
     virtual void ac_exportacaoExecute();
     virtual void ac_nav_primeiroExecute();
     virtual void ac_nav_anteriorExecute();
@@ -178,6 +181,12 @@ public slots:
     // the quick filter hidden) when it has none.
     QString campoChave() const;
 
+    // The screen opens only when the profile lets it: the rights of its action are read first,
+    // and a screen the profile may not open stays hidden, reads nothing and says why.
+    void setVisible(bool visible) override;
+    // Whether the profile let the screen open (false until it was shown).
+    bool aberturaPermitida() const { return m_abertura == Abertura::Permitida; }
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -198,8 +207,20 @@ protected:
     // Binds an extra grid of a descendant to the title-click sort and the double click.
     void ligaGrid(DataGrid *grid);
 
+    // An operation the profile denies on this screen: the warning, and the handler ends. The
+    // operation buttons of descendants ask it too.
+    void exigirDireito(ScreenRights::Operacao operacao) const;
+
 private:
+    enum class Abertura { NaoVerificada, Permitida, Recusada };
     void FormCreate();
+    // The levels of the screen's action, read into the Nivel fields.
+    void lerDireitos();
+    FormSession::Levels niveis() const;
+    // Saving a record being inserted needs the right to insert; saving a change, the right to
+    // change.
+    void exigirDireitoDeGravar() const;
+    void exigirDireitoDaAcao(const QAction *acao) const;
     QAction *makeAction(const char *name, const QString &caption, const QKeySequence &key,
                         void (TfFormBase::*handler)());
     QToolButton *makeButton(const char *name, QAction *action, const QString &hint);
@@ -219,6 +240,9 @@ private:
     QList<QMetaObject::Connection> m_dsConnections;
     QList<QMetaObject::Connection> m_contagem; // following a list still being read
     bool m_shown = false;
+    Abertura m_abertura = Abertura::NaoVerificada;
+    bool m_permissaoAcao = false;
+    bool m_direitosLidos = false; // read for this show, not yet applied
     // The record as the operation that opened it left it, and whether keys were typed into
     // the record page since.
     QVariantList m_valoresIniciais;

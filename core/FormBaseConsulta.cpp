@@ -1,6 +1,7 @@
 #include "core/FormBaseConsulta.h"
 
 #include "core/FormSupport.h"
+#include "core/ScreenRights.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -212,4 +213,40 @@ void TfFormBaseConsulta::done(int result)
         m_closed = true;
         Handlers::run([this] { FormClose(); });
     }
+}
+
+bool TfFormBaseConsulta::podeAbrir()
+{
+    if (m_abertura == Abertura::NaoVerificada) {
+        bool abre = false;
+        Handlers::run([&] {
+            if (TNameMenuAction.isEmpty()) {
+                abre = true;
+                return;
+            }
+            TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
+            abre = ScreenRights::podeAbrir(ScreenRights::niveis(TNameMenuAction), TNameMenuAction,
+                                           this);
+        });
+        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
+    }
+    return m_abertura == Abertura::Permitida;
+}
+
+int TfFormBaseConsulta::exec()
+{
+    if (!podeAbrir()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TfFormBaseConsulta::setVisible(bool visible)
+{
+    if (visible && !podeAbrir()) {
+        QDialog::setVisible(false);
+        return;
+    }
+    QDialog::setVisible(visible);
 }

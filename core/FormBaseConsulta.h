@@ -61,6 +61,12 @@ public:
     // fill the field list after it).
     void FormCreate();
 
+    // A look-up the ribbon opens as a screen of its own (it gave the action's name) opens only
+    // when the profile lets it; one another screen opens to pick a row is a step of that
+    // screen's operation and opens for whoever may run it.
+    int exec() override;
+    void setVisible(bool visible) override;
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -78,5 +84,8 @@ protected:
     void done(int result) override;
 
 private:
+    bool podeAbrir();
+    enum class Abertura { NaoVerificada, Permitida, Recusada };
+    Abertura m_abertura = Abertura::NaoVerificada;
     bool m_closed = false;
 };

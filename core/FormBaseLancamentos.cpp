@@ -55,7 +55,10 @@ TfFormBaseLancamentos::TfFormBaseLancamentos(QWidget *owner) : QDialog(owner)
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    Handlers::connect(bbGravar, &QPushButton::clicked, this, [this] { bbGravarClick(); });
+    Handlers::connect(bbGravar, &QPushButton::clicked, this, [this] {
+        exigirDireitoDeGravar();
+        bbGravarClick();
+    });
     Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
 
     Handlers::run([this] { FormCreate(); });
@@ -101,6 +104,7 @@ QString TfFormBaseLancamentos::PegaCamposAlterados(const ClientDataSet &dataSet)
 
 void TfFormBaseLancamentos::bbGravarClick()
 {
+    exigirDireitoDeGravar();
     ClientDataSet *ds = m_dsPrinc;
     if (!ds)
         return;
@@ -155,6 +159,9 @@ void TfFormBaseLancamentos::showEvent(QShowEvent *event)
     }
     m_closed = false;
     Handlers::run([this] { FormShow(); });
+    // What the profile does not let save is not offered.
+    if (!ScreenRights::permite(m_niveis, operacaoDeGravar()))
+        bbGravar->setEnabled(false);
 }
 
 void TfFormBaseLancamentos::reject()
@@ -170,4 +177,52 @@ void TfFormBaseLancamentos::done(int result)
         m_closed = true;
         Handlers::run([this] { FormClose(); });
     }
+}
+
+bool TfFormBaseLancamentos::podeAbrir()
+{
+    if (m_abertura == Abertura::NaoVerificada) {
+        bool abre = false;
+        Handlers::run([&] {
+            m_acao = ScreenRights::acaoDaTela(metaObject(), QString());
+            if (m_acao.isEmpty()) {
+                abre = true;
+                return;
+            }
+            m_niveis = ScreenRights::niveis(m_acao);
+            abre = ScreenRights::podeAbrir(m_niveis, m_acao, this);
+        });
+        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
+    }
+    return m_abertura == Abertura::Permitida;
+}
+
+int TfFormBaseLancamentos::exec()
+{
+    if (!podeAbrir()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TfFormBaseLancamentos::setVisible(bool visible)
+{
+    if (visible && !podeAbrir()) {
+        QDialog::setVisible(false);
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
+ScreenRights::Operacao TfFormBaseLancamentos::operacaoDeGravar() const
+{
+    const bool novo = m_dsPrinc && m_dsPrinc->active() ? m_dsPrinc->state() == DataSetState::Insert
+                                                       : bInserir;
+    return novo ? ScreenRights::Operacao::Incluir : ScreenRights::Operacao::Alterar;
+}
+
+void TfFormBaseLancamentos::exigirDireitoDeGravar() const
+{
+    ScreenRights::exigir(m_niveis, operacaoDeGravar(), m_acao, this);
 }

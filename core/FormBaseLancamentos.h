@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenRights.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -41,6 +43,12 @@ public:
 
     void FormCreate();
 
+    // An entry dialog of a ribbon action opens only when the profile lets it, and "Gravar"
+    // needs the right to insert (a new record) or to change (an edited one). A dialog no action
+    // opens is a step of another screen's operation, which that screen's rights rule.
+    int exec() override;
+    void setVisible(bool visible) override;
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -53,6 +61,14 @@ protected:
     void reject() override;
 
 private:
+    bool podeAbrir();
+    ScreenRights::Operacao operacaoDeGravar() const;
+    void exigirDireitoDeGravar() const;
+
+    enum class Abertura { NaoVerificada, Permitida, Recusada };
+    Abertura m_abertura = Abertura::NaoVerificada;
+    QString m_acao;
+    FormSession::Levels m_niveis = ScreenRights::todos();
     ClientDataSet *m_dsPrinc = nullptr;
     bool m_closed = false;
 };

@@ -59,9 +59,14 @@ TfFormBaseParamRelatorio::TfFormBaseParamRelatorio(QWidget *owner) : QDialog(own
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    Handlers::connect(bbVisualizar, &QPushButton::clicked, this, [this] { bbVisualizarClick(); });
-    Handlers::connect(bbGradeExportacao, &QPushButton::clicked, this,
-                      [this] { bbGradeExportacaoClick(); });
+    Handlers::connect(bbVisualizar, &QPushButton::clicked, this, [this] {
+        exigirDireito(ScreenRights::Operacao::Imprimir);
+        bbVisualizarClick();
+    });
+    Handlers::connect(bbGradeExportacao, &QPushButton::clicked, this, [this] {
+        exigirDireito(ScreenRights::Operacao::Exportar);
+        bbGradeExportacaoClick();
+    });
     Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
 
     Handlers::run([this] { FormCreate(); });
@@ -102,11 +107,13 @@ void TfFormBaseParamRelatorio::validaPeriodoOuAborta()
 
 void TfFormBaseParamRelatorio::bbVisualizarClick()
 {
+    exigirDireito(ScreenRights::Operacao::Imprimir);
     validaPeriodoOuAborta();
 }
 
 void TfFormBaseParamRelatorio::bbGradeExportacaoClick()
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     validaPeriodoOuAborta();
 }
 
@@ -124,6 +131,10 @@ void TfFormBaseParamRelatorio::showEvent(QShowEvent *event)
     }
     m_closed = false;
     Handlers::run([this] { FormShow(); });
+    // What the profile does not let the user do is not offered.
+    bbVisualizar->setEnabled(ScreenRights::permite(m_niveis, ScreenRights::Operacao::Imprimir));
+    bbGradeExportacao->setEnabled(
+        ScreenRights::permite(m_niveis, ScreenRights::Operacao::Exportar));
 }
 
 void TfFormBaseParamRelatorio::done(int result)
@@ -149,4 +160,45 @@ bool TfFormBaseParamRelatorio::consultaComEspera(const std::function<bool()> &co
 {
     ScreenProgressGuard espera;
     return consulta();
+}
+
+bool TfFormBaseParamRelatorio::podeAbrir()
+{
+    if (m_abertura == Abertura::NaoVerificada) {
+        bool abre = false;
+        Handlers::run([&] {
+            TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
+            if (TNameMenuAction.isEmpty()) {
+                abre = true;
+                return;
+            }
+            m_niveis = ScreenRights::niveis(TNameMenuAction);
+            abre = ScreenRights::podeAbrir(m_niveis, TNameMenuAction, this);
+        });
+        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
+    }
+    return m_abertura == Abertura::Permitida;
+}
+
+int TfFormBaseParamRelatorio::exec()
+{
+    if (!podeAbrir()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TfFormBaseParamRelatorio::setVisible(bool visible)
+{
+    if (visible && !podeAbrir()) {
+        QDialog::setVisible(false);
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
+void TfFormBaseParamRelatorio::exigirDireito(ScreenRights::Operacao operacao) const
+{
+    ScreenRights::exigir(m_niveis, operacao, TNameMenuAction, this);
 }

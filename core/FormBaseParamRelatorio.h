@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenRights.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -34,6 +36,12 @@ public:
 
     void FormCreate();
 
+    // The report of a ribbon action opens only when the profile lets it; its preview (which
+    // prints) and its export need the right to print. A report another screen opens without
+    // an action is part of that screen's operation.
+    int exec() override;
+    void setVisible(bool visible) override;
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -53,5 +61,11 @@ protected:
 
 private:
     void validaPeriodoOuAborta();
+    bool podeAbrir();
+    void exigirDireito(ScreenRights::Operacao operacao) const;
+
+    enum class Abertura { NaoVerificada, Permitida, Recusada };
+    Abertura m_abertura = Abertura::NaoVerificada;
+    FormSession::Levels m_niveis = ScreenRights::todos();
     bool m_closed = false;
 };

@@ -29,9 +29,9 @@ Levels permissions(const QString &actionName)
     if (!user.next())
         return l;
     if (flagOn(user.value(1), "S"))
-        return Levels{true, true, true, true, true};
-    QSqlQuery q = db.query(QStringLiteral("select INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR "
-                                          "from PERFIL_PERMISSAO where PKIDPERFIL = :pa0 "
+        return Levels{true, true, true, true, true, true};
+    QSqlQuery q = db.query(QStringLiteral("select INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR, "
+                                          "PERMISSAO from PERFIL_PERMISSAO where PKIDPERFIL = :pa0 "
                                           "and NOME = :pa1"),
                            QVariantList{user.value(0).toInt(), actionName});
     if (q.next()) {
@@ -40,6 +40,7 @@ Levels permissions(const QString &actionName)
         l.Alterar = flagOn(q.value(2), "V");
         l.Consultar = flagOn(q.value(3), "V");
         l.Imprimir = flagOn(q.value(4), "V");
+        l.Permissao = flagOn(q.value(5), "V");
     }
     return l;
 }

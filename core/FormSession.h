@@ -15,7 +15,8 @@ class QWidget;
 // defaults below read the database directly (user and permissions) or do the plain thing.
 namespace FormSession {
 
-// The profile's levels on the screen of one ribbon action.
+// The profile's levels on the screen of one ribbon action, and whether the action itself may
+// run (the ribbon's switch, which a screen opened some other way obeys as well).
 struct Levels
 {
     bool Incluir = false;
@@ -23,6 +24,7 @@ struct Levels
     bool Alterar = false;
     bool Consultar = false;
     bool Imprimir = false;
+    bool Permissao = false;
 };
 
 // --- installable answers --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -40,5 +41,16 @@ bool add()
 // The registered screen of a class name, or nullptr.
 const Entry *find(const QString &className);
 void remove(const QString &className);
+
+// The ribbon actions that open a screen class, in the ribbon's order, each with its caption:
+// the profile's rights on the screen are those of its action, whichever way it is opened. The
+// main window declares them when the library loads.
+void addAction(const QString &className, const QString &actionName, const QString &caption);
+// The actions of the class, or of the nearest class it derives from that has any.
+QStringList actionsOf(const QMetaObject *metaObject);
+// The caption of an action declared here; empty when none is.
+QString actionCaption(const QString &actionName);
+// The screen classes some action opens, by name.
+QStringList classesWithActions();
 
 } // namespace ScreenRegistry

@@ -365,8 +365,9 @@ TPermissao TUsuario::GetPermissao(const QString &sNomeAction)
     auto conn = connect(label);
     QSqlQuery q;
     try {
-        q = conn->query(QStringLiteral(" SELECT INSERIR,EXCLUIR,ALTERAR,CONSULTAR,IMPRIMIR "
-                                       " FROM PERFIL_PERMISSAO  WHERE PKIDPERFIL = %1 and NOME = ")
+        q = conn->query(QStringLiteral(" SELECT INSERIR,EXCLUIR,ALTERAR,CONSULTAR,IMPRIMIR,"
+                                       "PERMISSAO FROM PERFIL_PERMISSAO  WHERE PKIDPERFIL = %1 "
+                                       "and NOME = ")
                             .arg(FPerfilID)
                         + QuotedStr(sNomeAction));
     } catch (const DatabaseError &e) {
@@ -378,9 +379,10 @@ TPermissao TUsuario::GetPermissao(const QString &sNomeAction)
         p.Alterar = allowed(q.value(2));
         p.Consultar = allowed(q.value(3));
         p.Imprimir = allowed(q.value(4));
+        p.Permissao = allowed(q.value(5));
     }
     if (FAdministrador)
-        p = TPermissao{true, true, true, true, true};
+        p = TPermissao{true, true, true, true, true, true};
     return p;
 }
 

@@ -17,6 +17,8 @@ struct TPermissao
     bool Alterar = false;
     bool Consultar = false;
     bool Imprimir = false;
+    // The action itself (PERMISSAO): what enables it on the ribbon.
+    bool Permissao = false;
 };
 
 struct TDadosUsuario

@@ -154,14 +154,19 @@ void TfPrincipal::installScreenHooks()
     };
     FormSession::permissionsHook = [](const QString &action) {
         const TPermissao p = TUsuario::GetInstance()->GetPermissao(action);
-        return FormSession::Levels{p.Incluir, p.Excluir, p.Alterar, p.Consultar, p.Imprimir};
+        return FormSession::Levels{p.Incluir,   p.Excluir,  p.Alterar,
+                                   p.Consultar, p.Imprimir, p.Permissao};
     };
     FormSession::closePageHook = [this](QWidget *screen) {
+        // Up to the screen's own window only: a screen in a window another screen opened (the
+        // customer registry over a sale's look-up) is not that screen's page.
         for (QWidget *w = screen; w; w = w->parentWidget()) {
             if (JvPageList->indexOf(w) >= 0) {
                 FecharPagina(w);
                 return true;
             }
+            if (w != screen && w->isWindow())
+                break;
         }
         return false;
     };

@@ -59,6 +59,9 @@ public:
     QAction *action(const QString &name) const;
     // The screen class an action opens (as a page or a modal window); empty for commands.
     QString screenClassOf(const QString &actionName) const;
+    // Tells the screen registry which actions open each screen class, so that a screen has
+    // the rights of its action however it is opened. Runs once when the library loads.
+    static bool declareScreenActions();
     // Status line panels: 0 date, 1 time, 2 hints, 3 spare.
     QLabel *statusPanel(int index) const;
     // The screen a page hosts.
@@ -126,6 +129,9 @@ private:
     bool isAvailable(const RibbonAction &a) const;
     void execute(const RibbonAction &a);
     void openModal(const RibbonAction &a);
+    // Whether the profile lets a screen that is built on none of the form bases open (the
+    // bases ask for theirs); when not, the screen was told why.
+    bool mayOpen(QWidget *screen, const QString &actionName) const;
     // Ribbon caption and the company line at the bottom.
     void mostraEmpresa();
     void selecionaEmpresaAtual(class ClientDataSet *empresa);

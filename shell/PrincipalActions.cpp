@@ -6,6 +6,7 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenProgress_Processos.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/ClientSession.h"
@@ -666,6 +667,18 @@ void TfPrincipal::buildRibbon()
     RibbonMenu->setCurrentIndex(tabIndex(kStartTab));
 }
 
+bool TfPrincipal::declareScreenActions()
+{
+    for (const RibbonAction &a : ribbonActions()) {
+        if (*a.screen)
+            ScreenRegistry::addAction(QString::fromLatin1(a.screen), QString::fromLatin1(a.name),
+                                      QString::fromUtf8(a.caption));
+    }
+    return true;
+}
+
+static const bool screenActionsDeclared = TfPrincipal::declareScreenActions();
+
 QString TfPrincipal::screenClassOf(const QString &actionName) const
 {
     for (const RibbonAction &a : ribbonActions()) {
@@ -743,6 +756,7 @@ void TfPrincipal::openModal(const RibbonAction &a)
     if (!entry)
         return;
     QWidget *screen = entry->create(this);
+    screen->setProperty("NameMenuAction", QString::fromLatin1(a.name));
     if (a.prepare)
         (this->*a.prepare)(screen);
     auto *dialog = qobject_cast<QDialog *>(screen);
@@ -750,6 +764,11 @@ void TfPrincipal::openModal(const RibbonAction &a)
         // Only dialogs open this way; anything else is a wrongly registered screen.
         delete screen;
         throw Error(QStringLiteral("A tela %1 não é uma janela de diálogo.").arg(a.screen));
+    }
+    if (!ScreenRights::verificadaPelaBase(dialog)
+        && !mayOpen(dialog, QString::fromLatin1(a.name))) {
+        delete dialog;
+        return;
     }
     if (a.opens == Opens::ModalKept) {
         // It lives, owned by the main window, until the main window goes.

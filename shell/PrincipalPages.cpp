@@ -4,6 +4,7 @@
 #include "shell/Principal.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
@@ -62,6 +63,10 @@ public:
         if (m_closing || !m_screen || m_screen->close())
             QDialog::reject();
     }
+
+    // The profile did not let the screen open (it stays hidden and said why): there is no
+    // window to show.
+    bool refused() const { return !m_screen || m_screen->isHidden(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -242,7 +247,25 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
         installEnterAsTab(page);
         NumeraAbasDuplicadas(entry->metaObject);
         JvPageList->setCurrentWidget(page);
-        screen->show();
+        if (!ScreenRights::verificadaPelaBase(screen) && !mayOpen(screen, sNomeAction))
+            screen->hide();
+        else
+            screen->show();
+        // A screen the profile does not let open stays hidden (and said why): its page goes.
+        if (screen->isHidden()) {
+            removePage(page);
+            // The numbering it brought to the pages of its class goes with it.
+            NumeraAbasDuplicadas(entry->metaObject);
+            for (QWidget *outra : pages()) {
+                QWidget *tela = screenOf(outra);
+                if (ContaPaginasFormulario(entry->metaObject) == 1 && tela
+                    && tela->metaObject() == entry->metaObject) {
+                    outra->setWindowTitle(tela->windowTitle());
+                    JvPageList->setTabText(JvPageList->indexOf(outra), tela->windowTitle());
+                }
+            }
+            return;
+        }
         // The keyboard works in the page as soon as it opens: its function keys act while the
         // focus is inside it, and a screen that focuses none of its boxes would leave it on the
         // ribbon.
@@ -260,6 +283,8 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
 
     std::unique_ptr<QWidget> screen(entry->create(this));
     screen->setProperty("NameMenuAction", sNomeAction);
+    if (!ScreenRights::verificadaPelaBase(screen.get()) && !mayOpen(screen.get(), sNomeAction))
+        return;
     if (auto *dialog = qobject_cast<QDialog *>(screen.get())) {
         dialog->setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint
                                | Qt::WindowCloseButtonHint);
@@ -270,8 +295,17 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
     }
     // The window takes the screen as its child and frees it with itself.
     ScreenWindow window(screen.release(), this);
+    if (window.refused())
+        return;
     centre(&window);
     ModalRunner::exec(&window);
+}
+
+bool TfPrincipal::mayOpen(QWidget *screen, const QString &actionName) const
+{
+    // A screen built on none of the form bases is asked here, as the bases ask for theirs.
+    const QString acao = ScreenRights::acaoDaTela(screen->metaObject(), actionName);
+    return ScreenRights::podeAbrir(ScreenRights::niveis(acao), acao, screen);
 }
 
 bool TfPrincipal::FecharPagina(QWidget *Pagina)

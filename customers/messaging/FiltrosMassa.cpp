@@ -13,6 +13,7 @@
 #include "screens/ConsultaCliente.h"
 #include "data/ReferenceLookups.h"
 #include "core/PartyLookups.h"
+#include "core/ScreenRights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -327,12 +328,16 @@ RodapeMassa rodapeMassa(QDialog *tela, QVBoxLayout *layout, const std::function<
         QAction *a = r.pmExportacao->addAction(QStringLiteral("Para ") + f.name);
         a->setObjectName(QStringLiteral("menuPara") + f.name);
         const GridExport::Kind kind = f.kind;
-        Handlers::connect(a, &QAction::triggered, tela, [gradeAtual, wrapper, kind] {
+        Handlers::connect(a, &QAction::triggered, tela, [tela, gradeAtual, wrapper, kind] {
+            ScreenRights::exigirNaTela(tela, ScreenRights::Operacao::Exportar);
             GridExport::exportWithDialog(*gradeAtual()->dataModel(), kind, wrapper);
         });
     }
     QMenu *menu = r.pmExportacao;
-    Handlers::connect(r.btnExportacao, &QPushButton::clicked, tela, [menu] { menu->popup(QCursor::pos()); });
+    Handlers::connect(r.btnExportacao, &QPushButton::clicked, tela, [tela, menu] {
+        ScreenRights::exigirNaTela(tela, ScreenRights::Operacao::Exportar);
+        menu->popup(QCursor::pos());
+    });
     Handlers::connect(r.btnFechar, &QPushButton::clicked, tela, [tela] { tela->close(); });
     return r;
 }

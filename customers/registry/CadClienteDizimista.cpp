@@ -677,6 +677,11 @@ static const bool abreCadastroClientes = [] {
         tela->setNameMenuAction(QStringLiteral("ac_cliente"));
         janela.setWindowTitle(tela->windowTitle());
         layout->addWidget(tela);
+        // The registry asks the profile before it shows: one the profile does not let open
+        // stays hidden (it said why) and no window opens around it.
+        tela->show();
+        if (tela->isHidden())
+            return;
         janela.resize(1200, 700);
         // Closing the registry (Sair) closes the window around it; once the window is done,
         // the registry it then deletes as its child no longer tells it.

@@ -465,6 +465,7 @@ void TfCadInventario::ExcluirItem1Click()
 
 void TfCadInventario::ac_exportacaoExecute()
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     QFileDialog dialog(this, QStringLiteral("Salvar"), QString(), QStringLiteral("txt (*.txt)"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -12,6 +12,9 @@
 
 #include "shell/Principal.h"
 #include "shell/Update.h"
+#include "core/FormBase.h"
+#include "core/FormSession.h"
+#include "data/ClientSession.h"
 #include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/PartyLookups.h"
@@ -95,6 +98,18 @@ public:
     explicit TelaEmpresa(QWidget *owner = nullptr) : TelaUnica(owner)
     {
         setWindowTitle(QStringLiteral("Cadastro de Empresa"));
+    }
+};
+
+// A registry on the form base, standing in for one of the program's.
+class TelaRegistro : public TfFormBase
+{
+    Q_OBJECT
+public:
+    explicit TelaRegistro(QWidget *owner = nullptr) : TfFormBase(owner)
+    {
+        setWindowTitle(QStringLiteral("Manutenção de Unidade de Medida"));
+        setProperty("Tag", 1);
     }
 };
 
@@ -280,6 +295,67 @@ TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
     EXPECT_TRUE(w->action("ac_pcad_unidademedida")->isEnabled());
     EXPECT_FALSE(w->action("ac_pre_colaboradores")->isEnabled());
     EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+}
+
+// The ribbon of a profile that lets an action run but not view its screen: no page comes, nor
+// a window of its own when the settings ask for those, and the screen says why; the same for a
+// screen on none of the form bases.
+TEST_F(PrincipalTest, AScreenTheProfileDoesNotLetViewLeavesNoPageOrWindow)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    auto unidade = ScopedScreen::of<TelaRegistro>(QStringLiteral("TfCadUnidadeMedida"));
+    auto consulta = ScopedScreen::of<TelaMultipla>(QStringLiteral("TfConsultaProduto"));
+    const int perfil = addProfile("CAIXA");
+    for (const char *acao : {"ac_pcad_unidademedida", "ac_cexpr_produtovenda"})
+        db().execute("insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, PERMISSAO, INSERIR, "
+                     "EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (:pa0, :pa1, 'V', 'V', "
+                     "'V', 'V', 'F', 'V')",
+                     {perfil, QString::fromLatin1(acao)});
+    addUser("ANA", "1234", perfil, false);
+    loginUser = "ANA";
+    loginPassword = "1234";
+    TfPrincipal *w = startMainWindow();
+    waitForLoader(w);
+    const QStringList recusas{
+        "Atenção... O seu perfil de usuário não permite abrir a tela \"Unidade de Medida\".\n"
+        "Solicite a liberação ao administrador do sistema.",
+        "Atenção... O seu perfil de usuário não permite abrir a tela \"Consulta Produto Venda\"."
+        "\nSolicite a liberação ao administrador do sistema."};
+    for (const char *separada : {"N", "S"}) {
+        db().execute("update CONFIGURACOES_GERAIS set ABRE_TELA_SEPARADA = :pa0",
+                     {QString::fromLatin1(separada)});
+        clientSession().cdsConfiguracoesGerais->close();
+        messages->clear();
+        trigger("ac_pcad_unidademedida");
+        trigger("ac_cexpr_produtovenda");
+        QTest::qWait(0);
+        EXPECT_TRUE(w->pages().isEmpty()) << separada;
+        EXPECT_EQ(dialogs.count("JanelaTela"), 0) << separada;
+        EXPECT_EQ(messages->texts(), recusas) << separada;
+    }
+}
+
+// A screen in a window another screen opened over its page (a registry over a sale's look-up)
+// closes its own window: the page below stays.
+TEST_F(PrincipalTest, AScreenInAWindowOverAPageLeavesThePageWhenItCloses)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
+    TfPrincipal *w = startMainWindow();
+    trigger("ac_pcad_unidademedida");
+    ASSERT_EQ(w->pages().size(), 1);
+    {
+        QDialog janela(screenOn(0));
+        auto *tela = new TelaUnica(&janela);
+        EXPECT_FALSE(FormSession::closePageHook(tela));
+        EXPECT_EQ(w->pages().size(), 1);
+    }
+    // The page's own screen still closes its page.
+    EXPECT_TRUE(FormSession::closePageHook(screenOn(0)));
+    QTest::qWait(0);
+    EXPECT_TRUE(w->pages().isEmpty());
 }
 
 TEST_F(PrincipalTest, PagesAreReusedOrNumberedAndGetTheirActionName)

@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
+        // The screen's own action, as a supervisor's profile allows it.
+        permit("ac_config_paramgerais", "IEACP");
         int id = 10;
         for (const char *conta : {"RECEBIMENTOS", "PAGAMENTOS", "CHEQUES DEVOLVIDOS", "VENDAS A VISTA",
                                   "VENDAS A PRAZO"}) {

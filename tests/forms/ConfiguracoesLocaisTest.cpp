@@ -45,6 +45,8 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
+        // The screen's own action, as a supervisor's profile allows it.
+        permit("ac_config_parametros_locais", "IEACP");
         ini = m_dir.filePath("ConfigCaminhos.ini");
         db().execute("insert into ICMS (ID, PORCICMS) values (7, 18)");
         db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) "

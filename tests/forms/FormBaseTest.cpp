@@ -10,6 +10,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/report/GridExport.h"
+#include "data/ReferenceLookups.h"
 #include "data/ServerConnections.h"
 
 #include <QAction>
@@ -430,11 +431,12 @@ TEST_F(FormBase, TheLevelsOfTheProfileGateEachOperation)
         QString levels;
         bool incluir, excluir, alterar, consultar, imprimir;
     };
+    // Viewing is what opens the screen at all (a profile without it keeps it closed).
     const std::vector<Case> cases = {
         {"IEACP", true, true, true, true, true},
-        {"-----", false, false, false, false, false},
-        {"I-A--", true, false, true, false, false},
-        {"-E-C-", false, true, false, true, false},
+        {"---C-", false, false, false, true, false},
+        {"I-AC-", true, false, true, true, false},
+        {"-E-CP", false, true, false, true, true},
     };
     for (const Case &c : cases) {
         permit(kAction, c.levels);
@@ -452,24 +454,54 @@ TEST_F(FormBase, TheLevelsOfTheProfileGateEachOperation)
                                                     << button->objectName().toStdString();
             EXPECT_EQ(action->isEnabled(), allowed) << c.levels.toStdString();
         }
-        // A double click is a view: it obeys Consultar.
+        // Exporting follows printing.
+        EXPECT_EQ(!form.tbtnExportacao->isHidden(), c.imprimir) << c.levels.toStdString();
+        EXPECT_EQ(form.ac_exportacao->isEnabled(), c.imprimir) << c.levels.toStdString();
+        // A double click is a view.
         UserInput::press(form.Grid, Qt::Key_Return);
-        EXPECT_EQ(form.Paginas->currentWidget() == form.pagCadastro, c.consultar);
+        EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
     }
 }
 
-TEST_F(FormBase, WithoutAPermissionRowOnlyTheAdministratorSeesTheOperations)
+// A profile without a row for the action, or one denying the action itself or viewing, keeps
+// the screen closed: it shows nothing, reads nothing and says what was denied.
+TEST_F(FormBase, WithoutTheRightToViewOnlyTheAdministratorOpensTheScreen)
 {
+    aUnit(1, "ALFA");
+    referenceLookups().cdsUnidadeMedida->close();
+    struct Case
     {
+        QString action;
+        QString levels;
+        bool actionAllowed;
+    };
+    for (const Case &c : {Case{"ac_sem_linha", "", true}, Case{kAction, "IEA-P", true},
+                          Case{kAction, "IEACP", false}}) {
+        if (!c.levels.isEmpty())
+            permit(c.action, c.levels, c.actionAllowed);
+        messages->clear();
         TfCadUnidadeTeste form;
-        open(form, "ac_sem_linha");
-        for (QToolButton *b : {form.tbtnIncluir, form.tbtnAlterar, form.tbtnexcluir,
-                               form.tbtnVisualizar, form.tbtnImprimir})
-            EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+        form.setNameMenuAction(c.action);
+        form.show();
+        EXPECT_FALSE(form.isVisible()) << c.levels.toStdString();
+        EXPECT_FALSE(form.aberturaPermitida());
+        EXPECT_FALSE(form.DsPrinc()->active()) << "nothing was read";
+        QTest::qWait(0);
+        EXPECT_EQ(messages->texts(),
+                  QStringList{"Atenção... O seu perfil de usuário não permite abrir a tela "
+                              "\"Manutenção de Unidade de Medida\".\nSolicite a liberação ao "
+                              "administrador do sistema."})
+            << c.action.toStdString() << " " << c.levels.toStdString();
+        // Shown again, it stays closed without saying it twice.
+        form.show();
+        EXPECT_FALSE(form.isVisible());
+        QTest::qWait(0);
+        EXPECT_EQ(messages->texts().size(), 1);
     }
     makeAdministrator();
     TfCadUnidadeTeste form;
     open(form, "ac_sem_linha");
+    EXPECT_TRUE(form.isVisible());
     for (QToolButton *b : {form.tbtnIncluir, form.tbtnAlterar, form.tbtnexcluir,
                            form.tbtnVisualizar, form.tbtnImprimir})
         EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();

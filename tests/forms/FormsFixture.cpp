@@ -58,13 +58,15 @@ void FormsTest::TearDown()
     DatabaseTest::TearDown();
 }
 
-void FormsTest::permit(const QString &action, const QString &levels)
+void FormsTest::permit(const QString &action, const QString &levels, bool actionAllowed)
 {
     auto flag = [&](int i) { return levels.mid(i, 1) == "-" ? QString("F") : QString("V"); };
     db().execute("update or insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, "
                  "PERMISSAO, INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (:pa0, :pa1, "
-                 ":pa1, 'Cadastros', 'V', :pa2, :pa3, :pa4, :pa5, :pa6) matching (PKIDPERFIL, NOME)",
-                 {kPerfil, action, flag(0), flag(1), flag(2), flag(3), flag(4)});
+                 ":pa1, 'Cadastros', :pa7, :pa2, :pa3, :pa4, :pa5, :pa6) "
+                 "matching (PKIDPERFIL, NOME)",
+                 {kPerfil, action, flag(0), flag(1), flag(2), flag(3), flag(4),
+                  actionAllowed ? QString("V") : QString("F")});
 }
 
 void FormsTest::makeAdministrator()

@@ -35,8 +35,8 @@ protected:
     static constexpr int kPerfil = 5;
 
     // The profile's levels on an action, as "IEACP" letters for Incluir, Excluir, Alterar,
-    // Consultar and Imprimir ('-' denies).
-    void permit(const QString &action, const QString &levels);
+    // Consultar and Imprimir ('-' denies), and whether the action itself is allowed.
+    void permit(const QString &action, const QString &levels, bool actionAllowed = true);
     void makeAdministrator();
     void aUnit(int id, const QString &descricao, const QString &abreviatura = "UN");
 

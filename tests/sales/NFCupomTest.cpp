@@ -28,6 +28,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QDir>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -166,6 +169,63 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 90,00");
     EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS starting with 'Clicou Incluir Cupom ID: '"), 1);
     EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Salvar Cupom ID: '"), 1);
+}
+
+// The seller's profile allows the sale and denies the customer registry ("Cliente"): the sale's
+// customer look-up still picks the customer, but its "Clientes" button opens no registry and
+// says why, as the ribbon would.
+TEST_F(NFCupom, TheCustomerLookupOfASaleOpensNoRegistryTheProfileDenies)
+{
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'CAIXA', "
+                 "'OPERADOR DE CAIXA')");
+    db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+    for (const auto &[acao, permissao] : {std::pair{"ac_mov_cupom", "V"},
+                                          std::pair{"ac_vendabalcao", "V"},
+                                          std::pair{"ac_cliente", "F"}})
+        db().execute("insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, PERMISSAO, INSERIR, EXCLUIR, "
+                     "ALTERAR, CONSULTAR, IMPRIMIR) values (5, :pa0, :pa1, 'V', 'V', 'V', 'V', "
+                     "'V')",
+                     {QString::fromLatin1(acao), QString::fromLatin1(permissao)});
+    setting("USARANALISECLIENTECUPOM", "N");
+    aCustomer({.id = 10, .nome = "MARIA SOUZA"});
+    const QString recusa = "Atenção... O seu perfil de usuário não permite abrir a tela "
+                           "\"Cliente\".\nSolicite a liberação ao administrador do sistema.";
+    auto form = openScreen();
+    bool cadastroAberto = false;
+    onDialog = [&](QDialog *d) {
+        if (d->findChild<QWidget *>("fFormBase") || d->objectName() == "JanelaCadastroClientes") {
+            cadastroAberto = true;
+            return int(QDialog::Rejected);
+        }
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            UserInput::showWindow(c);
+            UserInput::clickOn(c->btnCadClientes);
+            QTest::qWait(0); // the refusal is told once the button's handler is done
+            EXPECT_TRUE(c->isVisible()) << "the look-up stays for the seller";
+            if (!qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS")) {
+                // The warning as the desktop shows it, over the look-up.
+                QMessageBox aviso(QMessageBox::Warning, "Brenta", recusa, QMessageBox::Ok, c);
+                aviso.show();
+                QTest::qWait(50);
+                QPixmap tela = c->screen()->grabWindow(0);
+                if (tela.isNull())
+                    tela = aviso.grab();
+                const QDir pasta(qEnvironmentVariable("BRENTA_SCREENSHOTS"));
+                tela.save(pasta.filePath("direitos-recusa.png"));
+            }
+            UserInput::type(c->edtPesquisa, "souza");
+            UserInput::clickOn(c->bbLocalizar);
+            UserInput::press(c->Grid, Qt::Key_Return);
+            return c->result();
+        }
+        return -1;
+    };
+    press(*form, Qt::Key_F1);
+    ASSERT_EQ(saleRecords().cdsCupomFiscal->state(), DataSetState::Insert);
+    UserInput::clickOn(form->bbLocalizaCliente);
+    EXPECT_FALSE(cadastroAberto);
+    EXPECT_EQ(messages->count(recusa), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
 }
 
 TEST_F(NFCupom, TheHeaderIsRefusedUntilEveryFieldIsThere)

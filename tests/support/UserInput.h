@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Messages.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -597,6 +600,34 @@ inline void paste(QWidget *box, const QString &text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     clipboard->setText(before);
+}
+
+// A screen opened as one screen opens another (not through the ribbon): a dialog run modally
+// through the program's modal runner, anything else shown. Answers whether it came up; a
+// dialog that does is closed at once, so a test of a screen that should stay closed fails
+// instead of waiting on it.
+inline bool opensAsAScreenOpensIt(QWidget *screen)
+{
+    auto *dialog = qobject_cast<QDialog *>(screen);
+    if (!dialog) {
+        screen->show();
+        return !screen->isHidden();
+    }
+    bool cameUp = false;
+    QPointer<QDialog> guard(dialog);
+    QTimer close;
+    close.setSingleShot(true);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (guard && guard->isVisible()) {
+            cameUp = true;
+            guard->reject();
+        }
+    });
+    close.start(50);
+    const ModalRunner::Runner previous = ModalRunner::setRunner({});
+    ModalRunner::exec(dialog);
+    ModalRunner::setRunner(previous);
+    return cameUp;
 }
 
 } // namespace UserInput

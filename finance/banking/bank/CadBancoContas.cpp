@@ -721,6 +721,8 @@ void TfCadBancoContas::tshHistorioShow()
     sbInserirDebito->setVisible(NivelIncluir);
     sbExcluir->setVisible(NivelExcluir);
     sbAlterar->setVisible(NivelAlterar);
+    // The statement's files take its data out as a print does.
+    sbExportar->setVisible(NivelImprimir);
     LSaldoFinal->setText(dinheiro(bankingData().PegaSaldoConta(idConta())));
     ExecutaFiltroMovimento();
 }
@@ -743,6 +745,7 @@ void TfCadBancoContas::tsbSaldoDiarioShow()
     barraHistorico(this);
     atualizarCabecalho();
     sbRecalcularSaldos->setVisible(NivelIncluir);
+    sbExportarExcel->setVisible(NivelImprimir);
     lerSaldosDiarios(true);
 }
 
@@ -1009,6 +1012,7 @@ QString escolherArquivo(QWidget *owner, const QString &filtro, const QString &pr
 
 void TfCadBancoContas::ExportarTXT1Click()
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     if (!ds->active() || ds->isEmpty())
         recusar(QStringLiteral("Nenhum registro a ser visualizado!"));
@@ -1029,11 +1033,13 @@ void TfCadBancoContas::ExportarTXT1Click()
 
 void TfCadBancoContas::ExportarExcel1Click()
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     showGradeExportacaoOffice(bankingData().cdsBanco_Conta_Extrato, this);
 }
 
 void TfCadBancoContas::sbExportarExcelClick()
 {
+    exigirDireito(ScreenRights::Operacao::Exportar);
     ClientDataSet *ds = DsPrinc();
     const QString proposto = QStringLiteral("ResumoSaldoExtrato_")
                              + ds->fieldByName(QStringLiteral("NUM_CONTA"))->asString().trimmed();
