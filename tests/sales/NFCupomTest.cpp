@@ -36,8 +36,37 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
+
+// Under a real X server with BRENTA_SCREENSHOTS set: the button clicked once more with the
+// desktop's own message boxes, and the screen saved while the warning it brings is up.
+void pictureOfTheDesktopWarning(QPushButton *button, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    Messages::Handler *scripted = Messages::setHandler(nullptr);
+    bool taken = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || ++ticks < 5)
+            return;
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        taken = true;
+        poll.stop();
+        box->accept();
+    });
+    poll.start(20);
+    UserInput::clickOn(button);
+    QTest::qWaitFor([&] { return taken; }, 5000);
+    poll.stop();
+    Messages::setHandler(scripted);
+}
 
 class NFCupom : public SalesTest
 {
@@ -202,17 +231,7 @@ TEST_F(NFCupom, TheCustomerLookupOfASaleOpensNoRegistryTheProfileDenies)
             UserInput::clickOn(c->btnCadClientes);
             QTest::qWait(0); // the refusal is told once the button's handler is done
             EXPECT_TRUE(c->isVisible()) << "the look-up stays for the seller";
-            if (!qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS")) {
-                // The warning as the desktop shows it, over the look-up.
-                QMessageBox aviso(QMessageBox::Warning, "Brenta", recusa, QMessageBox::Ok, c);
-                aviso.show();
-                QTest::qWait(50);
-                QPixmap tela = c->screen()->grabWindow(0);
-                if (tela.isNull())
-                    tela = aviso.grab();
-                const QDir pasta(qEnvironmentVariable("BRENTA_SCREENSHOTS"));
-                tela.save(pasta.filePath("direitos-recusa.png"));
-            }
+            pictureOfTheDesktopWarning(c->btnCadClientes, "direitos-recusa");
             UserInput::type(c->edtPesquisa, "souza");
             UserInput::clickOn(c->bbLocalizar);
             UserInput::press(c->Grid, Qt::Key_Return);
