@@ -293,6 +293,16 @@ QString TTucaBancoBRB::MontarCampoCodigoCedente(const TTucaTitulo &titulo)
 
 void TTucaBancoBRB::GerarRegistroHeader400(int, QStringList &aRemessa)
 {
+    // Each slip of the file shows the two instructions its record sends. They come from its
+    // amounts and dates alone, never from what it held, so a second file is the same.
+    const TListadeBoletos &titulos = TucaBoleto()->ListadeBoletos();
+    for (int i = 0; i < titulos.Count(); ++i) {
+        TTucaTitulo &titulo = *titulos[i];
+        D d{titulo, cedente()};
+        instrucoes(d, recordOf(titulo));
+        titulo.Instrucao1() = d.instrucao1.codigo;
+        titulo.Instrucao2() = d.instrucao2.codigo;
+    }
     const Header h{cedente(), TucaBoleto()->now(), TucaBoleto()->ListadeBoletos().Count()};
     aRemessa << upperAscii(buildRecord<Header>(kHeader, h, 39, QStringLiteral("registro header")));
 }

@@ -5,7 +5,7 @@
 // BRB (070-1). The barcode's free field is the bank's ASBACE key (25 digits with two check
 // digits); the remittance is the bank's DCB file (a 39-character header and one 400-character
 // detail per title, no trailer); the return is read from 400-character lines. The layout
-// keeps no state and never writes into the titles it is given.
+// keeps no state; writing a remittance leaves in each title the two instructions sent.
 class TTucaBancoBRB : public TTucaBancoClass
 {
 public:

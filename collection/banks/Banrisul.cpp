@@ -258,10 +258,34 @@ QString TTucaBanrisul::MontarCodigoBarras(const TTucaTitulo &titulo)
         + chave + CalculaDigitosChaveASBACE(chave));
 }
 
+namespace {
+
+// The title keeps what the detail record sends: no mora code is "0", no protest after the due
+// date is "23", such a protest keeps an instruction already given ("09" when none), a fine
+// without a second instruction is "18". The record reads the same values from the title, so a
+// second file from the same titles is the same.
+void keepSent400(TTucaTitulo &titulo)
+{
+    if (titulo.CodigoMora().isEmpty())
+        titulo.setCodigoMora(QStringLiteral("0"));
+    const QDate protesto = titulo.DataProtesto();
+    if (!(protesto.isValid() && protesto > titulo.Vencimento()))
+        titulo.Instrucao1() = QStringLiteral("23");
+    else if (titulo.Instrucao1().trimmed().isEmpty())
+        titulo.Instrucao1() = QStringLiteral("09");
+    if (titulo.PercentualMulta() > 0 && titulo.Instrucao2().trimmed().isEmpty())
+        titulo.Instrucao2() = QStringLiteral("18");
+}
+
+} // namespace
+
 void TTucaBanrisul::GerarRegistroHeader400(int, QStringList &aRemessa)
 {
-    // A new file: its trailer sums only its own titles.
+    // A new file: its trailer sums only its own titles, which keep what their records send.
     m_total400 = Currency();
+    const TListadeBoletos &titulos = TucaBoleto()->ListadeBoletos();
+    for (int i = 0; i < titulos.Count(); ++i)
+        keepSent400(*titulos[i]);
     const QString where = QStringLiteral("registro header");
     const Header h{codigoEmpresa400(where), cedente().Nome,
                    date(TucaBoleto()->now().date(), "ddmmyy")};
@@ -277,7 +301,7 @@ void TTucaBanrisul::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     d.nc = CalculaDigitosChaveASBACE(d.nossoNumero);
     d.comando = comando400(titulo.OcorrenciaOriginal.Tipo);
 
-    // The instructions and mora code the bank gets; the title itself keeps what it holds.
+    // The instructions and mora code the bank gets (the header left them in the title).
     const QDate venc = titulo.Vencimento();
     const QDate protesto = titulo.DataProtesto();
     const bool protestar = protesto.isValid() && protesto > venc;

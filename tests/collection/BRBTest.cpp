@@ -166,9 +166,12 @@ TEST_F(BRB, TwoTitlesGiveTheDcbFileByteForByteAndStayAsTheyWere)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].size(), 39);
     EXPECT_EQ(lines[1].size(), 400);
-    // The titles keep their own instructions, so a second file is the same.
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QStringLiteral("77"));
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao2(), QStringLiteral("88"));
+    // The titles hold the instructions sent in place of what they held (interest "01" and
+    // fine "03"; the protest alone "09" and nothing else "00"), and a second file is the same.
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QStringLiteral("01"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao2(), QStringLiteral("03"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->Instrucao1(), QStringLiteral("09"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->Instrucao2(), QStringLiteral("00"));
     boleto.GerarRemessa(1);
     EXPECT_EQ(readFile(path), written);
 }

@@ -168,12 +168,19 @@ TEST_F(Banrisul, TwoTitlesGiveTheCnab400RemittanceWithTheirOwnTotal)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[3].mid(27, 13), QStringLiteral("0000000015025"));
 
-    // The instructions sent are not stored back: the titles are as they were, and the next
-    // file, with its total started again, is the same file.
+    // The titles keep the instructions and the mora code sent: no protest is "23", a fine
+    // "18", no mora code "0"; a protest date after the due date is "09". The next file, with
+    // its total started again, is the same file.
     const TTucaTitulo &a = *boleto.ListadeBoletos()[0];
-    EXPECT_TRUE(a.Instrucao1().isEmpty());
-    EXPECT_TRUE(a.Instrucao2().isEmpty());
-    EXPECT_TRUE(a.CodigoMora().isEmpty());
+    EXPECT_EQ(a.Instrucao1(), QStringLiteral("23"));
+    EXPECT_EQ(a.Instrucao2(), QStringLiteral("18"));
+    EXPECT_EQ(a.CodigoMora(), QStringLiteral("0"));
+    const TTucaTitulo &b = *boleto.ListadeBoletos()[1];
+    EXPECT_EQ(b.Instrucao1(), QStringLiteral("09"));
+    EXPECT_TRUE(b.Instrucao2().isEmpty());
+    EXPECT_EQ(b.CodigoMora(), QStringLiteral("0"));
+    EXPECT_EQ(lines[1].mid(156, 5), QStringLiteral("23180"));
+    EXPECT_EQ(lines[2].mid(156, 5), QStringLiteral("09  0"));
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400), written);
 }
 
