@@ -495,3 +495,26 @@ TEST_F(CalcFields, AReceivableDiscountKeepsItsCents)
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
+
+// The IGP-M months list newest first, with their rates to four places and "month/year".
+TEST_F(CalcFields, IgpmMonthsListNewestFirstWithFourPlaces)
+{
+    db().execute("delete from IGPM");
+    db().execute("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                 "values (1, 11, 2023, 0.59, 3.1, -3.46)");
+    db().execute("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                 "values (2, 12, 2023, 0.74, 3.87, -3.18)");
+    db().execute("insert into IGPM (ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                 "values (3, 1, 2024, 0.07, 0.07, -3.32)");
+    ClientDataSet *ds = receivablesData().cdsIGPM;
+    ds->close();
+    ds->open();
+    QStringList meses;
+    for (ds->first(); !ds->eof(); ds->next())
+        meses << ds->fieldByName("xANOMES")->asString();
+    EXPECT_EQ(meses, (QStringList{"1/2024", "12/2023", "11/2023"}));
+    ds->first();
+    EXPECT_EQ(ds->fieldByName("INDICE_MES")->displayText(), "0,0700");
+    EXPECT_EQ(ds->fieldByName("INDICE_DOZEMESES")->displayText(), "-3,3200");
+    ds->close();
+}

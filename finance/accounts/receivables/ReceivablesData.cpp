@@ -295,8 +295,9 @@ const DataSetDecl kReceivablesDataSets[] = {
      "ID_USUARIO_DESFEZ integer; DATA_ALT timestamp; CAIXA_OU_BANCO string(1); "
      "xDesfazer string(15) internal"},
     {"cdsIGPM", "IGPM", "dspIGPM", "sdsIGPM", kText, kKeyOnly,
-     "ID integer req; MES integer req; ANO integer req; INDICE_MES decimal(15,6) req; "
-     "INDICE_ANO decimal(15,6) req; INDICE_DOZEMESES decimal(15,6); DT_CAD_IGPM date; "
+     "ID integer req; MES integer req; ANO integer req; INDICE_MES decimal(15,6) req fmt(0.0000); "
+     "INDICE_ANO decimal(15,6) req fmt(0.0000); INDICE_DOZEMESES decimal(15,6) fmt(0.0000); "
+     "DT_CAD_IGPM date; "
      "DATA_ALT timestamp; xANOMES string(7) calc",
      "select * from IGPM order by ID"},
 };
@@ -344,6 +345,13 @@ ReceivablesData::ReceivablesData(QObject *parent)
 #undef RECEIVABLES_DATASET
     for (const auto &[member, name] : members)
         this->*member = dataSet(QString::fromLatin1(name));
+    // The index months show newest first.
+    IndexDef recentes;
+    recentes.name = QStringLiteral("ID_DESC");
+    recentes.fields = QStringLiteral("ID");
+    recentes.descending = true;
+    cdsIGPM->addIndex(recentes);
+    cdsIGPM->setIndexName(recentes.name);
 
     bindCalcFields<ReceivablesData>({
         {&ReceivablesData::cdsLancamento_A_Receber,
