@@ -12,6 +12,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductPricing.h"
+#include "products/registry/ProductTurnover.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/ProdutoRelacClonar.h"
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
@@ -180,6 +181,8 @@ void TfCadProduto::tbsProdutoRelacionadoShow()
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
     modoNavegacao();
+    // The turnover figures belong to the product they were worked out for.
+    giro->ZerarEditsGiro();
     carregaRelacionados(idProdutoAtual());
 }
 
@@ -337,6 +340,7 @@ void TfCadProduto::tbsFotoShow()
     ScreenProgressGuard espera;
     modoCadastro();
     carregaFoto(DBEditID->text().toInt());
+    giro->ZerarEditsGiro();
 }
 
 void TfCadProduto::sbInserirFotoClick()

@@ -446,6 +446,30 @@ TEST_F(CadProduto, ThePhotoIsStoredWithItsSizeBelowTheLimit)
     EXPECT_DOUBLE_EQ(scalar("select FOTO_SIZE from PRODUTO where ID = :pa0", {id}).toDouble(), 0);
 }
 
+// The turnover figures are those of the product they were worked out for: showing the related
+// products or the photo of a product clears them.
+TEST_F(CadProduto, RelatedProductsAndPhotoTabsClearTheTurnoverFigures)
+{
+    TfCadProduto form;
+    open(form);
+    fill(form, "CAFETEIRA");
+    pressOn(&form, Qt::Key_F6);
+    pressOn(&form, Qt::Key_F4);
+    auto *giro30 = form.findChild<QLineEdit *>("editGiroQtd30d");
+    auto *saida150 = form.findChild<QLineEdit *>("editSaidaQtd150d");
+    ASSERT_TRUE(giro30 && saida150);
+    for (QWidget *aba : {static_cast<QWidget *>(form.tbsProdutoRelacionado),
+                         static_cast<QWidget *>(form.tbsFoto)}) {
+        // The figures another product left.
+        giro30->setText("25,00");
+        saida150->setText("15,00");
+        clickTab(form.PaginaExtra, aba);
+        EXPECT_EQ(giro30->text(), "0,00") << aba->objectName().toStdString();
+        EXPECT_EQ(saida150->text(), "0,00") << aba->objectName().toStdString();
+        clickTab(form.PaginaExtra, form.tshCadastroExtra);
+    }
+}
+
 TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
 {
     const int caneca = aProduct({.descricao = "CANECA"});
