@@ -93,7 +93,7 @@ QList<std::pair<QString, QVariant>> linhaVenda(int idCupom, int numero, const Li
         {QStringLiteral("PRECO"), l.preco},
         {QStringLiteral("PRECOCUSTO"), l.precoCusto},
         {QStringLiteral("ICMS"), l.icms},
-        {QStringLiteral("ISS"), static_cast<int>(l.iss)},
+        {QStringLiteral("ISS"), l.iss},
         {QStringLiteral("IPI"), l.ipi},
         {QStringLiteral("PIS"), l.pis},
         {QStringLiteral("COFINS"), l.cofins},

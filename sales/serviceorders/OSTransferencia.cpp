@@ -121,7 +121,7 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
                 {QStringLiteral("PRECO"), preco},
                 {QStringLiteral("PRECOCUSTO"), linhas.value(3).toDouble()},
                 {QStringLiteral("ICMS"), linhas.value(4).toDouble()},
-                {QStringLiteral("ISS"), static_cast<int>(linhas.value(5).toDouble())},
+                {QStringLiteral("ISS"), linhas.value(5).toDouble()},
                 {QStringLiteral("IPI"), linhas.value(6).toDouble()},
                 {QStringLiteral("PIS"), linhas.value(7).toDouble()},
                 {QStringLiteral("COFINS"), linhas.value(8).toDouble()},

@@ -80,7 +80,7 @@ protected:
     {
         db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, "
                      "PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) values "
-                     "(:pa0, :pa1, :pa2, :pa3, :pa4, 5, :pa5, 0, 18, 0, 0, 0, 0)",
+                     "(:pa0, :pa1, :pa2, :pa3, :pa4, 5, :pa5, 0, 18, 2.5, 0, 0, 0)",
                      {line, quote, m_product, quantidade, preco, taxaDesconto});
     }
     int count(const QString &sql) { return db().value(sql).toInt(); }
@@ -110,13 +110,15 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_EQ(cab.value(4).toInt(), 1);
     EXPECT_EQ(cab.value(5).toString(), "123.456.789-09");
     EXPECT_EQ(cab.value(6).toString(), "RUA A nº 10");
-    QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = :pa0",
+    QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS from CUPOMITEM "
+                                "where IDCUPOM = :pa0",
                                 {r.idCupom});
     ASSERT_TRUE(item.next());
     EXPECT_EQ(item.value(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(item.value(1).toDouble(), 3);
     EXPECT_DOUBLE_EQ(item.value(2).toDouble(), 27);
     EXPECT_EQ(item.value(3).toString().trimmed(), "5.102");
+    EXPECT_DOUBLE_EQ(item.value(4).toDouble(), 2.5); // the line's ISS rate, fractions kept
     EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO"), 0);
 
     // A quote with no lines still makes its sale; the next number follows.

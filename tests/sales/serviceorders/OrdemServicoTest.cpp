@@ -273,6 +273,8 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     payWith({{101, "18,00"}});
     UserInput::clickOn(form->sbFecharCupom);
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    // A service's ISS rate with a fraction.
+    db().execute("update ORDEMSERVICOITEM set ISS = 2.5 where IDOS = :pa0", {id});
 
     // The transfer is an entry of the export menu. From the list page it asks for the order's
     // page first.
@@ -293,11 +295,13 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "N");
-    auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = :pa0", {cupom});
+    auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS from CUPOMITEM "
+                            "where IDCUPOM = :pa0", {cupom});
     ASSERT_TRUE(linha.next());
     EXPECT_DOUBLE_EQ(linha.value(0).toDouble(), 2);
     EXPECT_DOUBLE_EQ(linha.value(1).toDouble(), 18);
     EXPECT_EQ(linha.value(2).toString().trimmed(), "5.102");
+    EXPECT_DOUBLE_EQ(linha.value(3).toDouble(), 2.5);
     EXPECT_TRUE(messages->contains(QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(cupom)));
 
     messages->clear();
