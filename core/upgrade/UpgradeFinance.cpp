@@ -68,6 +68,8 @@ void ReestruturarCobranca()
     // Agency and lawyer fees. Each column takes its own zero, so an amount written without a
     // rate is never wiped by a later run.
     addColumn("LANCAMENTO_A_RECEBER", "TOTAL_HONORARIOS", "DECIMAL(12,2)", "0");
+    // A receivable written later without the fees (by any program) still holds 0, not NULL.
+    run({"ALTER TABLE LANCAMENTO_A_RECEBER ALTER TOTAL_HONORARIOS SET DEFAULT 0"});
     addColumn("LANCAMENTO_A_RECEBER_PG", "TAXA_HONORARIOS", "DECIMAL(8,5)", "0");
     addColumn("LANCAMENTO_A_RECEBER_PG", "VALOR_HONORARIOS", "DECIMAL(12,2)", "0");
 }
@@ -112,7 +114,9 @@ void ReestruturarContratoRefinanciamento()
          "(ID, ID_EMPRESA)"});
     run({"ALTER TABLE LANCTO_A_REC_CONTRREFI ADD REFINANCIAR_TUDO CHAR(1)",
          "CREATE INDEX IDX_LANCTO_A_REC_CONTRREFI ON LANCTO_A_REC_CONTRREFI (REFINANCIAR_TUDO)",
-         "UPDATE LANCTO_A_REC_CONTRREFI SET REFINANCIAR_TUDO = 'N' WHERE REFINANCIAR_TUDO IS NULL"});
+         "UPDATE LANCTO_A_REC_CONTRREFI SET REFINANCIAR_TUDO = 'N' WHERE REFINANCIAR_TUDO IS NULL",
+         // A contract written without the flag refinances its instalments one by one.
+         "ALTER TABLE LANCTO_A_REC_CONTRREFI ALTER REFINANCIAR_TUDO SET DEFAULT 'N'"});
 }
 
 void ReestruturarPlanoConta()

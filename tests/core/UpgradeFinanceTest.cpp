@@ -367,6 +367,23 @@ TEST_F(UpgradeFinanceTest, AFeeAmountWrittenWithoutItsRateIsKept)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID = 2 and VALOR_HONORARIOS = 0"), 1);
 }
 
+// A receivable or a refinancing contract written without the fee total or the "refinance
+// everything" flag holds 0 and 'N' by the schema itself, also on a database whose columns were
+// added before they had a default.
+TEST_F(UpgradeFinanceTest, FeesAndTheRefinanceAllFlagHaveSchemaDefaults)
+{
+    db().execute("alter table LANCAMENTO_A_RECEBER alter TOTAL_HONORARIOS drop default");
+    db().execute("alter table LANCTO_A_REC_CONTRREFI alter REFINANCIAR_TUDO drop default");
+    ReestruturarCobranca();
+    ReestruturarContratoRefinanciamento();
+    aReceivable(1, QDate(2016, 1, 10));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 1 and TOTAL_HONORARIOS = 0"), 1);
+    insertRow("CLIENTE", {{"ID", 901}, {"ID_EMPRESA", 1}, {"NOME", "CLIENTE"}});
+    insertRow("LANCTO_A_REC_CONTRREFI", {{"ID", 1}, {"ID_EMPRESA", 1}, {"ID_CLIENTE", 901}});
+    EXPECT_EQ(scalar("select REFINANCIAR_TUDO from LANCTO_A_REC_CONTRREFI where ID = 1").toString(),
+              "N");
+}
+
 TEST_F(UpgradeFinanceTest, AReceivablesReadjustmentMonthIsWrittenAsTheReadjustmentWritesIt)
 {
     aReceivable(1, QDate(2015, 12, 25));
