@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -112,6 +113,52 @@ void DataGrid::fitColumns()
         const int width = qMax(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
         setColumnWidth(c, qMin(width + 6, kMaxWidth));
     }
+}
+
+void DataGrid::setColumnChooser(bool on)
+{
+    QHeaderView *titles = horizontalHeader();
+    titles->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (!on || m_columnMenu)
+        return;
+    m_columnMenu = new QMenu(this);
+    m_columnMenu->setObjectName(QStringLiteral("menuColunas"));
+    connect(titles, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (horizontalHeader()->contextMenuPolicy() == Qt::CustomContextMenu)
+            columnMenu()->popup(horizontalHeader()->viewport()->mapToGlobal(at));
+    });
+}
+
+QMenu *DataGrid::columnMenu()
+{
+    if (!m_columnMenu)
+        setColumnChooser(true);
+    QList<QAction *> entries = m_columnMenu->actions();
+    const int columns = m_model->columnCount();
+    while (entries.size() > columns)
+        delete entries.takeLast();
+    for (int c = int(entries.size()); c < columns; ++c) {
+        QAction *entry = m_columnMenu->addAction(QString());
+        entry->setCheckable(true);
+        connect(entry, &QAction::toggled, this, [this, c](bool shown) {
+            if (shown) {
+                setColumnHidden(c, false);
+                return;
+            }
+            int visible = 0;
+            for (int i = 0; i < m_model->columnCount(); ++i)
+                visible += isColumnHidden(i) ? 0 : 1;
+            if (visible > 1)
+                setColumnHidden(c, true);
+        });
+        entries << entry;
+    }
+    for (int c = 0; c < columns; ++c) {
+        const QSignalBlocker quiet(entries[c]);
+        entries[c]->setText(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        entries[c]->setChecked(!isColumnHidden(c));
+    }
+    return m_columnMenu;
 }
 
 void DataGrid::followCursor(int row)

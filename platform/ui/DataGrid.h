@@ -5,6 +5,7 @@
 class ClientDataSet;
 class DataSetModel;
 class Field;
+class QMenu;
 
 // A data-aware grid: shows a client dataset through a DataSetModel and keeps the selected
 // row and the dataset's cursor together, both ways.
@@ -26,6 +27,11 @@ public:
                            const QString &checkedValue = QStringLiteral("S"));
     // Sizes the columns to their titles and the rows in view (done whenever the data changes).
     void fitColumns();
+    // A right click on the column titles offers every column by its title, checked while it
+    // shows: the user hides and shows columns there (the last one shown stays).
+    void setColumnChooser(bool on);
+    // The menu of the column titles, its entries those of the columns as they stand now.
+    QMenu *columnMenu();
 
 signals:
     // A column title was clicked; the field is the column's.
@@ -40,5 +46,6 @@ private:
     void followCursor(int row);
 
     DataSetModel *m_model;
+    QMenu *m_columnMenu = nullptr;
     bool m_syncing = false;
 };

@@ -1,5 +1,6 @@
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
 
+#include "core/FormSupport.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -53,6 +54,12 @@ TfVisualizaItensNota::TfVisualizaItensNota(QWidget *owner) : QDialog(owner)
          QStringLiteral("Valor Total"), QStringLiteral("B.C. ICMS"), QStringLiteral("Vl. ICMS"),
          QStringLiteral("Vl. IPI"), QStringLiteral("% ICMS"), QStringLiteral("% IPI")});
     layout->addWidget(GridItens, 1);
+    // Every second row shaded (the grid's own look), a click on a title sorts by that column
+    // and a right click on the titles chooses the columns shown.
+    connect(GridItens, &DataGrid::titleClicked, this, [this](Field *field, int column) {
+        Handlers::run([&] { OrdenarPeloTitulo(GridItens, field, column); });
+    });
+    GridItens->setColumnChooser(true);
 
     auto *rodape = new QHBoxLayout;
     LSomaPecas = rotulo(this, "LSomaPecas");

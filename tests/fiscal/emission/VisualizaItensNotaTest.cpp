@@ -2,6 +2,13 @@
 
 #include "fiscal/invoicing/views/VisualizaItensNota.h"
 #include "support/Screenshots.h"
+#include "support/UserInput.h"
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+
+#include <QHeaderView>
+#include <QMenu>
 
 namespace {
 
@@ -59,4 +66,46 @@ TEST_F(EmissionTest, TheItemsViewOfANotaWithoutItemsShowsTheHeaderAlone)
     EXPECT_EQ(m.subtotal, "R$ 0,00");
     EXPECT_EQ(m.descricao, "");
     EXPECT_EQ(m.total, "R$ 3,00");
+}
+
+// The items grid shades every second row, sorts by the column whose title is clicked (a second
+// click the other way) and lets the user hide and show columns from its titles' menu.
+TEST_F(EmissionTest, TheItemsGridSortsByATitleAndShowsTheColumnsChosen)
+{
+    anItemOfTheNota(2, 5, 10, 0, "0000");
+    anItemOfTheNota(3, 1, 99, 0, "0000");
+    TfVisualizaItensNota janela;
+    janela.ID_Nota = kNota;
+    janela.resize(1180, 540);
+    janela.show();
+    DataGrid *grid = janela.GridItens;
+    QAbstractItemModel *modelo = grid->model();
+    ASSERT_EQ(modelo->rowCount(), 3);
+    EXPECT_NE(modelo->index(0, 0).data(Qt::BackgroundRole), modelo->index(1, 0).data(Qt::BackgroundRole));
+    EXPECT_EQ(modelo->index(0, 0).data(Qt::BackgroundRole), modelo->index(2, 0).data(Qt::BackgroundRole));
+
+    auto coluna = [&](const char *campo) {
+        QStringList valores;
+        const int c = grid->dataModel()->columnOf(QString::fromLatin1(campo));
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            valores << modelo->index(r, c).data().toString();
+        return valores;
+    };
+    const int quantidade = grid->dataModel()->columnOf("QUANTIDADE");
+    UserInput::clickTitle(grid->horizontalHeader(), quantidade);
+    EXPECT_EQ(coluna("QUANTIDADE"), (QStringList{"1,0000", "2,0000", "5,0000"}));
+    UserInput::clickTitle(grid->horizontalHeader(), quantidade);
+    EXPECT_EQ(coluna("QUANTIDADE"), (QStringList{"5,0000", "2,0000", "1,0000"}));
+
+    // The titles' menu names every column; unchecking "NCM/SH" hides it, checking shows it.
+    const int ncm = grid->dataModel()->columnOf("NCM");
+    QMenu *menu = grid->columnMenu();
+    ASSERT_EQ(menu->actions().size(), modelo->columnCount());
+    QAction *entrada = menu->actions().at(ncm);
+    EXPECT_EQ(entrada->text(), "NCM/SH");
+    UserInput::chooseInContextMenu(grid->horizontalHeader(), entrada);
+    EXPECT_TRUE(grid->isColumnHidden(ncm));
+    screenshotIfAsked(&janela, "VisualizaItensNota-colunas");
+    UserInput::chooseInContextMenu(grid->horizontalHeader(), entrada);
+    EXPECT_FALSE(grid->isColumnHidden(ncm));
 }
