@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
+#include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -990,13 +991,36 @@ void TfCadPromocoes::ac_salvarExecute()
 
     int quantidade = 0;
     {
-        MessageWindow espera(QStringLiteral("Aguarde... Preparando para inserir itens."), 14);
+        // The message window with its gauge over the products as they are linked.
+        std::unique_ptr<UserFeedback::Window> espera;
+        PromocaoProgresso progresso;
+        progresso.inicio = [&](int produtos, int total) {
+            UserFeedback::WindowLook look;
+            look.text = QStringLiteral("Aguarde... Preparando para inserir itens.");
+            look.pointSize = 14;
+            look.secondLine = QStringLiteral("processando ") + tres(produtos);
+            look.steps = total;
+            look.current = true;
+            espera = UserFeedback::openWindow(look);
+            espera->refresh(UserFeedback::Events::NoUserInput);
+        };
+        const QString vinculando = p.precoFixo
+                                       ? QStringLiteral("Aguarde... Preço Fixo Vinculando Produto: ")
+                                       : QStringLiteral("Aguarde... Vinculando Produto: ");
+        progresso.vinculando = [&](const QString &codigo) {
+            espera->setText(vinculando + codigo);
+            espera->refresh(UserFeedback::Events::NoUserInput);
+        };
+        progresso.vinculado = [&](int feitos) {
+            espera->setProgress(feitos);
+            espera->refresh(UserFeedback::Events::NoUserInput);
+        };
         try {
-            quantidade = GravaPromocao(*DMServer->Conexao, p, DMClient->idEmpresa_DM);
+            quantidade = GravaPromocao(*DMServer->Conexao, p, DMClient->idEmpresa_DM, progresso);
         } catch (const AbortError &) {
             throw;
         } catch (const Error &e) {
-            espera.close();
+            espera.reset();
             Messages::warning(e.message());
             abortSilently();
         }

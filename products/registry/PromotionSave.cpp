@@ -79,7 +79,8 @@ void eliminaConflito(SqlConnection &c, int idPromocao, int produto, const QList<
 
 } // namespace
 
-int GravaPromocao(SqlConnection &c, PromocaoGravacao &p, int idEmpresaAtual)
+int GravaPromocao(SqlConnection &c, PromocaoGravacao &p, int idEmpresaAtual,
+                  const PromocaoProgresso &progresso)
 {
     if (p.empresas.isEmpty())
         throw Error(QStringLiteral("Atenção...\nÉ necessário informar ao menos uma Empresa."));
@@ -205,13 +206,24 @@ int GravaPromocao(SqlConnection &c, PromocaoGravacao &p, int idEmpresaAtual)
             throw Error(QStringLiteral("Erro ao gravar Promoção/Empresas:\nerror:") + e.message());
         }
 
+        if (progresso.inicio)
+            progresso.inicio(quantidade, int(produtos.size()));
         try {
+            int vinculados = 0;
             for (int produto : produtos) {
+                if (progresso.vinculando) {
+                    QSqlQuery codigo = c.query(
+                        QStringLiteral("select CODBAR from PRODUTO where ID = :pa0"), {produto});
+                    progresso.vinculando(codigo.next() ? codigo.value(0).toString().trimmed()
+                                                       : QString());
+                }
                 c.execute(QStringLiteral("insert into PROMOCAO_ITEM (ID_PROMOCAO, ID_PRODUTO, "
                                          "DATA_ALT) values (:pa0, :pa1, :pa2)"),
                           {p.id, produto, agora});
                 if (p.delConflitos)
                     eliminaConflito(c, p.id, produto, grupos, p.empresas);
+                if (progresso.vinculado)
+                    progresso.vinculado(++vinculados);
             }
         } catch (const Error &e) {
             throw Error(QStringLiteral("Erro ao gravar itens Promoção:\nerror:") + e.message());
@@ -258,6 +270,14 @@ void IncluiProdutoPromocao(SqlConnection &c, int idPromocao, int idProduto)
                                                   "ID_PROMOCAO = :pa0 and ID_PRODUTO = :pa1"),
                                    {idPromocao, idProduto});
         existe.next();
+        // The promotion changed with its items: its change time moves.
+        try {
+            c.execute(QStringLiteral("update PROMOCAO set DATA_ALT = current_timestamp "
+                                     "where ID = :pa0"),
+                      {idPromocao});
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("Erro ao gravar Promoção:\nerror:") + e.message());
+        }
         try {
             if (existe.value(0).toInt() == 0)
                 c.execute(QStringLiteral("insert into PROMOCAO_ITEM (ID_PROMOCAO, ID_PRODUTO, "

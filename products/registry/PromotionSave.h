@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class SqlConnection;
 
 // A promotion as the promotion registry saves it: its row, the companies of its list, the
@@ -28,13 +30,24 @@ struct PromocaoGravacao
     QList<int> produtosPrecoFixo;
 };
 
+// What a save tells while it links its products: once, the products' count and how many
+// products it walks (the gauge's end); then, for each product, its barcode before it is linked
+// and how many are linked after.
+struct PromocaoProgresso
+{
+    std::function<void(int quantidade, int produtos)> inicio;
+    std::function<void(const QString &codigoBarra)> vinculando;
+    std::function<void(int vinculados)> vinculado;
+};
+
 // Saves a promotion: the row, its rates, its companies and its items rebuilt from the filter
 // (or the barcode list), removing the promoted products from conflicting promotions. All of
 // it runs in one transaction: a refused step leaves the promotion, its old items and the
 // other promotions' items as they were, and throws Error with the message to show.
 // Answers the number of products of the promotion (those with a stock row in the company for
 // a filter promotion, the list's for a fixed price).
-int GravaPromocao(SqlConnection &connection, PromocaoGravacao &promocao, int idEmpresaAtual);
+int GravaPromocao(SqlConnection &connection, PromocaoGravacao &promocao, int idEmpresaAtual,
+                  const PromocaoProgresso &progresso = {});
 
 // Forces a product into a saved promotion (nothing when it is already an item) and, when the
 // promotion removes conflicts, takes it out of the one conflicting promotion for the

@@ -12,6 +12,7 @@
 #include "products/registry/CadPromocoes.h"
 #include "products/registry/PromocaoAtivaProduto.h"
 #include "sales/SalesData.h"
+#include "data/UserFeedback.h"
 
 #include <QRadioButton>
 #include <QAction>
@@ -301,4 +302,105 @@ TEST_F(PromotionScreens, ASeasonIsSavedWithItsChangeTime)
     ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PRODUTO_ESTACAO where DESCRICAO = 'VERAO'").toDate(),
               QDate::currentDate());
+}
+
+namespace {
+
+// The message windows a screen opens, as the user sees them change.
+struct JanelasVistas
+{
+    struct Vista
+    {
+        QString texto, segunda;
+        int passos = -1, tamanho = 0;
+        QStringList textos;
+        QList<int> progresso;
+    };
+    class Janela : public UserFeedback::Window
+    {
+    public:
+        explicit Janela(Vista &v) : m_v(v) {}
+        void setText(const QString &text, const QString &) override { m_v.textos << text; }
+        void setProgress(int value) override
+        {
+            m_v.progresso << value;
+            m_valor = value;
+        }
+        int progress() const override { return m_valor; }
+        void refresh(UserFeedback::Events) override {}
+
+    private:
+        Vista &m_v;
+        int m_valor = 0;
+    };
+
+    JanelasVistas()
+    {
+        m_anterior = UserFeedback::setWindowFactory([this](const UserFeedback::WindowLook &look) {
+            vistas.push_back(std::make_unique<Vista>());
+            Vista &v = *vistas.back();
+            v.texto = look.text;
+            v.segunda = look.secondLine;
+            v.passos = look.steps;
+            v.tamanho = look.pointSize;
+            return std::unique_ptr<UserFeedback::Window>(std::make_unique<Janela>(v));
+        });
+    }
+    ~JanelasVistas() { UserFeedback::setWindowFactory(m_anterior); }
+    const Vista *com(const QString &texto) const
+    {
+        for (const auto &v : vistas)
+            if (v->texto == texto)
+                return v.get();
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<Vista>> vistas;
+    UserFeedback::WindowFactory m_anterior;
+};
+
+} // namespace
+
+// Saving shows the products' count and each barcode as it is linked, with the gauge; forcing a
+// product into the promotion moves the promotion's change time.
+TEST_F(PromotionScreens, TheSaveShowsEachProductLinkedAndForcingOneMovesTheChangeTime)
+{
+    TfCadPromocoes form;
+    open(form, "ac_cad_promocoes");
+    pressOn(&form, Qt::Key_F1);
+    type(form.DBEditNome, "tudo");
+    addCompany(form, 1);
+    typeDate(form.DBDateEntradaInicio, QDate(2024, 1, 1));
+    typeDate(form.DBDateEntradaFim, QDate(2024, 12, 31));
+    {
+        JanelasVistas janelas;
+        pressOn(&form, Qt::Key_F6);
+        ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+        const JanelasVistas::Vista *v = janelas.com("Aguarde... Preparando para inserir itens.");
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->segunda, "processando 002");
+        EXPECT_EQ(v->tamanho, 14);
+        EXPECT_EQ(v->passos, 2);
+        EXPECT_EQ(v->textos, (QStringList{"Aguarde... Vinculando Produto: 789001",
+                                          "Aguarde... Vinculando Produto: 789002"}));
+        EXPECT_EQ(v->progresso, (QList<int>{1, 2}));
+    }
+    const int id = scalar("select ID from PROMOCAO where NOME_PROMOCAO = 'TUDO'").toInt();
+    ASSERT_GT(id, 0);
+
+    // A product forced in later: the promotion's change time moves to now.
+    db().execute("delete from PROMOCAO_ITEM where ID_PROMOCAO = :pa0 and ID_PRODUTO = :pa1",
+                 {id, calca});
+    db().execute("update PROMOCAO set DATA_ALT = '2024-01-01 10:00:00' where ID = :pa0", {id});
+    pressOn(&form, Qt::Key_F4);
+    UserInput::clickOn(form.bbLocalizar);
+    ASSERT_TRUE(clickRowOf(form.Grid, "ID", id));
+    pressOn(&form, Qt::Key_F2);
+    type(form.edtCodBarraForca, "789002");
+    clickInView(form.btnForcaInclusao);
+    EXPECT_EQ(messages->texts().last(), "Inclusão individual executada com sucesso!!!");
+    EXPECT_EQ(itemsOf(id), (QList<int>{camisa, calca}));
+    EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PROMOCAO where ID = :pa0", {id}).toDate(),
+              QDate::currentDate());
+    pressOn(&form, Qt::Key_F5);
 }
