@@ -78,9 +78,11 @@ SmtpClient::Settings contaSmtp(const QString &host, const QString &porta, const 
     SmtpClient::Settings s;
     s.host = host;
     s.port = numero;
-    s.security = numero == 25    ? SmtpClient::Security::None
+    s.security = numero == 25    ? SmtpClient::Security::StartTlsWhenOffered
                  : numero == 465 ? SmtpClient::Security::ImplicitTls
                                  : SmtpClient::Security::StartTls;
+    s.tlsSetting = QStringLiteral("Informe em \"Porta\" da configuração de e-mail a porta de "
+                                  "conexão segura do servidor (465, ou 587 com STARTTLS).");
     s.user = usuario;
     s.password = senha;
     s.minimumTls12 = true;
@@ -263,6 +265,10 @@ bool EnviarEmailSMTP(const QString &host, const QString &porta, const QString &u
         try {
             SmtpClient::send(conta, m);
         } catch (const SmtpClient::Failure &f) {
+            if (f.kind() == SmtpClient::Failure::NoTls) {
+                Messages::warning(f.message());
+                return false;
+            }
             if (f.kind() == SmtpClient::Failure::Tls) {
                 // Never retried without TLS: the password would cross the network in clear.
                 Messages::warning(falhaSsl(false));
@@ -289,7 +295,9 @@ bool TestarContaSMTP(const QString &host, const QString &porta, const QString &u
         SmtpClient::login(contaSmtp(host, porta, usuario, senha));
         return true;
     } catch (const SmtpClient::Failure &f) {
-        if (f.kind() == SmtpClient::Failure::Tls)
+        if (f.kind() == SmtpClient::Failure::NoTls)
+            Messages::warning(QStringLiteral("Teste : ") + f.message());
+        else if (f.kind() == SmtpClient::Failure::Tls)
             Messages::warning(falhaSsl(true));
         else if (f.kind() != SmtpClient::Failure::Connection)
             Messages::warning(falhaAutenticacao(QStringLiteral("Teste : "), f.message()));

@@ -39,7 +39,8 @@ bool EstadoConexaoInternet(const FlagsConexao &flags, QString &texto);
 // The content type of an index of the MIME table; an index outside it leaves the text alone.
 void TipoConteudoMIME(int indice, QString &texto);
 
-// Port "25": plain SMTP; "465": TLS from the start; any other: STARTTLS before the login.
+// Port "25": STARTTLS when the server offers it, and a server without it gets no login;
+// "465": TLS from the start; any other: STARTTLS required.
 bool EnviarEmailSMTP(const QString &host, const QString &porta, const QString &usuario,
                      const QString &senha, const QString &remetenteTexto,
                      const QString &remetente, const QString &destinatarios,

@@ -124,20 +124,22 @@ void TDAVeZivo::Send()
     settings.port = Port.trimmed().toInt();
     settings.security = SetSSL   ? SmtpClient::Security::ImplicitTls
                         : SetTLS ? SmtpClient::Security::StartTls
-                                 : SmtpClient::Security::None;
+                                 : SmtpClient::Security::StartTlsWhenOffered;
     settings.user = Username;
     settings.password = Password;
     settings.caBundleFile = CaBundleFile;
+    settings.tlsSetting = TlsSetting;
     const MailMessage mensagem = Message();
     for (int tentativa = 1;; ++tentativa) {
         try {
             SmtpClient::send(settings, mensagem);
             return;
         } catch (const SmtpClient::Failure &falha) {
-            // A busy, unreachable or refusing server is tried again; a certificate or a login
-            // it refuses stays refused (and a password tried over and over may lock the
-            // account).
+            // A busy, unreachable or refusing server is tried again; a certificate, a missing
+            // TLS or a login it refuses stays refused (and a password tried over and over may
+            // lock the account).
             if (tentativa >= Attempts || falha.kind() == SmtpClient::Failure::Tls
+                || falha.kind() == SmtpClient::Failure::NoTls
                 || falha.kind() == SmtpClient::Failure::Login)
                 throw;
         }

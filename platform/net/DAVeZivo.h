@@ -16,8 +16,9 @@ public:
 
     using QObject::QObject;
 
-    // The account. SetSSL: TLS from the start (port 465 as a rule); otherwise SetTLS asks
-    // for STARTTLS and refuses a server that does not offer it.
+    // The account. SetSSL: TLS from the start (port 465 as a rule); otherwise STARTTLS
+    // whenever the server offers it, and SetTLS refuses a server that does not. The user and
+    // password never go in clear: a server without TLS is refused before the login.
     QString Host;
     QString Port = QStringLiteral("25");
     QString Username;
@@ -28,6 +29,8 @@ public:
     bool SetTLS = false;
     // Authorities trusted besides the system's store (a PEM file).
     QString CaBundleFile;
+    // Where the user turns TLS on for this account, told when a server offers none.
+    QString TlsSetting;
     // How many times Send tries before it gives up (a busy or restarting server refuses a
     // connection now and then); at least once. A refused certificate or login is not tried
     // again.

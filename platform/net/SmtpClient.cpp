@@ -135,9 +135,10 @@ void addTextPart(curl_mime *mime, const QString &text, const char *type,
 SmtpClient::Failure::Kind kindOf(CURLcode code)
 {
     switch (code) {
+    case CURLE_USE_SSL_FAILED:
+        return SmtpClient::Failure::NoTls;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
@@ -174,8 +175,20 @@ void setConnection(CURL *curl, const SmtpClient::Settings &settings, const QByte
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    if (settings.security == SmtpClient::Security::StartTls)
+    // STARTTLS is asked for whenever the server offers it. Only without a login may a server
+    // that does not offer it get the message in clear: libcurl's "try" mode would go on to
+    // AUTH in clear, so a login requires TLS, and the refusal comes before any AUTH.
+    switch (settings.security) {
+    case SmtpClient::Security::StartTls:
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        break;
+    case SmtpClient::Security::StartTlsWhenOffered:
+        curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                         long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+        break;
+    case SmtpClient::Security::ImplicitTls:
+        break;
+    }
     if (settings.minimumTls12)
         curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyServer ? 1L : 0L);
@@ -210,6 +223,28 @@ QString withoutSecret(QString text, const QString &secret)
     if (!secret.isEmpty())
         text.replace(secret, QStringLiteral("****"));
     return text;
+}
+
+// What failed, after the caller's words ("Falha ao enviar o e-mail pelo servidor h:p").
+SmtpClient::Failure failureOf(CURLcode code, const char *errorText, const QString &prefix,
+                              const SmtpClient::Settings &settings)
+{
+    QString reason;
+    if (code == CURLE_USE_SSL_FAILED) {
+        reason = QStringLiteral("o servidor não oferece conexão segura (STARTTLS)");
+        if (!settings.user.isEmpty())
+            reason += QStringLiteral(", e o usuário e a senha nunca são enviados sem ela");
+        reason += QLatin1Char('.');
+        if (!settings.tlsSetting.trimmed().isEmpty())
+            reason += QLatin1Char(' ') + settings.tlsSetting.trimmed();
+    } else {
+        const QString detail =
+            QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        reason = CurlSupport::explain(code, detail);
+    }
+    return SmtpClient::Failure(kindOf(code),
+                               withoutSecret(prefix + QStringLiteral(": ") + reason,
+                                             settings.password));
 }
 
 } // namespace
@@ -349,12 +384,9 @@ void SmtpClient::send(const Settings &settings, const MailMessage &message)
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
-        const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
-        throw Failure(kindOf(code), withoutSecret(QStringLiteral("Falha ao enviar o e-mail pelo servidor %1:%2: %3")
-                                      .arg(host)
-                                      .arg(port)
-                                      .arg(CurlSupport::explain(code, detail)),
-                                  settings.password));
+        throw failureOf(code, errorText,
+                        QStringLiteral("Falha ao enviar o e-mail pelo servidor %1:%2").arg(host).arg(port),
+                        settings);
     }
 }
 
@@ -379,12 +411,8 @@ void SmtpClient::login(const Settings &settings)
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
-        const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
-        throw Failure(kindOf(code),
-                      withoutSecret(QStringLiteral("Falha ao conectar ao servidor %1:%2: %3")
-                                        .arg(host)
-                                        .arg(port)
-                                        .arg(CurlSupport::explain(code, detail)),
-                                    settings.password));
+        throw failureOf(code, errorText,
+                        QStringLiteral("Falha ao conectar ao servidor %1:%2").arg(host).arg(port),
+                        settings);
     }
 }

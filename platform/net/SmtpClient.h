@@ -4,21 +4,36 @@
 #include "platform/net/MailMessage.h"
 
 // Sends e-mail through an SMTP server with libcurl: MIME with UTF-8 headers, plain and HTML
-// bodies and attachments; TLS either from the start (usually port 465) or asked for with
-// STARTTLS, and then required. Server certificates and host names are verified against the
-// system's store plus an optional CA bundle, as the HTTP client does.
+// bodies and attachments; TLS either from the start (usually port 465) or by STARTTLS.
+// Server certificates and host names are verified against the system's store plus an optional
+// CA bundle, as the HTTP client does.
+//
+// A user name and password never cross the network in clear, whatever the settings: without
+// TLS from the start, an account with a user is sent only after STARTTLS, and a server that
+// does not offer it is left before any login (Failure::NoTls).
 class SmtpClient
 {
 public:
-    enum class Security { None, StartTls, ImplicitTls };
+    enum class Security {
+        // STARTTLS whenever the server offers it; a server that does not gets the message in
+        // clear only when there is no login to send.
+        StartTlsWhenOffered,
+        // STARTTLS, required even without a login.
+        StartTls,
+        // TLS from the start (smtps).
+        ImplicitTls,
+    };
 
     struct Settings
     {
         QString host;
         int port = 0; // 0: 465 with implicit TLS, 25 otherwise
-        Security security = Security::None;
+        Security security = Security::StartTlsWhenOffered;
         QString user; // empty: no authentication
         QString password;
+        // Where the user turns TLS on for this account, in the program's words; told when a
+        // server offers none.
+        QString tlsSetting;
         QString caBundleFile; // authorities trusted besides the system's store
         bool verifyServer = true;
         int connectTimeoutMs = 30000;
@@ -34,7 +49,8 @@ public:
     class Failure : public Error
     {
     public:
-        enum Kind { Other, Connection, Tls, Login, Refused };
+        // NoTls: the server offers no TLS and a login would have gone in clear.
+        enum Kind { Other, Connection, Tls, NoTls, Login, Refused };
         Failure(Kind kind, QString message) : Error(std::move(message)), m_kind(kind) {}
         Kind kind() const { return m_kind; }
 

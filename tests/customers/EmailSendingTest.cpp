@@ -79,18 +79,43 @@ TEST_F(EmailSending, EachPortDeliversWithItsOwnSecurity)
         LoopbackSmtpServer::Tls tls;
         bool overTls;
     };
-    for (const Case &c : {Case{"25", LoopbackSmtpServer::Tls::None, false},
+    // Port 25 uses STARTTLS when the server offers it, even one that would take the login
+    // before it.
+    for (const Case &c : {Case{"25", LoopbackSmtpServer::Tls::StartTls, true},
                           Case{"465", LoopbackSmtpServer::Tls::Implicit, true},
                           Case{"587", LoopbackSmtpServer::Tls::StartTls, true}}) {
         SCOPED_TRACE(c.port);
-        LoopbackSmtpServer server(options(c.tls));
+        LoopbackSmtpServer::Options o = options(c.tls);
+        o.authBeforeTls = true;
+        LoopbackSmtpServer server(o);
         pointAt(server);
         EXPECT_TRUE(send(c.port)) << messages->texts().join("\n").toStdString();
         ASSERT_EQ(server.messages().size(), 1);
         EXPECT_EQ(server.messages()[0].overTls, c.overTls);
         EXPECT_EQ(server.messages()[0].user, QByteArray(kUser));
+        EXPECT_EQ(server.loginsInClear(), 0);
     }
     EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+// A server without TLS on port 25 never gets the login, neither from the sending nor from the
+// settings' test; the user is told which setting to change.
+TEST_F(EmailSending, AServerWithoutTlsGetsNoLogin)
+{
+    LoopbackSmtpServer server(options(LoopbackSmtpServer::Tls::None));
+    pointAt(server);
+    EXPECT_FALSE(send("25"));
+    EXPECT_FALSE(TestarContaSMTP("localhost", "25", kUser, kSenha));
+    EXPECT_EQ(server.loginsInClear(), 0);
+    EXPECT_TRUE(server.messages().isEmpty());
+    const QStringList shown = messages->texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+    for (const QString &texto : shown) {
+        EXPECT_TRUE(texto.contains("não oferece conexão segura (STARTTLS)")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Informe em \"Porta\" da configuração de e-mail"))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(kSenha));
+    }
 }
 
 TEST_F(EmailSending, TheMessageCarriesItsPartsAsTheAccountSendsThem)
@@ -121,7 +146,7 @@ TEST_F(EmailSending, TheMessageCarriesItsPartsAsTheAccountSendsThem)
 
 TEST_F(EmailSending, AnEmptyBodyGoesAsThreeDots)
 {
-    LoopbackSmtpServer server(options(LoopbackSmtpServer::Tls::None));
+    LoopbackSmtpServer server(options(LoopbackSmtpServer::Tls::StartTls));
     pointAt(server);
     ASSERT_TRUE(send("25", kSenha, "   "));
     EXPECT_EQ(MimePart::parse(server.messages()[0].data).leaves()[0].body, "...");

@@ -138,7 +138,7 @@ TEST(SmtpClient, StartTlsIsRequiredAndPlainServersNeedNoAccount)
     {
         // A relay without TLS or authentication (an office's own server).
         LoopbackSmtpServer server;
-        SmtpClient::Settings s = account(server, SmtpClient::Security::None);
+        SmtpClient::Settings s = account(server, SmtpClient::Security::StartTlsWhenOffered);
         s.user.clear();
         s.password.clear();
         SmtpClient::send(s, simpleMessage());
@@ -146,6 +146,70 @@ TEST(SmtpClient, StartTlsIsRequiredAndPlainServersNeedNoAccount)
         EXPECT_FALSE(server.messages().front().overTls);
         EXPECT_EQ(MimePart::parse(server.messages().front().data).leaves().front().body,
                   QByteArray("Olá"));
+    }
+}
+
+// Without TLS from the start, STARTTLS is used whenever the server offers it, also by a server
+// that would take the login before it; a server that offers no TLS is left before the login,
+// with the setting to change named. Sending and the account test alike.
+TEST(SmtpClient, ALoginNeverCrossesTheNetworkInClear)
+{
+    using Tls = LoopbackSmtpServer::Tls;
+    const QString ajuste = QStringLiteral("Marque a conexão segura na configuração.");
+    struct Case
+    {
+        const char *name;
+        Tls serverTls;
+        bool withLogin;
+        bool accountTestOnly;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"server offers STARTTLS and a login before it", Tls::StartTls, true, false, true},
+        {"the account test, same server", Tls::StartTls, true, true, true},
+        {"no login: the message still goes over TLS", Tls::StartTls, false, false, true},
+        {"server without TLS", Tls::None, true, false, false},
+        {"the account test, server without TLS", Tls::None, true, true, false},
+    };
+    for (const Case &c : cases) {
+        LoopbackSmtpServer::Options o = serverOptions(c.serverTls);
+        o.authBeforeTls = true;
+        if (!c.withLogin)
+            o.user.clear();
+        LoopbackSmtpServer server(o);
+        SmtpClient::Settings s = account(server, SmtpClient::Security::StartTlsWhenOffered);
+        s.tlsSetting = ajuste;
+        if (!c.withLogin) {
+            s.user.clear();
+            s.password.clear();
+        }
+        QString error;
+        SmtpClient::Failure::Kind kind = SmtpClient::Failure::Other;
+        try {
+            if (c.accountTestOnly)
+                SmtpClient::login(s);
+            else
+                SmtpClient::send(s, simpleMessage());
+        } catch (const SmtpClient::Failure &f) {
+            error = f.message();
+            kind = f.kind();
+        }
+        EXPECT_EQ(server.loginsInClear(), 0) << c.name;
+        if (c.delivered) {
+            EXPECT_EQ(error, QString()) << c.name;
+            if (!c.accountTestOnly) {
+                ASSERT_EQ(server.messages().size(), 1) << c.name;
+                EXPECT_TRUE(server.messages().front().overTls) << c.name;
+                EXPECT_EQ(server.messages().front().user,
+                          c.withLogin ? QByteArray(kUser) : QByteArray()) << c.name;
+            }
+        } else {
+            EXPECT_EQ(kind, SmtpClient::Failure::NoTls) << c.name;
+            EXPECT_TRUE(error.contains(QStringLiteral("não oferece conexão segura (STARTTLS)")))
+                << c.name << ": " << error.toStdString();
+            EXPECT_TRUE(error.contains(ajuste)) << c.name;
+            EXPECT_TRUE(server.messages().isEmpty()) << c.name;
+        }
     }
 }
 
@@ -243,4 +307,19 @@ TEST(MailComponent, ABusyServerIsTriedAgainUpToTheAttemptsAWrongPasswordOnlyOnce
     EXPECT_TRUE(erroDe(*m).contains("o servidor recusou o usuário ou a senha"));
     EXPECT_EQ(seguro.connections(), 1);
     EXPECT_EQ(seguro.failedLogins(), 1);
+
+    // Nor a server that offers no TLS, which never gets the login; the account's setting is
+    // named.
+    LoopbackSmtpServer::Options semTls = serverOptions(LoopbackSmtpServer::Tls::None);
+    LoopbackSmtpServer aberto(semTls);
+    auto semSsl = componente(aberto, 3);
+    semSsl->Username = QString::fromLatin1(kUser);
+    semSsl->Password = QString::fromLatin1(kSenha);
+    semSsl->TlsSetting = QStringLiteral("Marque \"Autenticação SSL\".");
+    const QString erro = erroDe(*semSsl);
+    EXPECT_TRUE(erro.contains("Marque \"Autenticação SSL\".")) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(kSenha));
+    EXPECT_EQ(aberto.connections(), 1);
+    EXPECT_EQ(aberto.loginsInClear(), 0);
+    EXPECT_TRUE(aberto.messages().isEmpty());
 }

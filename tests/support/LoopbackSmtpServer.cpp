@@ -115,8 +115,10 @@ void LoopbackSmtpServer::serve(int client)
     }
     c.send("220 loopback ESMTP");
     const bool authRequired = !m_options.user.isEmpty();
-    // STARTTLS, when offered, comes before anything else but EHLO.
+    // STARTTLS, when offered, comes before anything else but EHLO (AUTH too, unless the
+    // server is a lax one).
     auto secure = [&] { return m_options.tls != Tls::StartTls || c.overTls(); };
+    auto authOffered = [&] { return secure() || m_options.authBeforeTls; };
     QByteArray user;
     Message message;
     QByteArray line;
@@ -137,7 +139,7 @@ void LoopbackSmtpServer::serve(int client)
             c.send("250-loopback greets " + argument);
             if (m_options.tls == Tls::StartTls && !c.overTls())
                 c.send("250-STARTTLS");
-            if (authRequired && secure())
+            if (authRequired && authOffered())
                 c.send("250-AUTH PLAIN LOGIN");
             c.send("250 SIZE 20971520");
         } else if (verb == "HELO") {
@@ -155,7 +157,9 @@ void LoopbackSmtpServer::serve(int client)
             user.clear();
             message = Message();
         } else if (verb == "AUTH") {
-            if (!authRequired || !secure()) {
+            if (!c.overTls())
+                ++m_loginsInClear;
+            if (!authRequired || !authOffered()) {
                 c.send("503 5.5.1 Not available");
                 continue;
             }

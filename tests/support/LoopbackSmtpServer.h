@@ -16,7 +16,7 @@ typedef struct ssl_ctx_st SSL_CTX;
 // DATA, RSET, NOOP, QUIT) and records every message it accepts. TLS (from the start or by
 // STARTTLS, which it then requires before AUTH and MAIL) uses a certificate and key in PEM
 // files, such as TestPki's server certificate. With a user set, it asks for authentication
-// before MAIL.
+// before MAIL. It counts every AUTH that reaches it outside TLS, whether it takes it or not.
 class LoopbackSmtpServer
 {
 public:
@@ -33,6 +33,8 @@ public:
         QList<QByteArray> rejectedRecipients;
         // The first connections are turned away at once with 421, as a busy server does.
         int busyConnections = 0;
+        // Offers and takes AUTH before STARTTLS too, as lax servers do.
+        bool authBeforeTls = false;
     };
 
     struct Message
@@ -56,6 +58,8 @@ public:
     // Connections that ended in a failed TLS handshake, and failed logins.
     int failedHandshakes() const { return m_failedHandshakes; }
     int failedLogins() const { return m_failedLogins; }
+    // AUTH commands received outside TLS (a password that crossed the network in clear).
+    int loginsInClear() const { return m_loginsInClear; }
     // Every connection made, the refused ones included.
     int connections() const { return m_connections; }
 
@@ -67,6 +71,7 @@ private:
     SSL_CTX *m_context = nullptr;
     std::atomic<int> m_failedHandshakes{0};
     std::atomic<int> m_failedLogins{0};
+    std::atomic<int> m_loginsInClear{0};
     std::atomic<int> m_connections{0};
     mutable std::mutex m_mutex;
     QList<Message> m_messages;

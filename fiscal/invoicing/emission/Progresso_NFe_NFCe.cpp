@@ -2640,7 +2640,14 @@ void TfProgresso_NFe_NFCe::configurarEmail()
     mail.From = r->Emit_Email.trimmed().isEmpty() ? r->Email_USUARIO : r->Emit_Email;
     mail.FromName = r->Emit_Fantsia;
     mail.SetSSL = r->Email_Autentica_SSL == QLatin1String("S");
+    // Unticked, the mail goes by STARTTLS whenever the server offers it, as every mail of the
+    // program does; a server that does not offer it gets no login (the mail is refused before
+    // the password is sent).
     mail.SetTLS = false;
+    mail.TlsSetting = QStringLiteral(
+        "Marque \"Autenticação SSL\" (com a porta SSL do servidor, em geral 465) na aba "
+        "\"Configura Dados NF-e\" do cadastro da Empresa, ou use um servidor que ofereça "
+        "STARTTLS.");
 }
 
 void TfProgresso_NFe_NFCe::EnviarEmailNFe()

@@ -67,6 +67,10 @@ TEST_F(DANFeEmissaoTest, TransmissionPrintsTheDanfeLeavesItsPdfAndMailsBoth)
 
     const auto mensagens = smtp.messages();
     ASSERT_EQ(mensagens.size(), 1);
+    // "Autenticação SSL" unticked: STARTTLS, the login only after it.
+    EXPECT_TRUE(mensagens.first().overTls);
+    EXPECT_EQ(mensagens.first().user, QByteArray("nfe@loja.com.br"));
+    EXPECT_EQ(smtp.loginsInClear(), 0);
     const QString corpo = QString::fromUtf8(mensagens.first().data);
     EXPECT_TRUE(corpo.contains(chave + "-nfe.xml"));
     EXPECT_TRUE(corpo.contains(chave + "-nfe.pdf"));
@@ -75,7 +79,7 @@ TEST_F(DANFeEmissaoTest, TransmissionPrintsTheDanfeLeavesItsPdfAndMailsBoth)
 // The window's mail tries a busy server three times: turned away twice, it gets through.
 TEST_F(DANFeEmissaoTest, TheDocumentsMailGetsThroughAServerBusyTwice)
 {
-    LoopbackSmtpServer::Options opcoes;
+    LoopbackSmtpServer::Options opcoes = servidorDeCorreio();
     opcoes.busyConnections = 2;
     LoopbackSmtpServer ocupado(opcoes);
     config.set([&](IssuerConfigurationForTest::Registro &r) { r.Email_PORTA = ocupado.port(); });
@@ -87,6 +91,31 @@ TEST_F(DANFeEmissaoTest, TheDocumentsMailGetsThroughAServerBusyTwice)
     EXPECT_EQ(ocupado.connections(), 3);
     ASSERT_EQ(ocupado.messages().size(), 1) << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(ocupado.messages().first().data.contains((chave + "-nfe.pdf").toLatin1()));
+}
+
+// A server that offers no TLS never gets the password: the mail is refused before the login,
+// and the message names the setting that turns TLS on.
+TEST_F(DANFeEmissaoTest, TheDocumentsMailIsNotSentToAServerWithoutTls)
+{
+    LoopbackSmtpServer::Options opcoes = servidorDeCorreio();
+    opcoes.tls = LoopbackSmtpServer::Tls::None;
+    LoopbackSmtpServer aberto(opcoes);
+    config.set([&](IssuerConfigurationForTest::Registro &r) { r.Email_PORTA = aberto.port(); });
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto janela = janelaDaNota();
+    executar(*janela);
+    EXPECT_EQ(aberto.loginsInClear(), 0);
+    EXPECT_TRUE(aberto.messages().isEmpty());
+    // Refused once: a server without TLS is not tried again.
+    EXPECT_EQ(aberto.connections(), 1);
+    const QString textos = messages->texts().join('\n');
+    EXPECT_TRUE(textos.contains(QStringLiteral("não oferece conexão segura (STARTTLS)")))
+        << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("\"Autenticação SSL\""))) << textos.toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("segredo-smtp")));
+    // The nota itself stays authorised.
+    EXPECT_TRUE(QFile::exists(autorizada(chave, "-procNFe.xml")));
 }
 
 TEST_F(DANFeEmissaoTest, VisualizarDanfeShowsTheStoredDocumentAgain)

@@ -14,6 +14,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/net/DAVeZivo.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/Handlers.h"
 
@@ -179,6 +180,7 @@ protected:
         sefaz.writeServiceTable(tabela);
         conf.Arquivos().SetIniServicos(tabela);
         conf.WebServices().SetArquivoCAs(TestPki::files().caCert);
+        j.DAVeZivo().CaBundleFile = TestPki::files().caCert;
         conf.Certificados().SetVerificarValidade(false);
         conf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
         conf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
@@ -235,9 +237,24 @@ protected:
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
     }
 
+    // The issuer's mail server: it offers STARTTLS, and would take the login before it as a
+    // lax server does (loginsInClear() tells whether one came).
+    static LoopbackSmtpServer::Options servidorDeCorreio(const QByteArray &usuario = "nfe@loja.com.br",
+                                                         const QByteArray &senha = "segredo-smtp")
+    {
+        LoopbackSmtpServer::Options o;
+        o.tls = LoopbackSmtpServer::Tls::StartTls;
+        o.certFile = TestPki::files().serverCert;
+        o.keyFile = TestPki::files().serverKey;
+        o.authBeforeTls = true;
+        o.user = usuario;
+        o.password = senha;
+        return o;
+    }
+
     QTemporaryDir m_xml;
     FakeTaxAuthority sefaz;
-    LoopbackSmtpServer smtp;
+    LoopbackSmtpServer smtp{servidorDeCorreio()};
     IssuerConfigurationForTest config;
     IssuerConfigurationForTest::Registro m_emissor;
 };

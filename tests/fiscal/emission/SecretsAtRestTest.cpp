@@ -178,12 +178,7 @@ protected:
         return janela;
     }
 
-    LoopbackSmtpServer correio{[] {
-        LoopbackSmtpServer::Options o;
-        o.user = kUsuarioSmtp;
-        o.password = kSenhaSmtp.toUtf8();
-        return o;
-    }()};
+    LoopbackSmtpServer correio{servidorDeCorreio(kUsuarioSmtp, kSenhaSmtp.toUtf8())};
     std::unique_ptr<FakeSmsProviders> providers;
 };
 
