@@ -155,6 +155,13 @@ QString pastaIntegracao()
                        QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"));
 }
 
+QString arquivoAutoridades()
+{
+    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"),
+                       QStringLiteral("NFe"), QStringLiteral("ArquivoCAs"))
+        .trimmed();
+}
+
 ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
 {
     if (!lista->active())

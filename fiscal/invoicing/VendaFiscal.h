@@ -69,6 +69,10 @@ int ModalidadeFrete(int tipoFrete);
 
 // The outside integrator's folder: DiretorioNFe of the [NFe] section of ConfigCaminhos.ini.
 QString pastaIntegracao();
+// The workstation's file of ICP-Brasil certificate authorities (PEM): ArquivoCAs of the [NFe]
+// section of ConfigCaminhos.ini, trimmed; empty when not set. The authority's servers are
+// trusted through it, and received notas' signatures are checked against it.
+QString arquivoAutoridades();
 
 // The row of a lookup list (opened when closed) whose key has the value, or nullptr.
 ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave);

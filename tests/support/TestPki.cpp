@@ -89,11 +89,17 @@ void makeIn(const QString &f)
     pfx(f, "other");
     openssl(f, {"pkcs12", "-export", "-legacy", "-inkey", "company.key", "-in", "company.crt",
                 "-passout", QStringLiteral("pass:") + kSenha, "-out", "legacy.pfx"});
+    openssl(f, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "impostor.key",
+                "-out", "impostor.crt", "-days", "365", "-subj",
+                QStringLiteral("/C=BR/CN=QUALQUER UM:%1").arg(kCNPJ), "-addext",
+                QStringLiteral("subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:%1").arg(kCNPJ)});
+    openssl(f, {"pkcs12", "-export", "-inkey", "impostor.key", "-in", "impostor.crt",
+                "-passout", QStringLiteral("pass:") + kSenha, "-out", "impostor.pfx"});
 }
 
 // The folder of the certificates. A test run that names a folder of its own
 // (BRENTA_TEST_DB_DIR) makes them once there for all its test processes, the first one
-// making them while the others wait: six RSA keys cost a second or two of CPU. Otherwise
+// making them while the others wait: seven RSA keys cost a second or two of CPU. Otherwise
 // each process makes them in a temporary folder of its own.
 QString folder()
 {
@@ -136,6 +142,7 @@ Files make()
     files.personPfx = f + "/person.pfx";
     files.legacyPfx = f + "/legacy.pfx";
     files.otherCompanyPfx = f + "/other.pfx";
+    files.impostorPfx = f + "/impostor.pfx";
     return files;
 }
 

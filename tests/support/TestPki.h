@@ -33,6 +33,9 @@ struct Files
     QString personPfx;     // "FULANO DE TAL", CPF only in the other name
     QString legacyPfx;     // the company certificate protected the old way (RC2, 3DES)
     QString otherCompanyPfx; // a certificate of another company, from the same authority
+    // "QUALQUER UM", self-signed, carrying the company's CNPJ in its other name: a forger's
+    // certificate that no authority issued.
+    QString impostorPfx;
 };
 
 // Raises std::runtime_error when openssl fails.

@@ -26,6 +26,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "platform/net/DAVeZivo.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -677,6 +678,11 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
     conf.WebServices().SetProxyPort(QString());
     conf.WebServices().SetProxyUser(QString());
     conf.WebServices().SetProxyPass(QString());
+    // The workstation's ICP-Brasil authorities, beside the system's, for the authority's
+    // servers (the same file the received notas' signatures are checked against).
+    const QString autoridades = VendaFiscal::arquivoAutoridades();
+    if (!autoridades.isEmpty())
+        conf.WebServices().SetArquivoCAs(autoridades);
 
     for (const char *sub : {"Logs", "Cancelado", "CCe", "Inutilizado", "DPEC", "Evento_Log",
                             "Autorizada"})

@@ -2,6 +2,7 @@
 
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/security/DFeSSL.h"
+#include "fiscal/services/security/IssuerCertificate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -117,49 +118,6 @@ QString nomeDistinto(const X509_NAME *nome)
     return QString::fromUtf8(dados, tamanho);
 }
 
-// Blanks and control characters off both ends, as the byte values of the other-name
-// headers that an ICP-Brasil issuer may leave in front of the number are.
-QByteArray aparar(QByteArray valor)
-{
-    while (!valor.isEmpty() && uchar(valor.front()) <= ' ')
-        valor.remove(0, 1);
-    while (!valor.isEmpty() && uchar(valor.back()) <= ' ')
-        valor.chop(1);
-    return valor;
-}
-
-// The value of the ICP-Brasil other name whose OID ends with the marker (the last bytes of
-// the OID and the explicit-value tag), searched in the raw extension values in order.
-QByteArray valorOutroNome(const X509 *cert, const QByteArray &marcador)
-{
-    for (int i = 0; i < X509_get_ext_count(cert); ++i) {
-        const ASN1_OCTET_STRING *dados = X509_EXTENSION_get_data(X509_get_ext(cert, i));
-        const QByteArray bytes(reinterpret_cast<const char *>(ASN1_STRING_get0_data(dados)),
-                               ASN1_STRING_length(dados));
-        const qsizetype p = bytes.indexOf(marcador);
-        if (p < 0 || p + marcador.size() >= bytes.size())
-            continue;
-        const int tamanho = uchar(bytes.at(p + marcador.size()));
-        QByteArray valor = bytes.mid(p + marcador.size() + 1, tamanho);
-        if (valor.size() >= 2 && valor.at(0) == 0x04)
-            valor = valor.mid(2, uchar(valor.at(1)));
-        return valor;
-    }
-    return QByteArray();
-}
-
-QString documentoDasExtensoes(const X509 *cert)
-{
-    const QByteArray cnpj = valorOutroNome(cert, QByteArray("\x01\x03\x03\xA0", 4));
-    if (!cnpj.isEmpty())
-        return QString::fromLatin1(aparar(cnpj).left(14));
-    // A personal certificate: the holder's birth date (8 digits), then the CPF.
-    const QByteArray titular = valorOutroNome(cert, QByteArray("\x01\x03\x01\xA0", 4));
-    if (!titular.isEmpty())
-        return QString::fromLatin1(aparar(titular).mid(8, 11));
-    return QString();
-}
-
 QDateTime fimValidade(const X509 *cert)
 {
     tm t{};
@@ -259,7 +217,7 @@ void TDFeOpenSSL::lerDadosCertificado()
         FpDadosCertificado.SetThumbPrint(hexa(sha1, int(tamanho)));
     FpDadosCertificado.SetSubjectName(nomeDistinto(X509_get_subject_name(FCert)));
     if (FpDadosCertificado.CNPJ().isEmpty())
-        FpDadosCertificado.SetCNPJ(documentoDasExtensoes(FCert));
+        FpDadosCertificado.SetCNPJ(icpBrasilTaxpayerNumber(FCert));
     FpDadosCertificado.SetDataVenc(fimValidade(FCert));
     FpDadosCertificado.SetIssuerName(nomeDistinto(X509_get_issuer_name(FCert)));
     unsigned char *der = nullptr;
