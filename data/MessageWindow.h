@@ -11,12 +11,14 @@
 class MessageWindow
 {
 public:
-    explicit MessageWindow(const QString &text, int pointSize = 0)
+    // With steps, a gauge under the text runs from 0 to steps (setProgress).
+    explicit MessageWindow(const QString &text, int pointSize = 0, int steps = -1)
     {
         UserFeedback::WindowLook look;
         look.text = text;
         look.secondLine = QStringLiteral("executando...");
         look.pointSize = pointSize;
+        look.steps = steps;
         look.current = true;
         m_window = UserFeedback::openWindow(look);
         m_window->refresh(UserFeedback::Events::NoUserInput);
@@ -29,6 +31,16 @@ public:
     {
         if (!m_window)
             return;
+        m_window->setText(text, QStringLiteral("executando..."));
+        m_window->refresh(UserFeedback::Events::NoUserInput);
+    }
+
+    // The gauge's value and the main line together, painted once.
+    void setProgress(int value, const QString &text)
+    {
+        if (!m_window)
+            return;
+        m_window->setProgress(value);
         m_window->setText(text, QStringLiteral("executando..."));
         m_window->refresh(UserFeedback::Events::NoUserInput);
     }

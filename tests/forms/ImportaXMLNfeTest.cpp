@@ -1,6 +1,7 @@
 #include "support/SalesFixture.h"
 
 #include "fiscal/NFeDocumentos.h"
+#include "fiscal/SecurityTestSupport.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "support/Screenshots.h"
 #include "support/TestPki.h"
@@ -9,6 +10,7 @@
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/ReferenceLookups.h"
+#include "data/UserFeedback.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -136,6 +138,10 @@ protected:
         db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
         // The sale fixture wrote NCM 1 by hand: new NCM rows take their keys after it.
         db().execute("alter sequence GEN_PRODUTO_NCM_SH_ID restart with 10");
+        // The workstation's ICP-Brasil authorities: here the test authority.
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("ArquivoCAs"), TestPki::files().caCert);
+        ASSERT_TRUE(ini.save());
         onDialog = [this](QDialog *d) -> int {
             if (auto *arquivos = qobject_cast<QFileDialog *>(d)) {
                 arquivosPedidos << arquivos->windowTitle();
@@ -160,7 +166,7 @@ protected:
     }
 
     // The document signed with the test certificate by the fiscal component, as a supplier's
-    // program sends it.
+    // program sends it; issued tomorrow at 14:30, within the test certificate's validity.
     NotaFiscal &documentoAssinado(const std::function<void(TNFe &)> &ajuste = {})
     {
         TConfiguracoesNFe &conf = emissor.Configuracoes();
@@ -174,10 +180,31 @@ protected:
         emissor.NotasFiscais().Clear();
         NotaFiscal &nota = emissor.NotasFiscais().Add();
         preencherDocumento(nota.NFe());
+        emitidoAmanha(nota.NFe());
         if (ajuste)
             ajuste(nota.NFe());
         nota.Assinar();
         return nota;
+    }
+
+    static void emitidoAmanha(TNFe &nfe)
+    {
+        const QDate amanha = QDate::currentDate().addDays(1);
+        nfe.Ide.dEmi = QDateTime(amanha, QTime(14, 30));
+        if (nfe.Ide.dSaiEnt.isValid())
+            nfe.Ide.dSaiEnt = QDateTime(amanha, QTime(16, 0));
+    }
+
+    // The same document signed with another certificate by the supplier's own program (which
+    // checks nothing of it).
+    QString documentoAssinadoCom(const QString &pfx)
+    {
+        TTucaNFe programa;
+        NotaFiscal &nota = programa.NotasFiscais().Add();
+        preencherDocumento(nota.NFe());
+        emitidoAmanha(nota.NFe());
+        auto ssl = SecurityTest::facade(pfx);
+        return ssl->Assinar(nota.GerarXML(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
     }
 
     QString gravar(const QString &nome, const QByteArray &conteudo)
@@ -460,6 +487,118 @@ TEST_F(ImportaXMLNfe, UnsignedTamperedAndUnreadableFilesAreRefused)
     EXPECT_TRUE(tela->edtQtdeTotalItens->text().isEmpty());
 }
 
+// The signature is checked against the issuer: the test ICP chain's certificate of the issuer
+// is shown confirmed; a forger's self-signed certificate leaves the nota flagged (it may still
+// be entered, after the warning); another company's certificate refuses the file.
+TEST_F(ImportaXMLNfe, ASignatureIsConfirmedFlaggedOrRefusedByItsCertificate)
+{
+    auto tela = abrirTela();
+    abrir(*tela, xmlAssinado());
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
+    EXPECT_FALSE(messages->contains("assinatura")) << mensagens().toStdString();
+    EXPECT_TRUE(tela->lblAssinatura->isVisible());
+    EXPECT_EQ(tela->lblAssinatura->text(),
+              "Assinatura digital conferida: certificado ICP-Brasil de LOJA EXEMPLO LTDA "
+              "(11.222.333/0001-81), válido na emissão da nota.");
+
+    messages->clear();
+    abrir(*tela, gravar("forjada.xml", documentoAssinadoCom(TestPki::files().impostorPfx).toUtf8()));
+    EXPECT_TRUE(messages->contains("Só a integridade do XML da NF-e foi conferida: o emitente não "
+                                   "foi confirmado.\nNF-e 4321: o certificado é autoassinado"))
+        << mensagens().toStdString();
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3);
+    EXPECT_TRUE(tela->ac_inlcuirnovos->isEnabled());
+    const QString aviso = tela->lblAssinatura->text();
+    EXPECT_TRUE(aviso.startsWith("ATENÇÃO: só a integridade do XML foi conferida; o emitente NÃO "
+                                 "foi confirmado. NF-e 4321: o certificado é autoassinado"))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("conferida:")) << "never shown as a checked signature";
+    screenshotIfAsked(tela.get(), QStringLiteral("ImportaXMLNfe-assinatura-nao-confirmada"));
+
+    messages->clear();
+    abrir(*tela, gravar("outra.xml", documentoAssinadoCom(TestPki::files().otherCompanyPfx).toUtf8()));
+    EXPECT_TRUE(messages->contains("A NF-e foi assinada com o certificado de outra pessoa, não do "
+                                   "emitente. O arquivo não será importado.\nNF-e 4321: o "
+                                   "certificado é de EMPRESA INTRUSA SA (99.888.777/0001-00)"))
+        << mensagens().toStdString();
+    EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+    EXPECT_TRUE(tela->cdsNotasFiscaisEmitentes->isEmpty());
+    EXPECT_FALSE(tela->lblAssinatura->isVisible());
+    EXPECT_FALSE(tela->ac_inlcuirnovos->isEnabled());
+}
+
+// A file far larger than any file of real notas is refused before it is read; one of several
+// notas is read with the progress shown in the wait window's gauge.
+TEST_F(ImportaXMLNfe, AnOversizedFileIsRefusedUnreadAndSeveralNotasShowTheirProgress)
+{
+    auto tela = abrirTela();
+    const QString grande = m_dir.filePath(QStringLiteral("grande.xml"));
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(200LL * 1024 * 1024)); // sparse: no disk is written
+    }
+    abrir(*tela, xmlAssinado());
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3);
+    messages->clear();
+    abrir(*tela, grande);
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção... O arquivo grande.xml tem 200,0 MB, mais que os 100 MB que um "
+                          "arquivo de NF-e pode ter. Ele não será lido."});
+    EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+    EXPECT_EQ(tela->TucaNFe().NotasFiscais().Count(), 0);
+    QFile::remove(grande);
+
+    // Three notas of the supplier in one file, each with its own number.
+    QByteArray varias;
+    for (int numero : {4321, 4322, 4323})
+        varias += documentoAssinado([numero](TNFe &n) { n.Ide.nNF = numero; }).XMLAssinado().toUtf8() + "\n";
+    struct Janela
+    {
+        int passos;
+        QString inicio;
+        int feito = 0;
+        QString texto;
+    };
+    auto janelas = std::make_shared<QList<Janela>>();
+    struct Gravadora : UserFeedback::Window
+    {
+        std::shared_ptr<QList<Janela>> lista;
+        qsizetype i;
+        void setText(const QString &t, const QString &) override { (*lista)[i].texto = t; }
+        void setProgress(int v) override { (*lista)[i].feito = v; }
+        int progress() const override { return lista->at(i).feito; }
+        void refresh(UserFeedback::Events) override {}
+    };
+    const auto anterior = UserFeedback::setWindowFactory([janelas](const UserFeedback::WindowLook &look) {
+        janelas->append({look.steps, look.text});
+        auto w = std::make_unique<Gravadora>();
+        w->lista = janelas;
+        w->i = janelas->size() - 1;
+        return std::unique_ptr<UserFeedback::Window>(std::move(w));
+    });
+    messages->clear();
+    abrir(*tela, gravar("varias.xml", varias));
+    UserFeedback::setWindowFactory(anterior);
+    EXPECT_EQ(tela->edtQtdeNotas->text(), "3") << mensagens().toStdString();
+    EXPECT_EQ(tela->cdsNotasFiscaisEmitentes->recordCount(), 3);
+    EXPECT_EQ(tela->lblAssinatura->text(),
+              "Assinaturas digitais conferidas: as 3 notas foram assinadas com certificados "
+              "ICP-Brasil dos seus emitentes, válidos na emissão.");
+    // Reading, checking, the headers and the items: each with its gauge run to the end.
+    QStringList etapas;
+    for (const Janela &j : *janelas) {
+        if (j.passos <= 0)
+            continue;
+        etapas << j.inicio;
+        EXPECT_EQ(j.feito, j.passos) << j.inicio.toStdString();
+    }
+    EXPECT_EQ(etapas, (QStringList{"Aguarde...Lendo as notas do arquivo...",
+                                   "Aguarde...Conferindo a assinatura da NF-e ",
+                                   "Aguarde...Inserindo Notas Fiscais do XML...",
+                                   "Aguarde...Inserindo Itens Produto do XML..."}));
+}
+
 // The document in the TXT layout (unsigned by nature) is read and imported alike.
 TEST_F(ImportaXMLNfe, TxtLayoutImportsAlike)
 {
@@ -472,6 +611,9 @@ TEST_F(ImportaXMLNfe, TxtLayoutImportsAlike)
     abrir(*tela, txt);
     ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
     EXPECT_EQ(tela->cdsNotasFiscaisEmitentes->fieldByName("nNF")->asString(), "4321");
+    // Nothing vouches for a TXT file, and the screen says so.
+    EXPECT_TRUE(tela->lblAssinatura->isVisible());
+    EXPECT_TRUE(tela->lblAssinatura->text().startsWith("Arquivo TXT: não traz assinatura digital"));
     EXPECT_EQ(tela->edtQtdeTotalItens->text(), "8,0000");
     UserInput::chooseKey(tela->cbMarca, 1);
     incluirAtualizarImportar(*tela);

@@ -4,6 +4,7 @@
 #include "customers/ConsultaFornecedor.h"
 #include "data/MessageWindow.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/dfe/Configuracoes.h"
@@ -28,6 +29,7 @@
 #include "core/PartyLookups.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -36,6 +38,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,6 +62,16 @@ using ImportaXMLNfeComum::txt;
 
 namespace {
 
+// Real documents stay far below this: an authorised NF-e is at most a few hundred kilobytes
+// (the authority takes batches of up to 500 KB), so a file of thousands of them fits. A larger
+// file is refused before it is read, as it would only hold the program.
+constexpr qint64 kMaximoMB = 100;
+constexpr qint64 kTamanhoMaximoArquivo = kMaximoMB * 1024 * 1024;
+// The NF-e layout numbers items from 1 to 990: a document with more is no NF-e.
+constexpr int kMaximoItens = 990;
+
+const QString kLendoArquivo = QStringLiteral("Aguarde...Lendo as notas do arquivo...");
+const QString kConferindo = QStringLiteral("Aguarde...Conferindo a assinatura da NF-e ");
 const QString kAguardeNotas = QStringLiteral("Aguarde...Inserindo Notas Fiscais do XML...");
 const QString kAguardeItens = QStringLiteral("Aguarde...Inserindo Itens Produto do XML...");
 const QString kFinalizado = QStringLiteral("Processo finalizado com sucesso!!!");
@@ -86,12 +99,28 @@ QString cnpjEmpresaAtual()
         .trimmed();
 }
 
-// The window of a long step, closed before any message about how it ended.
+// The window of a long step, closed before any message about how it ended. With steps it
+// shows a gauge. It is painted at most ten times a second: painting each of thousands of
+// documents or items would take longer than the work itself.
 class EsperaImportacao
 {
 public:
-    explicit EsperaImportacao(const QString &texto) : m_janela(texto, kFonteEspera) {}
-    void texto(const QString &t) { m_janela.setText(t); }
+    explicit EsperaImportacao(const QString &texto, int passos = -1)
+        : m_janela(texto, kFonteEspera, passos), m_passos(passos)
+    {
+        m_relogio.start();
+    }
+    void texto(const QString &t)
+    {
+        if (aTempo())
+            m_janela.setText(t);
+    }
+    // The last step is always painted: the gauge ends full.
+    void progresso(int feito, const QString &t)
+    {
+        if (aTempo() || feito == m_passos)
+            m_janela.setProgress(feito, t);
+    }
     // "Processo finalizado com sucesso!!!", the program brought to the front, then closed.
     void finalizado()
     {
@@ -102,8 +131,35 @@ public:
     void fechar() { m_janela.close(); }
 
 private:
+    bool aTempo()
+    {
+        if (m_relogio.elapsed() < 100)
+            return false;
+        m_relogio.restart();
+        return true;
+    }
+
     MessageWindow m_janela;
+    int m_passos;
+    QElapsedTimer m_relogio;
 };
+
+QString documentoFormatado(const QString &digitos)
+{
+    if (digitos.size() == 11)
+        return digitos.left(3) + QLatin1Char('.') + digitos.mid(3, 3) + QLatin1Char('.')
+            + digitos.mid(6, 3) + QLatin1Char('-') + digitos.mid(9);
+    return FormataCNPJ(digitos);
+}
+
+// At most this many lines of a list in a message; the rest is counted.
+QString linhas(const QStringList &todas, int maximo = 8)
+{
+    QStringList mostradas = todas.mid(0, maximo);
+    if (todas.size() > maximo)
+        mostradas << QStringLiteral("... e mais %1 notas.").arg(todas.size() - maximo);
+    return mostradas.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -171,6 +227,11 @@ TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
     topo->addLayout(totais);
     topo->addStretch();
     raiz->addLayout(topo);
+    lblAssinatura = rotulo(QString(), this, "lblAssinatura");
+    lblAssinatura->setWordWrap(true);
+    lblAssinatura->setTextFormat(Qt::PlainText);
+    lblAssinatura->hide();
+    raiz->addWidget(lblAssinatura);
 
     PageControl = nomeado(new QTabWidget(this), "PageControl");
     tabCabecalho = nomeado(new QWidget, "tabCabecalho");
@@ -571,6 +632,91 @@ void TfrmImportaXMLNfe::limparTela()
     nQtdeTotalItens = 0;
     for (QLineEdit *e : {edtQtdeNotas, edtQtdeItens, edtValorTotalNota, edtQtdeTotalItens})
         e->clear();
+    lblAssinatura->clear();
+    lblAssinatura->hide();
+    // Nothing is left to include, update or import.
+    for (QAction *a : {ac_inlcuirnovos, ac_Atualizar, ac_importarNfe})
+        a->setEnabled(false);
+}
+
+void TfrmImportaXMLNfe::mostrarAssinatura(bool confirmada, const QString &texto)
+{
+    lblAssinatura->setText(texto);
+    lblAssinatura->setStyleSheet(confirmada ? QStringLiteral("color: #1b6e20;")
+                                            : QStringLiteral("color: #b00020; font-weight: bold;"));
+    lblAssinatura->show();
+}
+
+void TfrmImportaXMLNfe::conferirAssinaturas()
+{
+    TNotasFiscais &notas = m_tucaNFe->NotasFiscais();
+    const IssuerCertificateChecker autoridades(VendaFiscal::arquivoAutoridades());
+    QStringList alteradas, deOutros, naoConfirmadas;
+    QString confirmada;
+    {
+        EsperaImportacao espera(kConferindo, notas.Count());
+        for (int i = 0; i < notas.Count(); ++i) {
+            NotaFiscal &nota = notas[i];
+            const QString numero = QStringLiteral("NF-e %1: ").arg(nota.NFe().Ide.nNF);
+            const IssuerCertificateCheck r = nota.VerificarEmitente(autoridades);
+            switch (r.verdict) {
+            case IssuerCertificateCheck::Verdict::NotIntact:
+                alteradas << nota.ErroValidacao().trimmed();
+                break;
+            case IssuerCertificateCheck::Verdict::OtherHolder:
+                deOutros << numero + r.reason;
+                break;
+            case IssuerCertificateCheck::Verdict::Unconfirmed:
+                naoConfirmadas << numero + r.reason;
+                break;
+            case IssuerCertificateCheck::Verdict::Confirmed:
+                confirmada = r.holder + QStringLiteral(" (") + documentoFormatado(r.number)
+                    + QLatin1Char(')');
+                break;
+            }
+            espera.progresso(i + 1, kConferindo + QString::number(nota.NFe().Ide.nNF));
+        }
+    }
+    // The issuer's signature is what vouches for the document: without one that verifies,
+    // or with one made by somebody else, nothing of the file is shown or imported.
+    if (!alteradas.isEmpty()) {
+        limparTela();
+        Messages::warning(QStringLiteral("Atenção... A assinatura digital do XML da NF-e "
+                                         "está ausente ou não confere. O arquivo não será "
+                                         "importado.\n")
+                          + linhas(alteradas));
+        abortSilently();
+    }
+    if (!deOutros.isEmpty()) {
+        limparTela();
+        Messages::warning(QStringLiteral("Atenção... A NF-e foi assinada com o certificado de "
+                                         "outra pessoa, não do emitente. O arquivo não será "
+                                         "importado.\n")
+                          + linhas(deOutros));
+        abortSilently();
+    }
+    if (!naoConfirmadas.isEmpty()) {
+        mostrarAssinatura(false, QStringLiteral("ATENÇÃO: só a integridade do XML foi conferida; "
+                                                "o emitente NÃO foi confirmado. ")
+                                     + naoConfirmadas.first()
+                                     + (naoConfirmadas.size() > 1
+                                            ? QStringLiteral(" (e mais %1 notas)")
+                                                  .arg(naoConfirmadas.size() - 1)
+                                            : QString()));
+        Messages::warning(QStringLiteral("Atenção... Só a integridade do XML da NF-e foi "
+                                         "conferida: o emitente não foi confirmado.\n")
+                          + linhas(naoConfirmadas)
+                          + QStringLiteral("\nConfira a nota com o fornecedor antes de importá-la."));
+        return;
+    }
+    mostrarAssinatura(true, notas.Count() == 1
+                                ? QStringLiteral("Assinatura digital conferida: certificado "
+                                                 "ICP-Brasil de %1, válido na emissão da nota.")
+                                      .arg(confirmada)
+                                : QStringLiteral("Assinaturas digitais conferidas: as %1 notas "
+                                                 "foram assinadas com certificados ICP-Brasil "
+                                                 "dos seus emitentes, válidos na emissão.")
+                                      .arg(notas.Count()));
 }
 
 void TfrmImportaXMLNfe::AbrirArquivo(const QString &caminho)
@@ -578,26 +724,56 @@ void TfrmImportaXMLNfe::AbrirArquivo(const QString &caminho)
     TNotasFiscais &notas = m_tucaNFe->NotasFiscais();
     notas.Clear();
     m_idFornecedorEscolhido = 0;
-    const bool xml = QFileInfo(caminho).suffix().toUpper() == QLatin1String("XML");
+    const QFileInfo arquivo(caminho);
+    if (arquivo.size() > kTamanhoMaximoArquivo) {
+        limparTela();
+        Messages::warning(QStringLiteral("Atenção... O arquivo %1 tem %2 MB, mais que os %3 MB "
+                                         "que um arquivo de NF-e pode ter. Ele não será lido.")
+                              .arg(arquivo.fileName(),
+                                   Format::formatFloat(QStringLiteral("#,##0.0"),
+                                                       double(arquivo.size()) / (1024 * 1024)))
+                              .arg(kMaximoMB));
+        abortSilently();
+    }
+    const bool xml = arquivo.suffix().toUpper() == QLatin1String("XML");
     try {
         if (xml) {
-            notas.LoadFromFile(caminho);
-            // The issuer's signature is what vouches for the document: without one that
-            // verifies, nothing of the file is shown or imported.
-            QString erros;
-            if (notas.Count() > 0 && !notas.VerificarAssinatura(erros)) {
-                limparTela();
-                Messages::warning(QStringLiteral("Atenção... A assinatura digital do XML da NF-e "
-                                                 "está ausente ou não confere. O arquivo não será "
-                                                 "importado.\n")
-                                  + erros.trimmed());
-                abortSilently();
+            {
+                EsperaImportacao espera(kLendoArquivo, 1000);
+                struct Progresso
+                {
+                    TNotasFiscais &notas;
+                    ~Progresso() { notas.AoLerDocumento = nullptr; }
+                } progresso{notas};
+                notas.AoLerDocumento = [&](qint64 lidos, qint64 total) {
+                    espera.progresso(total > 0 ? int(lidos * 1000 / total) : 0,
+                                     kLendoArquivo + QStringLiteral(" %1 lidas")
+                                                         .arg(notas.Count()));
+                };
+                notas.LoadFromFile(caminho);
             }
+            for (const auto &nota : notas) {
+                if (nota->NFe().Det.Count() > kMaximoItens) {
+                    limparTela();
+                    Messages::warning(QStringLiteral("Atenção... A NF-e %1 tem %2 itens; uma NF-e "
+                                                     "tem no máximo %3. O arquivo não será "
+                                                     "importado.")
+                                          .arg(nota->NFe().Ide.nNF)
+                                          .arg(nota->NFe().Det.Count())
+                                          .arg(kMaximoItens));
+                    abortSilently();
+                }
+            }
+            if (notas.Count() > 0)
+                conferirAssinaturas();
         } else {
             NotaFiscal &nota = notas.Add();
             TNFeRTXT leitor(nota.NFe());
             if (!leitor.CarregarArquivo(caminho) || !leitor.LerTxt())
                 throw Error(QString());
+            mostrarAssinatura(false, QStringLiteral("Arquivo TXT: não traz assinatura digital; nem a "
+                                                    "integridade nem o emitente da nota foram "
+                                                    "conferidos."));
         }
     } catch (const AbortError &) {
         throw;
@@ -658,10 +834,11 @@ void TfrmImportaXMLNfe::GridEmitentesCellClick()
 
 void TfrmImportaXMLNfe::carregaCabecalho()
 {
-    EsperaImportacao espera(kAguardeNotas);
+    EsperaImportacao espera(kAguardeNotas, m_tucaNFe->NotasFiscais().Count());
     cdsNotasFiscaisEmitentes->emptyDataSet();
     cdsNotasFiscaisDestinatatios->setFiltered(false);
     cdsNotasFiscaisDestinatatios->emptyDataSet();
+    int lidas = 0;
     for (const auto &nota : m_tucaNFe->NotasFiscais()) {
         const TNFe &nfe = nota->NFe();
         const QString nNF = QString::number(nfe.Ide.nNF);
@@ -686,7 +863,7 @@ void TfrmImportaXMLNfe::carregaCabecalho()
         gravar(d, "vProd", nfe.Total.ICMSTot.vProd.toDouble());
         gravar(d, "vNF", nfe.Total.ICMSTot.vNF.toDouble());
         d->post();
-        espera.texto(kAguardeNotas + nNF);
+        espera.progresso(++lidas, kAguardeNotas + nNF);
     }
     cdsNotasFiscaisEmitentes->first();
 
@@ -724,7 +901,18 @@ int TfrmImportaXMLNfe::produtoDaReferencia(const QString &referencia) const
 
 void TfrmImportaXMLNfe::carregaItens()
 {
-    EsperaImportacao espera(kAguardeItens);
+    int totalItens = 0;
+    for (const auto &nota : m_tucaNFe->NotasFiscais())
+        totalItens += nota->NFe().Det.Count();
+    EsperaImportacao espera(kAguardeItens, totalItens);
+    // A supplier's code recurs from nota to nota: each is looked up once per load.
+    struct Catalogo
+    {
+        QString referencia;
+        QString descricao;
+    };
+    QHash<QString, Catalogo> catalogo;
+    int lidos = 0;
     bInserirItemManual = false;
     nQtdeTotalItens = 0;
     ClientDataSet *itens = cdsNFeItens;
@@ -747,14 +935,18 @@ void TfrmImportaXMLNfe::carregaItens()
                 gravar(itens, "ID", 0);
                 gravar(itens, "nNF", QString::number(nfe.Ide.nNF));
                 gravar(itens, "serie", QString::number(nfe.Ide.serie));
-                espera.texto(kAguardeItens + prod.cProd);
-                if (produtoDaReferencia(prod.cProd) > 0) {
-                    gravar(itens, "RefFabr", txt(productsData().cdsConsProduto, "REFFABRICANTE"));
-                    gravar(itens, "DescProduto", txt(productsData().cdsConsProduto, "DESCRICAOLONGA"));
-                } else {
-                    gravar(itens, "RefFabr", QString());
-                    gravar(itens, "DescProduto", QString());
+                espera.progresso(++lidos, kAguardeItens + prod.cProd);
+                auto achado = catalogo.constFind(prod.cProd);
+                if (achado == catalogo.cend()) {
+                    Catalogo c;
+                    if (produtoDaReferencia(prod.cProd) > 0) {
+                        c.referencia = txt(productsData().cdsConsProduto, "REFFABRICANTE");
+                        c.descricao = txt(productsData().cdsConsProduto, "DESCRICAOLONGA");
+                    }
+                    achado = catalogo.insert(prod.cProd, c);
                 }
+                gravar(itens, "RefFabr", achado->referencia);
+                gravar(itens, "DescProduto", achado->descricao);
                 itens->post();
             }
         }

@@ -60,6 +60,9 @@ public:
     LookupCombo *cbMarca;
     QPushButton *btnAplicarMarca;
     QLineEdit *edtQtdeNotas, *edtQtdeItens, *edtValorTotalNota, *edtQtdeTotalItens;
+    // What the loaded file's signatures say of its issuers: confirmed, or only the XML's
+    // integrity (or, for a TXT file, nothing) checked.
+    QLabel *lblAssinatura;
 
     QTabWidget *PageControl;
     QWidget *tabCabecalho, *tabItens, *tabItensKORVA;
@@ -134,6 +137,12 @@ private:
     int produtoDaReferencia(const QString &referencia) const;
     // The de-para rows of an item (1-based position), filtered in invoicingData().cdsItemDePara.
     ClientDataSet *deParaDoItem(int posicao) const;
+    // Each document's signature and its certificate against the issuer: a missing or broken
+    // signature, or one made with somebody else's certificate, refuses the file; one whose
+    // issuer cannot be confirmed is flagged.
+    void conferirAssinaturas();
+    // The signature line: confirmed (green), or flagged (red).
+    void mostrarAssinatura(bool confirmada, const QString &texto);
     void filtrarDocumentoAtual();
     void limparTela();
     void preencherResumo();

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -243,6 +244,34 @@ bool NotaFiscal::VerificarAssinatura()
         FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
             + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
     return valida;
+}
+
+IssuerCertificateCheck NotaFiscal::VerificarEmitente(const IssuerCertificateChecker &Autoridades)
+{
+    const QString documento = documentoParaValidar();
+    QString erro;
+    TDadosCertificado assinante;
+    if (!nfe().SSL()->VerificarAssinatura(documento, erro, QStringLiteral("infNFe"), QString(),
+                                          QString(), QString(), QString(), &assinante)) {
+        FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
+            + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
+        IssuerCertificateCheck r;
+        r.verdict = IssuerCertificateCheck::Verdict::NotIntact;
+        r.reason = FErroValidacao;
+        return r;
+    }
+    const QByteArray signatario = QByteArray::fromBase64(assinante.DERBase64().toLatin1());
+    // Any further certificates of the signature may help to build the chain, nothing more.
+    static const QRegularExpression certificados(
+        QStringLiteral("<(?:[A-Za-z0-9_]+:)?X509Certificate>([^<]*)</"));
+    QList<QByteArray> outros;
+    for (auto it = certificados.globalMatch(documento); it.hasNext();) {
+        const QByteArray der = QByteArray::fromBase64(it.next().captured(1).toLatin1());
+        if (!der.isEmpty() && der != signatario)
+            outros << der;
+    }
+    return Autoridades.check(signatario, outros, FNFe.Ide.dEmi, FNFe.Emit.CNPJCPF,
+                             FNFe.Ide.procEmi == peAvulsaFisco);
 }
 
 bool NotaFiscal::LerXML(const QString &AXML)
@@ -518,24 +547,47 @@ bool TNotasFiscais::LoadFromString(const QString &AXMLString, bool AGerarNFe)
     QString texto = AXMLString;
     if (DeclaraUTF8(texto))
         texto = SemDeclaracaoXML(texto);
+    // The text is walked once: each closing tag's next place is looked for only after the
+    // previous one has been passed, and the pieces are cut where they stand, so a file of
+    // thousands of documents reads in time proportional to its size.
     const QString fimNFe = QStringLiteral("</NFe>");
-    while (texto.contains(fimNFe)) {
-        QString fecho = QStringLiteral("</nfeProc>");
-        qsizetype fim = texto.indexOf(fecho);
+    const QString fimNfeProc = QStringLiteral("</nfeProc>");
+    const QString fimProcNFe = QStringLiteral("</procNFe>");
+    struct Proximo
+    {
+        const QString &tag;
+        qsizetype onde = -2; // -2: not looked for yet; -1: none after pos
+        qsizetype em(const QString &texto, qsizetype pos)
+        {
+            if (onde == -2 || (onde >= 0 && onde < pos))
+                onde = texto.indexOf(tag, pos);
+            return onde;
+        }
+    };
+    Proximo nfe{fimNFe}, nfeProc{fimNfeProc}, procNFe{fimProcNFe};
+    qsizetype pos = 0;
+    while (nfe.em(texto, pos) >= 0) {
+        QString fecho = fimNfeProc;
+        qsizetype fim = nfeProc.em(texto, pos);
         if (fim < 0) {
-            fecho = QStringLiteral("</procNFe>");
-            fim = texto.indexOf(fecho);
+            fecho = fimProcNFe;
+            fim = procNFe.em(texto, pos);
         }
         if (fim < 0) {
             fecho = fimNFe;
-            fim = texto.indexOf(fecho);
+            fim = nfe.em(texto, pos);
         }
-        const QString parte = texto.left(fim + fecho.size());
-        texto = texto.mid(fim + fecho.size()).trimmed();
+        const qsizetype depois = fim + fecho.size();
+        const QString parte = texto.mid(pos, depois - pos);
+        pos = depois;
+        while (pos < texto.size() && texto.at(pos).isSpace())
+            ++pos;
         NotaFiscal &nota = Add();
         nota.LerXML(parte);
         if (AGerarNFe)
             nota.GerarXML();
+        if (AoLerDocumento)
+            AoLerDocumento(pos, texto.size());
     }
     return Count() > 0;
 }
@@ -553,7 +605,10 @@ bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)
         throw ETucaNFeException(QStringLiteral("Não foi possível ler o arquivo ")
                                 + CaminhoArquivo);
     const int antes = Count();
-    const bool resultado = LoadFromString(textoDosBytes(arquivo.readAll()), AGerarNFe);
+    // The file's bytes go as soon as they are text: a large file is not held twice over.
+    QString texto = textoDosBytes(arquivo.readAll());
+    arquivo.close();
+    const bool resultado = LoadFromString(texto, AGerarNFe);
     for (int i = antes; i < Count(); ++i)
         Items(i).NomeArq = CaminhoArquivo;
     return resultado;

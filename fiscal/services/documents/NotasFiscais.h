@@ -3,10 +3,12 @@
 #include "fiscal/model/NFe.h"
 #include "fiscal/model/NFeR.h"
 #include "fiscal/model/NFeW.h"
+#include "fiscal/services/security/IssuerCertificate.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,10 @@ public:
     // Validates the document (cut out of an nfeProc) against its schema; raises on failure.
     void Validar();
     bool VerificarAssinatura();
+    // The signature's integrity, as VerificarAssinatura checks it (NotIntact, with
+    // ErroValidacao, when it fails), then its certificate against the document's issuer and
+    // its issue date.
+    IssuerCertificateCheck VerificarEmitente(const IssuerCertificateChecker &Autoridades);
     // The tax authority's rejection rules run locally; ErroRegrasdeNegocios gets the lines.
     bool ValidarRegrasdeNegocios();
     bool LerXML(const QString &AXML);
@@ -133,6 +139,10 @@ public:
     void ImprimirResumido();
     void ImprimirPDF();
     void ImprimirResumidoPDF();
+
+    // Called after each document a load reads, with the characters of the text read so far
+    // and the text's length: a long file shows how far it got.
+    std::function<void(qint64 Lidos, qint64 Total)> AoLerDocumento;
 
     bool LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice &AStream, bool AGerarNFe = false);
