@@ -161,6 +161,28 @@ QString linhas(const QStringList &todas, int maximo = 8)
     return mostradas.join(QLatin1Char('\n'));
 }
 
+// The grids of the datasets are told of the rows once, when the load ends: each row told as
+// it comes makes the grid measure every row again, and thousands of rows take minutes.
+class GradesEmEspera
+{
+public:
+    explicit GradesEmEspera(std::initializer_list<ClientDataSet *> dados) : m_dados(dados)
+    {
+        for (ClientDataSet *d : m_dados)
+            d->disableControls();
+    }
+    ~GradesEmEspera()
+    {
+        for (ClientDataSet *d : m_dados)
+            d->enableControls();
+    }
+    GradesEmEspera(const GradesEmEspera &) = delete;
+    GradesEmEspera &operator=(const GradesEmEspera &) = delete;
+
+private:
+    QList<ClientDataSet *> m_dados;
+};
+
 } // namespace
 
 TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
@@ -839,31 +861,34 @@ void TfrmImportaXMLNfe::carregaCabecalho()
     cdsNotasFiscaisDestinatatios->setFiltered(false);
     cdsNotasFiscaisDestinatatios->emptyDataSet();
     int lidas = 0;
-    for (const auto &nota : m_tucaNFe->NotasFiscais()) {
-        const TNFe &nfe = nota->NFe();
-        const QString nNF = QString::number(nfe.Ide.nNF);
-        const QString serie = QString::number(nfe.Ide.serie);
-        ClientDataSet *e = cdsNotasFiscaisEmitentes;
-        e->append();
-        gravar(e, "nNF", nNF);
-        gravar(e, "serie", serie);
-        gravar(e, "dEmi", nfe.Ide.dEmi.date());
-        gravar(e, "CNPJ", nfe.Emit.CNPJCPF);
-        gravar(e, "xNome", nfe.Emit.xNome);
-        gravar(e, "IE", nfe.Emit.IE);
-        gravar(e, "xFant", nfe.Emit.xFant);
-        e->post();
-        ClientDataSet *d = cdsNotasFiscaisDestinatatios;
-        d->append();
-        gravar(d, "nNF", nNF);
-        gravar(d, "serie", serie);
-        gravar(d, "CNPJ", nfe.Dest.CNPJCPF);
-        gravar(d, "xNome", nfe.Dest.xNome);
-        gravar(d, "IE", nfe.Dest.IE);
-        gravar(d, "vProd", nfe.Total.ICMSTot.vProd.toDouble());
-        gravar(d, "vNF", nfe.Total.ICMSTot.vNF.toDouble());
-        d->post();
-        espera.progresso(++lidas, kAguardeNotas + nNF);
+    {
+        const GradesEmEspera grades{cdsNotasFiscaisEmitentes, cdsNotasFiscaisDestinatatios};
+        for (const auto &nota : m_tucaNFe->NotasFiscais()) {
+            const TNFe &nfe = nota->NFe();
+            const QString nNF = QString::number(nfe.Ide.nNF);
+            const QString serie = QString::number(nfe.Ide.serie);
+            ClientDataSet *e = cdsNotasFiscaisEmitentes;
+            e->append();
+            gravar(e, "nNF", nNF);
+            gravar(e, "serie", serie);
+            gravar(e, "dEmi", nfe.Ide.dEmi.date());
+            gravar(e, "CNPJ", nfe.Emit.CNPJCPF);
+            gravar(e, "xNome", nfe.Emit.xNome);
+            gravar(e, "IE", nfe.Emit.IE);
+            gravar(e, "xFant", nfe.Emit.xFant);
+            e->post();
+            ClientDataSet *d = cdsNotasFiscaisDestinatatios;
+            d->append();
+            gravar(d, "nNF", nNF);
+            gravar(d, "serie", serie);
+            gravar(d, "CNPJ", nfe.Dest.CNPJCPF);
+            gravar(d, "xNome", nfe.Dest.xNome);
+            gravar(d, "IE", nfe.Dest.IE);
+            gravar(d, "vProd", nfe.Total.ICMSTot.vProd.toDouble());
+            gravar(d, "vNF", nfe.Total.ICMSTot.vNF.toDouble());
+            d->post();
+            espera.progresso(++lidas, kAguardeNotas + nNF);
+        }
     }
     cdsNotasFiscaisEmitentes->first();
 
@@ -920,6 +945,7 @@ void TfrmImportaXMLNfe::carregaItens()
     itens->emptyDataSet();
     m_gravandoItem = true; // the rows come from the documents: nothing to write back
     try {
+        const GradesEmEspera grades{itens};
         for (const auto &nota : m_tucaNFe->NotasFiscais()) {
             const TNFe &nfe = nota->NFe();
             for (int i = 0; i < nfe.Det.Count(); ++i) {
