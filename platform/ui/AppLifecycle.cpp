@@ -1,11 +1,10 @@
 #include "platform/ui/AppLifecycle.h"
 
 #include "platform/os/Processes.h"
+#include "platform/ui/DesktopHooks.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <pthread.h>
@@ -109,18 +108,9 @@ void watchStopSignals()
 void requestStop()
 {
     g_stop = true;
-    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind. A
-    // dialog that a user may not cancel (the first-run setup ignores Esc) ends all the same.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            dialog->reject();
-            if (dialog->isVisible())
-                dialog->done(QDialog::Rejected);
-        }
-    }
+    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind.
+    if (const auto &rejectDialogs = DesktopHooks::hooks().rejectDialogs)
+        rejectDialogs();
     terminate();
 }
 

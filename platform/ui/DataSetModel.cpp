@@ -201,3 +201,6 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         f->setAsString(value.toString());
     });
 }
+
+// Compiled here, where the dataset class is complete (the inline accessor converts its pointer).
+#include "moc_DataSetModel.cpp"

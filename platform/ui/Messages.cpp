@@ -3,90 +3,39 @@
 #include "platform/Exceptions.h"
 #include "platform/data/Concorrencia.h"
 #include "platform/ui/AppLifecycle.h"
+#include "platform/ui/DesktopHooks.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QInputDialog>
-#include <QAbstractButton>
-#include <QPushButton>
-#include <QMessageBox>
-#include <QWidget>
+#include <cstdio>
 
 namespace {
 
-QString applicationTitle(const QString &title)
-{
-    if (!title.isEmpty())
-        return title;
-    const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("Brenta") : t;
-}
-
-// The system's texts break their lines with a carriage return, which a label does not show as
-// a new line: "Atenção...\rNenhum registro" would read "Atenção...Nenhum registro".
-QString lines(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-class DesktopHandler final : public Messages::Handler
+// Without the desktop (a program that loads no window library): what would be shown goes to
+// the error output, and every question is answered no.
+class ErrorOutputHandler final : public Messages::Handler
 {
 public:
-    void show(Messages::Kind kind, const QString &shown, const QString &title) override
+    void show(Messages::Kind, const QString &text, const QString &) override
     {
-        QWidget *parent = QApplication::activeWindow();
-        const QString t = applicationTitle(title);
-        const QString text = lines(shown);
-        switch (kind) {
-        case Messages::Kind::Warning:
-            QMessageBox::warning(parent, t, text);
-            break;
-        case Messages::Kind::Error:
-            QMessageBox::critical(parent, t, text);
-            break;
-        default:
-            QMessageBox::information(parent, t, text);
-            break;
-        }
+        std::fprintf(stderr, "%s\n", qPrintable(text));
     }
-    bool confirm(const QString &text, const QString &title, bool defaultYes) override
+    bool confirm(const QString &text, const QString &, bool) override
     {
-        QMessageBox box(QMessageBox::Question, applicationTitle(title), lines(text),
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return false;
     }
-    int choose(const QString &text, const QString &title, const QStringList &buttons,
-               int escape) override
-    {
-        QMessageBox box(QMessageBox::Question, applicationTitle(title), lines(text),
-                        QMessageBox::NoButton, QApplication::activeWindow());
-        QList<QAbstractButton *> added;
-        for (int i = 0; i < buttons.size(); ++i)
-            added << static_cast<QAbstractButton *>(box.addButton(buttons[i], i == escape ? QMessageBox::RejectRole
-                                                          : QMessageBox::AcceptRole));
-        if (escape >= 0 && escape < added.size())
-            box.setEscapeButton(added[escape]);
-        box.exec();
-        const int chosen = int(added.indexOf(box.clickedButton()));
-        return chosen < 0 ? escape : chosen;
-    }
-    bool input(const QString &title, const QString &prompt, QString &value, bool password) override
-    {
-        bool ok = false;
-        const QString v = QInputDialog::getText(QApplication::activeWindow(), applicationTitle(title), prompt,
-                                                password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = v;
-        return ok;
-    }
+    bool input(const QString &, const QString &, QString &, bool) override { return false; }
 };
 
-DesktopHandler g_desktop;
-Messages::Handler *g_handler = &g_desktop;
+// The desktop's message boxes when the window library installed them, or the error output.
+Messages::Handler *desktop()
+{
+    static ErrorOutputHandler errorOutput;
+    Messages::Handler *dialogs = DesktopHooks::hooks().dialogs;
+    return dialogs ? dialogs : &errorOutput;
+}
+
+// The handler set by setHandler(); nullptr: the desktop's.
+Messages::Handler *g_handler = nullptr;
 ModalRunner::Runner g_runner;
 Messages::BeforeShowing g_beforeShowing;
 
@@ -98,18 +47,28 @@ void beforeShowing()
 
 } // namespace
 
+namespace DesktopHooks {
+
+Hooks &hooks()
+{
+    static Hooks installed;
+    return installed;
+}
+
+} // namespace DesktopHooks
+
 namespace Messages {
 
 Handler *setHandler(Handler *h)
 {
     Handler *old = g_handler;
-    g_handler = h ? h : &g_desktop;
-    return old == &g_desktop ? nullptr : old;
+    g_handler = h;
+    return old;
 }
 
 Handler *handler()
 {
-    return g_handler;
+    return g_handler ? g_handler : desktop();
 }
 
 BeforeShowing setBeforeShowing(BeforeShowing hook)
@@ -121,12 +80,8 @@ BeforeShowing setBeforeShowing(BeforeShowing hook)
 
 void bringApplicationToFront()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    if (QWidget *w = QApplication::activeWindow()) {
-        w->raise();
-        w->activateWindow();
-    }
+    if (const auto &bringToFront = DesktopHooks::hooks().bringToFront)
+        bringToFront();
 }
 
 // Once the program is stopping nothing more is shown: every question counts as "no".
@@ -135,7 +90,7 @@ void information(const QString &text, const QString &title)
     if (AppLifecycle::stopRequested())
         return;
     beforeShowing();
-    g_handler->show(Kind::Information, text, title);
+    handler()->show(Kind::Information, text, title);
 }
 
 void warning(const QString &text, const QString &title)
@@ -144,7 +99,7 @@ void warning(const QString &text, const QString &title)
         return;
     beforeShowing();
     bringApplicationToFront();
-    g_handler->show(Kind::Warning, text, title);
+    handler()->show(Kind::Warning, text, title);
 }
 
 void error(const QString &text, const QString &title)
@@ -153,7 +108,7 @@ void error(const QString &text, const QString &title)
         return;
     beforeShowing();
     bringApplicationToFront();
-    g_handler->show(Kind::Error, text, title);
+    handler()->show(Kind::Error, text, title);
 }
 
 void postingFailed(const Error &e, const QString &prefix)
@@ -171,7 +126,7 @@ bool confirm(const QString &text, const QString &title, bool defaultYes)
     if (AppLifecycle::stopRequested())
         return false;
     beforeShowing();
-    return g_handler->confirm(text, title, defaultYes);
+    return handler()->confirm(text, title, defaultYes);
 }
 
 int choose(const QString &text, const QStringList &buttons, int escape, const QString &title)
@@ -180,7 +135,7 @@ int choose(const QString &text, const QStringList &buttons, int escape, const QS
         return escape;
     beforeShowing();
     bringApplicationToFront();
-    return g_handler->choose(text, title, buttons, escape);
+    return handler()->choose(text, title, buttons, escape);
 }
 
 bool inputQuery(const QString &title, const QString &prompt, QString &value)
@@ -188,7 +143,7 @@ bool inputQuery(const QString &title, const QString &prompt, QString &value)
     if (AppLifecycle::stopRequested())
         return false;
     beforeShowing();
-    return g_handler->input(title, prompt, value, false);
+    return handler()->input(title, prompt, value, false);
 }
 
 bool passwordQuery(const QString &title, const QString &prompt, QString &value)
@@ -196,7 +151,7 @@ bool passwordQuery(const QString &title, const QString &prompt, QString &value)
     if (AppLifecycle::stopRequested())
         return false;
     beforeShowing();
-    return g_handler->input(title, prompt, value, true);
+    return handler()->input(title, prompt, value, true);
 }
 
 } // namespace Messages
@@ -212,12 +167,14 @@ Runner setRunner(Runner runner)
 
 int exec(QDialog *dialog)
 {
+    // 0 is QDialog::Rejected: this half of the platform includes no window header.
     if (AppLifecycle::stopRequested())
-        return QDialog::Rejected;
+        return 0;
     beforeShowing();
     if (g_runner)
         return g_runner(dialog);
-    return dialog->exec();
+    const auto &exec = DesktopHooks::hooks().exec;
+    return exec ? exec(dialog) : 0;
 }
 
 } // namespace ModalRunner

@@ -1,18 +1,15 @@
 #include "platform/ui/WaitCursor.h"
 
-#include <QApplication>
-#include <QCursor>
+#include "platform/ui/DesktopHooks.h"
 
 WaitCursor::WaitCursor(Qt::CursorShape shape)
 {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QApplication::setOverrideCursor(QCursor(shape));
-        m_set = true;
-    }
+    if (const auto &overrideCursor = DesktopHooks::hooks().overrideCursor)
+        m_set = overrideCursor(shape);
 }
 
 WaitCursor::~WaitCursor()
 {
     if (m_set)
-        QApplication::restoreOverrideCursor();
+        DesktopHooks::hooks().restoreCursor();
 }
