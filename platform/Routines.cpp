@@ -2,7 +2,6 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/net/HttpClient.h"
 #include "platform/os/Drives.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -18,14 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The probe of an address gives up after this long: a workstation without Internet should
-// not hold the user for the system's full connection timeout.
-constexpr int kConnectionProbeMs = 5000;
-constexpr int kExternalIpTimeoutMs = 10000;
-// An IP-echo page answering the caller's address as plain text; the installation may name
-// another in its settings.
-const char *const kDefaultExternalIpService = "https://api.ipify.org";
 
 // The zero date of the stored values: null dates stand for it.
 const QDate kRoutinesZeroDate(1899, 12, 30);
@@ -48,35 +39,6 @@ void LiberarMemoria()
     malloc_trim(0);
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-}
-
-
-bool VerificaConexaoInternet(const QString &url)
-{
-    return HttpClient::canConnect(url, kConnectionProbeMs);
-}
-
-
-QString PegaIpExterno()
-{
-    const QString errorText = QStringLiteral("ERRO_IP");
-    QString service = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
-                                    QStringLiteral("Internet"),
-                                    QStringLiteral("ServicoIpExterno"));
-    if (service.isEmpty())
-        service = QString::fromLatin1(kDefaultExternalIpService);
-    HttpClient client;
-    client.setTimeoutMs(kExternalIpTimeoutMs);
-    client.setMaxRedirects(5);
-    const HttpClient::Response response = client.get(service);
-    if (!response.ok)
-        return errorText;
-    QString kept;
-    for (const char c : response.body) {
-        if ((c >= '0' && c <= '9') || c == '.')
-            kept += QLatin1Char(c);
-    }
-    return kept.trimmed();
 }
 
 
