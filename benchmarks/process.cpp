@@ -10,8 +10,24 @@
 //   the start's message boxes waited for their Enter.
 // The windows' times come from benchmarks/preload (loaded with LD_PRELOAD), which notes when a
 // window is first painted and when Enter is pressed; the program itself has no such feature.
+//
+// A time alone says little on a shared machine, whose load moves it several times over: each
+// job also times a reference in the same run, a process of it right after each of the
+// program's, and shows the reference's middle (ref_median_ms) and the middle of the ratios of
+// each pair (razao), which the load moves far less. The references (benchmarks/reference):
+// - create: a plain copy of the template file (`cp`) plus the bare attachment to the copy;
+// - upgrade: the bare attachment (reference_attach: the embedded engine attaches to the
+//   database and detaches, with the program's character set and ICU shortcut);
+// - login window: a bare Qt Widgets program (reference_window) to its window, of the login
+//   window's size, painted;
+// - main window: in that bare program, from the Enter typed in its window to a second window,
+//   maximized as the main window is, painted; plus the time of one check of a password against
+//   its stored form (PasswordHash::verify, in this process), which every login spends by
+//   design to slow the guessing of passwords.
 #include "Desktop.h"
 
+#include "core/PasswordHash.h"
+#include "core/upgrade/DatabaseCreator.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 
@@ -19,6 +35,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSize>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -104,16 +122,44 @@ void stop(pid_t pid)
     waitExit(pid);
 }
 
-// The figures of a job's processes beside Google Benchmark's mean.
-void report(benchmark::State &state, std::vector<double> ms)
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The figures of a job's processes beside Google Benchmark's mean; with the reference's
+// processes (one after each of the program's), the reference's figures and the middle of the
+// ratios of each pair.
+void report(benchmark::State &state, const std::vector<double> &ms,
+            const std::vector<double> &references = {})
 {
     if (ms.empty())
         return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["min_ms"] = ms.front();
-    state.counters["median_ms"] = ms.size() % 2 ? ms[ms.size() / 2]
-                                                : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+    state.counters["min_ms"] = *std::min_element(ms.begin(), ms.end());
+    state.counters["median_ms"] = median(ms);
     state.counters["processos"] = double(ms.size());
+    if (references.size() != ms.size())
+        return;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ms.size(); ++i)
+        ratios.push_back(ms[i] / references[i]);
+    state.counters["ref_min_ms"] = *std::min_element(references.begin(), references.end());
+    state.counters["ref_median_ms"] = median(references);
+    state.counters["razao"] = median(ratios);
+}
+
+// Runs the program from its start to its exit: the milliseconds it took, or nothing when it
+// failed.
+std::optional<double> timeToExit(const QString &program, const QStringList &arguments)
+{
+    const Started s = spawn(program, arguments, QProcessEnvironment::systemEnvironment());
+    const int code = s.pid < 0 ? -1 : waitExit(s.pid);
+    const double elapsed = double(nowNs() - s.at) / 1e6;
+    if (code != 0)
+        return std::nullopt;
+    return elapsed;
 }
 
 // A program folder as scripts/run leaves it: a database made by the tool with MASTER's
@@ -167,11 +213,14 @@ private:
     bool m_ready = false;
 };
 
-// The program on the benchmark's X display, its windows' times noted in a file.
+// The program (or the bare reference) on the benchmark's X display, its windows' times noted in
+// a file.
 class Session
 {
 public:
-    Session(const Desktop &desktop, const Installation &installation)
+    Session(const Desktop &desktop, const Installation &installation,
+            const QString &program = bin(QStringLiteral("brenta")),
+            const QStringList &arguments = {})
     {
         m_times = m_user.filePath(QStringLiteral("janelas.txt"));
         QProcessEnvironment env = desktop.environment(bin(QStringLiteral("libbench_window_shown.so")));
@@ -184,7 +233,7 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_user.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_user.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_user.path());
-        m_started = spawn(bin(QStringLiteral("brenta")), {}, env);
+        m_started = spawn(program, arguments, env);
     }
     ~Session() { stop(m_started.pid); }
 
@@ -245,6 +294,32 @@ public:
         return at;
     }
 
+    // How many times the program noted the event.
+    int count(const QByteArray &event) const
+    {
+        int n = 0;
+        for (const auto &[what, at] : events())
+            n += what == event;
+        return n;
+    }
+
+    // The size the window had when first painted ("size FrmLogin 420x260").
+    std::optional<QSize> sizeOf(const QByteArray &window) const
+    {
+        QFile f(m_times);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray prefix = "size " + window + ' ';
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (!line.startsWith(prefix))
+                continue;
+            const QList<QByteArray> wh = line.mid(prefix.size()).split('x');
+            if (wh.size() == 2)
+                return QSize(wh[0].toInt(), wh[1].toInt());
+        }
+        return std::nullopt;
+    }
+
 private:
     QTemporaryDir m_user;
     QString m_times;
@@ -269,34 +344,55 @@ Desktop *desktop(benchmark::State &state)
     return &d;
 }
 
-// Each round runs `brenta-db` with the arguments from its start to its exit; `before` readies
-// the round outside the timing.
+// Each round runs `brenta-db` with the arguments from its start to its exit, then the
+// reference; `before` readies the round outside the timing.
 void timeTool(benchmark::State &state, const QStringList &arguments,
+              const std::function<std::optional<double>()> &reference,
               const std::function<void()> &before = {})
 {
-    std::vector<double> ms;
+    std::vector<double> ms, references;
     for (auto _ : state) {
         if (before)
             before();
-        const Started s = spawn(bin(QStringLiteral("brenta-db")), arguments,
-                                QProcessEnvironment::systemEnvironment());
-        const int code = s.pid < 0 ? -1 : waitExit(s.pid);
-        const double elapsed = double(nowNs() - s.at) / 1e6;
-        if (code != 0) {
+        const auto elapsed = timeToExit(bin(QStringLiteral("brenta-db")), arguments);
+        if (!elapsed) {
             state.SkipWithError(("brenta-db " + arguments.first() + " failed").toUtf8().constData());
             break;
         }
-        state.SetIterationTime(elapsed / 1e3);
-        ms.push_back(elapsed);
+        const auto referenceMs = reference();
+        if (!referenceMs) {
+            state.SkipWithError("the reference failed");
+            break;
+        }
+        state.SetIterationTime(*elapsed / 1e3);
+        ms.push_back(*elapsed);
+        references.push_back(*referenceMs);
     }
-    report(state, ms);
+    report(state, ms, references);
+}
+
+// The bare attachment to the database and its detachment, start to exit.
+std::optional<double> bareAttach(const QString &database)
+{
+    return timeToExit(bin(QStringLiteral("reference_attach")), {database});
 }
 
 void ComandoBrentaDbCreate(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("NOVO.FDB"));
-    timeTool(state, {QStringLiteral("create"), file}, [&] { QFile::remove(file); });
+    const QString copy = dir.filePath(QStringLiteral("COPIA.FDB"));
+    const QString cp = QStandardPaths::findExecutable(QStringLiteral("cp"));
+    // The reference: a plain copy of the template, then the bare attachment to the copy.
+    const auto reference = [&]() -> std::optional<double> {
+        QFile::remove(copy);
+        const auto copied = timeToExit(cp, {DatabaseCreator::templatePath(), copy});
+        const auto attached = copied ? bareAttach(copy) : std::nullopt;
+        if (!attached)
+            return std::nullopt;
+        return *copied + *attached;
+    };
+    timeTool(state, {QStringLiteral("create"), file}, reference, [&] { QFile::remove(file); });
 }
 BENCHMARK(ComandoBrentaDbCreate)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
@@ -318,84 +414,140 @@ void ComandoBrentaDbUpgrade(benchmark::State &state)
         state.SkipWithError("the installation was not made");
         return;
     }
-    timeTool(state, {QStringLiteral("upgrade"), installation().database()});
+    const QString database = installation().database();
+    timeTool(state, {QStringLiteral("upgrade"), database}, [&] { return bareAttach(database); });
 }
 BENCHMARK(ComandoBrentaDbUpgrade)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// The bare Qt program with a first window of the login window's size.
+QStringList bareWindowArguments(const std::optional<QSize> &login)
+{
+    const QSize size = login.value_or(QSize(400, 300));
+    return {QString::number(size.width()), QString::number(size.height())};
+}
 
 void JanelaDeLogin(benchmark::State &state)
 {
     Desktop *d = windowsReady(state);
     if (!d)
         return;
-    std::vector<double> ms;
+    std::vector<double> ms, references;
     for (auto _ : state) {
-        Session session(*d, installation());
-        const auto shown = session.waitFor("shown FrmLogin");
+        std::optional<QSize> size;
+        {
+            Session session(*d, installation());
+            const auto shown = session.waitFor("shown FrmLogin");
+            if (!shown) {
+                state.SkipWithError("the login window did not show");
+                break;
+            }
+            const double elapsed = double(*shown - session.startedAt()) / 1e6;
+            state.SetIterationTime(elapsed / 1e3);
+            ms.push_back(elapsed);
+            size = session.sizeOf("FrmLogin");
+        }
+        Session bare(*d, installation(), bin(QStringLiteral("reference_window")),
+                     bareWindowArguments(size));
+        const auto shown = bare.waitFor("shown Primeira");
         if (!shown) {
-            state.SkipWithError("the login window did not show");
+            state.SkipWithError("the bare window did not show");
             break;
         }
-        const double elapsed = double(*shown - session.startedAt()) / 1e6;
-        state.SetIterationTime(elapsed / 1e3);
-        ms.push_back(elapsed);
+        references.push_back(double(*shown - bare.startedAt()) / 1e6);
     }
-    report(state, ms);
+    report(state, ms, references);
 }
 BENCHMARK(JanelaDeLogin)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// The reference of the main window: in the bare program, the Enter typed in its window to its
+// second window painted, plus one check of a password against its stored form.
+std::optional<double> bareSecondWindow(Desktop &d, const std::optional<QSize> &login)
+{
+    static const QString stored = PasswordHash::hash(QString::fromLatin1(kSenha));
+    Session bare(d, installation(), bin(QStringLiteral("reference_window")),
+                 bareWindowArguments(login));
+    if (!bare.waitFor("shown Primeira"))
+        return std::nullopt;
+    d.key(QStringLiteral("Return"));
+    const auto second = bare.waitFor("shown Segunda");
+    const auto key = bare.lastOf("key Primeira");
+    if (!second || !key)
+        return std::nullopt;
+    const long long checkStart = nowNs();
+    if (!PasswordHash::verify(QString::fromLatin1(kSenha), stored))
+        return std::nullopt;
+    const long long check = nowNs() - checkStart;
+    return double(*second - *key + check) / 1e6;
+}
 
 void JanelaPrincipalAposEnter(benchmark::State &state)
 {
     Desktop *d = windowsReady(state);
     if (!d)
         return;
-    std::vector<double> ms;
+    std::vector<double> ms, references;
     for (auto _ : state) {
-        Session session(*d, installation());
-        if (!session.waitFor("shown FrmLogin")) {
-            state.SkipWithError("the login window did not show");
-            break;
-        }
-        // As a person types: the user, Enter to the password, the password, Enter.
-        d->type(QStringLiteral("MASTER"));
-        d->key(QStringLiteral("Return"));
-        d->type(QString::fromLatin1(kSenha));
-        d->key(QStringLiteral("Return"));
-        // Messages the start shows before the main window (here: no Internet for the version
-        // check, the company's general settings missing) are answered with Enter as a person
-        // does, and the time they waited for the reader is not the program's.
-        const auto login = session.lastOf("key FrmLogin");
-        std::optional<long long> shown;
-        long long reading = 0;
-        size_t seen = 0;
-        long long boxShown = -1; // when the box waiting for its Enter showed
-        const long long deadline = nowNs() + 120'000'000'000LL;
-        while (!shown && nowNs() < deadline && session.running()) {
-            const auto events = session.events();
-            for (; seen < events.size(); ++seen) {
-                const auto &[what, at] = events[seen];
-                if (!login || at <= *login)
-                    continue;
-                if (what == "shown fPrincipal") {
-                    shown = at;
-                } else if (what == "shown -") {
-                    boxShown = at;
-                    d->key(QStringLiteral("Return"));
-                } else if (what.startsWith("key ") && boxShown >= 0) {
-                    reading += at - boxShown;
-                    boxShown = -1;
-                }
+        std::optional<QSize> size;
+        {
+            Session session(*d, installation());
+            if (!session.waitFor("shown FrmLogin")) {
+                state.SkipWithError("the login window did not show");
+                break;
             }
-            QThread::usleep(500);
+            size = session.sizeOf("FrmLogin");
+            // As a person types: the user, Enter to the password, the password, Enter.
+            d->type(QStringLiteral("MASTER"));
+            d->key(QStringLiteral("Return"));
+            d->type(QString::fromLatin1(kSenha));
+            d->key(QStringLiteral("Return"));
+            // The time runs from the second Enter, once the program has taken it.
+            const long long keyDeadline = nowNs() + 60'000'000'000LL;
+            while (session.count("key FrmLogin") < 2 && nowNs() < keyDeadline
+                   && session.running())
+                QThread::usleep(500);
+            // Messages the start shows before the main window (here: no Internet for the
+            // version check, the company's general settings missing) are answered with Enter
+            // as a person does, and the time they waited for the reader is not the program's.
+            const auto login = session.lastOf("key FrmLogin");
+            std::optional<long long> shown;
+            long long reading = 0;
+            size_t seen = 0;
+            long long boxShown = -1; // when the box waiting for its Enter showed
+            const long long deadline = nowNs() + 120'000'000'000LL;
+            while (!shown && nowNs() < deadline && session.running()) {
+                const auto events = session.events();
+                for (; seen < events.size(); ++seen) {
+                    const auto &[what, at] = events[seen];
+                    if (!login || at <= *login)
+                        continue;
+                    if (what == "shown fPrincipal") {
+                        shown = at;
+                    } else if (what == "shown -") {
+                        boxShown = at;
+                        d->key(QStringLiteral("Return"));
+                    } else if (what.startsWith("key ") && boxShown >= 0) {
+                        reading += at - boxShown;
+                        boxShown = -1;
+                    }
+                }
+                QThread::usleep(500);
+            }
+            if (!shown || !login) {
+                state.SkipWithError("the main window did not show after the login");
+                break;
+            }
+            const double elapsed = double(*shown - *login - reading) / 1e6;
+            state.SetIterationTime(elapsed / 1e3);
+            ms.push_back(elapsed);
         }
-        if (!shown || !login) {
-            state.SkipWithError("the main window did not show after the login");
+        const auto reference = bareSecondWindow(*d, size);
+        if (!reference) {
+            state.SkipWithError("the bare program's second window did not show");
             break;
         }
-        const double elapsed = double(*shown - *login - reading) / 1e6;
-        state.SetIterationTime(elapsed / 1e3);
-        ms.push_back(elapsed);
+        references.push_back(*reference);
     }
-    report(state, ms);
+    report(state, ms, references);
 }
 BENCHMARK(JanelaPrincipalAposEnter)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 

@@ -1,7 +1,8 @@
 // Loaded into the real program by the whole-process benchmarks (LD_PRELOAD), never by the
 // program itself: writes to the file BENCH_WINDOW_SHOWN names, on the system's monotonic clock,
-// when each top-level window is first painted on the X server ("shown <objectName> <ns>") and
-// when Return or Enter is pressed ("key <objectName> <ns>"). It changes nothing in the
+// when each top-level window is first painted on the X server ("shown <objectName> <ns>", and
+// its size then: "size <objectName> <width>x<height>") and when Return or Enter is pressed
+// ("key <objectName> <ns>"). It changes nothing in the
 // program: the benchmark reads the times a person waits between a command or a key and the
 // window.
 #include <QApplication>
@@ -39,7 +40,10 @@ public:
             // event pass the second time); then it is on the screen.
             m_shown.insert(window);
             QCoreApplication::sendEvent(window, event);
-            note("shown", nameOf(window));
+            const QString name = nameOf(window);
+            note("shown", name);
+            write("size " + label(name) + ' ' + QByteArray::number(window->width()) + 'x'
+                  + QByteArray::number(window->height()) + '\n');
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
@@ -62,11 +66,18 @@ private:
         return window->objectName();
     }
 
+    static QByteArray label(const QString &name)
+    {
+        return name.isEmpty() ? QByteArray("-") : name.toUtf8();
+    }
+
     void note(const char *what, const QString &name)
     {
-        const QByteArray line = QByteArray(what) + ' '
-                                + (name.isEmpty() ? QByteArray("-") : name.toUtf8()) + ' '
-                                + QByteArray::number(nowNs()) + '\n';
+        write(QByteArray(what) + ' ' + label(name) + ' ' + QByteArray::number(nowNs()) + '\n');
+    }
+
+    void write(const QByteArray &line)
+    {
         if (::write(m_fd, line.constData(), size_t(line.size())) < 0)
             return;
     }
