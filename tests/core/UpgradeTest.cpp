@@ -514,8 +514,8 @@ TEST(DatabaseCreation, TheEngineFindsItsIcuAtOnce)
     ASSERT_TRUE(upgrade.waitForFinished(120000));
     const QString loader = QString::fromLocal8Bit(upgrade.readAllStandardError());
     ASSERT_EQ(upgrade.exitCode(), 0) << loader.toStdString();
-    // Our platform library loads the ICU face beside it; the engine then asks for no ICU by name
-    // that the loader must look for.
+    // Our platform library (its part without windows, the one the tool loads) loads the ICU
+    // face beside it; the engine then asks for no ICU by name that the loader must look for.
     QStringList icuLookups;
     static const QRegularExpression lookup(
         R"(file=(\S*libicu\S*) \[0\];  dynamically loaded by (\S+))");
@@ -524,7 +524,7 @@ TEST(DatabaseCreation, TheEngineFindsItsIcuAtOnce)
         icuLookups << QFileInfo(m.captured(1)).fileName() + " <- "
                           + QFileInfo(m.captured(2)).fileName();
     }
-    EXPECT_EQ(icuLookups, QStringList{"libicuuc.so.5 <- libbrenta_platform.so"});
+    EXPECT_EQ(icuLookups, QStringList{"libicuuc.so.5 <- libbrenta_platform_base.so"});
 
     // Conversions and case through the engine's ICU, in this process as in the tool.
     SqlConnection c("icu");
