@@ -117,9 +117,13 @@ void syncPath(const QString &path, int flags)
 
 // What a template made by this build says of itself (kept beside it, so that no one needs to
 // open the template, which the embedded engine would lock to one process).
+// "escrita-sincrona": the template keeps forced writes on (a template made before it did is
+// not taken).
 QByteArray templateStamp()
 {
-    return (SchemaVersion::fingerprint() + QLatin1Char(' ') + VersaoDoExecutavel()).toUtf8();
+    return (SchemaVersion::fingerprint() + QLatin1Char(' ') + VersaoDoExecutavel()
+            + QStringLiteral(" escrita-sincrona"))
+        .toUtf8();
 }
 
 QString stampPath(const QString &templateFile)
@@ -202,10 +206,13 @@ Report create(const QString &path, const Options &options)
     Report report;
     try {
         report.fromTemplate = options.fromTemplate && copyTemplate(part);
-        if (!report.fromTemplate) {
+        // The template has forced writes on, as a new database wants them: a copy of it needs
+        // no attachment of its own to switch them. A throwaway copy has them off before its
+        // own changes are written; a database built here, while it is built.
+        if (!report.fromTemplate)
             FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
+        if (!report.fromTemplate || options.keepForcedWritesOff)
             FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
-        }
         {
             RecordingMessages recorder(report);
             ServerScope scope(part);
@@ -231,8 +238,7 @@ Report create(const QString &path, const Options &options)
                 UserPassword::leaveFirstStartMark(*DMServer->Conexao, target.filePath());
             }
         }
-        // The template is kept with forced writes off; the copy gets what was asked.
-        if (!options.keepForcedWritesOff)
+        if (!report.fromTemplate && !options.keepForcedWritesOff)
             FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, true);
     } catch (const DatabaseError &e) {
         throw DatabaseError(failure + e.message(), e.codes(), e.sqlCode());
@@ -271,6 +277,9 @@ void makeTemplate(const QString &path)
     options.fromTemplate = false;
     options.firstStartMark = false;
     create(path, options);
+    // Built with forced writes off (faster); kept with them on, as its copies want them.
+    const ConnectionParams defaults = TDMServer::firebirdDefaults();
+    FirebirdAdmin::setForcedWrites(path, defaults.user, defaults.password, true);
     QFile stamp(stampPath(path));
     if (!stamp.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || stamp.write(templateStamp() + '\n') < 0 || !stamp.flush())

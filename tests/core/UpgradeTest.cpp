@@ -393,6 +393,29 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
     EXPECT_THROW(DatabaseCreator::create(file), DatabaseError); // the file exists already
 }
 
+// A shop's new database writes every page to the disk before a commit returns; only a
+// throwaway copy (the tests' template) asked to keep them off does not. A copy of the template
+// has them as the template keeps them, with no switch of its own.
+TEST(DatabaseCreation, ANewDatabaseHasForcedWritesAndAThrowawayOneDoesNot)
+{
+    const auto folder = newDatabaseFolder();
+    for (const bool throwaway : {false, true}) {
+        SCOPED_TRACE(throwaway ? "throwaway" : "a shop's");
+        const QString file = folder->filePath(throwaway ? "RAPIDO.FDB" : "NOVO.FDB");
+        DatabaseCreator::Options options;
+        options.keepForcedWritesOff = throwaway;
+        const DatabaseCreator::Report report = DatabaseCreator::create(file, options);
+        EXPECT_TRUE(report.fromTemplate);
+        SqlConnection c("escrita");
+        ConnectionParams params = TDMServer::firebirdDefaults();
+        params.database = file;
+        c.setParams(params);
+        c.open();
+        EXPECT_EQ(c.value("select MON$FORCED_WRITES from MON$DATABASE").toInt(), throwaway ? 0 : 1);
+        c.close();
+    }
+}
+
 // MASTER's password is set where the database is made or upgraded by its owner. A scripted
 // installation gives it in a file to `create`; without one, the new database keeps MASTER
 // without a password and a mark beside its file for its first start on this machine (a copy
