@@ -656,6 +656,7 @@ void Upgrade::runScript()
     closingMunicipalities();
     closingDefaultCustomerType();
     closingNFeNumericCode();
+    closingNotaOwnUse();
     closingSealedSecrets();
     closingReceivableDueDateIndex();
     closingCollectionTitles();

@@ -558,3 +558,10 @@ void closingNFeNumericCode()
     addColumn("CUPOMFISCAL", "CODIGO_NUMERICO_NFE", "INTEGER");
     addColumn("NOTAFISCAL", "CODIGO_NUMERICO_NFE", "INTEGER");
 }
+
+void closingNotaOwnUse()
+{
+    // A contributor buying for its own use or consumption (or its fixed assets) is a final
+    // consumer: the nota says so, since the registry cannot.
+    addColumn("NOTAFISCAL", "USO_CONSUMO", "CHAR(1) DEFAULT 'N'", "'N'");
+}

@@ -105,6 +105,8 @@ void ReestruturarSAT();
 void closingNFeNumbers();
 // The access key's random code of a sale's or an invoice's document.
 void closingNFeNumericCode();
+// The nota's mark of a purchase for the recipient's own use or consumption.
+void closingNotaOwnUse();
 
 // Tax code tables and CFOP.
 void ReestruturarTributacao();

@@ -86,7 +86,7 @@ const DataSetDecl kInvoicingNotaDataSets[] = {
      "LOCAL_DESPACHO string(60); MODELO_NF integer; CARTA_CORRECAO string(500); "
      "TOTAL_BASE_IMPOSTO_IMPORT decimal(15,2); TOTAL_ADUANEIRAS decimal(15,2); "
      "TOTAL_IOF_IMPOSTO_IMPORT decimal(15,2); TOTAL_IMPOSTO_IMPORT decimal(15,2); "
-     "TIPO_COMPLEMENTO integer"},
+     "TIPO_COMPLEMENTO integer; USO_CONSUMO char(1)"},
     {"cdsNotaFiscalItem", "NOTAFISCAL_ITEM", "dspNotaFiscalItem", "sdsNotaFiscalItem",
      kCascade | kText, kKeyOnly,
      "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; ID_CFOP string(8); "

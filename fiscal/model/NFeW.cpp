@@ -1045,9 +1045,9 @@ void TNFeW::GerarPag()
     const TpagCollection &lista = NFe.pag;
     TGerador &g = Gerador;
     const bool v400 = versao() >= 4.00;
+    // The card group goes with any payment that gives its integration or its operator: a
+    // payment of another kind (99, others) integrated with the shop's system says so too.
     const auto cartao = [&](const TpagCollectionItem &p) {
-        if (p.tPag != fpCartaoCredito && p.tPag != fpCartaoDebito)
-            return;
         if (p.CNPJ.isEmpty() && p.tpIntegra == tiNaoInformado)
             return;
         g.wGrupo(QStringLiteral("card"), QStringLiteral("YA04"));

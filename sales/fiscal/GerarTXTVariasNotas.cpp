@@ -6,6 +6,7 @@
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/ScreenProgress_IntegraNFe.h"
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
 #include "fiscal/invoicing/txtexport/NFe.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "platform/Exceptions.h"
@@ -480,9 +481,13 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         auto &d = modelo.Destinatario;
         d.xNome = txt(cli, "RAZAO");
         const QString cnpj = txt(cli, "CNPJ");
-        d.indIEDest = NFe::TNFe::LimparTexto(cnpj).isEmpty() ? 9 : (txt(cli, "IE").isEmpty() ? 2 : 1);
+        // The registration as the layout defines it: a company without one pays no ICMS, one
+        // registered "ISENTO" is exempt and carries none.
+        const DestinatarioNFe quem =
+            ClassificarDestinatario(txt(cli, "PF_PJ"), txt(cli, "IE"), estrangeiro, true);
+        d.indIEDest = quem.indIEDest == inContribuinte ? 1 : quem.indIEDest == inIsento ? 2 : 9;
         d.TipoPessoa = txt(cli, "PF_PJ").toUpper();
-        d.IE = txt(cli, "IE");
+        d.IE = quem.IE;
         d.ISUF.clear();
         d.Email = txt(cli, "EMAIL1");
         if (estrangeiro) {

@@ -669,6 +669,23 @@ TEST(NFeIni, TheDocumentListReadsIntoANewDocumentBuildsItsXmlAndWritesTheFirst)
     EXPECT_EQ(outro.NotasFiscais().GerarIni(), texto);
 }
 
+// A payment of another kind (99) integrated with the shop's system keeps its integration on
+// the way through the document list: in its XML and in the INI written back.
+TEST(NFeIni, AnIntegratedPaymentOfAnotherKindKeepsItsIntegration)
+{
+    TTucaNFe componente;
+    TNotasFiscais &notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromIni(ini({"[Emitente]", "CNPJCPF=11222333000181", "UF=SP",
+                                       "[Identificacao]", "Modelo=55", "nNF=7",
+                                       "dEmi=15/03/2017 10:00", "[pag001]", "tpag=99", "vPag=5",
+                                       "tpIntegra=2"})));
+    const QString xml = notas[0].XMLOriginal();
+    EXPECT_TRUE(xml.contains(QLatin1String("<tPag>99</tPag><vPag>5.00</vPag><card><tpIntegra>2</tpIntegra></card>")))
+        << nfe_teste::entre(xml, "<pag>", "</pag>").toStdString();
+    const QString texto = notas.GerarIni();
+    EXPECT_TRUE(texto.contains(QLatin1String("tpIntegra=2"))) << texto.toStdString();
+}
+
 TEST(NFeIni, AConversionErrorLeavesThePartlyReadDocumentInTheList)
 {
     TTucaNFe componente;

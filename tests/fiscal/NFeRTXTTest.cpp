@@ -234,6 +234,11 @@ TEST_F(NFeRTXT, EveryGroupOfLayout400ComesBackFromItsRecord)
     cartao.CNPJ = QStringLiteral("01027058000191");
     cartao.tBand = bcMasterCard;
     cartao.cAut = QStringLiteral("AUT123");
+    // A payment of another kind integrated with the shop's system keeps its integration.
+    TpagCollectionItem &outro = *original.pag.New();
+    outro.tPag = fpOutro;
+    outro.vPag = c(5);
+    outro.tpIntegra = tiPagNaoIntegrado;
     original.pag.vTroco = c(9.8);
     const QString txt = escreverTxt(original);
     const QStringList linhas = FiscalText::splitLines(txt);
@@ -241,7 +246,8 @@ TEST_F(NFeRTXT, EveryGroupOfLayout400ComesBackFromItsRecord)
     const qsizetype boleto = linhas.indexOf(QStringLiteral("YA|1|15|420.20||||"));
     EXPECT_GT(boleto, 0) << txt.toStdString();
     EXPECT_EQ(linhas.value(boleto + 1), QStringLiteral("YA||03|30.00|1|01027058000191|02|AUT123"));
-    EXPECT_EQ(linhas.value(boleto + 2), QStringLiteral("YA09|9.80"));
+    EXPECT_EQ(linhas.value(boleto + 2), QStringLiteral("YA||99|5.00|2|||"));
+    EXPECT_EQ(linhas.value(boleto + 3), QStringLiteral("YA09|9.80"));
     TNFe relido;
     ASSERT_EQ(lerTxt(linhas, relido), QString());
     TNFeW w1(original), w2(relido);

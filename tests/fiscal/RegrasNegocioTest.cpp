@@ -175,6 +175,34 @@ TEST(RegrasNegocio, BrokenDocumentsGiveTheAuthoritysLinesInOrder)
          },
          {QStringLiteral("509-Rejeição: Informado código de município diferente de \"9999999\" "
                          "para operação com o exterior")}},
+        // The recipient's registration follows its indicator.
+        {"contribuinte sem IE",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Dest.IE.clear(); },
+         {QStringLiteral("232-Rejeição: IE do destinatário não informada")}},
+        {"isento com IE",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Dest.indIEDest = inIsento; },
+         {QStringLiteral("791-Rejeição: NF-e com indicação de destinatário isento de IE, com a "
+                         "informação da IE do destinatário")}},
+        {"não contribuinte fora do consumidor final",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Dest.indIEDest = inNaoContribuinte;
+             d.Dest.IE.clear();
+             d.Ide.indFinal = cfNao;
+         },
+         {QStringLiteral("696-Rejeição: Operação com não contribuinte deve indicar operação com "
+                         "consumidor final")}},
+        {"destinatário no exterior com IE",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Ide.idDest = doExterior;
+             d.Dest.CNPJCPF.clear();
+             d.Dest.idEstrangeiro = QStringLiteral("A123");
+             d.Dest.indIEDest = inNaoContribuinte;
+             d.Dest.EnderDest.UF = QStringLiteral("EX");
+             d.Dest.EnderDest.cMun = 9999999;
+             d.Det[0].Prod.CFOP = QStringLiteral("7102");
+         },
+         {QStringLiteral("792-Rejeição: Informada a IE do destinatário para operação com "
+                         "destinatário no Exterior")}},
     };
 
     for (const Caso &caso : casos) {

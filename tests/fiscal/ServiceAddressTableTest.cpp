@@ -379,3 +379,13 @@ TEST(ServiceAddressTable, EveryAuthorityGetsTheNamespaceAndActionItPublishes)
     // The NFC-e events really differ between authorities.
     EXPECT_GT(acoesDoServico[1].size(), 1);
 }
+
+// The NFC-e contingency a state takes is the one its authoriser publishes: São Paulo's takes
+// the prior registration (EPEC) and no NFC-e issued off-line; the others publish no EPEC.
+TEST(ServiceAddressTable, AStatesNFCeContingencyIsTheOneItsAuthoriserPublishes)
+{
+    for (const char *uf : {"SP", "sp"})
+        EXPECT_TRUE(ServiceAddressTable::nfceContingencyByEpec(QString::fromLatin1(uf))) << uf;
+    for (const char *uf : {"MG", "RS", "AC", "PR", "XX", ""})
+        EXPECT_FALSE(ServiceAddressTable::nfceContingencyByEpec(QString::fromLatin1(uf))) << uf;
+}

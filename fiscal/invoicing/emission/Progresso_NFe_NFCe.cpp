@@ -1,5 +1,8 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
+#include "fiscal/services/dfe/ServiceAddressTable.h"
+
 #include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
@@ -583,6 +586,18 @@ void TfProgresso_NFe_NFCe::FormActivate()
             lbl_RespostaSEFAZ->show();
             if (NFe_Executar != obTransmitir)
                 abortSilently();
+            // A state whose authoriser registers the NFC-e of a contingency beforehand (EPEC)
+            // refuses one issued off-line: nothing is offered that the state would refuse.
+            if (Tipo_Geracao_NF == obNFCe && !contingenciaOffLineAceita()) {
+                bbFechar->setEnabled(true);
+                Messages::bringApplicationToFront();
+                Messages::warning(QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r"
+                                                 "A SEFAZ-%1 não aceita NFC-e emitida em "
+                                                 "contingência off-line: transmita a NFC-e "
+                                                 "quando o serviço voltar.")
+                                      .arg(ufDoAutorizador()));
+                abortSilently();
+            }
             if (!Messages::confirm(QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r"
                                                   "Deseja o DANFE em Contigência ?")))
                 abortSilently();
@@ -613,11 +628,21 @@ void TfProgresso_NFe_NFCe::FormActivate()
 
 // ---- configuration -------------------------------------------------------------------------
 
-TNFe_TipoEmissao TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
+QString TfProgresso_NFe_NFCe::ufDoAutorizador()
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     const QString uf = r->WebService_UF.trimmed().isEmpty() ? r->Emit_UF : r->WebService_UF;
-    return emissaoEmContingencia(uf.trimmed().toUpper()) == teSVCRS ? obteSVCRS : obteSVCAN;
+    return uf.trimmed().toUpper();
+}
+
+TNFe_TipoEmissao TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
+{
+    return emissaoEmContingencia(ufDoAutorizador()) == teSVCRS ? obteSVCRS : obteSVCAN;
+}
+
+bool TfProgresso_NFe_NFCe::contingenciaOffLineAceita()
+{
+    return !ServiceAddressTable::nfceContingencyByEpec(ufDoAutorizador());
 }
 
 int TfProgresso_NFe_NFCe::CodigoContingenciaDoEmissor()
@@ -787,9 +812,11 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
             falha(QStringLiteral("Alerta:> Validação: Estrangeiro Documento Vazio...Campo "
                                  "CPF/CNPJ Destinatário  inválido. ->"));
     }
+    // An address abroad has no CEP.
+    const QString cepExigido = estrangeiro ? QStringLiteral("-") : Dest_EnderDest_CEP;
     const std::pair<const QString *, const char *> vazios[] = {
         {&Dest_xNome, "Validação: Campo Nome Destinatário vazio."},
-        {&Dest_EnderDest_CEP, "Validação: Campo CEP Destinatário vazio."},
+        {&cepExigido, "Validação: Campo CEP Destinatário vazio."},
         {&Dest_EnderDest_xLgr, "Validação: Campo Endereço do Destinatário vazio."},
         {&Dest_EnderDest_nro, "Validação: Campo Numero Endereço do Destinatário vazio."},
         {&Dest_EnderDest_xBairro, "Validação: Campo Bairro do Destinatário vazio."},
@@ -833,6 +860,9 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     TNFe &n = nota.NFe();
     const bool estrangeiro = Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX");
+
+    const DestinatarioNFe quem =
+        ClassificarDestinatario(Dest_PessaoFJ, Dest_IE, estrangeiro, Dest_UsoConsumo);
 
     TIde &ide = n.Ide;
     ide.natOp = sCFOPCompleta;
@@ -879,7 +909,7 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
             ide.xJust = kJustContingencia;
         }
     } else {
-        ide.indFinal = Dest_PessaoFJ == QLatin1String("J") ? cfNao : cfConsumidorFinal;
+        ide.indFinal = quem.consumidorFinal ? cfConsumidorFinal : cfNao;
         ide.idDest = estrangeiro ? doExterior
             : Dest_EnderDest_UF != r->Emit_UF ? doInterestadual
                                              : doInterna;
@@ -899,11 +929,13 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
             TNFrefCollectionItem &ref = *n.Ide.NFref.New();
             ref.RefNF.cUF = UFToCodigoUF(RefUF);
             ref.RefNF.AAMM = RefAAMM;
-            ref.RefNF.CNPJ = semCaracteres(RefCNPJ, QStringLiteral("./"));
+            ref.RefNF.CNPJ = Format::onlyDigits(RefCNPJ);
             ref.RefNF.modelo = inteiro(Refmodelo);
             ref.RefNF.serie = inteiro(Refserie);
             ref.RefNF.nNF = inteiro(RefnNF);
-            ref.refNFe = semCaracteres(RefnNFe, QStringLiteral("-"));
+            // One referenced document per entry: a paper nota is no electronic one.
+            if (!RefnNFe.trimmed().isEmpty())
+                n.Ide.NFref.New()->refNFe = semCaracteres(RefnNFe, QStringLiteral("-"));
             break;
         }
         case obECF_COO:
@@ -945,37 +977,37 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     else if (r->Emit_TipoRegime == QLatin1String("R"))
         e.CRT = crtRegimeNormal;
 
+    // The recipient's registration as the layout defines it: a contributor with its
+    // registration, one exempt from registration without any, a non-contributor (a person, a
+    // company without registration, a party abroad) without any.
     TDest &d = n.Dest;
-    d.indIEDest = inContribuinte;
     if (!estrangeiro) {
         d.CNPJCPF = Dest_CNPJCPF;
-        if (Dest_CNPJCPF.size() <= 11)
-            d.indIEDest = inNaoContribuinte;
-        else
-            d.indIEDest = Dest_IE.trimmed().isEmpty() ? inIsento : inContribuinte;
     } else {
         d.CNPJCPF.clear();
         d.idEstrangeiro = Dest_CNPJCPF;
-        d.indIEDest = inNaoContribuinte;
     }
     if (nfce) {
         // A consumer is not an ICMS contributor.
         d.indIEDest = inNaoContribuinte;
     } else {
-        d.IE = Dest_IE;
+        d.indIEDest = quem.indIEDest;
+        d.IE = quem.IE;
         d.ISUF = Dest_ISUF;
     }
     d.xNome = Dest_xNome;
     d.Email = Dest_email;
     d.EnderDest.fone = Dest_EnderDest_Fone;
-    d.EnderDest.CEP = inteiro(Dest_EnderDest_CEP);
+    // An address abroad has no CEP: its country says where it is.
+    d.EnderDest.CEP = estrangeiro ? 0 : inteiro(Dest_EnderDest_CEP);
     d.EnderDest.xLgr = Dest_EnderDest_xLgr;
     d.EnderDest.nro = Dest_EnderDest_nro;
     d.EnderDest.xCpl = Dest_EnderDest_xCpl;
     d.EnderDest.xBairro = Dest_EnderDest_xBairro;
-    d.EnderDest.cMun = inteiro(Dest_EnderDest_cMun);
-    d.EnderDest.xMun = Dest_EnderDest_xMun;
-    d.EnderDest.UF = Dest_EnderDest_UF;
+    // Abroad the layout's municipality is "EXTERIOR", 9999999, in the state "EX".
+    d.EnderDest.cMun = estrangeiro ? 9999999 : inteiro(Dest_EnderDest_cMun);
+    d.EnderDest.xMun = estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun;
+    d.EnderDest.UF = estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF;
     d.EnderDest.cPais = inteiro(Dest_EnderDest_cPais);
     d.EnderDest.xPais = Dest_EnderDest_xPais;
 }
@@ -990,7 +1022,10 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     // Goods brought in from abroad keep the import taxes the nota worked out (customs value,
     // import tax and the ICMS on them); every other item is taxed here as the law computes it.
     const bool importacao = estrangeiro && Tipo_Operacao_NF == obEntrada;
-    const bool difalPossivel = !nfce && consumidorFinal && n.Ide.idDest == doInterestadual;
+    // The destination's share is due on a sale to a final consumer of another state who pays
+    // no ICMS; a contributor pays the difference itself.
+    const bool difalPossivel = !nfce && consumidorFinal && n.Ide.idDest == doInterestadual
+        && n.Dest.indIEDest == inNaoContribuinte;
     const bool incidePisCofins = sIncide_PIS_Confins == QLatin1String("S");
     const QString longa = Modulo_Emissao_Sistema == mVendaCupom ? r->UsarDescr_Longa_Cupom
                                                                 : r->UsarDescr_Longa_NF;
@@ -1426,12 +1461,12 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
             cdsPagamentos->emptyDataSet();
     }
 
-    // Export.
-    const auto emissor = r;
+    // Export: the goods leave the country where the nota says they are shipped.
     if (Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX") && Tipo_Operacao_NF == obSaida) {
-        const QString local = emissor->Emit_Logradouro + QLatin1Char(' ') + emissor->Emit_Logra_numero;
-        n.exporta.UFSaidaPais = emissor->Emit_UF;
-        n.exporta.UFembarq = emissor->Emit_UF;
+        const QString uf = exporta_UFembarq.trimmed().toUpper();
+        const QString local = exporta_xLocEmbarq.trimmed();
+        n.exporta.UFSaidaPais = uf;
+        n.exporta.UFembarq = uf;
         n.exporta.xLocExporta = local;
         n.exporta.xLocEmbarq = local;
         n.exporta.xLocDespacho = local;
@@ -1469,7 +1504,6 @@ void TfProgresso_NFe_NFCe::configurarModeloNFCe()
 bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
 {
     configurarModeloNFCe();
-    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     NotaFiscal &nota = m_nfe->NotasFiscais().Add();
     TNFe &n = nota.NFe();
     n.infNFe.SetVersao(4.00);
@@ -1489,8 +1523,8 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
         pag.vPag = n.Total.ICMSTot.vNF;
     }
     if (Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX")) {
-        n.exporta.UFembarq = r->Emit_UF;
-        n.exporta.xLocEmbarq = r->Emit_Logradouro + QLatin1Char(' ') + r->Emit_Logra_numero;
+        n.exporta.UFembarq = exporta_UFembarq.trimmed().toUpper();
+        n.exporta.xLocEmbarq = exporta_xLocEmbarq.trimmed();
     }
     nota.GerarXML();
     EditChave->setText(n.infNFe.ID);
@@ -1575,9 +1609,9 @@ QString TfProgresso_NFe_NFCe::chaveDoBox() const
     return chave44(EditChave->text());
 }
 
-void TfProgresso_NFe_NFCe::DescricaoRetornoSEFAZ(int codigo)
+void TfProgresso_NFe_NFCe::DescricaoRetornoSEFAZ(int codigo, const QString &motivo)
 {
-    QString descricao = TextoStatusSEFAZ(codigo);
+    QString descricao = TextoStatusSEFAZ(codigo, motivo);
     if (descricao.isEmpty())
         descricao = QStringLiteral("Código:") + QString::number(codigo)
             + QStringLiteral(" - consultar tabela.");
@@ -1686,7 +1720,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
         MemoInfo->setPlainText(temRetorno ? retorno.RetWS() : envio.RetWS());
         WS_cStat = temRetorno ? retorno.cStat : envio.cStat;
         const QString xMotivoLote = temRetorno ? retorno.xMotivo : envio.xMotivo;
-        DescricaoRetornoSEFAZ(WS_cStat);
+        DescricaoRetornoSEFAZ(WS_cStat, xMotivoLote);
         sRespostaSEFAZ = QString::number(temRetorno ? retorno.cMsg : 0) + QStringLiteral(" - ")
             + (temRetorno ? retorno.xMsg : QString());
         sWS_Protocolo = temRetorno ? retorno.Protocolo : QString();
@@ -1694,7 +1728,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
         bProcesso_Geracao_OK = enviado && nota.Confirmada();
         if (enviado && !bProcesso_Geracao_OK && nota.cStat() != 0) {
             WS_cStat = nota.cStat();
-            DescricaoRetornoSEFAZ(WS_cStat);
+            DescricaoRetornoSEFAZ(WS_cStat, nota.Msg());
         }
         if (!bProcesso_Geracao_OK) {
             passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
@@ -1866,7 +1900,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
         MemoInfo->setPlainText(envio.RetWS());
         QString motivo;
         WS_cStat = codigoDoEnvio(&motivo);
-        DescricaoRetornoSEFAZ(WS_cStat);
+        DescricaoRetornoSEFAZ(WS_cStat, motivo);
         sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + motivo;
         bProcesso_Geracao_OK = enviado && nota.Confirmada();
         if (!bProcesso_Geracao_OK)
@@ -2212,7 +2246,7 @@ void TfProgresso_NFe_NFCe::registrarDenegacao(NotaFiscal &nota, bool nfce)
     passo(lbl_transmitir, modelo + QStringLiteral(" Transmitida."), img_transmitindo,
           img_transmitido, img_transmitir_nao, 1);
     passo(lbl_RespostaSEFAZ, QString(), img_Resposta, img_resposta_ok, img_resposta_nao, 2);
-    DescricaoRetornoSEFAZ(WS_cStat);
+    DescricaoRetornoSEFAZ(WS_cStat, protocolo.xMotivo);
     img_Resposta->hide();
     JvGIFAnimatorProgresso->stop();
     JvGIFAnimatorProgresso->hide();

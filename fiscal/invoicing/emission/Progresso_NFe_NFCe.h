@@ -84,6 +84,9 @@ public:
         Dest_EnderDest_CEP, Dest_EnderDest_xLgr, Dest_EnderDest_nro, Dest_EnderDest_xCpl,
         Dest_EnderDest_xBairro, Dest_EnderDest_cMun, Dest_EnderDest_xMun, Dest_EnderDest_UF,
         Dest_EnderDest_cPais, Dest_EnderDest_xPais, Dest_email, Dest_PessaoFJ;
+    // The nota marks the purchase for the recipient's own use or consumption: a contributor
+    // buying so is a final consumer.
+    bool Dest_UsoConsumo = false;
 
     // Document totals as decimal text.
     QString Total_ICMSTot_vBC, Total_ICMSTot_vICMS, Total_ICMSTot_vBCST, Total_ICMSTot_vST,
@@ -141,6 +144,11 @@ public:
     static TNFe_TipoEmissao ContingenciaDoEmissor();
     // That emission type as its code (tpEmis 6 or 7), as the outside integrator is given it.
     static int CodigoContingenciaDoEmissor();
+    // The state whose authoriser serves the issuer (the web-service state, else its own).
+    static QString ufDoAutorizador();
+    // Whether that state takes an NFC-e issued off-line (a state that registers the NFC-e of a
+    // contingency beforehand, EPEC, as its authoriser publishes, refuses it).
+    static bool contingenciaOffLineAceita();
     // Whether a document of the issuer of this model, series and number was sent to the
     // authority and not refused outright: it may be authorised, so the number is spent and
     // the one who holds it must not take another.
@@ -214,7 +222,9 @@ public:
     void InutilizarNFe();
     void InutilizarFaixa();
     void EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento);
-    void DescricaoRetornoSEFAZ(int codigo);
+    // The status code's text on the answer rows; the authority's reason (when given) tells a
+    // code the status table lacks.
+    void DescricaoRetornoSEFAZ(int codigo, const QString &motivo = QString());
 
     // SAT jobs (the counter's CF-e through the workstation's SAT device).
     void ConfigurarSAT();

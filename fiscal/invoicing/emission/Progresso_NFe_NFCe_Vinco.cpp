@@ -184,9 +184,9 @@ void TfProgresso_NFe_NFCe_Vinco::pausa(int ms)
     QCoreApplication::processEvents();
 }
 
-void TfProgresso_NFe_NFCe_Vinco::DescricaoRetornoSEFAZ(int codigo)
+void TfProgresso_NFe_NFCe_Vinco::DescricaoRetornoSEFAZ(int codigo, const QString &motivo)
 {
-    QString descricao = TextoStatusSEFAZ(codigo);
+    QString descricao = TextoStatusSEFAZ(codigo, motivo);
     if (descricao.isEmpty())
         descricao = QStringLiteral("Status (") + QString::number(codigo)
             + QStringLiteral(")-Desconhecido.");
@@ -469,7 +469,7 @@ void TfProgresso_NFe_NFCe_Vinco::AutorizarIntegrador(bool verificar)
         passo(lbl_RespostaSEFAZ, lbl_RespostaSEFAZ->text(), img_Resposta, img_resposta_ok,
               img_resposta_nao, 1);
         WS_cStat = bSAT ? 100 : ret.cStat;
-        DescricaoRetornoSEFAZ(WS_cStat);
+        DescricaoRetornoSEFAZ(WS_cStat, ret.xMotivo);
         sRespostaSEFAZ = ret.xMotivo;
         sWS_Protocolo = ret.Protocolo;
         EditChave->setText(bSAT ? ret.ChaveSAT : ret.ChaveAcesso);

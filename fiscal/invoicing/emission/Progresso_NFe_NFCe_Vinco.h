@@ -149,7 +149,7 @@ public:
     void CartaDeCorrecaoIntegrador();
     void PrepararReimpressaoDANFE();
     void MostrarModelo();
-    void DescricaoRetornoSEFAZ(int codigo);
+    void DescricaoRetornoSEFAZ(int codigo, const QString &motivo = QString());
 
 protected:
     void showEvent(QShowEvent *event) override;

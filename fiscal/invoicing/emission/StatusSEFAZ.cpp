@@ -30,8 +30,8 @@ QHash<int, QString> lerTabela()
 
 } // namespace
 
-QString TextoStatusSEFAZ(int cStat)
+QString TextoStatusSEFAZ(int cStat, const QString &motivo)
 {
     static const QHash<int, QString> tabela = lerTabela();
-    return tabela.value(cStat);
+    return tabela.value(cStat, motivo.trimmed());
 }

@@ -37,6 +37,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -273,6 +274,11 @@ void TfNotaFiscal::construirCadastro()
     lblPedidoCompra = rotulo(QStringLiteral("Pedido de Compra :"), pnlCabecalho, "lblPedidoCompra");
     edtPedidoCompra = edit(pnlCabecalho, "edtPedidoCompra");
     edtPedidoCompra->setEnabled(false);
+    lblUsoConsumo = rotulo(QStringLiteral("Consumidor Final:"), pnlCabecalho, "lblUsoConsumo");
+    DBCheckUsoConsumo = new QCheckBox(QStringLiteral("Uso e Consumo"), pnlCabecalho);
+    DBCheckUsoConsumo->setObjectName(QStringLiteral("DBCheckUsoConsumo"));
+    DBCheckUsoConsumo->setToolTip(QStringLiteral("Destinatário contribuinte do ICMS comprando para "
+                                                 "uso, consumo ou ativo imobilizado"));
 
     // The company on one side of the nota, the partner on the other: which is the sender
     // depends on the kind of nota.
@@ -319,6 +325,10 @@ void TfNotaFiscal::construirCadastro()
     h->addWidget(cbModalidadeFrete, 6, 8);
     h->addWidget(lblPedidoCompra, 5, 9);
     h->addWidget(edtPedidoCompra, 6, 9);
+    // Only one of the two is shown: the purchase order on an entry nota, the own use on an
+    // exit one.
+    h->addWidget(lblUsoConsumo, 5, 9);
+    h->addWidget(DBCheckUsoConsumo, 6, 9);
     h->setColumnStretch(2, 4);
     h->setColumnStretch(3, 2);
 
@@ -458,6 +468,7 @@ void TfNotaFiscal::construirCadastro()
                        {QStringLiteral("1"), QStringLiteral("2")});
     FieldBinding::bind(dbOpSimples, nf, QStringLiteral("REGIME_SIMPLES"),
                        {QStringLiteral("S"), QStringLiteral("N")});
+    FieldBinding::bind(DBCheckUsoConsumo, nf, QStringLiteral("USO_CONSUMO"));
     const std::pair<QLineEdit *, const char *> colunas[] = {
         {DBEditBaseICMS, "BASE_CALC_ICMS"},
         {DBEditValorICMS, "VALOR_ICMS"},
@@ -502,6 +513,11 @@ void TfNotaFiscal::construirCadastro()
     Handlers::connect(dblID_CFOP, &QComboBox::activated, this, [this] { dblID_CFOPExit(); });
     Handlers::connect(dbOpSimples, &QComboBox::activated, this, [this] { dbOpSimplesExit(); });
     Handlers::connect(dbFinalidade, &QComboBox::currentIndexChanged, this, [this] { dbFinalidadeChange(); });
+    // A final consumer's ICMS base holds the IPI: the totals follow the mark at once.
+    Handlers::connect(DBCheckUsoConsumo, &QCheckBox::toggled, this, [this] {
+        if (emEdicao())
+            CalcularTotaisNota();
+    });
     Handlers::connect(sbFiltraID, &QPushButton::clicked, this, [this] { sbFiltraIDClick(); });
 }
 
@@ -645,6 +661,8 @@ void TfNotaFiscal::FormShow()
     btnRefazerCusto->setVisible(!saida);
     lblPedidoCompra->setVisible(!saida);
     edtPedidoCompra->setVisible(!saida);
+    lblUsoConsumo->setVisible(saida);
+    DBCheckUsoConsumo->setVisible(saida);
     if (saida) {
         PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshHistorio), false);
         mostrarAbasImportacao(false);

@@ -3,6 +3,7 @@
 #include "core/FormBase.h"
 #include "core/FormSupport.h"
 
+class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QToolButton;
@@ -10,6 +11,7 @@ class QPlainTextEdit;
 class RadioGroup;
 class TfrmMensagem;
 class TNotaFiscal;
+class TfProgresso_NFe_NFCe;
 namespace JanelasFechamento {
 class Aguarde;
 }
@@ -35,6 +37,7 @@ public:
     // decides for the items.
     static inline QString sUFFornecedor;
     static inline QString sPessoaFornecedor; // its PF_PJ: "J" a company, else a person
+    static inline QString sIEFornecedor;     // its state registration as registered
     static inline bool bNotaImportacao = false;
     static inline bool bCalcularDifal = false;
     static inline QString sModoItem = QStringLiteral("I");
@@ -62,6 +65,10 @@ public:
     QLabel *lblTipoComplemento;
     QLineEdit *edtPedidoCompra;
     QLabel *lblPedidoCompra;
+    // An exit nota's mark that the recipient, a contributor, buys for its own use or
+    // consumption (or fixed assets): a final consumer.
+    QLabel *lblUsoConsumo;
+    QCheckBox *DBCheckUsoConsumo;
     QTabWidget *pgcItens;
     QWidget *tbsCalculoImposto, *tbsIncluirItem, *tbsTipoPagamento, *tbsImpostoImportacao;
     QFrame *pnlItem;
@@ -253,6 +260,12 @@ public:
     // The typed condition of the list's field search, the status filter and the SEFAZ filter.
     static QString FiltroStatus(int indice);
     static QString FiltroSEFAZ(const QString &texto);
+    // The document the nota on the screen refers to, handed to an emission window: a
+    // complementary or return nota's first referenced nota, an electronic one by its key.
+    static void ReferenciarDocumento(TfProgresso_NFe_NFCe &j);
+    // Whether the nota's partner buys as a final consumer: one who pays no ICMS, or a
+    // contributor whose purchase the nota marks for its own use.
+    bool DestinatarioConsumidorFinal() const;
 
 public slots:
     void FormShow() override;

@@ -302,10 +302,8 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
     j.sID_NumeroNF_Vinco = QString::number(idNota);
     j.NFe_Executar = consulta ? obVerificarNFe_a : obTransmitir;
     j.sCaminho_integracao_nfe = pastaIntegracao();
-    if (consulta)
-        j.NFe_Referencia = obSemReferencia;
-    else if (inteiro("TIPO_NOTA") == 4)
-        j.NFe_Referencia = obModelo1A;
+    // The query rebuilds the very document that was sent: its references too.
+    TfNotaFiscal::ReferenciarDocumento(j);
     j.Modulo_Emissao_Sistema = mNotaSaida;
     j.iID_Destinatario = tela.DBEditIDFornecedor->text().trimmed().toInt();
     j.sNumNF = texto("NUMERO");
@@ -339,20 +337,6 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
         j.Indicador_Pagamento = obOutras;
     } else if (forma == QLatin1String("Sem Pagamento")) {
         j.Indicador_Pagamento = obNenhum;
-    }
-
-    if (!consulta && inteiro("TIPO_NOTA") == 4) {
-        // The first referenced document; none leaves the reference empty, of model "01".
-        ClientDataSet *ref = invoicingData().cdsConsNotaFiscal_Ref;
-        const bool tem = invoicingData().SelecionaNotasFiscaisRefPorID(idNota, clientSession().idEmpresa_DM) && !ref->isEmpty();
-        if (tem)
-            ref->first();
-        j.RefUF = tem ? deLinha(ref, "UF") : QString();
-        j.RefAAMM = tem ? deLinha(ref, "MESANO") : QString();
-        j.RefCNPJ = tem ? deLinha(ref, "CNPJ") : QString();
-        j.Refmodelo = QStringLiteral("01");
-        j.Refserie = tem ? deLinha(ref, "SERIE") : QString();
-        j.RefnNF = tem ? deLinha(ref, "NUMERO") : QString();
     }
 
     // The emission moment: the header's date at the nota's hour.
@@ -408,6 +392,7 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
     j.InfAdic_infAdFisco.clear();
     j.exporta_UFembarq = texto("UF_EMBARQUE");
     j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
+    j.Dest_UsoConsumo = texto("USO_CONSUMO").trimmed() == QLatin1String("S");
 
     if (forma == QLatin1String("A Prazo"))
         preencherParcelas(tela, j);
@@ -493,6 +478,39 @@ int idCupom()
 }
 
 } // namespace
+
+// --- the document referred to -----------------------------------------------------------------------
+
+void TfNotaFiscal::ReferenciarDocumento(TfProgresso_NFe_NFCe &j)
+{
+    j.NFe_Referencia = obSemReferencia;
+    const int tipo = inteiro("TIPO_NOTA");
+    if (tipo != 2 && tipo != 4)
+        return;
+    // A complementary or return nota refers to the first document its NF-e page lists. None
+    // leaves the document without reference, which the authority's rules refuse by name.
+    ClientDataSet *ref = invoicingData().cdsConsNotaFiscal_Ref;
+    if (!invoicingData().SelecionaNotasFiscaisRefPorID(idNota(), clientSession().idEmpresa_DM)
+        || ref->isEmpty())
+        return;
+    ref->first();
+    // An electronic nota is referred to by its access key; a paper one (model 1 or 1A) by its
+    // issuer's state, month, CNPJ, series and number.
+    const QString chave = Format::onlyDigits(deLinha(ref, "CHAVE_ACESSO"));
+    if (chave.size() == 44) {
+        j.NFe_Referencia = obOutraNFe;
+        j.RefnNFe = chave;
+        return;
+    }
+    j.NFe_Referencia = obModelo1A;
+    j.RefUF = deLinha(ref, "UF");
+    j.RefAAMM = deLinha(ref, "MESANO");
+    j.RefCNPJ = deLinha(ref, "CNPJ");
+    j.Refmodelo = QStringLiteral("01");
+    j.Refserie = deLinha(ref, "SERIE");
+    j.RefnNF = deLinha(ref, "NUMERO");
+    j.RefnNFe.clear();
+}
 
 // --- the buttons -----------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscal.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "products/labels/RelEtiquetaRomaneio.h"
@@ -86,6 +87,7 @@ void TfNotaFiscal::aplicarDifal(const QString &uf, const QString &pfPj, const QS
     // A person of another state buying from an exit nota is a final consumer who pays no ICMS
     // too: the destination's share is due on the sale.
     sPessoaFornecedor = pfPj.trimmed();
+    sIEFornecedor = ie.trimmed();
     const QString destino = uf.trimmed().toUpper();
     const bool outroEstado = destino != ufEmpresa && destino != QStringLiteral("EX");
     bCalcularDifal = outroEstado
@@ -324,6 +326,17 @@ bool TfNotaFiscal::ValidarNota()
 
 // --- totals --------------------------------------------------------------------------------------
 
+bool TfNotaFiscal::DestinatarioConsumidorFinal() const
+{
+    ClientDataSet *nf = nota();
+    const bool usoConsumo = nf->active() && !nf->isEmpty()
+                            && texto(nf, "USO_CONSUMO").trimmed() == QLatin1String("S");
+    return ClassificarDestinatario(sPessoaFornecedor, sIEFornecedor,
+                                   sUFFornecedor.trimmed().toUpper() == QLatin1String("EX"),
+                                   usoConsumo)
+        .consumidorFinal;
+}
+
 bool TfNotaFiscal::tributosPelaLei() const
 {
     ClientDataSet *nf = nota();
@@ -348,7 +361,7 @@ void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
     const QString uf = sUFFornecedor.trimmed().toUpper();
     c.DestinatarioNF.Estado = uf;
     c.AliquotasDoItem = true;
-    c.ConsumidorFinal = sPessoaFornecedor.trimmed() != QStringLiteral("J");
+    c.ConsumidorFinal = DestinatarioConsumidorFinal();
     c.Exterior = uf == QStringLiteral("EX");
     ClientDataSet *nf = nota();
     c.Devolucao = texto(nf, "TIPO_NOTA").trimmed() == QStringLiteral("4");

@@ -139,7 +139,8 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
 {
     const bool txt = uso == Documento::Txt;
     j.sCaminho_integracao_nfe = pastaIntegracao();
-    j.NFe_Referencia = obSemReferencia;
+    // The same document the emission sends: its reference too.
+    TfNotaFiscal::ReferenciarDocumento(j);
     // Entry and exit notas alike are read from the nota tables.
     j.Modulo_Emissao_Sistema = mNotaSaida;
     j.sID_NumeroNF_Vinco = QString::number(idNota());
@@ -240,6 +241,7 @@ void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
     j.InfAdic_infAdFisco.clear();
     j.exporta_UFembarq = texto("UF_EMBARQUE");
     j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
+    j.Dest_UsoConsumo = texto("USO_CONSUMO").trimmed() == QLatin1String("S");
 }
 
 // The next number of the company's main series for a nota that has none: recorded at once (the

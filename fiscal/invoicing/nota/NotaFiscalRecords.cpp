@@ -104,6 +104,7 @@ void TfNotaFiscal::ac_incluirExecute()
     bCalcularDifal = false;
     sUFFornecedor.clear();
     sPessoaFornecedor.clear();
+    sIEFornecedor.clear();
     TfFormBase::ac_incluirExecute();
     ClientDataSet *nf = nota();
     PaginaExtra->setCurrentWidget(tshCadastroExtra);

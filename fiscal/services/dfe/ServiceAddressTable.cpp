@@ -311,6 +311,26 @@ QString contingencyAuthority(const QString &uf)
     return QString();
 }
 
+bool nfceContingencyByEpec(const QString &uf)
+{
+    static const QList<QStringList> autorizadores =
+        rows(readResource(QStringLiteral("sefaz-authorizers.csv")));
+    static const QList<QStringList> enderecos =
+        rows(readResource(QStringLiteral("sefaz-endpoints.csv")));
+    QString autorizador;
+    for (const QStringList &r : autorizadores) {
+        if (r.size() >= 3 && r[0].trimmed() == QLatin1String("65")
+            && r[1].trimmed().compare(uf.trimmed(), Qt::CaseInsensitive) == 0)
+            autorizador = r[2].trimmed();
+    }
+    if (autorizador.isEmpty())
+        return false;
+    return std::any_of(enderecos.cbegin(), enderecos.cend(), [&](const QStringList &e) {
+        return e.size() >= 4 && e[0].trimmed() == autorizador && e[1].trimmed() == QLatin1String("65")
+               && e[3].trimmed() == QLatin1String("RecepcaoEPEC");
+    });
+}
+
 QString builtInText(const QString &resourceName)
 {
     if (resourceName.compare(kResourceNFe, Qt::CaseInsensitive) != 0)

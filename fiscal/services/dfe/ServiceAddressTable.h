@@ -31,4 +31,9 @@ QString build(const QString &endpoints, const QString &authorizers,
 // is stopped, as the section names it ("SVC-AN", "SVC-RS"); empty for a state without one.
 QString contingencyAuthority(const QString &uf);
 
+// Whether the authoriser that serves a state's NFC-e (model 65) publishes the prior
+// registration of an NFC-e issued in contingency (EPEC): such a state takes its NFC-e in
+// contingency through it, and none issued off-line.
+bool nfceContingencyByEpec(const QString &uf);
+
 } // namespace ServiceAddressTable

@@ -329,10 +329,16 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             auto outroEmitente = [&emitente](const QString &cnpj) {
                 return !cnpj.isEmpty() && Format::onlyDigits(cnpj) != emitente;
             };
-            cnpjReferencia = outroEmitente(ref.RefNF.CNPJ) || outroEmitente(ref.RefNFP.CNPJCPF);
+            // An NF-e referred to by its key names its issuer (digits 7 to 20) and state (the
+            // first two) there.
+            const QString chave = Format::onlyDigits(ref.refNFe);
+            const bool temChave = chave.size() == 44;
+            cnpjReferencia = outroEmitente(ref.RefNF.CNPJ) || outroEmitente(ref.RefNFP.CNPJCPF)
+                             || (temChave && outroEmitente(chave.mid(6, 14)));
             const int ufCodigo = UFToCodigoUF(ufEmitente);
             ufReferencia = (ref.RefNF.nNF > 0 && ref.RefNF.cUF != ufCodigo)
-                           || (ref.RefNFP.nNF > 0 && ref.RefNFP.cUF != ufCodigo);
+                           || (ref.RefNFP.nNF > 0 && ref.RefNFP.cUF != ufCodigo)
+                           || (temChave && chave.left(2).toInt() != ufCodigo);
         }
         aplicar({
             {temSaida && dias(recebimento, ide.dSaiEnt) > 30,
@@ -380,6 +386,21 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
              "presencial"},
             {ide.idDest == doExterior && dest.indIEDest != inNaoContribuinte,
              "790-Rejeição: Operação com Exterior para destinatário Contribuinte de ICMS"},
+            // The registration follows the recipient's indicator: a contributor's is given, an
+            // exempt one or a party abroad has none.
+            {dest.indIEDest == inContribuinte && branco(dest.IE),
+             "232-Rejeição: IE do destinatário não informada"},
+            {dest.indIEDest == inIsento && !branco(dest.IE),
+             "791-Rejeição: NF-e com indicação de destinatário isento de IE, com a informação da "
+             "IE do destinatário"},
+            {ide.idDest == doExterior && !branco(dest.IE),
+             "792-Rejeição: Informada a IE do destinatário para operação com destinatário no "
+             "Exterior"},
+            // One who pays no ICMS buys as a final consumer (an export aside).
+            {dest.indIEDest == inNaoContribuinte && ide.indFinal == cfNao
+                 && ide.idDest != doExterior,
+             "696-Rejeição: Operação com não contribuinte deve indicar operação com consumidor "
+             "final"},
             {v400 && nfe.pag.Count() == 0,
              "769-Rejeição: NF-e deve possuir o grupo de Formas de Pagamento"},
             {!v400 && nfe.pag.Count() > 0,

@@ -307,6 +307,35 @@ TEST_F(NFCeAceitaTest, InContingencyItIsIssuedOffLineAndSentLater)
     EXPECT_FALSE(QFile::exists(pendente));
 }
 
+// São Paulo registers the NFC-e of a contingency beforehand (EPEC) and refuses one issued
+// off-line (712): with its service stopped the counter is not offered the off-line
+// contingency, it is told to send the NFC-e when the service is back, and nothing is issued,
+// kept or printed.
+TEST_F(NFCeAceitaTest, SaoPauloIsNotOfferedTheOffLineContingencyItRefuses)
+{
+    config.set([](IssuerConfigurationForTest::Registro &r) {
+        r.Emit_UF = QStringLiteral("SP");
+        r.Emit_IE = QStringLiteral("110042490114");
+        r.WebService_UF = QStringLiteral("SP");
+        r.Emit_Cidade = QStringLiteral("São Paulo");
+        r.Emit_CodigoCidade = 3550308;
+    });
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
+    messages->answerYes();
+    auto janela = janelaDaVenda();
+    executar(*janela);
+
+    EXPECT_FALSE(messages->contains("Deseja o DANFE em Contigência ?"));
+    EXPECT_TRUE(messages->contains("A SEFAZ-SP não aceita NFC-e emitida em contingência off-line"))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->NFe_TipoEmissao, obteNormal);
+    EXPECT_TRUE(janela->bbFechar->isEnabled());
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+    EXPECT_TRUE(arquivosDaPastaAceitos(pastaXml() + "/NFCe/Contingencia").isEmpty());
+    EXPECT_TRUE(impressora.received().isEmpty());
+}
+
 TEST_F(NFCeAceitaTest, ASendingWithoutAnswerIsNoSuccessAndTheNextOneAsksFirst)
 {
     const QString chave = chaveDaNota(65, 58, 1, 31);

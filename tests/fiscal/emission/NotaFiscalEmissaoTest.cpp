@@ -117,6 +117,7 @@ protected:
             prepararComponente(*j);
             executar(*j);
             memo = j->MemoInfo->toPlainText() + QStringLiteral("\ncStat: %1").arg(j->WS_cStat);
+            resposta = j->lbl_RespostaSEFAZ->text();
             return int(QDialog::Accepted);
         }
         if (auto *v = qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d)) {
@@ -208,6 +209,7 @@ protected:
     int abertas = 0;
     int escolherReferencia = -1;
     QString memo;
+    QString resposta; // the window's answer row
     QString vinco;
 };
 
@@ -280,6 +282,11 @@ TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
         UserInput::clickOnItsTab(form->sbEmitirNFe);
         EXPECT_EQ(daNota("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
         EXPECT_EQ(daNota("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
+        // The window tells a code in words; one the status table lacks (the denials 301 to
+        // 303) by the authority's own reason.
+        if (c.cStat == 301) {
+            EXPECT_EQ(resposta, "NFe Status: Uso Denegado: Irregularidade fiscal do emitente");
+        }
         EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").contains(" |Protocolo:")) << daNota("RESPOSTA_SEFAZ").toStdString();
         // A denied document is kept like an authorised one; a rejected one is no document.
         EXPECT_EQ(arquivados(QStringLiteral("NUMNFE = %1").arg(numero)), c.situacao == QLatin1String("R") ? 0 : 1);
@@ -445,10 +452,12 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
         QString chave;
     };
     const QList<Caso> casos = {
+        // A return that lists no referenced document refers to none: the authority's rules then
+        // refuse it by name (321) before anything is sent.
         {"emissão", [&] { UserInput::clickOnItsTab(form->sbEmitirNFe); }, obTransmitir, obteNormal,
-         obModelo1A, QString()},
+         obSemReferencia, QString()},
         {"contingência", [&] { UserInput::clickOnItsTab(form->btnEnviarNFeContingencia); }, obTransmitir,
-         obteSVCAN, obModelo1A, QString()},
+         obteSVCAN, obSemReferencia, QString()},
         {"consulta", [&] { UserInput::clickOnItsTab(form->btnLoteProc); }, obVerificarNFe_a, obteNormal,
          obSemReferencia,
          "35190811222333000181550010000000571000000057"},
@@ -471,10 +480,6 @@ TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
         EXPECT_EQ(entregue.vNF, "100,00");
         EXPECT_EQ(entregue.documentos, QStringList{"00000057-001"}) << "the payable of nothing is left out";
         EXPECT_EQ(entregue.chave, c.chave);
-        if (c.referencia == obModelo1A) {
-            EXPECT_EQ(entregue.refModelo, "01") << "no referenced document: empty reference of model 01";
-            EXPECT_EQ(entregue.refNumero, "");
-        }
     }
     EXPECT_EQ(daNota("NFE_SITUACAO"), "E") << "a window that reports nothing changes nothing";
 }
@@ -579,6 +584,133 @@ TEST_F(NotaFiscalEmissao, ReferencedDocumentsAreAddedAndRemoved)
     EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
     EXPECT_TRUE(messages->contains("Nota fiscal excluida com sucesso!"));
     EXPECT_TRUE(vista->isEmpty());
+}
+
+// A complementary nota and a return refer to the NF-e their page lists by its access key, a
+// paper nota by its issuer's state, month, CNPJ, series and number; each is authorised, valid
+// against the schema, with a signature that verifies (the fake authority runs the authority's
+// rules on it: 254 and 321 refuse a document without reference, 269 and 678 a complementary
+// one of another issuer or state). Listed by "Inseir NF-e Ref.", found by its key.
+TEST_F(NotaFiscalEmissao, AComplementaryNotaAndAReturnReferToTheirNFeByItsKey)
+{
+    const QDateTime julho(QDate(2019, 7, 20), QTime(10, 0));
+    // The company's own NF-e that the complementary nota completes; the supplier's NF-e of a
+    // purchase returned; a paper nota of the same supplier.
+    const QString propria = GerarChaveAcesso(35, julho, QString::fromLatin1(TestPki::kCNPJ), 1, 300, 1, 12345679, 55);
+    const QString doFornecedor = GerarChaveAcesso(33, julho, QStringLiteral("11444777000161"), 2, 321, 1, 98765432, 55);
+    const struct
+    {
+        int id;
+        const char *numero, *serie;
+        QString chave;
+    } referidas[] = {{41, "00000300", "1", propria}, {42, "000000321", "2", doFornecedor}, {43, "000000077", "3", {}}};
+    for (const auto &r : referidas)
+        db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, "
+                     "NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, "
+                     "NFE_SITUACAO, CHAVE_ACESSO, DIGITO_CHAVE_ACESSO) values (:pa0, 1, :pa1, '1.102', 0, 7, "
+                     ":pa2, :pa3, :pa4, :pa4, '10:00:00', 'E', :pa5, :pa6, :pa7)",
+                     {r.id, kFornecedor, QString::fromLatin1(r.numero), QString::fromLatin1(r.serie), julho.date(),
+                      r.chave.isEmpty() ? QString() : QStringLiteral("A"),
+                      r.chave.isEmpty() ? QVariant() : QVariant(r.chave.left(43)),
+                      r.chave.isEmpty() ? QVariant() : QVariant(r.chave.right(1))});
+    const struct
+    {
+        const char *caso, *tipo, *cfop;
+        int referida;
+        QString referencia; // what the document's NFref holds
+    } casos[] = {
+        {"complementar", "2", "6.102", 41, "<refNFe>" + propria + "</refNFe>"},
+        {"devolução", "4", "6.202", 42, "<refNFe>" + doFornecedor + "</refNFe>"},
+        {"devolução de nota em papel", "4", "6.202", 43,
+         "<refNF><cUF>33</cUF><AAMM>1907</AAMM><CNPJ>11444777000161</CNPJ><mod>01</mod>"
+         "<serie>3</serie><nNF>77</nNF></refNF>"},
+    };
+    auto form = abrir();
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++numero;
+        db().execute("update NOTAFISCAL set NUMERO = null, NFE_SITUACAO = 'E', TIPO_NOTA = :pa1, ID_CFOP = :pa2 "
+                     "where ID = :pa0",
+                     {kNota, QString::fromLatin1(c.tipo), QString::fromLatin1(c.cfop)});
+        db().execute("update NOTAFISCAL_ITEM set ID_CFOP = :pa1 where ID_NOTAFISCAL = :pa0", {kNota, QString::fromLatin1(c.cfop)});
+        db().execute("delete from NOTAFISCAL_REFERENCIADA");
+        recarregar(*form);
+        if (c.referida == 43) {
+            db().execute("insert into NOTAFISCAL_REFERENCIADA (ID_NOTA, ID_NOTA_REF, ID_EMPRESA) values (40, 43, 1)");
+        } else {
+            UserInput::clickTab(form->PaginaExtra, form->tbsInfoNFe);
+            escolherReferencia = c.referida;
+            UserInput::clickOnItsTab(form->BitBtn1);
+            ASSERT_EQ(count("NOTAFISCAL_REFERENCIADA", QStringLiteral("ID_NOTA = 40 and ID_NOTA_REF = %1").arg(c.referida)), 1);
+        }
+        autorizarEmLote(chave(numero));
+        UserInput::clickOnItsTab(form->sbEmitirNFe);
+        ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join('\n').toStdString();
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        ASSERT_EQ(pedidos.size(), numero);
+        const QString enviado = QString::fromUtf8(pedidos.last().body);
+        EXPECT_TRUE(enviado.contains(QStringLiteral("<finNFe>%1</finNFe>").arg(QLatin1String(c.tipo))));
+        EXPECT_TRUE(enviado.contains("<NFref>" + c.referencia + "</NFref>")) << enviado.toStdString();
+        EXPECT_EQ(enviado.count("<NFref>"), 1);
+        const QString arquivo = pastaXml() + "/NFe/Autorizada/" + chave(numero) + "-procNFe.xml";
+        EXPECT_EQ(nfe_teste::problemasXml(
+                      lerArquivo(arquivo), QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+                  QString());
+        EXPECT_EQ(TestPki::verifySignature(arquivo), QString());
+    }
+
+    // Without a referenced document a complementary nota is refused by name before it is sent.
+    db().execute("delete from NOTAFISCAL_REFERENCIADA");
+    db().execute("update NOTAFISCAL set NUMERO = null, NFE_SITUACAO = 'E', TIPO_NOTA = '2' where ID = :pa0", {kNota});
+    recarregar(*form);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
+    EXPECT_TRUE(memo.contains("254-Rejeição: NF-e complementar não possui NF referenciada")) << memo.toStdString();
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size(), 3);
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "E");
+}
+
+// An export to a buyer abroad whose address has no CEP: the address goes with its country
+// and no CEP, the goods leave the country through the state and place the nota holds, and
+// the document is authorised, valid against the schema.
+TEST_F(NotaFiscalEmissao, AnExportWithoutCepLeavesFromTheNotasPlaceOfExit)
+{
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, CNPJ, "
+                 "INSESTADUAL, ENDERECO, ENDERECONUM, BAIRRO, UF, FONE1, EMAIL1) values (12, 0, "
+                 "'IMPORTADORA PORTEÑA', 'IMPORTADORA PORTEÑA SA', 'J', 0, 0, 0, 2, -1, '30500010912', '', "
+                 "'AVENIDA CORRIENTES', '1234', 'SAN NICOLAS', 'EX', '541143214321', 'compras@portena.com.ar')");
+    db().execute("update NOTAFISCAL set ID_FORNECEDOR = 12, ID_CFOP = '7.102', UF_EMBARQUE = 'PR', "
+                 "LOCAL_EMBARQUE = 'PORTO DE PARANAGUA' where ID = :pa0",
+                 {kNota});
+    // Goods leaving the country bear no ICMS (41) and no IPI (53).
+    db().execute("update NOTAFISCAL_ITEM set ID_CFOP = '7.102', CST = '041', TAXA_ICMS = 0, BASE_ICMS = 0, "
+                 "VALOR_ICMS = 0, CST_IPI = '53' where ID_NOTAFISCAL = :pa0",
+                 {kNota});
+    db().execute("update NOTAFISCAL set BASE_CALC_ICMS = 0, VALOR_ICMS = 0 where ID = :pa0", {kNota});
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    auto form = abrir();
+    UserInput::clickOnItsTab(form->sbEmitirNFe);
+    ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join('\n').toStdString();
+
+    const QString proc = lerArquivo(pastaXml() + "/NFe/Autorizada/" + k + "-procNFe.xml");
+    const QString destinatario = nfe_teste::entre(proc, "<dest>", "</dest>");
+    EXPECT_TRUE(destinatario.contains("<idEstrangeiro>30500010912</idEstrangeiro>")) << destinatario.toStdString();
+    EXPECT_TRUE(destinatario.contains("<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"
+                                      "<cPais>639</cPais><xPais>Argentina</xPais>"))
+        << destinatario.toStdString();
+    EXPECT_FALSE(destinatario.contains("<CEP>"));
+    EXPECT_TRUE(destinatario.contains("<indIEDest>9</indIEDest>"));
+    EXPECT_FALSE(destinatario.contains("<IE>"));
+    EXPECT_TRUE(proc.contains("<idDest>3</idDest>"));
+    EXPECT_TRUE(proc.contains("<exporta><UFSaidaPais>PR</UFSaidaPais><xLocExporta>PORTO DE PARANAGUA</xLocExporta>"
+                              "<xLocDespacho>PORTO DE PARANAGUA</xLocDespacho></exporta>"))
+        << nfe_teste::entre(proc, "<transp>", "</infNFe>").toStdString();
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
 }
 
 // --- replication -----------------------------------------------------------------------------------

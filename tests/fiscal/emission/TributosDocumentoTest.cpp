@@ -16,6 +16,7 @@
 #include "support/UserInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -936,4 +937,73 @@ TEST_F(TributosDaVenda, TheSimplesNacionalsNFCeCarriesEachItemsSituation)
              "ide/mod=65 ICMSTot/vBC=0.00 ICMSTot/vICMS=0.00 ICMSTot/vProd=92.00 "
              "ICMSTot/vDesc=1.00 ICMSTot/vNF=91.00 detPag/vPag=91.00");
     linhasIgualAoDocumento({{0, 0}, {0, 0}, {0, 0}}, 0, 0);
+}
+
+// --- who is a final consumer ----------------------------------------------------------------------
+
+// A company of Rio de Janeiro without a state registration pays no ICMS: it buys as a final
+// consumer, its purchase from São Paulo carries the difference due to Rio (20 % against the
+// interstate 12 %) and Rio's poverty fund of 2 %, and its document names no registration.
+TEST_F(TributosDaNota, ACompanyWithoutRegistrationInAnotherStateGetsTheDifference)
+{
+    const int sp = scalar("select ID from UF where UF_ESTADO = 'SP'").toInt();
+    const int rj = scalar("select ID from UF where UF_ESTADO = 'RJ'").toInt();
+    db().execute("update or insert into TRIB_DIFAL_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, "
+                 "ALIQUOTA_INTERNA, ALIQUOTA_INTERESTADUAL) values (:pa0, :pa1, 20, 12)",
+                 {sp, rj});
+    db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, :pa0, 2)", {rj});
+    parceiro(20, "J", "RJ", 3304557, "11.444.777/0001-61", "", "");
+    produto("7897100000001", "000");
+    auto form = editar(20, "6.102");
+    ASSERT_TRUE(TfNotaFiscal::bCalcularDifal);
+    digitar(*form, {"7897100000001", "2", "50", "000", "12"});
+    salvar(*form, "", "", "", "");
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    // 2 x 50,00 = 100,00 at 12 % = 12,00; FCP 2 % = 2,00; Rio's (20 - 12) % = 8,00.
+    tributos_teste::conferir(xml, 1,
+             "ICMS00/vBC=100.00 ICMS00/vICMS=12.00 ICMSUFDest/vBCUFDest=100.00 "
+             "ICMSUFDest/pICMSUFDest=20 ICMSUFDest/pICMSInter=12 ICMSUFDest/vFCPUFDest=2.00 "
+             "ICMSUFDest/vICMSUFDest=8.00 ICMSUFDest/vICMSUFRemet=0.00");
+    tributos_teste::conferir(xml, 0,
+             "ide/indFinal=1 dest/indIEDest=9 dest/IE=- ICMSTot/vFCPUFDest=2.00 "
+             "ICMSTot/vICMSUFDest=8.00 ICMSTot/vNF=100.00");
+}
+
+// A company registered "ISENTO" is a contributor exempt from registration: indicator 2 and no
+// registration in its document (the layout takes none with that indicator).
+TEST_F(TributosDaNota, ARecipientRegisteredIsentoIsExemptWithoutRegistration)
+{
+    parceiro(21, "J", "SP", 3550308, "11.444.777/0001-61", "", "ISENTO");
+    produto("7897100000002", "000");
+    auto form = editar(21, "5.102");
+    digitar(*form, {"7897100000002", "1", "100", "000", "18"});
+    salvar(*form, "", "", "", "");
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    tributos_teste::conferir(xml, 0, "ide/indFinal=0 dest/indIEDest=2 dest/IE=- ICMSTot/vBC=100.00");
+}
+
+// A company that pays ICMS buys for its own use: the user marks the nota "Uso e Consumo" on
+// its header, and the goods go to a final consumer, whose ICMS base holds the IPI. 100,00 with
+// IPI 10 % = 10,00: ICMS base 110,00 at 18 % = 19,80 (without the mark, 100,00 and 18,00).
+TEST_F(TributosDaNota, AContributorBuyingForItsOwnUseIsAFinalConsumer)
+{
+    produto("7897100000003", "000");
+    auto form = editar(8, "5.102");
+    ASSERT_TRUE(form->DBCheckUsoConsumo->isVisible());
+    EXPECT_FALSE(form->DBCheckUsoConsumo->isChecked());
+    UserInput::clickOn(form->DBCheckUsoConsumo);
+    digitar(*form, {"7897100000003", "1", "100", "000", "18", "", "", "", "10"});
+    screenshotIfAsked(form.get(), "NotaFiscal_uso_consumo");
+    salvar(*form, "", "", "", "");
+    EXPECT_EQ(scalar("select USO_CONSUMO from NOTAFISCAL where ID = :pa0", {kNota}).toString(), "S");
+    EXPECT_DOUBLE_EQ(daNota("BASE_CALC_ICMS"), 110.00);
+    EXPECT_DOUBLE_EQ(daNota("VALOR_ICMS"), 19.80);
+    const QString xml = transmitir(form);
+    ASSERT_FALSE(xml.isEmpty());
+    tributos_teste::conferir(xml, 1, "IPITrib/vIPI=10.00 ICMS00/vBC=110.00 ICMS00/vICMS=19.80");
+    tributos_teste::conferir(xml, 0,
+             "ide/indFinal=1 dest/indIEDest=1 dest/IE=110042490114 ICMSTot/vBC=110.00 "
+             "ICMSTot/vIPI=10.00 ICMSTot/vNF=110.00");
 }
