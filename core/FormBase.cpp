@@ -670,21 +670,27 @@ void TfFormBase::FormShow()
             if (ds && !bNaoAbrirDsPrincipal && !ds->active())
                 ds->open();
             edtPesquisa->clear();
-            cbxCampos->clear();
-            ListarCampo.clear();
-            cbxCampos->addItem(QString());
-            ListarCampo.append(-1);
-            if (ds) {
-                for (int i = 0; i < ds->fieldCount(); ++i) {
-                    const Field *f = ds->field(i);
-                    if (f->isData() && f->isText()) {
-                        cbxCampos->addItem(f->displayLabel());
-                        ListarCampo.append(i);
+            if (!m_camposProprios) {
+                CamposPesquisa = {CampoPesquisa{}};
+                if (ds) {
+                    for (int i = 0; i < ds->fieldCount(); ++i) {
+                        const Field *f = ds->field(i);
+                        if (f->isData() && f->isText())
+                            CamposPesquisa.append({f->displayLabel(), QString(), f->fieldName(),
+                                                   SearchCondition::Kind::Text});
                     }
                 }
             }
-            if (cbxCampos->count() > 1)
-                cbxCampos->setCurrentIndex(1);
+            cbxCampos->clear();
+            ListarCampo.clear();
+            for (const CampoPesquisa &c : std::as_const(CamposPesquisa)) {
+                cbxCampos->addItem(c.titulo);
+                const Field *f = ds && !c.campo.isEmpty() ? ds->findField(c.campo) : nullptr;
+                ListarCampo.append(f ? f->index() : -1);
+            }
+            const int primeiro = m_camposProprios ? 0 : 1;
+            if (cbxCampos->count() > primeiro)
+                cbxCampos->setCurrentIndex(primeiro);
         } catch (...) {
             if (ds)
                 ds->enableControls();
@@ -806,33 +812,71 @@ void TfFormBase::mostraQuantidade()
 
 // --- search -----------------------------------------------------------------------------------
 
+const TfFormBase::CampoPesquisa *TfFormBase::campoPesquisaAtual() const
+{
+    const int entry = cbxCampos->currentIndex();
+    return entry >= 0 && entry < CamposPesquisa.size() ? &CamposPesquisa[entry] : nullptr;
+}
+
+void TfFormBase::setCamposPesquisa(const QList<CampoPesquisa> &campos)
+{
+    m_camposProprios = true;
+    CamposPesquisa = campos;
+    cbxCampos->clear();
+    ListarCampo.clear();
+    for (const CampoPesquisa &c : campos) {
+        cbxCampos->addItem(c.titulo);
+        const Field *f = m_dsPrinc && !c.campo.isEmpty() ? m_dsPrinc->findField(c.campo) : nullptr;
+        ListarCampo.append(f ? f->index() : -1);
+    }
+    if (cbxCampos->count() > 0)
+        cbxCampos->setCurrentIndex(0);
+}
+
+QString TfFormBase::condicaoPesquisa(const QString &coluna)
+{
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    const std::optional<SearchCondition::Type> tipo =
+        SearchCondition::typeNamed(cboxTipoConsulta->currentText());
+    const QString c = coluna.isEmpty() && campo ? campo->coluna : coluna;
+    if (!campo || c.isEmpty() || !tipo || edtPesquisa->text().isEmpty())
+        return QString();
+    try {
+        return SearchCondition::sql(c, campo->tipo, *tipo, edtPesquisa->text(), campo->titulo);
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &e) {
+        Messages::bringApplicationToFront();
+        Messages::warning(e.message());
+        edtPesquisa->setFocus();
+        abortSilently();
+    }
+}
+
 void TfFormBase::bbLocalizarClick()
 {
     ClientDataSet *ds = m_dsPrinc;
     if (!ds)
         return;
     ds->setFiltered(false);
-    const int entry = cbxCampos->currentIndex();
-    if (!cbxCampos->currentText().isEmpty() && !cboxTipoConsulta->currentText().isEmpty()
-        && !edtPesquisa->text().isEmpty() && entry > 0 && entry < ListarCampo.size()) {
-        const QString f = ds->field(ListarCampo[entry])->fieldName();
-        const QString t = edtPesquisa->text().toUpper();
-        // The typed text always goes in quoted, so it is compared as a text and can never
-        // change the filter itself.
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    const std::optional<SearchCondition::Type> tipo =
+        SearchCondition::typeNamed(cboxTipoConsulta->currentText());
+    // An entry of the screen's own query is searched by that query, not filtered here.
+    if (campo && campo->coluna.isEmpty() && !campo->campo.isEmpty() && ds->findField(campo->campo)
+        && tipo && !edtPesquisa->text().isEmpty()) {
+        // The typed text goes in as a quoted literal (or a number or date the program
+        // writes), so it can never change the filter itself.
         QString filtro;
-        switch (cboxTipoConsulta->currentIndex()) {
-        case 0: filtro = QStringLiteral("(%1) = %2").arg(f, QuotedStr(t)); break;
-        case 1: filtro = QStringLiteral("(%1) > %2").arg(f, QuotedStr(t)); break;
-        case 2: filtro = QStringLiteral("(%1) >= %2").arg(f, QuotedStr(t)); break;
-        case 3: filtro = QStringLiteral("(%1) < %2").arg(f, QuotedStr(t)); break;
-        case 4: filtro = QStringLiteral("(%1) <= %2").arg(f, QuotedStr(t)); break;
-        case 5:
-            filtro = QStringLiteral("Upper(%1) LIKE %2").arg(f, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
-            break;
-        default:
-            // "Starts with": the wildcard follows the text.
-            filtro = QStringLiteral("Upper(%1) LIKE %2").arg(f, QuotedStr(t + QLatin1Char('%')));
-            break;
+        try {
+            filtro = SearchCondition::filter(campo->campo, campo->tipo, *tipo,
+                                             edtPesquisa->text(), campo->titulo);
+        } catch (const AbortError &) {
+            throw;
+        } catch (const Error &e) {
+            Messages::warning(e.message());
+            edtPesquisa->setFocus();
+            abortSilently();
         }
         try {
             ds->setFilter(filtro);

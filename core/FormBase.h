@@ -2,6 +2,7 @@
 
 #include "core/FormSession.h"
 #include "core/ScreenRights.h"
+#include "core/SearchCondition.h"
 #include "platform/report/GridExport.h"
 
 #include <QPointer>
@@ -45,6 +46,32 @@ public:
 
     // --- state ------------------------------------------------------------------------------
     QVector<int> ListarCampo; // search-field entry -> field index in the main dataset
+
+    // One entry of the search-field list: its title, the column its condition names in the
+    // screen's own query (empty: the base filters the main dataset on `campo`), the field of
+    // the listed rows that shows the value, and the field's kind.
+    struct CampoPesquisa
+    {
+        QString titulo;
+        QString coluna;
+        QString campo;
+        SearchCondition::Kind tipo = SearchCondition::Kind::Text;
+    };
+    // The search-field list, entry by entry of cbxCampos. The base's own: a blank entry, then
+    // every text field of the main dataset.
+    QList<CampoPesquisa> CamposPesquisa;
+    // A screen that runs its own query names its search fields once; each show lists them in
+    // cbxCampos and chooses the first.
+    void setCamposPesquisa(const QList<CampoPesquisa> &campos);
+    // The entry chosen in cbxCampos, or nullptr.
+    const CampoPesquisa *campoPesquisaAtual() const;
+    // The condition of the chosen field, search type and typed text for the screen's query
+    // (without " and "), built by SearchCondition; empty when nothing is typed. A text that is
+    // no number or date where the field needs one is refused: the message shows, the focus
+    // goes to the search text and the handler ends silently.
+    // `coluna` names the entry's column another way (with a table's alias) where a screen's
+    // second query needs it.
+    QString condicaoPesquisa(const QString &coluna = QString());
     int Pacotes = 1;
     int IDUsuario = 0;
     QString NomeUsuario;
@@ -235,6 +262,7 @@ private:
     void marcarInicioEdicao();
 
     QPointer<ClientDataSet> m_dsPrinc;
+    bool m_camposProprios = false; // the screen named its search fields
     QStringList m_secretos;
     QStringList m_naoSecretos;
     QList<QMetaObject::Connection> m_dsConnections;

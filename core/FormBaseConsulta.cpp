@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRights.h"
+#include "core/SearchCondition.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -110,23 +111,20 @@ ClientDataSet *TfFormBaseConsulta::dsPrinc() const
 QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna, int tipoConsulta,
                                              const QString &texto)
 {
-    const QString t = texto.toUpper();
-    if (const QString problem = searchTextProblem(t); !problem.isEmpty())
-        throw Error(problem);
-    switch (tipoConsulta) {
-    case 0:
-        return QStringLiteral("Upper(%1) = %2").arg(coluna, QuotedStr(t));
-    case 2:
-        return QStringLiteral("Upper(%1) like %2").arg(coluna, QuotedStr(t + QLatin1Char('%')));
-    default:
-        return QStringLiteral("Upper(%1) like %2")
-            .arg(coluna, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
-    }
+    using SearchCondition::Type;
+    const Type tipo = tipoConsulta == 0 ? Type::Equal
+                      : tipoConsulta == 2 ? Type::StartsWith
+                                          : Type::Contains;
+    return SearchCondition::sql(coluna, SearchCondition::Kind::Text, tipo, texto);
 }
 
 QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna) const
 {
-    return CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
+    // The dialog's search types are named by their entries.
+    const std::optional<SearchCondition::Type> tipo =
+        SearchCondition::typeNamed(cboxTipoConsulta->currentText());
+    return SearchCondition::sql(coluna, SearchCondition::Kind::Text,
+                                tipo.value_or(SearchCondition::Type::Contains), edtPesquisa->text());
 }
 
 void TfFormBaseConsulta::FormCreate()

@@ -40,6 +40,14 @@ const Entry *find(const QString &className)
     return it == entries().end() ? nullptr : &it->second;
 }
 
+QStringList names()
+{
+    QStringList out;
+    for (const auto &[name, entry] : entries())
+        out << name;
+    return out;
+}
+
 void remove(const QString &className)
 {
     entries().erase(className);

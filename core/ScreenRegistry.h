@@ -40,6 +40,8 @@ bool add()
 
 // The registered screen of a class name, or nullptr.
 const Entry *find(const QString &className);
+// Every registered class name, in order.
+QStringList names();
 void remove(const QString &className);
 
 // The ribbon actions that open a screen class, in the ribbon's order, each with its caption:

@@ -203,12 +203,9 @@ bool TfDocumentoVendaTela::pedirDescontoAcrescimo()
 
 // --- list page -------------------------------------------------------------------------------------
 
-void TfDocumentoVendaTela::prepararPesquisa(const QStringList &campos)
+void TfDocumentoVendaTela::prepararPesquisa(const QList<CampoPesquisa> &campos)
 {
-    cbxCampos->clear();
-    cbxCampos->addItems(campos);
-    ListarCampo = QVector<int>(campos.size(), -1);
-    cbxCampos->setCurrentIndex(0);
+    setCamposPesquisa(campos);
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});

@@ -117,7 +117,7 @@ protected:
     void construirConsulta(const TextosConsulta &textos);
     // The search's field list (one column each) and its kinds, and the fiscal tables opened
     // again, as the list page shows.
-    void prepararPesquisa(const QStringList &campos);
+    void prepararPesquisa(const QList<CampoPesquisa> &campos);
     // The configured choice "VER_FORMPAGTO_EMPRESA" of whether payment forms are the company's.
     QString formaPagamentoPorEmpresa() const;
     // The company's active sellers, and the list's seller filter ("Nenhum" first).

@@ -84,25 +84,6 @@ QString hoje()
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// The list's search columns by entry caption.
-const std::pair<const char *, const char *> kColunasLista[] = {
-    {"Nome do Cliente - \"Fantasia\"", "C.NOME"},
-    {"Nome do Cliente - \"Razão Social\"", "C.RAZAO"},
-    {"Nome do Vendedor", "V.NOME"},
-    {"Nº do Orçamento", "CU.NUM_ORCAMENTO"},
-    {"NUMERO", "CU.NUMERO"},
-    {"ID CFOP", "CU.ID_CFOP"},
-    {"ID_CFOP", "CU.ID_CFOP"},
-    {"COO", "CU.COO"},
-    {"SERIE", "CU.SERIE"},
-    {"Placa do Veículo", "CU.PLACAVEICULO"},
-    {"PLACAVEICULO", "CU.PLACAVEICULO"},
-    {"UF do Veículo", "CU.UFVEICULO"},
-    {"UFVEICULO", "CU.UFVEICULO"},
-    {"CHAVE_ACESSO", "CU.CHAVE_ACESSO"},
-    {"CPF_CNPJ_CLIENTE", "CU.CPF_CNPJ_CLIENTE"},
-};
-
 const QStringList kStatusSefaz = {
     QStringLiteral("Nenhum"),       QStringLiteral("Em Digitação"),  QStringLiteral("Autorizada"),
     QStringLiteral("Cancelada"),    QStringLiteral("Contigência"),   QStringLiteral("Denegada"),
@@ -568,15 +549,25 @@ void TfNFCupom::FormShow()
     ini_ID_CFOP = VendaComum::cfopDaEstacao();
     bDuasVias = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("2ViasNaoFiscal")) == QStringLiteral("SIM");
 
+    // The four search fields of the list come before the header's own text fields. The legal
+    // name is not among the listed columns.
+    using Kind = SearchCondition::Kind;
+    QList<CampoPesquisa> campos = {
+        {QStringLiteral("Nome do Cliente - \"Razão Social\""), QStringLiteral("C.RAZAO"), QString(),
+         Kind::Text},
+        {QStringLiteral("Nome do Cliente - \"Fantasia\""), QStringLiteral("C.NOME"),
+         QStringLiteral("NOMEDIZIMISTA"), Kind::Text},
+        {QStringLiteral("Nome do Vendedor"), QStringLiteral("V.NOME"), QStringLiteral("NOMEVENDEDOR"),
+         Kind::Text},
+        {QStringLiteral("Nº do Orçamento"), QStringLiteral("CU.NUM_ORCAMENTO"),
+         QStringLiteral("NUM_ORCAMENTO"), Kind::Number}};
+    for (const Field *f : salesData().cdsCupomFiscal->fields()) {
+        if (f->isData() && f->isText())
+            campos.append({f->displayLabel(), QStringLiteral("CU.") + f->fieldName(), f->fieldName(),
+                           Kind::Text});
+    }
+    setCamposPesquisa(campos);
     TfFormBase::FormShow();
-    // The four search fields of the list come before the header's own text fields.
-    const QStringList primeiros = {QStringLiteral("Nome do Cliente - \"Razão Social\""),
-                                   QStringLiteral("Nome do Cliente - \"Fantasia\""),
-                                   QStringLiteral("Nome do Vendedor"),
-                                   QStringLiteral("Nº do Orçamento")};
-    cbxCampos->insertItems(0, primeiros);
-    ListarCampo.insert(0, primeiros.size(), -1);
-    cbxCampos->setCurrentIndex(0);
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
@@ -805,14 +796,6 @@ void TfNFCupom::rgTipoPesquisaClick()
 
 void TfNFCupom::bbLocalizarClick()
 {
-    QString coluna;
-    const QString escolha = cbxCampos->currentText().toUpper();
-    for (const auto &[nome, col] : kColunasLista) {
-        if (escolha == QString::fromUtf8(nome).toUpper()) {
-            coluna = QString::fromLatin1(col);
-            break;
-        }
-    }
     QString filtros;
     if (cboxFiltro->currentIndex() == 1)
         filtros += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
@@ -837,11 +820,13 @@ void TfNFCupom::bbLocalizarClick()
         }
         salesData().RelCupom(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
-        // The typed text goes in quoted; a choice without a column makes the query fail and
-        // the data module tell why.
-        const QString condicao =
-            TfFormBaseConsulta::CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        salesData().RelCupom(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
+        // The chosen field by the chosen search type; nothing typed lists every sale the
+        // filters leave.
+        const QString condicao = condicaoPesquisa();
+        salesData().RelCupom(QDate(), QDate(),
+                             (condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao)
+                                 + filtros,
+                             false);
     }
     CalcularRegistrosTela();
 }

@@ -142,12 +142,29 @@ void TfCadClienteDizimista::FormShow()
     }
 
     bNaoAbrirDsPrincipal = true;
+    // The fields of the customer search: their columns and the fields of the listed rows.
+    using Kind = SearchCondition::Kind;
+    static const struct
+    {
+        const char *titulo, *coluna, *campo;
+        Kind tipo;
+    } kCampos[] = {
+        {"Código", "C.ID", "ID", Kind::Number},
+        {"Nome do Cliente", "C.NOME", "NOME", Kind::Text},
+        {"CPF", "C.CPF", "CPF", Kind::Text},
+        {"RG", "C.RG", "RG", Kind::Text},
+        {"Razão Social", "C.RAZAO", "RAZAO", Kind::Text},
+        {"CNPJ", "C.CNPJ", "CNPJ", Kind::Text},
+        {"Conjuge", "C.CONJUGE", "CONJUGE", Kind::Text},
+        {"Municipio", "M.NOME", "NOME_1", Kind::Text},
+        {"Nome Vendedor(a)", "V.NOME", "NOMEVENDEDOR", Kind::Text},
+    };
+    QList<CampoPesquisa> campos;
+    for (const auto &c : kCampos)
+        campos.append({QString::fromUtf8(c.titulo), QString::fromLatin1(c.coluna),
+                       QString::fromLatin1(c.campo), c.tipo});
+    setCamposPesquisa(campos);
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    ListarCampo.clear();
-    for (const char *campo : {"Código", "Nome do Cliente", "CPF", "RG", "Razão Social", "CNPJ",
-                              "Conjuge", "Municipio", "Nome Vendedor(a)"})
-        cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->blockSignals(false);
     chkMostrarEmpresaCorrente->setChecked(true);
@@ -185,21 +202,17 @@ QList<ClientDataSet *> TfCadClienteDizimista::crmListas() const
 
 void TfCadClienteDizimista::bbLocalizarClick()
 {
-    const QString coluna = TfConsultaCliente::ColunaDoCampo(cbxCampos->currentText());
-    if (coluna.isEmpty()) {
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    if (!campo || campo->coluna.isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... é necessário informar o campo necessário."));
         cbxCampos->setFocus();
         abortSilently();
     }
-    QString condicao;
-    try {
-        condicao = TfFormBaseConsulta::CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(),
-                                                        edtPesquisa->text());
-    } catch (const Error &e) {
-        Messages::warning(e.message());
-        edtPesquisa->setFocus();
-        abortSilently();
-    }
+    const QString coluna = campo->coluna;
+    // Nothing typed lists every customer.
+    QString condicao = condicaoPesquisa();
+    if (condicao.isEmpty())
+        condicao = QStringLiteral("1=1");
     // Always within the company selected at login.
     m_ultimaConsulta = QStringLiteral(" and ") + condicao
                        + QStringLiteral(" and C.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);

@@ -93,11 +93,18 @@ void TfCadFornecedor::FormShow()
         abaAcompanhamento->listarCanais(false);
     }
     bNaoAbrirDsPrincipal = true;
+    // The fields of the supplier search: their columns and the fields of the listed rows (the
+    // municipality is listed by its name with accents, so it has none).
+    using Kind = SearchCondition::Kind;
+    setCamposPesquisa({{QStringLiteral("Código"), QStringLiteral("F.ID"), QStringLiteral("ID"), Kind::Number},
+                       {QStringLiteral("Nome Fantasia"), QStringLiteral("F.NOMEFANTASIA"),
+                        QStringLiteral("NOMEFANTASIA"), Kind::Text},
+                       {QStringLiteral("CPF"), QStringLiteral("F.CPF"), QStringLiteral("CPF"), Kind::Text},
+                       {QStringLiteral("Razão Social"), QStringLiteral("F.RAZAOSOCIAL"),
+                        QStringLiteral("RAZAOSOCIAL"), Kind::Text},
+                       {QStringLiteral("CNPJ"), QStringLiteral("F.CNPJ"), QStringLiteral("CNPJ"), Kind::Text},
+                       {QStringLiteral("Municipio"), QStringLiteral("M.NOME"), QString(), Kind::Text}});
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    ListarCampo.clear();
-    for (const char *campo : {"Código", "Nome Fantasia", "CPF", "Razão Social", "CNPJ", "Municipio"})
-        cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->blockSignals(false);
     mostraQuantidade();
@@ -133,21 +140,16 @@ void TfCadFornecedor::releListas()
 
 void TfCadFornecedor::bbLocalizarClick()
 {
-    const QString coluna = TfConsultaFornecedor::ColunaDoCampo(cbxCampos->currentText());
-    if (coluna.isEmpty()) {
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    if (!campo || campo->coluna.isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... é necessário informar o campo necessário."));
         cbxCampos->setFocus();
         abortSilently();
     }
-    QString condicao;
-    try {
-        condicao = TfFormBaseConsulta::CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(),
-                                                        edtPesquisa->text());
-    } catch (const Error &e) {
-        Messages::warning(e.message());
-        edtPesquisa->setFocus();
-        abortSilently();
-    }
+    // Nothing typed lists every supplier.
+    QString condicao = condicaoPesquisa();
+    if (condicao.isEmpty())
+        condicao = QStringLiteral("1=1");
     // Suppliers belong to every company: no company and no depositor condition.
     m_ultimaConsulta = QStringLiteral(" and ") + condicao;
     bool achou = false;

@@ -337,14 +337,12 @@ void TfLancamentosContas::FormShow()
     preencher(cboxFiltro, financeLookups().cdsTipoDocumento, &ListarCampoTipoDocumento);
     cboxFiltro->setCurrentIndex(0);
 
+    QList<TfFormBase::CampoPesquisa> campos;
+    for (const CampoPesquisa &c : m_config.campos)
+        campos.append({QString::fromUtf8(c.nome), QString::fromLatin1(c.coluna),
+                       QString::fromLatin1(c.campo), c.tipo});
+    setCamposPesquisa(campos);
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    ListarCampo.clear();
-    for (const CampoPesquisa &c : m_config.campos) {
-        cbxCampos->addItem(QString::fromUtf8(c.nome));
-        ListarCampo.append(-1);
-    }
-    cbxCampos->setCurrentIndex(0);
 
     dblTipoPagamento->clear();
     preencher(dblTipoPagamento, referenceLookups().cdsTipoPagamento, nullptr);
@@ -381,32 +379,12 @@ void TfLancamentosContas::bbLocalizarClick()
         }
         pesquisarPeriodo(filtros);
     } else {
-        // The column comes from the fixed list; the typed text is a parameter. An exact search
-        // compares the text itself and a start search matches the start of the value.
-        QString coluna;
-        const QString escolha = cbxCampos->currentText().toUpper();
-        for (const CampoPesquisa &c : m_config.campos)
-            if (escolha == QString::fromUtf8(c.nome).toUpper())
-                coluna = QString::fromLatin1(c.coluna);
-        QString condicao;
-        QVariantList parametros;
-        const QString texto = edtPesquisa->text().toUpper();
-        if (!coluna.isEmpty()) {
-            switch (cboxTipoConsulta->currentIndex()) {
-            case 0:
-                condicao = QStringLiteral(" and Upper(%1) = :pa0 ").arg(coluna);
-                parametros << texto;
-                break;
-            case 2:
-                condicao = QStringLiteral(" and Upper(%1) like :pa0 ").arg(coluna);
-                parametros << texto + QLatin1Char('%');
-                break;
-            default:
-                condicao = QStringLiteral(" and Upper(%1) like :pa0 ").arg(coluna);
-                parametros << QLatin1Char('%') + texto + QLatin1Char('%');
-                break;
-            }
-        }
+        // The chosen field compared by the chosen search type; nothing typed lists every
+        // instalment the filters leave.
+        QString condicao = condicaoPesquisa();
+        if (!condicao.isEmpty())
+            condicao = QStringLiteral(" and ") + condicao + QLatin1Char(' ');
+        const QVariantList parametros;
         pesquisarCampos(condicao + filtros, parametros);
     }
     totalizar();

@@ -25,11 +25,14 @@ class TfLancamentosContas : public TfFormBase
 {
     Q_OBJECT
 public:
-    // A caption of the field search and the column it compares.
+    // A caption of the field search, the column it compares, the field of the listed rows
+    // that shows it and its kind.
     struct CampoPesquisa
     {
         const char *nome;
         const char *coluna;
+        const char *campo = "";
+        SearchCondition::Kind tipo = SearchCondition::Kind::Text;
     };
 
     // A caption and the object name of a total label.

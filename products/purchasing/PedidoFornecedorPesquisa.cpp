@@ -48,7 +48,6 @@ const char *const kFiltroAutorizacao[] = {"", " and pc.STATUS_AUTORIZACAO = 'N' 
 const char *const kColunasData[] = {" pc.DATA_EMISSAO ", " pc.DATA_FATURAMENTO ",
                                     " pc.DATA_PREVISTA_ENTREGA ", " pc.DATA_ENTREGA "};
 // The match kinds offered, as the shared search condition numbers them.
-const int kTiposConsulta[] = {0, 5, 2};
 
 bool usaAutorizacao()
 {
@@ -101,10 +100,13 @@ void TfPedidoFornecedor::construirPesquisa()
     g->addWidget(dtpFinal, 1, 4);
 
     // The base's search bar moves in with the other criteria: one field, three match kinds.
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Nome do Fornecedor - \"Razão Social\""),
-                         QStringLiteral("Nome do Fornecedor - \"Fantasia\"")});
-    cbxCampos->setCurrentIndex(0);
+    // Both entries compare the supplier's trade name, the name the list shows.
+    setCamposPesquisa({{QStringLiteral("Nome do Fornecedor - \"Razão Social\""),
+                        QStringLiteral("f.nomefantasia"), QStringLiteral("NOMEFANTASIA"),
+                        SearchCondition::Kind::Text},
+                       {QStringLiteral("Nome do Fornecedor - \"Fantasia\""),
+                        QStringLiteral("f.nomefantasia"), QStringLiteral("NOMEFANTASIA"),
+                        SearchCondition::Kind::Text}});
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
@@ -177,12 +179,11 @@ void TfPedidoFornecedor::bbLocalizarClick()
         purchasingData().RelPedidoComplStrData(dtpInicio->date(), dtpFinal->date(), filtros, true,
                                         QString::fromLatin1(kColunasData[qBound(0, rbTipoData->itemIndex(), 3)]));
     } else {
-        // The typed text goes in quoted; "que inicie com" matches the start of the name.
-        const QString campo = TfFormBaseConsulta::CondicaoPesquisa(
-            QStringLiteral("f.nomefantasia"), kTiposConsulta[qBound(0, cboxTipoConsulta->currentIndex(), 2)],
-            edtPesquisa->text().trimmed());
-        purchasingData().RelPedido(QDate(), QDate(), QStringLiteral(" and ") + campo + filtros,
-                                   false);
+        // The chosen search type; nothing typed lists every order the filters leave.
+        const QString campo = condicaoPesquisa();
+        purchasingData().RelPedido(
+            QDate(), QDate(), (campo.isEmpty() ? QString() : QStringLiteral(" and ") + campo) + filtros,
+            false);
     }
     CalcularRegistrosTela();
 }

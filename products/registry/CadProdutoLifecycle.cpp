@@ -65,32 +65,26 @@ private:
     std::unique_ptr<TfScreenProgress_Informar> m_janela;
 };
 
-const char *const kCamposPesquisa[] = {
-    "Código de Barra",    "Código do Fornecedor", "Descrição Longa", "Descrição Curta",
-    "Referencia do Fabricante", "Nome Fornecedor", "Marca / Fabricante", "Preço de Venda",
-    "Produto Ativos",     "Produto Não Ativos",
-};
-
-// The column each search field compares.
-QString colunaDoCampo(const QString &campo)
+// The search fields: the column each one compares and the field of the listed rows that shows
+// it. The supplier's fields look through the product's supplier links (the listed rows do not
+// hold them); the last two list the active or inactive products whatever is typed.
+using Kind = SearchCondition::Kind;
+const struct
 {
-    static const std::pair<const char *, const char *> colunas[] = {
-        {"DESCRIÇÃO CURTA", "P.DESCRICAOECF"},
-        {"DESCRIÇÃO LONGA", "P.DESCRICAOLONGA"},
-        {"REFERENCIA DO FABRICANTE", "P.REFFABRICANTE"},
-        {"NOME FORNECEDOR", "F.NOMEFANTASIA"},
-        {"CÓDIGO DE BARRA", "P.CODBAR"},
-        {"CÓDIGO DO FORNECEDOR", "PF.ID_FORNECEDOR"},
-        {"PREÇO DE VENDA", "P.PRVENDA"},
-        {"MARCA / FABRICANTE", "PM.DESCRICAO"},
-    };
-    const QString escolhido = campo.toUpper();
-    for (const auto &[nome, coluna] : colunas) {
-        if (escolhido == QString::fromUtf8(nome))
-            return QString::fromLatin1(coluna);
-    }
-    return QString();
-}
+    const char *titulo, *coluna, *campo;
+    Kind tipo;
+} kCamposPesquisa[] = {
+    {"Código de Barra", "P.CODBAR", "CODBAR", Kind::Text},
+    {"Código do Fornecedor", "PF.ID_FORNECEDOR", "", Kind::Number},
+    {"Descrição Longa", "P.DESCRICAOLONGA", "DESCRICAOLONGA", Kind::Text},
+    {"Descrição Curta", "P.DESCRICAOECF", "DESCRICAOECF", Kind::Text},
+    {"Referencia do Fabricante", "P.REFFABRICANTE", "REFFABRICANTE", Kind::Text},
+    {"Nome Fornecedor", "F.NOMEFANTASIA", "", Kind::Text},
+    {"Marca / Fabricante", "PM.DESCRICAO", "MARCA", Kind::Text},
+    {"Preço de Venda", "PE.PRVENDA", "PRVENDA", Kind::Number},
+    {"Produto Ativos", "", "", Kind::Text},
+    {"Produto Não Ativos", "", "", Kind::Text},
+};
 
 QString texto(double valor, const char *formato)
 {
@@ -138,13 +132,12 @@ void TfCadProduto::FormShow()
         productsData().SelecionarTodosSetorProduto();
 
     bNaoAbrirDsPrincipal = true;
+    QList<CampoPesquisa> campos;
+    for (const auto &c : kCamposPesquisa)
+        campos.append({QString::fromUtf8(c.titulo), QString::fromLatin1(c.coluna),
+                       QString::fromLatin1(c.campo), c.tipo});
+    setCamposPesquisa(campos);
     TfFormBase::FormShow();
-
-    cbxCampos->clear();
-    ListarCampo.clear();
-    for (const char *campo : kCamposPesquisa)
-        cbxCampos->addItem(QString::fromUtf8(campo));
-    cbxCampos->setCurrentIndex(0);
     cboxTipoConsulta->setCurrentIndex(0);
 
     comboTipoProd->clear();
@@ -205,24 +198,13 @@ void TfCadProduto::cbxCamposChange()
 void TfCadProduto::bbLocalizarClick()
 {
     const QString campo = cbxCampos->currentText();
-    const QString coluna = colunaDoCampo(campo);
-    const QString t = edtPesquisa->text().toUpper();
-    if (const QString problema = searchTextProblem(t); !problema.isEmpty()) {
-        Messages::warning(problema);
-        edtPesquisa->setFocus();
-        abortSilently();
-    }
-    // The typed text is always a quoted literal; "que inicie com" matches the beginning.
-    static const char *const operadores[] = {" = ", " > ", " >= ", " < ", " <= "};
-    const int tipo = cboxTipoConsulta->currentIndex();
+    const CampoPesquisa *escolhido = campoPesquisaAtual();
+    const QString coluna = escolhido ? escolhido->coluna : QString();
     const bool porFornecedor = coluna.startsWith(QLatin1String("F.")) || coluna.startsWith(QLatin1String("PF."));
-    QString condicao;
-    if (tipo >= 0 && tipo <= 4)
-        condicao = QStringLiteral("Upper(%1)%2%3").arg(coluna, QLatin1String(operadores[tipo]), QuotedStr(t));
-    else if (tipo == 5)
-        condicao = QStringLiteral("Upper(%1) like %2").arg(coluna, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
-    else
-        condicao = QStringLiteral("Upper(%1) like %2").arg(coluna, QuotedStr(t + QLatin1Char('%')));
+    // The chosen field compared by the chosen search type; nothing typed lists every product.
+    QString condicao = coluna.isEmpty() ? QString() : condicaoPesquisa();
+    if (condicao.isEmpty())
+        condicao = QStringLiteral("1=1");
     // A supplier search lists each product once, in the grid, through its supplier links.
     if (porFornecedor)
         condicao = QStringLiteral(" exists (select 1 from PRODUTO_FORNECEDOR PF inner join "
@@ -232,7 +214,8 @@ void TfCadProduto::bbLocalizarClick()
     const int tipoProduto = comboTipoProd->currentIndex();
     if (tipoProduto > 0 && tipoProduto < ListarCampoTipoProd.size())
         condicao += QStringLiteral(" and P.ID_TIPOPRODUTO = %1").arg(ListarCampoTipoProd[tipoProduto]);
-    condicao += QStringLiteral(" Order by ") + (porFornecedor ? QStringLiteral("P.DESCRICAOLONGA") : coluna);
+    condicao += QStringLiteral(" Order by ")
+                + (porFornecedor || coluna.isEmpty() ? QStringLiteral("P.DESCRICAOLONGA") : coluna);
     if (campo == QStringLiteral("Produto Ativos"))
         condicao = QStringLiteral("Upper(P.ATIVO) = 'S'  Order by P.DESCRICAOLONGA ");
     else if (campo == QStringLiteral("Produto Não Ativos"))

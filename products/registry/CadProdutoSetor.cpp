@@ -56,6 +56,8 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
                                 QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
+    setCamposPesquisa({{QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"),
+                        QStringLiteral("DESCRICAO"), SearchCondition::Kind::Text}});
 
     GroupBox1->setTitle(QStringLiteral("  Dados do Setor  "));
     auto *dados = new QGridLayout(GroupBox1);
@@ -209,11 +211,6 @@ void TfCadProdutoSetor::FormShow()
     setor->close();
     setor->setFiltered(false);
     productsData().SelecionarTodosSetorProdutoCDS();
-    cbxCampos->clear();
-    ListarCampo.clear();
-    cbxCampos->addItem(QStringLiteral("Descrição"));
-    ListarCampo.append(setor->fieldByName(QStringLiteral("DESCRICAO"))->index());
-    cbxCampos->setCurrentIndex(0);
     mostraQuantidade();
 }
 
@@ -231,12 +228,9 @@ void TfCadProdutoSetor::FormClose()
 void TfCadProdutoSetor::bbLocalizarClick()
 {
     TfFormBase::bbLocalizarClick();
-    const int tipo = cboxTipoConsulta->currentIndex();
-    QString condicao;
-    if (tipo >= 0 && tipo <= 2)
-        condicao = QStringLiteral(" and ")
-                   + TfFormBaseConsulta::CondicaoPesquisa(QStringLiteral("DESCRICAO"), tipo,
-                                                          edtPesquisa->text());
+    QString condicao = condicaoPesquisa();
+    if (!condicao.isEmpty())
+        condicao.prepend(QStringLiteral(" and "));
     productsData().SelecionarSetorProdutoSQL(condicao);
     mostraQuantidade();
 }

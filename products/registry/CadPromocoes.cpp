@@ -117,6 +117,13 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     bNaoAbrirDsPrincipal = true;
     // The list shows the promotions of the company; the record page edits one promotion.
     Grid->setDataSet(lista());
+    setCamposPesquisa({{QStringLiteral("Nome da Promoção"), QStringLiteral("prom.NOME_PROMOCAO"),
+                        QStringLiteral("NOME_PROMOCAO"), SearchCondition::Kind::Text},
+                       {QStringLiteral("Data Inicio da Promoção"),
+                        QStringLiteral("prom.DT_INICIO_PROMO"), QStringLiteral("DT_INICIO_PROMO"),
+                        SearchCondition::Kind::Date},
+                       {QStringLiteral("Data Final da Promoção"), QStringLiteral("prom.DT_FIM_PROMO"),
+                        QStringLiteral("DT_FIM_PROMO"), SearchCondition::Kind::Date}});
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DT_INICIO_PROMO"), QStringLiteral("DT_FIM_PROMO"),
          QStringLiteral("NOME_PROMOCAO"), QStringLiteral("xTipo_Aplicacao_VLTX"),
@@ -605,10 +612,6 @@ int TfCadPromocoes::idPromocaoLista() const
 void TfCadPromocoes::FormShow()
 {
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Nome da Promoção"), QStringLiteral("Data Inicio da Promoção"),
-                         QStringLiteral("Data Final da Promoção")});
-    ListarCampo.clear();
     const int empresa = DMClient->idEmpresa_DM;
     productOffers().Consulta_Promocao(QStringLiteral(" and prom.DT_FIM_PROMO >= %1 and proemp.ID_EMPRESA = %2 "
                                                 " and prom.EXCLUIDO <> 'S' ")
@@ -653,34 +656,10 @@ void TfCadPromocoes::FormShow()
 
 void TfCadPromocoes::bbLocalizarClick()
 {
-    static const char *const kColunas[] = {"prom.NOME_PROMOCAO", "prom.DT_INICIO_PROMO",
-                                           "prom.DT_FIM_PROMO"};
-    QString condicao;
-    const int campo = cbxCampos->currentIndex();
-    const QString texto = edtPesquisa->text().trimmed();
-    if (campo >= 0 && campo < 3 && !texto.isEmpty()) {
-        const QString coluna = QString::fromLatin1(kColunas[campo]);
-        if (campo == 0) {
-            if (const QString problema = searchTextProblem(texto); !problema.isEmpty())
-                recusa(problema);
-            static const char *const kOperadores[] = {"=", ">", ">=", "<", "<="};
-            const int tipo = cboxTipoConsulta->currentIndex();
-            const QString t = texto.toUpper();
-            const QString tipoTexto = cboxTipoConsulta->currentText();
-            if (tipoTexto.startsWith(QStringLiteral("que contenha")))
-                condicao = QStringLiteral(" and Upper(%1) like %2").arg(coluna, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
-            else if (tipoTexto.startsWith(QStringLiteral("que inicie")))
-                condicao = QStringLiteral(" and Upper(%1) like %2").arg(coluna, QuotedStr(t + QLatin1Char('%')));
-            else
-                condicao = QStringLiteral(" and Upper(%1) %2 %3")
-                               .arg(coluna, QString::fromLatin1(kOperadores[qBound(0, tipo, 4)]), QuotedStr(t));
-        } else {
-            const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
-            if (!d.isValid())
-                recusa(QStringLiteral("Informe a data como dd/mm/aaaa."));
-            condicao = QStringLiteral(" and cast(%1 as date) = '%2'").arg(coluna, d.toString(QStringLiteral("dd.MM.yyyy")));
-        }
-    }
+    // The name, or a day of the promotion's period, by the search type chosen.
+    QString condicao = condicaoPesquisa();
+    if (!condicao.isEmpty())
+        condicao.prepend(QStringLiteral(" and "));
     condicao += QStringLiteral(" and proemp.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
     auto filtro = [&](QComboBox *c, const QVector<int> &ids, const char *coluna) {
         const int i = c->currentIndex();

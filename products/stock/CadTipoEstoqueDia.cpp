@@ -1,6 +1,5 @@
 #include "products/stock/CadTipoEstoqueDia.h"
 
-#include "core/FormBaseConsulta.h"
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -45,6 +44,9 @@ TfCadTipoEstoqueDia::TfCadTipoEstoqueDia(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"),
                                    QStringLiteral("xAtivo"), QStringLiteral("xCredito_Debito")});
     PaginaExtra->setVisible(false);
+    // The kinds are searched by their description, in the registry's own query.
+    setCamposPesquisa({{QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"),
+                        QStringLiteral("DESCRICAO"), SearchCondition::Kind::Text}});
 
     // The group inside names the data; the outer frame has no caption of its own.
     GroupBox1->setTitle(QString());
@@ -81,9 +83,6 @@ void TfCadTipoEstoqueDia::FormShow()
 {
     stockData().SelecionaTipoLanctoEstoqueDia(QString(), kOrdem);
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    cbxCampos->addItem(QStringLiteral("Descrição"));
-    cbxCampos->setCurrentIndex(0);
 }
 
 void TfCadTipoEstoqueDia::ac_incluirExecute()
@@ -111,14 +110,10 @@ void TfCadTipoEstoqueDia::ac_salvarExecute()
 void TfCadTipoEstoqueDia::bbLocalizarClick()
 {
     TfFormBase::bbLocalizarClick();
-    // The same search as the system's other lookups, the text always bound as a literal.
-    const int tipo = cboxTipoConsulta->currentIndex();
-    QString condicao;
-    if (tipo >= 0 && tipo <= 2 && !edtPesquisa->text().trimmed().isEmpty())
-        condicao = QStringLiteral(" and ")
-                   + TfFormBaseConsulta::CondicaoPesquisa(QStringLiteral("DESCRICAO"), tipo,
-                                                          edtPesquisa->text());
-    stockData().SelecionaTipoLanctoEstoqueDia(condicao, kOrdem);
+    const QString condicao = condicaoPesquisa();
+    stockData().SelecionaTipoLanctoEstoqueDia(
+        condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao, kOrdem);
+    mostraQuantidade();
 }
 
 static const bool registeredTfCadTipoEstoqueDia = ScreenRegistry::add<TfCadTipoEstoqueDia>();

@@ -95,8 +95,11 @@ TfrmCadRequisicao::TfrmCadRequisicao(QWidget *owner) : TfFormBase(owner)
     b->addStretch();
     if (auto *v = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         v->insertWidget(0, busca);
-    // A field search on the number (equal) or the requester (containing the words); the
-    // list is filled on show, after the base's own.
+    // A field search on the number (equal) or the requester (containing the words).
+    setCamposPesquisa({{QStringLiteral("Num. Requisição"), QStringLiteral("r.id"),
+                        QStringLiteral("ID"), SearchCondition::Kind::Number},
+                       {QStringLiteral("Requisitante"), QStringLiteral("c.nome"),
+                        QStringLiteral("COLABORADOR"), SearchCondition::Kind::Text}});
     connect(cbxCampos, &QComboBox::currentIndexChanged, this,
             [this](int campo) { cboxTipoConsulta->setCurrentIndex(campo == 0 ? 0 : 5); });
     auto mostrarTipo = [=, this](int tipo) {
@@ -281,9 +284,6 @@ void TfrmCadRequisicao::FormShow()
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Num. Requisição"), QStringLiteral("Requisitante")});
-    cbxCampos->setCurrentIndex(0);
     cboxTipoConsulta->setCurrentIndex(0);
     bbLocalizarClick();
 }
@@ -300,23 +300,11 @@ void TfrmCadRequisicao::bbLocalizarClick()
         mostraQuantidade();
         return;
     }
-    const QString texto = edtPesquisa->text().trimmed();
-    const bool porNumero = cbxCampos->currentIndex() == 0;
-    const QString coluna = porNumero ? QStringLiteral("r.id") : QStringLiteral("c.nome");
-    if (porNumero) {
-        // The number is read as a number: nothing typed reaches the query as text.
-        bool ok = false;
-        const int numero = texto.toInt(&ok);
-        if (!texto.isEmpty() && !ok)
-            throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-        if (ok)
-            cond += QStringLiteral(" and r.id = %1").arg(numero);
-    } else if (!texto.isEmpty()) {
-        const int tipo = cboxTipoConsulta->currentIndex() == 0 ? 0 : cboxTipoConsulta->currentIndex() == 6 ? 2 : 1;
-        cond += QStringLiteral(" and ") + TfFormBaseConsulta::CondicaoPesquisa(coluna, tipo, texto);
-    }
-    warehouseData().ConsultaRequisicaoEmpresa(empresa(), cond,
-                                              QStringLiteral(" Order by ") + coluna);
+    if (const QString condicao = condicaoPesquisa(); !condicao.isEmpty())
+        cond += QStringLiteral(" and ") + condicao;
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    warehouseData().ConsultaRequisicaoEmpresa(
+        empresa(), cond, QStringLiteral(" Order by ") + (campo ? campo->coluna : QStringLiteral("r.id")));
     mostraQuantidade();
 }
 

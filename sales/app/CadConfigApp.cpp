@@ -218,7 +218,8 @@ void TfrmCadConfigApp::FormShow()
     if (!clientSession().cdsEmpresa->active() || clientSession().cdsEmpresa->isEmpty())
         clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
     salesData().SelecionaConfigApp_Empresa(clientSession().idEmpresa_DM);
-    cbxCampos->clear();
+    // One configuration per company: nothing to search.
+    setCamposPesquisa({});
 }
 
 void TfrmCadConfigApp::ac_incluirExecute()

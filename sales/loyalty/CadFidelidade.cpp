@@ -86,6 +86,8 @@ TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("DT_INICIO"), QStringLiteral("DT_FIM")},
         {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Data Início"), QStringLiteral("Data Fim")});
+    setCamposPesquisa({{QStringLiteral("Descrição"), QStringLiteral("f.DESCRICAO"),
+                        QStringLiteral("DESCRICAO"), SearchCondition::Kind::Text}});
     GroupBox1->setVisible(false);
     PaginaExtra->setVisible(true);
     PaginaExtra->setTabText(0, QStringLiteral("Programa"));
@@ -336,9 +338,6 @@ void TfrmCadFidelidade::FormShow()
 {
     TfFormBase::FormShow();
     salesData().SelecionaFidelidadeEmpresa(DMClient->idEmpresa_DM, QString(), QString());
-    cbxCampos->clear();
-    cbxCampos->addItem(QStringLiteral("Descrição"));
-    cbxCampos->setCurrentIndex(0);
 }
 
 void TfrmCadFidelidade::ac_incluirExecute()
@@ -362,16 +361,13 @@ void TfrmCadFidelidade::ac_salvarExecute()
 
 void TfrmCadFidelidade::bbLocalizarClick()
 {
-    const bool descricao = cbxCampos->currentText().toUpper() == QStringLiteral("DESCRIÇÃO");
     QString where, ordem;
-    const int tipo = cboxTipoConsulta->currentIndex();
-    if (descricao && tipo >= 0 && tipo <= 2) {
-        // The typed text goes in quoted; "que inicie com" matches the start of the text.
-        where = QStringLiteral(" and ") + TfFormBaseConsulta::CondicaoPesquisa(QStringLiteral("f.DESCRICAO"), tipo,
-                                                                              edtPesquisa->text());
+    if (const QString condicao = condicaoPesquisa(); !condicao.isEmpty()) {
+        where = QStringLiteral(" and ") + condicao;
         ordem = QStringLiteral(" Order by f.DESCRICAO");
     }
     salesData().SelecionaFidelidadeEmpresa(DMClient->idEmpresa_DM, where, ordem);
+    mostraQuantidade();
 }
 
 void TfrmCadFidelidade::tshCadastroExtraShow()

@@ -224,8 +224,13 @@ void TfOrcamento::FormShow()
     bDuasVias = ler("CupomVenda", "2ViasNaoFiscal") == QStringLiteral("SIM");
 
     TfFormBase::FormShow();
-    prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
-                      QStringLiteral("Nº da Cotação")});
+    using Kind = SearchCondition::Kind;
+    prepararPesquisa({{QStringLiteral("Nome do Cliente"), QStringLiteral("C.NOME"),
+                       QStringLiteral("NOMEDIZIMISTA"), Kind::Text},
+                      {QStringLiteral("Nome do Vendedor"), QStringLiteral("V.NOME"),
+                       QStringLiteral("NOMEVENDEDOR"), Kind::Text},
+                      {QStringLiteral("Nº da Cotação"), QStringLiteral("ORC.NUM_COTACAO"),
+                       QStringLiteral("NUM_COTACAO"), Kind::Text}});
     partyLookups().LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     // Unless the setting says no, the quote offers only the company's own forms.
     referenceLookups().SelectFormaPagamento(
@@ -283,12 +288,6 @@ void TfOrcamento::selecionarItens(int id)
 
 void TfOrcamento::bbLocalizarClick()
 {
-    static const std::pair<const char *, const char *> colunas[] = {
-        {"Nome do Cliente", "C.NOME"}, {"Nº da Cotação", "ORC.NUM_COTACAO"}, {"Nome do Vendedor", "V.NOME"}};
-    QString coluna = QStringLiteral("C.NOME");
-    for (const auto &[nome, col] : colunas)
-        if (cbxCampos->currentText() == QString::fromUtf8(nome))
-            coluna = QString::fromLatin1(col);
     QString filtros = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     if (cboxFiltro->currentIndex() == 1)
         filtros += QStringLiteral(" and Upper(ORC.VALIDADO) <> 'S' ");
@@ -299,10 +298,12 @@ void TfOrcamento::bbLocalizarClick()
         conferirPeriodo();
         salesData().RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros, true);
     } else {
-        // The typed text goes in quoted; "que inicie com" matches the start of the text.
-        const QString condicao = TfFormBaseConsulta::CondicaoPesquisa(
-            coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        salesData().RelOrcamento(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
+        // The chosen field by the chosen search type; nothing typed lists every quote.
+        const QString condicao = condicaoPesquisa();
+        salesData().RelOrcamento(QDate(), QDate(),
+                                 (condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao)
+                                     + filtros,
+                                 false);
     }
     TotalizarConsulta();
 }

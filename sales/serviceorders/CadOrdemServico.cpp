@@ -348,8 +348,13 @@ void TfCadOrdemServico::FormShow()
     ini_ID_CFOP = VendaComum::cfopDaEstacao();
 
     TfFormBase::FormShow();
-    prepararPesquisa({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
-                      QStringLiteral("Nº do Orçamento")});
+    using Kind = SearchCondition::Kind;
+    prepararPesquisa({{QStringLiteral("Nome do Cliente"), QStringLiteral("C.NOME"),
+                       QStringLiteral("NOMEDIZIMISTA"), Kind::Text},
+                      {QStringLiteral("Nome do Vendedor"), QStringLiteral("V.NOME"),
+                       QStringLiteral("NOMEVENDEDOR"), Kind::Text},
+                      {QStringLiteral("Nº do Orçamento"), QStringLiteral("os.NUM_ORCAMENTO"),
+                       QStringLiteral("NUM_ORCAMENTO"), Kind::Number}});
     if (!referenceLookups().cdsTipoPagamento->active())
         referenceLookups().Fitro_TipoPagamento_Todos();
     ClientDataSet *tiposDoc = financeLookups().cdsTipoDocumento;
@@ -428,12 +433,6 @@ void TfCadOrdemServico::selecionarItens(int id)
 
 void TfCadOrdemServico::bbLocalizarClick()
 {
-    static const std::pair<const char *, const char *> colunas[] = {
-        {"Nome do Cliente", "C.NOME"}, {"Nome do Vendedor", "V.NOME"}, {"Nº do Orçamento", "os.NUM_ORCAMENTO"}};
-    QString coluna = QStringLiteral("C.NOME");
-    for (const auto &[nome, col] : colunas)
-        if (cbxCampos->currentText().toUpper() == QString::fromUtf8(nome).toUpper())
-            coluna = QString::fromLatin1(col);
     QString filtros;
     if (cboxFiltro->currentIndex() == 1)
         filtros += QStringLiteral(" and Upper(VALIDADO) <> 'S' ");
@@ -445,13 +444,11 @@ void TfCadOrdemServico::bbLocalizarClick()
         conferirPeriodo();
         salesData().RelOrdemServico(filtros, true, dtpInicio->date(), dtpFinal->date());
     } else {
-        // The typed text goes in quoted; "que inicie com" matches the start of the text.
-        QString c = coluna;
-        if (coluna == QLatin1String("os.NUM_ORCAMENTO"))
-            c = QStringLiteral("cast(os.NUM_ORCAMENTO as varchar(20))");
-        const QString condicao =
-            TfFormBaseConsulta::CondicaoPesquisa(c, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
-        salesData().RelOrdemServico(QStringLiteral(" and ") + condicao + filtros, false, QDate(), QDate());
+        // The chosen field by the chosen search type; nothing typed lists every order.
+        const QString condicao = condicaoPesquisa();
+        salesData().RelOrdemServico(
+            (condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao) + filtros, false,
+            QDate(), QDate());
     }
     CalcularRegistrosTela();
 }

@@ -23,12 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const char *const kColunasLog[] = {"L.Tabela", "L.IP", "U.Nome", "l.CAMPOS"};
-
-} // namespace
-
 TfLog::TfLog(QWidget *owner) : TfFormBase(owner)
 {
     // The registry has no report: "Imprimir" stays disabled.
@@ -46,6 +40,14 @@ TfLog::TfLog(QWidget *owner) : TfFormBase(owner)
         log->fieldByName(QString::fromLatin1(field))->setDisplayLabel(QString::fromUtf8(label));
     log->open();
     setDsPrinc(log);
+    setCamposPesquisa({{QStringLiteral("Nome da Tabela"), QStringLiteral("L.Tabela"),
+                        QStringLiteral("TABELA"), SearchCondition::Kind::Text},
+                       {QStringLiteral("IP Maquina"), QStringLiteral("L.IP"), QStringLiteral("IP"),
+                        SearchCondition::Kind::Text},
+                       {QStringLiteral("Usuário"), QStringLiteral("U.Nome"),
+                        QStringLiteral("NOMEUSUARIO"), SearchCondition::Kind::Text},
+                       {QStringLiteral("Campos Alterados"), QStringLiteral("l.CAMPOS"),
+                        QStringLiteral("CAMPOS"), SearchCondition::Kind::Text}});
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DATAHORA"),
                                    QStringLiteral("TABELA"), QStringLiteral("xAcao"),
                                    QStringLiteral("NOMEUSUARIO"), QStringLiteral("IP"),
@@ -157,10 +159,6 @@ void TfLog::escondeOperacoes()
 void TfLog::FormShow()
 {
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Nome da Tabela"), QStringLiteral("IP Maquina"),
-                         QStringLiteral("Usuário"), QStringLiteral("Campos Alterados")});
-    cbxCampos->setCurrentIndex(0);
     cboxTipoConsulta->setCurrentIndex(
         cboxTipoConsulta->findText(QStringLiteral("que contenha a(s) palavra(s)")));
     escondeOperacoes();
@@ -184,27 +182,11 @@ void TfLog::rgTipoPesquisaClick()
 
 void TfLog::bbLocalizarClick()
 {
-    const int entrada = cbxCampos->currentIndex();
-    const QString coluna = entrada >= 0 && entrada < 4 ? QString::fromLatin1(kColunasLog[entrada])
-                                                       : QString::fromLatin1(kColunasLog[0]);
-    const QString t = edtPesquisa->text().toUpper();
-    if (rbCampos->isChecked()) {
-        if (const QString problem = searchTextProblem(t); !problem.isEmpty()) {
-            Messages::warning(problem);
-            edtPesquisa->setFocus();
-            abortSilently();
-        }
-    }
-    // The typed text goes in quoted, as typed: no blank is added after it.
     QString texto;
-    const QString tipo = cboxTipoConsulta->currentText();
-    if (tipo == QLatin1String("igual"))
-        texto = QStringLiteral(" And Upper(%1) = %2").arg(coluna, QuotedStr(t));
-    else if (tipo == QLatin1String("que contenha a(s) palavra(s)"))
-        texto = QStringLiteral(" And Upper(%1) like %2")
-                    .arg(coluna, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
-    else if (tipo == QLatin1String("que inicie com a(s) palavra(s)"))
-        texto = QStringLiteral(" And Upper(%1) like %2").arg(coluna, QuotedStr(t + QLatin1Char('%')));
+    if (rbCampos->isChecked()) {
+        if (const QString condicao = condicaoPesquisa(); !condicao.isEmpty())
+            texto = QStringLiteral(" And ") + condicao;
+    }
 
     static const char *const kAcoes[] = {"", " and Upper(L.ACAO) = 'I' ", " and Upper(L.ACAO) = 'U' ",
                                          " and Upper(L.ACAO) = 'D' ", " and Upper(L.ACAO) = 'R' ",

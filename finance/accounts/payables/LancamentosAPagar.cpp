@@ -46,13 +46,13 @@ using namespace PayableSettlement;
 namespace {
 
 const QVector<TfLancamentosContas::CampoPesquisa> kCampos = {
-    {"Nome Fantasia", "F.NOMEFANTASIA"},
-    {"Razão Social", "F.RAZAOSOCIAL"},
-    {"ID do Fornecedor", "LAP.ID_FORNECEDOR"},
-    {"CPF do Fornecedor", "F.CPF"},
-    {"CNPJ do Fornecedor", "F.CNPJ"},
-    {"Numero da Nota", "LAP.NUM_NOTA"},
-    {"Numero do Documento", "LAP.NUM_DOCUMENTO"},
+    {"Nome Fantasia", "F.NOMEFANTASIA", "NOMEFANTASIA"},
+    {"Razão Social", "F.RAZAOSOCIAL", "RAZAOSOCIAL"},
+    {"ID do Fornecedor", "LAP.ID_FORNECEDOR", "ID_FORNECEDOR", SearchCondition::Kind::Number},
+    {"CPF do Fornecedor", "F.CPF", "CPF"},
+    {"CNPJ do Fornecedor", "F.CNPJ", "CNPJ"},
+    {"Numero da Nota", "LAP.NUM_NOTA", "NUM_NOTA"},
+    {"Numero do Documento", "LAP.NUM_DOCUMENTO", "NUM_DOCUMENTO"},
 };
 
 const QString kSaldo = QStringLiteral(

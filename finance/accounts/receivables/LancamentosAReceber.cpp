@@ -44,13 +44,13 @@ namespace {
 
 // The field search: the list's captions and the columns they compare.
 const QVector<TfLancamentosContas::CampoPesquisa> kCampos = {
-    {"Nome do Cliente", "C.NOME"},
-    {"Nome do Vendedor(a)", "V.NOME"},
-    {"ID do Cliente", "LAR.ID_CLIENTE"},
-    {"CPF do Cliente", "C.CPF"},
-    {"CNPJ do Cliente", "C.CNPJ"},
-    {"ID do Cupom", "LAR.NUM_NOTA"},
-    {"Número do Documento", "LAR.NUM_DOCUMENTO"},
+    {"Nome do Cliente", "C.NOME", "NOME"},
+    {"Nome do Vendedor(a)", "V.NOME", "NOMEVENDEDOR"},
+    {"ID do Cliente", "LAR.ID_CLIENTE", "ID_CLIENTE", SearchCondition::Kind::Number},
+    {"CPF do Cliente", "C.CPF", "CPF"},
+    {"CNPJ do Cliente", "C.CNPJ", "CNPJ"},
+    {"ID do Cupom", "LAR.NUM_NOTA", "NUM_NOTA", SearchCondition::Kind::Number},
+    {"Número do Documento", "LAR.NUM_DOCUMENTO", "NUM_DOCUMENTO"},
 };
 
 const QString kSaldo = QStringLiteral(

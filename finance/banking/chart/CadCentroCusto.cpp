@@ -23,17 +23,14 @@ TfCadCentroCusto::TfCadCentroCusto(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
     GroupBox1->setTitle(QStringLiteral("  Dados do Centro de Custo  "));
     criarCamposDescricao(GroupBox1, ds, QStringLiteral("Tipo do Documento"), DBEditID, DBEditDescricao);
+    // The description is the only field searched, in the list already read.
+    setCamposPesquisa({{QStringLiteral("Descrição"), QString(), QStringLiteral("DESCRICAO"),
+                        SearchCondition::Kind::Text}});
 }
 
 void TfCadCentroCusto::FormShow()
 {
     TfFormBase::FormShow();
-    // The description is the only field searched.
-    cbxCampos->clear();
-    ListarCampo.clear();
-    cbxCampos->addItem(QStringLiteral("Descrição"));
-    ListarCampo.append(DsPrinc()->fieldByName(QStringLiteral("DESCRICAO"))->index());
-    cbxCampos->setCurrentIndex(0);
 }
 
 static const bool registeredTfCadCentroCusto = ScreenRegistry::add<TfCadCentroCusto>();

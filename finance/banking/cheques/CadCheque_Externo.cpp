@@ -565,14 +565,19 @@ void TfCadCheque_Externo::construirDevolvido()
 void TfCadCheque_Externo::FormShow()
 {
     bNaoAbrirDsPrincipal = true;
+    using Kind = SearchCondition::Kind;
+    setCamposPesquisa({{QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"), Kind::Text},
+                       {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), Kind::Text},
+                       {QStringLiteral("Nº do Cheque"), QStringLiteral("NUM_CHEQUE"),
+                        QStringLiteral("NUM_CHEQUE"), Kind::Number},
+                       {QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"),
+                        QStringLiteral("CORRENTISTA"), Kind::Text},
+                       {QStringLiteral("Avalista/Terceiro"), QStringLiteral("AVALISTA_TERCEIRO"),
+                        QStringLiteral("AVALISTA_TERCEIRO"), Kind::Text},
+                       {QStringLiteral("Nº da Conta"), QStringLiteral("NUM_CONTA"),
+                        QStringLiteral("NUM_CONTA"), Kind::Text}});
     TfFormBase::FormShow();
     rgTipoPesquisa->setItemIndex(1);
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("CPF"), QStringLiteral("CNPJ"), QStringLiteral("Nº do Cheque"),
-                         QStringLiteral("Correntista"), QStringLiteral("Avalista/Terceiro"),
-                         QStringLiteral("Nº da Conta")});
-    cbxCampos->setCurrentIndex(0);
-    ListarCampo = QVector<int>(6, -1);
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
@@ -608,30 +613,39 @@ void TfCadCheque_Externo::rgTipoPesquisaClick()
         w->setVisible(!periodo);
 }
 
-QString TfCadCheque_Externo::condicaoPesquisa(const QString &prefixo, QString *ordem)
+QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *ordem)
 {
-    // A CPF or CNPJ is stored with its punctuation and typed with or without it: both sides are
-    // compared as digits.
-    static const char *const colunas[] = {
-        "replace(replace(replace(%1CPF, '.', ''), '-', ''), '/', '')",
-        "replace(replace(replace(%1CNPJ, '.', ''), '-', ''), '/', '')",
-        "cast(%1NUM_CHEQUE as varchar(20))", "CORRENTISTA", "AVALISTA_TERCEIRO", "NUM_CONTA"};
-    auto coluna = [&prefixo](const char *nome) {
-        const QString c = QString::fromLatin1(nome);
-        return c.contains(QLatin1String("%1")) ? c.arg(prefixo) : prefixo + c;
-    };
+    auto coluna = [&prefixo](const char *nome) { return prefixo + QString::fromLatin1(nome); };
     QString condicao;
     if (rgTipoPesquisa->itemIndex() == 1) {
-        const int i = cbxCampos->currentIndex();
-        if (i < 0 || i >= int(std::size(colunas)))
+        const CampoPesquisa *campo = campoPesquisaAtual();
+        if (!campo)
             recusar(QStringLiteral("Atenção... é necessário informar o campo necessário."), cbxCampos);
-        // The typed text goes in quoted; "que inicie com" matches the start of the value.
-        QString texto = edtPesquisa->text().trimmed();
-        if (i <= 1)
+        // The chosen field by the chosen search type; nothing typed lists every cheque. A CPF
+        // or CNPJ is stored with its punctuation and typed with or without it: both sides are
+        // compared without it.
+        QString c;
+        if (cbxCampos->currentIndex() <= 1) {
+            QString texto = edtPesquisa->text().trimmed();
             texto.remove(QRegularExpression(QStringLiteral("[.\\-/ ]")));
-        condicao = QStringLiteral(" and ") +
-                   TfFormBaseConsulta::CondicaoPesquisa(coluna(colunas[i]),
-                                                        cboxTipoConsulta->currentIndex(), texto);
+            const std::optional<SearchCondition::Type> tipo =
+                SearchCondition::typeNamed(cboxTipoConsulta->currentText());
+            if (!texto.isEmpty() && tipo) {
+                const QString digitos =
+                    QStringLiteral("replace(replace(replace(replace(%1, '.', ''), '-', ''), '/', ''), ' ', '')")
+                        .arg(prefixo + campo->coluna);
+                try {
+                    c = SearchCondition::sql(digitos, SearchCondition::Kind::Text, *tipo, texto);
+                } catch (const AbortError &) {
+                    throw;
+                } catch (const Error &e) {
+                    recusar(e.message(), edtPesquisa);
+                }
+            }
+        } else {
+            c = condicaoPesquisa(prefixo + campo->coluna);
+        }
+        condicao = QStringLiteral(" and ") + (c.isEmpty() ? QStringLiteral("1=1") : c);
         if (ordem)
             *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     } else {
@@ -663,7 +677,7 @@ QString TfCadCheque_Externo::condicaoPesquisa(const QString &prefixo, QString *o
 void TfCadCheque_Externo::bbLocalizarClick()
 {
     QString ordem;
-    const QString condicao = condicaoPesquisa(QString(), &ordem);
+    const QString condicao = condicaoCheques(QString(), &ordem);
     bool achou = false;
     {
         WaitCursor espera(Qt::WaitCursor);

@@ -109,7 +109,7 @@ public slots:
 
 private:
     // The search's condition, its columns prefixed ("CHEX." for the cheque query).
-    QString condicaoPesquisa(const QString &prefixo, QString *ordem);
+    QString condicaoCheques(const QString &prefixo, QString *ordem);
     void construirConsulta();
     void construirCheque();
     void construirRepasse();

@@ -33,7 +33,7 @@ void TfCadCheque_Externo::ac_imprimirExecute()
         abortSilently();
     }
     if (Paginas->currentWidget() == pagConsulta) {
-        const QString condicao = condicaoPesquisa(QStringLiteral("CHEX."), nullptr)
+        const QString condicao = condicaoCheques(QStringLiteral("CHEX."), nullptr)
                                  + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
         ClientDataSet *lista = chequesData().cdsConsulta_Cheque_Externo;
         if (!chequesData().SelecionarCheque_Externo(

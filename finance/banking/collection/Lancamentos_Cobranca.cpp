@@ -39,16 +39,23 @@ Field *campoCobranca(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome));
 }
 
-struct CampoPesquisa
+// The field search: the list's captions, the columns they compare, the fields of the listed
+// rows that show them and their kinds.
+struct CampoDaLista
 {
     const char *nome;
     const char *coluna;
+    const char *campo;
+    SearchCondition::Kind tipo = SearchCondition::Kind::Text;
 };
-const CampoPesquisa kCampos[] = {
-    {"Nome do Cliente", "C.NOME"},     {"Nome do Vendedor(a)", "V.NOME"},
-    {"ID do Cliente", "LAR.ID_CLIENTE"}, {"CPF do Cliente", "C.CPF"},
-    {"CNPJ do Cliente", "C.CNPJ"},     {"ID do Cupom", "LAR.NUM_NOTA"},
-    {"Número do Documento", "LAR.NUM_DOCUMENTO"},
+const CampoDaLista kCampos[] = {
+    {"Nome do Cliente", "C.NOME", "NOME"},
+    {"Nome do Vendedor(a)", "V.NOME", "NOMEVENDEDOR"},
+    {"ID do Cliente", "LAR.ID_CLIENTE", "ID_CLIENTE", SearchCondition::Kind::Number},
+    {"CPF do Cliente", "C.CPF", "CPF"},
+    {"CNPJ do Cliente", "C.CNPJ", "CNPJ"},
+    {"ID do Cupom", "LAR.NUM_NOTA", "NUM_NOTA", SearchCondition::Kind::Number},
+    {"Número do Documento", "LAR.NUM_DOCUMENTO", "NUM_DOCUMENTO"},
 };
 
 const char *const kSaldo = " (LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS "
@@ -253,15 +260,16 @@ void TfLancamentos_Cobranca::FormShow()
     }
     cboxFiltro->setCurrentIndex(0);
     cboxFiltroSaldo->setCurrentIndex(1);
+    QList<CampoPesquisa> campos;
+    for (const CampoDaLista &c : kCampos)
+        campos.append({QString::fromUtf8(c.nome), QString::fromLatin1(c.coluna),
+                       QString::fromLatin1(c.campo), c.tipo});
+    setCamposPesquisa(campos);
     TfFormBase::FormShow();
     // Receivables are edited on their own screen: here they are only handed over.
     tbtnAlterar->setVisible(false);
     tbtnexcluir->setVisible(false);
     cbxCampos->setMinimumWidth(190);
-    cbxCampos->clear();
-    for (const CampoPesquisa &c : kCampos)
-        cbxCampos->addItem(QString::fromUtf8(c.nome));
-    cbxCampos->setCurrentIndex(0);
 
     dblEmpresa_Cobranca->clear();
     bankingData().SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM));
@@ -322,30 +330,12 @@ void TfLancamentos_Cobranca::Pesquisar(bool agruparPorCobrador)
             dtpInicio->date(), dtpFinal->date(), filtros, ordem, campoNome(), interna,
             cboxFiltroAcordo->currentIndex() == 1);
     } else {
-        // The column comes from the fixed list; the typed text is a parameter.
-        QString coluna;
-        for (const CampoPesquisa &c : kCampos)
-            if (cbxCampos->currentText() == QString::fromUtf8(c.nome))
-                coluna = QString::fromLatin1(c.coluna);
-        QString condicao;
-        QVariantList parametros;
-        const QString texto = edtPesquisa->text().toUpper();
-        if (!coluna.isEmpty()) {
-            condicao = cboxTipoConsulta->currentIndex() == 0
-                           ? QStringLiteral(" and Upper(%1) = :pa0 ").arg(coluna)
-                           : QStringLiteral(" and Upper(%1) like :pa0 ").arg(coluna);
-            switch (cboxTipoConsulta->currentIndex()) {
-            case 0:
-                parametros << texto;
-                break;
-            case 2:
-                parametros << texto + QLatin1Char('%');
-                break;
-            default:
-                parametros << QLatin1Char('%') + texto + QLatin1Char('%');
-                break;
-            }
-        }
+        // The chosen field compared by the chosen search type; nothing typed lists every
+        // receivable the filters leave.
+        QString condicao = condicaoPesquisa();
+        if (!condicao.isEmpty())
+            condicao = QStringLiteral(" and ") + condicao + QLatin1Char(' ');
+        const QVariantList parametros;
         bankingData().SelecionarCobrancaContasAReceber(condicao + filtros, ordem, campoNome(),
                                                     interna, parametros);
     }

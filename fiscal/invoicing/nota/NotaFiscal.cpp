@@ -75,11 +75,15 @@ const QStringList kFretes = {QStringLiteral("Por Conta do Emitente"),
                              QStringLiteral("Por Conta de Terceiros"), QStringLiteral("Sem Frete")};
 
 // The list's search fields and the column each compares.
-const std::pair<const char *, const char *> kCamposPesquisa[] = {
-    {"Nome Fantasia", "Forn.NOMEFANTASIA"},
-    {"Razão Social", "Forn.RAZAOSOCIAL"},
-    {"CNPJ", "Forn.CNPJ"},
-    {"Numero", "NF.NUMERO"},
+// The field search: captions, columns and the fields of the listed notas.
+const struct
+{
+    const char *nome, *coluna, *campo;
+} kCamposPesquisa[] = {
+    {"Nome Fantasia", "Forn.NOMEFANTASIA", "NOMEFANTASIA"},
+    {"Razão Social", "Forn.RAZAOSOCIAL", "RAZAOSOCIAL"},
+    {"CNPJ", "Forn.CNPJ", "CNPJ"},
+    {"Numero", "NF.NUMERO", "NUMERO"},
 };
 
 // Which fiscal buttons a situation turns on (1), off (0) or leaves as they are (-1):
@@ -670,14 +674,12 @@ void TfNotaFiscal::FormShow()
         if (cbTipoFormaPagto->count() < 4)
             cbTipoFormaPagto->addItem(QStringLiteral("Sem Pagamento"));
     }
+    QList<CampoPesquisa> campos;
+    for (const auto &c : kCamposPesquisa)
+        campos.append({QString::fromUtf8(c.nome), QString::fromLatin1(c.coluna),
+                       QString::fromLatin1(c.campo), SearchCondition::Kind::Text});
+    setCamposPesquisa(campos);
     TfFormBase::FormShow();
-    cbxCampos->clear();
-    ListarCampo.clear();
-    for (const auto &[nome, coluna] : kCamposPesquisa) {
-        cbxCampos->addItem(QString::fromUtf8(nome));
-        ListarCampo.append(-1);
-    }
-    cbxCampos->setCurrentIndex(0);
     cboxTipoConsulta->clear();
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
@@ -826,14 +828,8 @@ void TfNotaFiscal::rgTipoPesquisaClick()
 
 void TfNotaFiscal::bbLocalizarClick()
 {
-    sCampoPesquisa.clear();
-    const QString escolha = cbxCampos->currentText().toUpper();
-    for (const auto &[nome, coluna] : kCamposPesquisa) {
-        if (escolha == QString::fromUtf8(nome).toUpper()) {
-            sCampoPesquisa = QString::fromLatin1(coluna);
-            break;
-        }
-    }
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    sCampoPesquisa = campo ? campo->coluna : QString();
     sSqlFiltro = FiltroStatus(cboxFiltroStatus->currentIndex());
     sSqlFiltro += QStringLiteral(" and NF.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM);
     sSqlFiltro += FiltroSEFAZ(cboxFiltroSEFAZ->currentText());
@@ -847,10 +843,10 @@ void TfNotaFiscal::bbLocalizarClick()
         invoicingData().RelNotaFiscal_Resumido(dtpInicio->date(), dtpFinal->date(),
                                          QStringLiteral(" ") + sSqlFiltro, vTipo_Operacao, true);
     } else {
-        // The typed text always goes in quoted; a text that starts the column matches.
-        sSqlCampo = QStringLiteral(" and ")
-                    + TfFormBaseConsulta::CondicaoPesquisa(sCampoPesquisa, cboxTipoConsulta->currentIndex(),
-                                                           edtPesquisa->text());
+        // The chosen field by the chosen search type; nothing typed lists every nota.
+        sSqlCampo = condicaoPesquisa();
+        if (!sSqlCampo.isEmpty())
+            sSqlCampo.prepend(QStringLiteral(" and "));
         ScreenProgressGuard espera;
         invoicingData().RelNotaFiscal_Resumido(QDate(), QDate(), sSqlCampo + sSqlFiltro, vTipo_Operacao, false);
     }
