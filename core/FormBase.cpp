@@ -1031,6 +1031,19 @@ QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet, const QStr
     return texto;
 }
 
+QString TfFormBase::AcaoAuditoria(const ClientDataSet *dataSet)
+{
+    if (!dataSet)
+        return QStringLiteral("V");
+    // A row a screen posted before the save is still the row it inserted or changed.
+    const UpdateStatus pendente = dataSet->updateStatus();
+    if (dataSet->state() == DataSetState::Insert || pendente == UpdateStatus::Inserted)
+        return QStringLiteral("I");
+    if (dataSet->state() == DataSetState::Edit || pendente == UpdateStatus::Modified)
+        return QStringLiteral("U");
+    return QStringLiteral("V");
+}
+
 void TfFormBase::gravaLog(const QString &acao, const QString &texto)
 {
     if (DMClient)
@@ -1048,18 +1061,11 @@ void TfFormBase::ac_salvarExecute()
         DMServer->Conexao->close();
         DMServer->Conexao->open();
     }
-    QString acao, texto;
-    const bool novo = ds->state() == DataSetState::Insert
-                      || (ds->state() == DataSetState::Edit
-                          && ds->updateStatus() == UpdateStatus::Inserted);
-    if (novo) {
-        acao = QStringLiteral("I");
-        texto = QStringLiteral("ID Inseridos: %1:%2")
-                    .arg(ds->field(0)->fieldName(), ds->field(0)->asString());
-    } else {
-        acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
-        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos, m_naoSecretos);
-    }
+    const QString acao = AcaoAuditoria(ds);
+    const QString texto =
+        acao == QLatin1String("I")
+            ? QStringLiteral("ID Inseridos: %1:%2").arg(ds->field(0)->fieldName(), ds->field(0)->asString())
+            : QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos, m_naoSecretos);
     exigirDireitoDeGravar();
     int recusados = 0;
     try {

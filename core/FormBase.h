@@ -141,6 +141,10 @@ public:
     static QString PegaCamposAlterados(const ClientDataSet *dataSet,
                                        const QStringList &secretos = {},
                                        const QStringList &naoSecretos = {});
+    // The action of the audit row of a save: "I" for the row being inserted, "U" for the row
+    // being changed (also once a screen has posted it, before the save applies it), "V" when
+    // nothing of the current row is pending.
+    static QString AcaoAuditoria(const ClientDataSet *dataSet);
     static bool secretoNoLog(const QString &fieldName, const QStringList &secretos = {},
                              const QStringList &naoSecretos = {});
 

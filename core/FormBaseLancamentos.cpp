@@ -108,16 +108,14 @@ void TfFormBaseLancamentos::bbGravarClick()
     ClientDataSet *ds = m_dsPrinc;
     if (!ds)
         return;
-    QString acao;
-    QString texto;
-    if (ds->state() == DataSetState::Insert) {
-        acao = QStringLiteral("I");
-        const Field *first = ds->field(0);
-        texto = QStringLiteral("ID Inseridos: %1:%2").arg(first->fieldName(), first->asString());
-    } else {
-        acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
-        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(*ds);
-    }
+    // A dialog may post its row before it calls this save: the pending row still tells an
+    // insert from an edit.
+    const QString acao = TfFormBase::AcaoAuditoria(ds);
+    const Field *first = ds->field(0);
+    const QString texto =
+        acao == QLatin1String("I")
+            ? QStringLiteral("ID Inseridos: %1:%2").arg(first->fieldName(), first->asString())
+            : QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(*ds);
     int errors = 0;
     try {
         errors = ds->applyUpdates(0);

@@ -47,6 +47,8 @@ public:
     // Shows the field's current value again.
     void refresh();
     QWidget *widget() const { return m_widget; }
+    ClientDataSet *dataSet() const { return m_dataSet; }
+    const QString &fieldName() const { return m_field; }
 
     // The masked-edit notation as a Qt input mask; *keepLiterals tells whether the stored
     // value keeps the mask's literal characters.

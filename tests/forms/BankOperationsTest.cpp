@@ -461,6 +461,34 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
     EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
 }
 
+// The summary dialog posts its row before the save: the audit row still tells a new summary
+// ("I" with its first column) from a changed one ("U"; only money changed, so no column named).
+TEST_F(BankOperationsTest, TheSummaryDialogAuditsANewSummaryAndAChangedOne)
+{
+    db().execute("delete from LOG");
+    auto grava = [&](const QString &liquido) {
+        bankingData().SelecionaAntecipacoesPeriodo_CRUD(
+            kHoje, kHoje, " and TIPO_RECEBIVEL='CHEQUE DEPOSITADO'  and ID_BANCO_CONTA=1");
+        TfAntecipacaoRecebeiveis dialogo;
+        dialogo.bInserir = bankingData().cdsAntecipacao_Recebiveis->isEmpty();
+        dialogo.iID_Empresa = 1;
+        dialogo.iID_BancoConta = 1;
+        dialogo.sTipo_Recebivel = "CHEQUE DEPOSITADO";
+        dialogo.iID_Plano_Conta = 2;
+        dialogo.dtpDataAntecipacao->setDate(kHoje); // the caller's operation date
+        dialogo.show();
+        dialogo.EditValorBruto->setValue(100); // read-only: the bank screen's marked total
+        UserInput::typeAndLeave(dialogo.EditValorLiquido, liquido);
+        UserInput::clickOn(dialogo.bbGravar);
+        EXPECT_TRUE(dialogo.bConfirmar) << messages->texts().join("|").toStdString();
+    };
+    grava("95,00");
+    grava("90,00");
+    EXPECT_EQ(scalar("select VALOR_LIQUIDO from ANTECIPACAO_RECEBIVEIS").toDouble(), 90);
+    EXPECT_EQ(auditRows(), (QStringList{"I|Antecipacao_Recebiveis|ID Inseridos: ID_EMPRESA:1",
+                                        "U|Antecipacao_Recebiveis|Campo Alterados: "}));
+}
+
 TEST_F(BankOperationsTest, OneSummaryPerCompanyAccountDayAndKind)
 {
     const QString insere = "insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, "

@@ -205,4 +205,7 @@ TEST_F(PayableEntryDialogTest, AChangeNeverSplitsThePayable)
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
     EXPECT_DOUBLE_EQ(payable(1, "VALOR").toDouble(), 120);
     EXPECT_EQ(d.iID, 1);
+    // The change is audited with the changed columns (the value, money, is not listed).
+    EXPECT_EQ(auditRows().filter("|Lancamento_A_Pagar|"),
+              QStringList{"U|Lancamento_A_Pagar|Campo Alterados: | PARCELA_DE:\"5\""});
 }

@@ -107,6 +107,13 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
     EXPECT_EQ(restantes, (QStringList{"10,00", "4,00"}));
     ClientDataSet *ds = warehouseData().cdsConsProduto_Romaneio;
     ASSERT_EQ(ds->recordCount(), 2);
+    // Each batch saved is audited as inserted, with its key.
+    EXPECT_EQ(scalar("select list(trim(ACAO) || ':' || CAMPOS, ',') from (select ACAO, CAMPOS "
+                     "from LOG where TABELA = 'Produto_Romaneio' order by ID)")
+                  .toString(),
+              scalar("select list('I:ID Inseridos: ID:' || ID, ',') from (select ID from "
+                     "PRODUTO_ROMANEIO order by ID)")
+                  .toString());
     EXPECT_EQ(count("PRODUTO_ROMANEIO", QStringLiteral("ID_PRODUTO = %1 and NR_ARMAZ_LOTE = "
                                                        "(select min(NR_ARMAZ_LOTE) from PRODUTO_ROMANEIO)")
                                             .arg(produto)),
