@@ -120,7 +120,7 @@ QString sql(const QString &column, Kind kind, Type type, const QString &typed, c
                 .arg(column, QuotedStr(pattern(type, numberAsText(text))));
         }
         return QStringLiteral("%1 %2 %3")
-            .arg(column, operatorOf(type), Format::generalText(number(text, label)));
+            .arg(column, operatorOf(type), Format::generalText(number(typed, label)));
     case Kind::Date:
         // "Contains" and "starts with" read the date as the screens show it, dd/mm/aaaa; the
         // comparisons take whole days, whatever time a moment holds.
@@ -131,7 +131,7 @@ QString sql(const QString &column, Kind kind, Type type, const QString &typed, c
                 .arg(column, QuotedStr(pattern(type, text)));
         }
         return QStringLiteral("cast(%1 as date) %2 date '%3'")
-            .arg(column, operatorOf(type), isoDay(day(text, label)));
+            .arg(column, operatorOf(type), isoDay(day(typed, label)));
     }
     return QString();
 }
@@ -148,7 +148,7 @@ QString filter(const QString &field, Kind kind, Type type, const QString &typed,
         if (isLike(type))
             return QStringLiteral("(%1) LIKE %2").arg(field, QuotedStr(pattern(type, numberAsText(text))));
         return QStringLiteral("(%1) %2 %3")
-            .arg(field, operatorOf(type), QuotedStr(Format::generalText(number(text, label))));
+            .arg(field, operatorOf(type), QuotedStr(Format::generalText(number(typed, label))));
     case Kind::Date: {
         if (isLike(type)) {
             throw Error(QStringLiteral("Atenção... Para pesquisar%1 escolha igual, maior ou menor "
@@ -157,7 +157,7 @@ QString filter(const QString &field, Kind kind, Type type, const QString &typed,
         }
         // A moment of the day counts as the day: compared with the day's first moment and the
         // next day's.
-        const QDate d = day(text, label);
+        const QDate d = day(typed, label);
         const QString first = QuotedStr(isoDay(d));
         const QString next = QuotedStr(isoDay(d.addDays(1)));
         switch (type) {

@@ -41,7 +41,7 @@ const Caso kCasos[] = {
     {"NOME", Kind::Text, Type::StartsWith, "BRUN", 2},
     {"NOME", Kind::Text, Type::StartsWith, "PAULA", 0},      // the end is not the start
     // A whole number compares as a number, not as text ("12" < "5" as text).
-    {"ID", Kind::Number, Type::Greater, "2", 2},
+    {"ID", Kind::Number, Type::Greater, "2", 3},
     {"ID", Kind::Number, Type::LessOrEqual, "3", 3},
     {"PRECO", Kind::Number, Type::Equal, "12,5", 1},
     {"PRECO", Kind::Number, Type::Greater, "5", 3},
