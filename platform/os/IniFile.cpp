@@ -42,29 +42,37 @@ void IniFile::parse(const QString &text)
 {
     m_blocks.clear();
     m_blocks.push_back(Block{});
-    const QStringList rows = text.split('\n');
-    for (int i = 0; i < rows.size(); ++i) {
-        QString row = rows[i];
-        if (row.endsWith('\r'))
+    // One pass over the text through views: each line costs one copy of its text (and one
+    // of its key), however long the file is.
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = all.indexOf(u'\n', pos);
+        const bool lastRow = end < 0;
+        if (lastRow)
+            end = all.size();
+        QStringView row = all.sliced(pos, end - pos);
+        pos = end + 1;
+        if (row.endsWith(u'\r'))
             row.chop(1);
-        if (i == rows.size() - 1 && row.isEmpty())
+        if (lastRow && row.isEmpty())
             break;
-        const QString t = row.trimmed();
-        if (t.startsWith('[')) {
-            const int close = t.indexOf(']');
+        const QStringView t = row.trimmed();
+        if (t.startsWith(u'[')) {
+            const qsizetype close = t.indexOf(u']');
             Block block;
-            block.header = row;
-            block.name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed().toLower();
+            block.header = row.toString();
+            block.name = (close > 0 ? t.sliced(1, close - 1) : t.sliced(1)).trimmed().toString();
             if (block.name.isEmpty())
                 block.name = QStringLiteral(" "); // a "[]" line still opens a section
             m_blocks.push_back(std::move(block));
             continue;
         }
-        Line line{row, {}};
-        if (!t.startsWith(';') && !t.startsWith('#')) {
-            const int eq = row.indexOf('=');
+        Line line{row.toString(), {}};
+        if (!t.startsWith(u';') && !t.startsWith(u'#')) {
+            const qsizetype eq = row.indexOf(u'=');
             if (eq > 0)
-                line.key = row.left(eq).trimmed().toLower();
+                line.key = row.first(eq).trimmed().toString();
         }
         m_blocks.back().lines.push_back(std::move(line));
     }
@@ -76,28 +84,30 @@ void IniFile::parse(const QString &text)
 void IniFile::Block::indexKeys()
 {
     keyIndex.clear();
+    keyIndex.reserve(qsizetype(lines.size()));
     for (int i = int(lines.size()) - 1; i >= 0; --i) {
         if (!lines[i].key.isEmpty())
-            keyIndex.insert(lines[i].key, i);
+            keyIndex.insert(Name{lines[i].key}, i);
     }
 }
 
 void IniFile::indexSections()
 {
     m_sectionIndex.clear();
+    m_sectionIndex.reserve(qsizetype(m_blocks.size()));
     for (int i = int(m_blocks.size()) - 1; i >= 1; --i)
-        m_sectionIndex.insert(m_blocks[i].name, i);
+        m_sectionIndex.insert(Name{m_blocks[i].name}, i);
 }
 
 const IniFile::Block *IniFile::findBlock(const QString &section) const
 {
-    const int i = m_sectionIndex.value(section.trimmed().toLower(), -1);
+    const int i = m_sectionIndex.value(Name{section.trimmed()}, -1);
     return i < 0 ? nullptr : &m_blocks[i];
 }
 
 IniFile::Block *IniFile::findBlock(const QString &section)
 {
-    const int i = m_sectionIndex.value(section.trimmed().toLower(), -1);
+    const int i = m_sectionIndex.value(Name{section.trimmed()}, -1);
     return i < 0 ? nullptr : &m_blocks[i];
 }
 
@@ -106,7 +116,7 @@ const IniFile::Line *IniFile::findKey(const QString &section, const QString &key
     const Block *block = findBlock(section);
     if (!block)
         return nullptr;
-    const int i = block->keyIndex.value(key.trimmed().toLower(), -1);
+    const int i = block->keyIndex.value(Name{key.trimmed()}, -1);
     return i < 0 ? nullptr : &block->lines[i];
 }
 
@@ -180,38 +190,39 @@ QStringList IniFile::keys(const QString &section) const
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString text = key.trimmed() + '=' + value;
-    const QString lowerKey = key.trimmed().toLower();
+    const QString name = key.trimmed();
+    const QString text = name + '=' + value;
     Block *block = findBlock(section);
     if (!block) {
         // A new section follows a blank line.
         const Block &last = m_blocks.back();
-        const bool lastLineBlank = last.lines.empty() ? last.header.trimmed().isEmpty()
-                                                      : last.lines.back().text.trimmed().isEmpty();
+        const bool lastLineBlank = last.lines.empty()
+                                       ? QStringView(last.header).trimmed().isEmpty()
+                                       : QStringView(last.lines.back().text).trimmed().isEmpty();
         if (!lastLineBlank)
             m_blocks.back().lines.push_back({QString(), {}});
         Block added;
         added.header = '[' + section.trimmed() + ']';
-        added.name = section.trimmed().toLower();
+        added.name = section.trimmed();
         m_blocks.push_back(std::move(added));
-        m_sectionIndex.insert(m_blocks.back().name, int(m_blocks.size()) - 1);
+        m_sectionIndex.insert(Name{m_blocks.back().name}, int(m_blocks.size()) - 1);
         block = &m_blocks.back();
-    } else if (const int k = block->keyIndex.value(lowerKey, -1); k >= 0) {
+    } else if (const int k = block->keyIndex.value(Name{name}, -1); k >= 0) {
         block->lines[k].text = text;
         return;
     }
     // New keys go after the section's last non-blank line.
     int pos = int(block->lines.size());
-    while (pos > 0 && block->lines[pos - 1].text.trimmed().isEmpty())
+    while (pos > 0 && QStringView(block->lines[pos - 1].text).trimmed().isEmpty())
         --pos;
-    block->lines.insert(block->lines.begin() + pos, Line{text, lowerKey});
+    block->lines.insert(block->lines.begin() + pos, Line{text, name});
     if (pos + 1 < int(block->lines.size())) {
         for (auto it = block->keyIndex.begin(); it != block->keyIndex.end(); ++it) {
             if (it.value() >= pos)
                 ++it.value();
         }
     }
-    block->keyIndex.insert(lowerKey, pos);
+    block->keyIndex.insert(Name{name}, pos);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -229,7 +240,7 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     Block *block = findBlock(section);
     if (!block)
         return;
-    const int k = block->keyIndex.value(key.trimmed().toLower(), -1);
+    const int k = block->keyIndex.value(Name{key.trimmed()}, -1);
     if (k < 0)
         return;
     block->lines.erase(block->lines.begin() + k);
@@ -238,7 +249,7 @@ void IniFile::deleteKey(const QString &section, const QString &key)
 
 void IniFile::eraseSection(const QString &section)
 {
-    const int i = m_sectionIndex.value(section.trimmed().toLower(), -1);
+    const int i = m_sectionIndex.value(Name{section.trimmed()}, -1);
     if (i < 0)
         return;
     m_blocks.erase(m_blocks.begin() + i);
@@ -247,7 +258,14 @@ void IniFile::eraseSection(const QString &section)
 
 QString IniFile::text() const
 {
+    qsizetype size = 0;
+    for (const Block &block : m_blocks) {
+        size += block.header.size() + 2;
+        for (const Line &l : block.lines)
+            size += l.text.size() + 2;
+    }
     QString text;
+    text.reserve(size);
     for (const Block &block : m_blocks) {
         if (!block.header.isEmpty())
             text += block.header + QStringLiteral("\r\n");

@@ -12,7 +12,7 @@
 // line ends. Writing keeps every other line of the file as it was; new sections and keys go
 // after the ones written before them, so a text built in memory lists them in the order they
 // were first written. Sections and keys are found through an index, so texts with thousands
-// of sections read and build in linear time.
+// of sections read and build in linear time, and a look-up allocates nothing.
 class IniFile
 {
 public:
@@ -58,19 +58,38 @@ private:
     IniFile() = default;
     void parse(const QString &text);
 
+    // A section or key name as an index key: it compares and hashes without regard to case,
+    // so a look-up never builds a lower-case copy of the name it is given.
+    struct Name
+    {
+        QString text;
+        friend bool operator==(const Name &a, const Name &b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+        // Case-folded, as the comparison is: two spellings of one name hash alike.
+        friend size_t qHash(const Name &n, size_t seed = 0) noexcept
+        {
+            size_t h = seed ^ size_t(n.text.size());
+            for (const QChar c : n.text)
+                h = (h ^ c.toCaseFolded().unicode()) * 0x100000001b3ULL;
+            return h;
+        }
+    };
+
     struct Line
     {
         QString text;
-        QString key; // lower-case key for key lines, empty otherwise
+        QString key; // the key as written (trimmed) for key lines, empty otherwise
     };
     // A section header line and the lines up to the next one. The first block holds the
     // lines before the first header and has no header.
     struct Block
     {
-        QString header;  // the header line as written; empty for the first block
-        QString name;    // lower-case section name
+        QString header; // the header line as written; empty for the first block
+        QString name;   // the section's name as written
         std::vector<Line> lines;
-        QHash<QString, int> keyIndex; // lower-case key -> its first line
+        QHash<Name, int> keyIndex; // key -> its first line
         void indexKeys();
     };
     const Block *findBlock(const QString &section) const;
@@ -81,5 +100,5 @@ private:
     QString m_path;
     bool m_exists = false;
     std::vector<Block> m_blocks = std::vector<Block>(1);
-    QHash<QString, int> m_sectionIndex; // lower-case name -> its first block
+    QHash<Name, int> m_sectionIndex; // section -> its first block
 };
