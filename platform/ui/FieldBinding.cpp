@@ -376,6 +376,11 @@ bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+ClientDataSet *FieldBinding::dataSet() const
+{
+    return m_dataSet;
+}
+
 FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const QString &field)
 {
     auto *b = new FieldBinding(Kind::Line, edit, dataSet, field);

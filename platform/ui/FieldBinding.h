@@ -47,7 +47,7 @@ public:
     // Shows the field's current value again.
     void refresh();
     QWidget *widget() const { return m_widget; }
-    ClientDataSet *dataSet() const { return m_dataSet; }
+    ClientDataSet *dataSet() const;
     const QString &fieldName() const { return m_field; }
 
     // The masked-edit notation as a Qt input mask; *keepLiterals tells whether the stored
