@@ -1067,6 +1067,8 @@ void TfCadProduto::buildHistoryTabs()
 
 void TfCadProduto::tbtnAuxiliarClick()
 {
+    // Importing adds products: it follows the profile's insert right as Incluir does.
+    exigirDireito(ScreenRights::Operacao::Incluir);
     TfImportarProdutos importar(this);
     ModalRunner::exec(&importar);
 }

@@ -517,8 +517,9 @@ void TfNotaFiscal::construirCadastro()
     Handlers::connect(dblID_CFOP, &QComboBox::activated, this, [this] { dblID_CFOPExit(); });
     Handlers::connect(dbOpSimples, &QComboBox::activated, this, [this] { dbOpSimplesExit(); });
     Handlers::connect(dbFinalidade, &QComboBox::currentIndexChanged, this, [this] { dbFinalidadeChange(); });
-    // A final consumer's ICMS base holds the IPI: the totals follow the mark at once.
-    Handlers::connect(DBCheckUsoConsumo, &QCheckBox::toggled, this, [this] {
+    // A final consumer's ICMS base holds the IPI: the totals follow the mark at once. On the
+    // click, after the field took the mark: the totals read the record and show it again.
+    Handlers::connect(DBCheckUsoConsumo, &QCheckBox::clicked, this, [this] {
         if (emEdicao())
             CalcularTotaisNota();
     });
