@@ -311,7 +311,7 @@ TEST_F(FormBase, TheFilterTextQuotesWhatWasTyped)
     UserInput::choose(form.cboxTipoConsulta, 2);
     UserInput::type(form.edtPesquisa, "O'B");
     UserInput::clickOn(form.bbLocalizar);
-    EXPECT_EQ(form.DsPrinc()->filter(), "(DESCRICAO) >= 'O''B'");
+    EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) >= 'O''B'");
     // "Localizar todos" switches the filter off.
     UserInput::clickOn(form.lblFiltro);
     EXPECT_FALSE(form.DsPrinc()->filtered());
