@@ -84,6 +84,10 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
     FormSession::loggedUserHook = [] {
         return FormSession::LoggedUser{9, "CARLA", true, false};
     };
+    // A profile that allows the frame everything: what is tested here is its keys and status.
+    FormSession::permissionsHook = [](const QString &) {
+        return FormSession::Levels{true, true, true, true, true, true};
+    };
     QWidget page;
     QWidget *closedPage = nullptr;
     FormSession::closePageHook = [&](QWidget *p) {
