@@ -311,7 +311,7 @@ TEST_F(NFCeAceitaTest, InContingencyItIsIssuedOffLineAndSentLater)
 // off-line (712): with its service stopped the counter is not offered the off-line
 // contingency, it is told to send the NFC-e when the service is back, and nothing is issued,
 // kept or printed.
-TEST_F(NFCeAceitaTest, DISABLED_SaoPauloIsNotOfferedTheOffLineContingencyItRefuses)
+TEST_F(NFCeAceitaTest, SaoPauloIsNotOfferedTheOffLineContingencyItRefuses)
 {
     config.set([](IssuerConfigurationForTest::Registro &r) {
         r.Emit_UF = QStringLiteral("SP");
@@ -333,7 +333,8 @@ TEST_F(NFCeAceitaTest, DISABLED_SaoPauloIsNotOfferedTheOffLineContingencyItRefus
     EXPECT_TRUE(janela->bbFechar->isEnabled());
     EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
     EXPECT_TRUE(arquivosDaPastaAceitos(pastaXml() + "/NFCe/Contingencia").isEmpty());
-    EXPECT_TRUE(impressora.received().isEmpty());
+    // Nothing reached the printer (waiting for a job that never comes would hold the test).
+    EXPECT_FALSE(impressora.contacted());
 }
 
 TEST_F(NFCeAceitaTest, ASendingWithoutAnswerIsNoSuccessAndTheNextOneAsksFirst)
