@@ -375,6 +375,9 @@ void Scenario::passBoxes(const QStringList &expected, int quietMs)
         if (!known) {
             shot(QStringLiteral("caixa-inesperada"));
             ADD_FAILURE() << "unexpected message: \"" << message.toStdString() << "\"";
+            // The step has failed: one try to close it, never a wait on a box that stays.
+            clickButton(QStringLiteral("OK"));
+            return;
         }
         clickButton(QStringLiteral("OK"));
         settle(400);
