@@ -28,9 +28,10 @@ double arred2(double v)
 QList<Linha> lerLinhas(int idOrcamento)
 {
     QSqlQuery q = conexao().query(
-        QStringLiteral("select ID, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
-                       "TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS from ORCAMENTO_ITEM "
-                       "where ID_ORCAMENTO = :pa0 order by ID"),
+        QStringLiteral("select I.ID, I.ID_PRODUTO, I.QUANTIDADE, I.PRECO, I.PRECOCUSTO, "
+                       "I.TAXADESCONTO, I.TAXAACRESCIMO, I.ICMS, I.ISS, I.IPI, I.PIS, I.COFINS, "
+                       "(select P.CST from PRODUTO P where P.ID = I.ID_PRODUTO) "
+                       "from ORCAMENTO_ITEM I where I.ID_ORCAMENTO = :pa0 order by I.ID"),
         {idOrcamento});
     QList<Linha> linhas;
     while (q.next()) {
@@ -47,6 +48,7 @@ QList<Linha> lerLinhas(int idOrcamento)
         l.ipi = q.value(9).toDouble();
         l.pis = q.value(10).toDouble();
         l.cofins = q.value(11).toDouble();
+        l.cst = q.value(12).toString().trimmed();
         linhas.append(l);
     }
     return linhas;
@@ -104,6 +106,9 @@ QList<std::pair<QString, QVariant>> linhaVenda(int idCupom, int numero, const Li
         {QStringLiteral("VALORTOTAL"), quantidade * l.preco - vd + va}};
     if (!cfop.isEmpty())
         v.append({QStringLiteral("ID_CFOP"), cfop});
+    // As a line typed at the counter: the sale's taxes are worked out from it.
+    if (!l.cst.isEmpty())
+        v.append({QStringLiteral("CST"), l.cst});
     return v;
 }
 

@@ -103,8 +103,10 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
             cab.append({QString::fromLatin1(c), v(c).toDouble()});
         inserir(QStringLiteral("CUPOMFISCAL"), cab);
         QSqlQuery linhas = conexao().query(
-            QStringLiteral("select ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, ICMS, ISS, IPI, PIS, COFINS, "
-                           "TAXADESCONTO, TAXAACRESCIMO from ORDEMSERVICOITEM where IDOS = :pa0 order by ID"),
+            QStringLiteral("select I.ID_PRODUTO, I.QUANTIDADE, I.PRECO, I.PRECOCUSTO, I.ICMS, I.ISS, "
+                           "I.IPI, I.PIS, I.COFINS, I.TAXADESCONTO, I.TAXAACRESCIMO, "
+                           "(select P.CST from PRODUTO P where P.ID = I.ID_PRODUTO) "
+                           "from ORDEMSERVICOITEM I where I.IDOS = :pa0 order by I.ID"),
             {idOS});
         int numero = 0;
         while (linhas.next()) {
@@ -134,6 +136,9 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
             const QString cfop = cfopItens.trimmed().isEmpty() ? v("ID_CFOP").toString() : cfopItens.trimmed();
             if (!cfop.isEmpty())
                 l.append({QStringLiteral("ID_CFOP"), cfop});
+            // As a line typed at the counter: the sale's taxes are worked out from it.
+            if (const QString cst = linhas.value(11).toString().trimmed(); !cst.isEmpty())
+                l.append({QStringLiteral("CST"), cst});
             inserir(QStringLiteral("CUPOMITEM"), l);
         }
         conexao().execute(QStringLiteral("update ORDEMSERVICO set ID_CUPOM_TRANSFERIDO = :pa0 where ID = :pa1"),

@@ -95,6 +95,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     aQuote(1);
     aLine(1, 1, 3, 10, 10);
     aQuote(2);
+    db().execute("update PRODUTO set CST = '102'");
     const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "123.456.789-09");
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(r.numero, "00000001");
@@ -110,7 +111,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_EQ(cab.value(4).toInt(), 1);
     EXPECT_EQ(cab.value(5).toString(), "123.456.789-09");
     EXPECT_EQ(cab.value(6).toString(), "RUA A nº 10");
-    QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS from CUPOMITEM "
+    QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS, CST from CUPOMITEM "
                                 "where IDCUPOM = :pa0",
                                 {r.idCupom});
     ASSERT_TRUE(item.next());
@@ -119,6 +120,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_DOUBLE_EQ(item.value(2).toDouble(), 27);
     EXPECT_EQ(item.value(3).toString().trimmed(), "5.102");
     EXPECT_DOUBLE_EQ(item.value(4).toDouble(), 2.5); // the line's ISS rate, fractions kept
+    EXPECT_EQ(item.value(5).toString().trimmed(), "102"); // the product's, for the sale's taxes
     EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO"), 0);
 
     // A quote with no lines still makes its sale; the next number follows.

@@ -275,6 +275,7 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
     // A service's ISS rate with a fraction.
     db().execute("update ORDEMSERVICOITEM set ISS = 2.5 where IDOS = :pa0", {id});
+    db().execute("update PRODUTO set CST = '102'");
 
     // The transfer is an entry of the export menu. From the list page it asks for the order's
     // page first.
@@ -295,13 +296,14 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "N");
-    auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS from CUPOMITEM "
+    auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS, CST from CUPOMITEM "
                             "where IDCUPOM = :pa0", {cupom});
     ASSERT_TRUE(linha.next());
     EXPECT_DOUBLE_EQ(linha.value(0).toDouble(), 2);
     EXPECT_DOUBLE_EQ(linha.value(1).toDouble(), 18);
     EXPECT_EQ(linha.value(2).toString().trimmed(), "5.102");
     EXPECT_DOUBLE_EQ(linha.value(3).toDouble(), 2.5);
+    EXPECT_EQ(linha.value(4).toString().trimmed(), "102"); // the product's, for the sale's taxes
     EXPECT_TRUE(messages->contains(QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(cupom)));
 
     messages->clear();
