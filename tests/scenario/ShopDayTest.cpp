@@ -724,8 +724,8 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
 // carrier, proposes the customer's seller and refuses a scan that lands in its commission; the
 // sale it becomes takes the next sale key and the series' next number. A closed sale's NFC-e
 // key says where the NFC-e is switched on, and reaches the NFC-e emission once it is.
-// Off: the sale a quote becomes has lines without the product's CST, so it cannot be closed
-// ("CST do item vazia para o Calculo dos Tributos.") and the day stops there.
+// Off: the sale a quote becomes now closes, but its NF-e tab shows no "Emitir NFC-e" and F8
+// answers that the sale can no longer issue its NFC-e while its status is "Em digitação".
 TEST_F(ShopDay, DISABLED_AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
 {
     ensureMainWindow();
