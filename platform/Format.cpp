@@ -397,12 +397,13 @@ QString formatFloat(const QString &pattern, double value)
     return formatSection(positive, std::fabs(value));
 }
 
-QString formatDateTime(const QString &pattern, const QDateTime &value)
+namespace {
+
+// A date (and time) as the pattern says. A date alone never goes through a QDateTime: that
+// would ask the time zone (and the disk, for its rules) of every date formatted, and a
+// midnight that a change to summer time skips would not be that date's.
+QString formatParts(const QString &pattern, const QDate &d, const QTime &t)
 {
-    if (!value.isValid())
-        return QString();
-    const QDate d = value.date();
-    const QTime t = value.time();
     static const char *const kMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio",
                                           "junho", "julho", "agosto", "setembro", "outubro",
                                           "novembro", "dezembro"};
@@ -500,9 +501,20 @@ QString formatDateTime(const QString &pattern, const QDateTime &value)
     return out;
 }
 
+} // namespace
+
+QString formatDateTime(const QString &pattern, const QDateTime &value)
+{
+    if (!value.isValid())
+        return QString();
+    return formatParts(pattern, value.date(), value.time());
+}
+
 QString formatDate(const QString &pattern, const QDate &value)
 {
-    return formatDateTime(pattern, QDateTime(value, QTime(0, 0)));
+    if (!value.isValid())
+        return QString();
+    return formatParts(pattern, value, QTime(0, 0));
 }
 
 double parseDecimal(const QString &text, bool *ok)

@@ -68,11 +68,14 @@ void IniFile::parse(const QString &text)
             m_blocks.push_back(std::move(block));
             continue;
         }
-        Line line{row.toString(), {}};
+        Line line{row.toString()};
         if (!t.startsWith(u';') && !t.startsWith(u'#')) {
             const qsizetype eq = row.indexOf(u'=');
-            if (eq > 0)
-                line.key = row.first(eq).trimmed().toString();
+            if (eq > 0) {
+                const QStringView key = row.first(eq).trimmed();
+                line.keyBegin = key.data() - row.data();
+                line.keyLength = key.size();
+            }
         }
         m_blocks.back().lines.push_back(std::move(line));
     }
@@ -84,11 +87,38 @@ void IniFile::parse(const QString &text)
 void IniFile::Block::indexKeys()
 {
     keyIndex.clear();
+    indexed = lines.size() > kScannedLines;
+    if (!indexed)
+        return;
     keyIndex.reserve(qsizetype(lines.size()));
     for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (!lines[i].key.isEmpty())
-            keyIndex.insert(Name{lines[i].key}, i);
+        if (lines[i].isKey())
+            keyIndex.insert(Name{lines[i].key().toString()}, i);
     }
+}
+
+int IniFile::Block::findKey(const QString &key) const
+{
+    if (indexed)
+        return keyIndex.value(Name{key}, -1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QStringView k = lines[i].key();
+        if (k.size() == key.size() && !k.isEmpty()
+            && k.compare(key, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool IniFile::Block::hasKeys() const
+{
+    if (indexed)
+        return !keyIndex.isEmpty();
+    for (const Line &l : lines) {
+        if (l.isKey())
+            return true;
+    }
+    return false;
 }
 
 void IniFile::indexSections()
@@ -116,7 +146,7 @@ const IniFile::Line *IniFile::findKey(const QString &section, const QString &key
     const Block *block = findBlock(section);
     if (!block)
         return nullptr;
-    const int i = block->keyIndex.value(Name{key.trimmed()}, -1);
+    const int i = block->findKey(key.trimmed());
     return i < 0 ? nullptr : &block->lines[i];
 }
 
@@ -162,7 +192,7 @@ bool IniFile::sectionExists(const QString &section) const
 bool IniFile::sectionHasKeys(const QString &section) const
 {
     const Block *block = findBlock(section);
-    return block && !block->keyIndex.isEmpty();
+    return block && block->hasKeys();
 }
 
 QStringList IniFile::sections() const
@@ -182,8 +212,8 @@ QStringList IniFile::keys(const QString &section) const
     if (!block)
         return out;
     for (const Line &l : block->lines) {
-        if (!l.key.isEmpty())
-            out << l.text.left(l.text.indexOf('=')).trimmed();
+        if (l.isKey())
+            out << l.key().toString();
     }
     return out;
 }
@@ -191,7 +221,11 @@ QStringList IniFile::keys(const QString &section) const
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     const QString name = key.trimmed();
-    const QString text = name + '=' + value;
+    QString text;
+    text.reserve(name.size() + 1 + value.size());
+    text += name;
+    text += u'=';
+    text += value;
     Block *block = findBlock(section);
     if (!block) {
         // A new section follows a blank line.
@@ -204,18 +238,25 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         Block added;
         added.header = '[' + section.trimmed() + ']';
         added.name = section.trimmed();
+        // Room for the keys a section usually gets, so that writing them moves no line.
+        added.lines.reserve(32);
         m_blocks.push_back(std::move(added));
         m_sectionIndex.insert(Name{m_blocks.back().name}, int(m_blocks.size()) - 1);
         block = &m_blocks.back();
-    } else if (const int k = block->keyIndex.value(Name{name}, -1); k >= 0) {
-        block->lines[k].text = text;
+    } else if (const int k = block->findKey(name); k >= 0) {
+        block->lines[k] = Line{text, 0, name.size()};
         return;
     }
     // New keys go after the section's last non-blank line.
     int pos = int(block->lines.size());
     while (pos > 0 && QStringView(block->lines[pos - 1].text).trimmed().isEmpty())
         --pos;
-    block->lines.insert(block->lines.begin() + pos, Line{text, name});
+    block->lines.insert(block->lines.begin() + pos, Line{text, 0, name.size()});
+    if (!block->indexed) {
+        if (block->lines.size() > Block::kScannedLines)
+            block->indexKeys();
+        return;
+    }
     if (pos + 1 < int(block->lines.size())) {
         for (auto it = block->keyIndex.begin(); it != block->keyIndex.end(); ++it) {
             if (it.value() >= pos)
@@ -240,7 +281,7 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     Block *block = findBlock(section);
     if (!block)
         return;
-    const int k = block->keyIndex.value(Name{key.trimmed()}, -1);
+    const int k = block->findKey(key.trimmed());
     if (k < 0)
         return;
     block->lines.erase(block->lines.begin() + k);
@@ -267,10 +308,14 @@ QString IniFile::text() const
     QString text;
     text.reserve(size);
     for (const Block &block : m_blocks) {
-        if (!block.header.isEmpty())
-            text += block.header + QStringLiteral("\r\n");
-        for (const Line &l : block.lines)
-            text += l.text + QStringLiteral("\r\n");
+        if (!block.header.isEmpty()) {
+            text += block.header;
+            text += u"\r\n";
+        }
+        for (const Line &l : block.lines) {
+            text += l.text;
+            text += u"\r\n";
+        }
     }
     return text;
 }

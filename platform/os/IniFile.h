@@ -11,8 +11,9 @@
 // trimmed (and lose one pair of enclosing quotes), the file is Windows-1252 text with CR LF
 // line ends. Writing keeps every other line of the file as it was; new sections and keys go
 // after the ones written before them, so a text built in memory lists them in the order they
-// were first written. Sections and keys are found through an index, so texts with thousands
-// of sections read and build in linear time, and a look-up allocates nothing.
+// were first written. Sections are found through an index, and so are the keys of a long
+// section (a short one is scanned, which costs less than keeping an index for it), so texts
+// with thousands of sections read and build in linear time, and a look-up allocates nothing.
 class IniFile
 {
 public:
@@ -71,8 +72,14 @@ private:
         friend size_t qHash(const Name &n, size_t seed = 0) noexcept
         {
             size_t h = seed ^ size_t(n.text.size());
-            for (const QChar c : n.text)
-                h = (h ^ c.toCaseFolded().unicode()) * 0x100000001b3ULL;
+            for (const QChar c : n.text) {
+                char16_t u = c.unicode();
+                if (u < 0x80)
+                    u = (u >= 'A' && u <= 'Z') ? char16_t(u | 0x20) : u;
+                else
+                    u = c.toCaseFolded().unicode();
+                h = (h ^ u) * 0x100000001b3ULL;
+            }
             return h;
         }
     };
@@ -80,7 +87,11 @@ private:
     struct Line
     {
         QString text;
-        QString key; // the key as written (trimmed) for key lines, empty otherwise
+        // Where the key (trimmed) sits in the text for key lines; empty otherwise.
+        qsizetype keyBegin = 0;
+        qsizetype keyLength = 0;
+        QStringView key() const { return QStringView(text).sliced(keyBegin, keyLength); }
+        bool isKey() const { return keyLength > 0; }
     };
     // A section header line and the lines up to the next one. The first block holds the
     // lines before the first header and has no header.
@@ -89,8 +100,13 @@ private:
         QString header; // the header line as written; empty for the first block
         QString name;   // the section's name as written
         std::vector<Line> lines;
-        QHash<Name, int> keyIndex; // key -> its first line
+        // Key -> its first line; kept only for a section of more than kScannedLines lines.
+        QHash<Name, int> keyIndex;
+        bool indexed = false;
+        static constexpr size_t kScannedLines = 48;
         void indexKeys();
+        int findKey(const QString &key) const; // the key's first line, or -1
+        bool hasKeys() const;
     };
     const Block *findBlock(const QString &section) const;
     Block *findBlock(const QString &section);

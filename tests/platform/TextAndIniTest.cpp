@@ -170,6 +170,37 @@ TEST(Format, RoundingAsANumberAgreesWithTheRoundedText)
     }
 }
 
+// A long section keeps an index of its keys and a short one is scanned: both find, replace
+// and delete keys alike, whatever their case and the spaces around "=".
+TEST(IniFile, ALongSectionFindsItsKeysAsAShortOneDoes)
+{
+    for (const int count : {3, 47, 48, 49, 120}) {
+        QString text = QStringLiteral("[Titulo1]\r\n");
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral(" Chave%1 = valor %1\r\n").arg(i);
+        IniFile ini = IniFile::fromText(text + QStringLiteral("\r\n[Fim]\r\nk=1\r\n"));
+        const QString last = QStringLiteral("CHAVE%1").arg(count - 1);
+        EXPECT_EQ(ini.readString("titulo1", last), QStringLiteral("valor %1").arg(count - 1))
+            << count;
+        EXPECT_EQ(ini.keys("Titulo1").size(), count);
+        EXPECT_EQ(ini.keys("Titulo1").front(), "Chave0");
+        ini.writeString("Titulo1", "chave0", "novo"); // replaced where it stands
+        ini.writeString("Titulo1", "Extra", "x");     // goes after the last key
+        ini.deleteKey("TITULO1", "Chave1");
+        EXPECT_EQ(ini.readString("Titulo1", "CHAVE0"), "novo") << count;
+        EXPECT_EQ(ini.readString("Titulo1", "extra"), "x") << count;
+        EXPECT_FALSE(ini.valueExists("Titulo1", "Chave1")) << count;
+        EXPECT_EQ(ini.readString("Titulo1", last), QStringLiteral("valor %1").arg(count - 1))
+            << count;
+        const IniFile fresh = IniFile::fromText(ini.text());
+        EXPECT_EQ(fresh.keys("Titulo1"), ini.keys("Titulo1")) << count;
+        EXPECT_TRUE(ini.text().startsWith(QStringLiteral("[Titulo1]\r\nchave0=novo\r\n")))
+            << count;
+        EXPECT_TRUE(ini.text().endsWith(QStringLiteral("Extra=x\r\n\r\n[Fim]\r\nk=1\r\n")))
+            << count;
+    }
+}
+
 TEST(Format, DatesAndParsing)
 {
     const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 3));
