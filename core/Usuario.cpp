@@ -12,6 +12,7 @@
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/Messages.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
@@ -61,8 +62,15 @@ bool TUsuario::checkLogged() const
     return false;
 }
 
-std::unique_ptr<SqlConnection> TUsuario::connect(const QString &label) const
+TUsuario::Connection TUsuario::connect(const QString &label) const
 {
+    // The database it is attached to now: the connection file may name another since.
+    if (DMServer && DMServer->Conexao && DMServer->Conexao->isOpen()) {
+        const QSqlDatabase open = DMServer->Conexao->database();
+        if (open.databaseName() == FDBCaminho
+            && (FDBUsuario.isEmpty() || open.userName() == FDBUsuario))
+            return Connection(*DMServer->Conexao);
+    }
     auto conn = std::make_unique<SqlConnection>(QStringLiteral("KORVA"));
     ConnectionParams p = TDMServer::firebirdDefaults();
     p.database = FDBCaminho;
@@ -77,7 +85,7 @@ std::unique_ptr<SqlConnection> TUsuario::connect(const QString &label) const
         throw DatabaseError(QStringLiteral("%1 \"GetConnectionFactory.GetConnection\".\nError: %2")
                                 .arg(label, e.message()));
     }
-    return conn;
+    return Connection(std::move(conn));
 }
 
 void TUsuario::readConnectionFile()
@@ -235,14 +243,15 @@ bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
     FPrecisaNovaSenha = false;
     readConnectionFile();
 
-    std::unique_ptr<SqlConnection> conn;
-    try {
-        conn = connect(label);
-    } catch (const DatabaseError &) {
-        Messages::warning(QStringLiteral("IP redefinido para o KORVA! O sitema será fechado para ser "
-                                         "atualizado, abra novamente em seguida!"));
-        throw;
-    }
+    Connection conn = [&] {
+        try {
+            return connect(label);
+        } catch (const DatabaseError &) {
+            Messages::warning(QStringLiteral("IP redefinido para o KORVA! O sitema será fechado "
+                                             "para ser atualizado, abra novamente em seguida!"));
+            throw;
+        }
+    }();
 
     QList<LoginRow> rows;
     try {

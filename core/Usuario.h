@@ -113,9 +113,32 @@ public:
 private:
     TUsuario() = default;
     bool checkLogged() const;
-    // A login of its own to the main database with the path, user and password read at
-    // login; the label starts the message of a failure to connect.
-    std::unique_ptr<SqlConnection> connect(const QString &label) const;
+    // The main database as the connection file names it: the program's own connection when
+    // it is open on that database (another attachment would make each login wait as long
+    // again), else a login of its own with the path, user and password read at login. The
+    // label starts the message of a failure to connect.
+    class Connection
+    {
+    public:
+        explicit Connection(SqlConnection &shared) : m_connection(&shared) {}
+        explicit Connection(std::unique_ptr<SqlConnection> own)
+            : m_own(std::move(own)), m_connection(m_own.get())
+        {
+        }
+        SqlConnection &operator*() const { return *m_connection; }
+        SqlConnection *operator->() const { return m_connection; }
+        // Ends an attachment of its own; the program's connection stays open.
+        void reset()
+        {
+            m_own.reset();
+            m_connection = nullptr;
+        }
+
+    private:
+        std::unique_ptr<SqlConnection> m_own;
+        SqlConnection *m_connection;
+    };
+    Connection connect(const QString &label) const;
     bool logIn(const QString &login, const QString &typed, const QList<QAction *> &actions,
                const QString *newPassword);
     void readConnectionFile();

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -169,27 +170,35 @@ void collectChild(pid_t pid)
 }
 
 // A helper: a direct child of this process. Answers its id, 0 when it could not start.
+// posix_spawn starts it without copying this process's page tables as fork would (with the
+// engine's cache and the screens mapped, a fork took tens of milliseconds of the caller's
+// time, and every page it touched afterwards was copied): default signal handling, no
+// blocked signal, no inherited file beyond the standard three, and an exec that fails is
+// answered here.
 pid_t spawnHelper(const ExecImage &image)
 {
-    int errors[2];
-    if (::pipe2(errors, O_CLOEXEC) != 0)
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0)
         return 0;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(errors[0]);
-        execClean(image, errors[1]);
-    }
-    ::close(errors[1]);
-    int error = 0;
-    const ssize_t n = pid > 0 ? readPipe(errors[0], &error, sizeof error) : 0;
-    ::close(errors[0]);
-    if (pid < 0)
-        return 0;
-    if (n == ssize_t(sizeof error)) {
-        collectChild(pid);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0) {
+        ::posix_spawnattr_destroy(&attributes);
         return 0;
     }
-    return pid;
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, image.path.constData(), &actions, &attributes,
+                                    const_cast<char *const *>(image.argv.data()),
+                                    const_cast<char *const *>(image.envp.data()));
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : 0;
 }
 
 // A detached program: started by an intermediate process in a session of its own, which
