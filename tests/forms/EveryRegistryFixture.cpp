@@ -1,17 +1,29 @@
 #include "EveryRegistryFixture.h"
 
 #include "core/ScreenRegistry.h"
+#include "shell/ProgramEntry.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QSet>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <algorithm>
 
 void EveryRegistryTest::SetUp()
 {
     FormsTest::SetUp();
+    // Every database test already has the main modules and the areas' data.
+    QSet<QString> made = {QStringLiteral("DMServer"), QStringLiteral("DMServer2"),
+                          QStringLiteral("DMClient"), QStringLiteral("DMClient2")};
+    for (const ProgramEntry::Module &m : ProgramEntry::areaDataModules())
+        made.insert(QString::fromLatin1(m.name));
+    for (const ProgramEntry::Module &m : ProgramEntry::modules())
+        if (!made.contains(QString::fromLatin1(m.name)))
+            m_modules.push_back(m.create(nullptr));
     makeAdministrator();
     ModalRunner::setRunner([this](QDialog *d) {
         dialogs << QString::fromLatin1(d->metaObject()->className());
@@ -22,6 +34,9 @@ void EveryRegistryTest::SetUp()
 void EveryRegistryTest::TearDown()
 {
     ModalRunner::setRunner(nullptr);
+    for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it)
+        delete *it;
+    m_modules.clear();
     FormsTest::TearDown();
 }
 
@@ -82,14 +97,57 @@ QStringList EveryRegistryTest::keyOf(const QString &table)
     return out;
 }
 
+QVariant EveryRegistryTest::referencedKey(const QString &table, const QString &column)
+{
+    QSqlQuery q = db().query(
+        "select trim(pk.rdb$relation_name) "
+        "from rdb$relation_constraints fk "
+        "join rdb$index_segments fks on fks.rdb$index_name = fk.rdb$index_name "
+        "join rdb$ref_constraints r on r.rdb$constraint_name = fk.rdb$constraint_name "
+        "join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
+        "where fk.rdb$constraint_type = 'FOREIGN KEY' and fk.rdb$relation_name = :pa0 "
+        "and fks.rdb$field_name = :pa1",
+        {table, column});
+    if (!q.next())
+        return {};
+    const QString parent = q.value(0).toString();
+    QVariant key = firstReferencedKey(table, column);
+    // An empty parent gets a row of its own, made the same way (a table that needs itself, or a
+    // parent already being made further up, is left to fail as it would).
+    if (key.isNull() && parent != table && !m_inserting.contains(parent)) {
+        insertRow(parent, {});
+        key = firstReferencedKey(table, column);
+    }
+    return key;
+}
+
 QVariant EveryRegistryTest::insertRow(const QString &table, QVariantMap values)
 {
+    m_inserting.insert(table);
+    const auto done = qScopeGuard([&] { m_inserting.remove(table); });
     const QStringList chave = keyOf(table);
+    const QList<Column> colunas = columnsOf(table);
     for (const QString &k : chave) {
         if (values.contains(k))
             continue;
-        if (const QVariant parent = firstReferencedKey(table, k); !parent.isNull()) {
+        if (const QVariant parent = referencedKey(table, k); !parent.isNull()) {
             values.insert(k, parent);
+            continue;
+        }
+        auto col = std::find_if(colunas.begin(), colunas.end(),
+                                [&](const Column &c) { return c.name == k; });
+        if (col != colunas.end() && (col->type == 14 || col->type == 37)) {
+            // A text key: the first number not taken (a new database already holds some, as
+            // the CFOP codes).
+            for (int n = 1;; ++n) {
+                const QString novo = QString::number(n).left(qMax(1, col->length));
+                if (scalar(QStringLiteral("select count(*) from %1 where %2 = :pa0").arg(table, k), {novo})
+                        .toInt()
+                    == 0) {
+                    values.insert(k, novo);
+                    break;
+                }
+            }
             continue;
         }
         const bool generator =
@@ -111,10 +169,10 @@ QVariant EveryRegistryTest::insertRow(const QString &table, QVariantMap values)
         }
         values.insert(k, novo);
     }
-    for (const Column &c : columnsOf(table)) {
+    for (const Column &c : colunas) {
         if (values.contains(c.name) || !c.required || c.hasDefault)
             continue;
-        if (const QVariant parent = firstReferencedKey(table, c.name); !parent.isNull()) {
+        if (const QVariant parent = referencedKey(table, c.name); !parent.isNull()) {
             values.insert(c.name, parent);
             continue;
         }

@@ -3,11 +3,13 @@
 #include "FormsFixture.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // Tests that walk every registry screen the program registers (core/ScreenRegistry), so that a
 // screen added later is walked too. The user is an administrator (every operation shown); a
@@ -23,9 +25,10 @@ protected:
     void everyRegistry(const std::function<void(const QString &name, TfFormBase &form)> &visit);
 
     // Inserts a row: the given values, and for every other column that must be filled and has
-    // no default a neutral value of its type (a required reference points to a real row, a
-    // key comes from the table's generator or after the highest one). Answers the row's key
-    // (its single key column's value), or null.
+    // no default a neutral value of its type (a required reference points to a real row, made
+    // when its table has none; a number key comes from the table's generator or after the
+    // highest one, a text key is the first number not taken). Answers the row's key (its
+    // single key column's value), or null.
     QVariant insertRow(const QString &table, QVariantMap values);
     // The columns of a table, upper case, with their kinds and lengths.
     struct Column
@@ -38,6 +41,9 @@ protected:
         bool hasDefault = false;
     };
     QList<Column> columnsOf(const QString &table);
+    // The value of a reference column: the parent's first key, or the key of a parent row
+    // made for it when the parent table is empty. Null for a column that references nothing.
+    QVariant referencedKey(const QString &table, const QString &column);
     QStringList keyOf(const QString &table);
 
     // The rows of the grid's dataset, each as its data fields' texts (what tells one row from
@@ -46,4 +52,10 @@ protected:
 
     QStringList dialogs; // the modal windows screens opened by themselves
     std::map<QString, QList<Column>> m_columns;
+
+private:
+    // The program's other data modules (reports, verticals, CRM, tables, labels), made as the
+    // program makes them at start after the ones every database test has; freed in reverse.
+    std::vector<QObject *> m_modules;
+    QSet<QString> m_inserting; // the tables whose row is being made, parents included
 };

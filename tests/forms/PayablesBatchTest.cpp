@@ -6,6 +6,7 @@
 
 #include "finance/accounts/payables/LancamentosAPagar.h"
 #include "finance/accounts/payables/LancamentosAPagar_BaixaEmLote.h"
+#include "finance/accounts/payables/PayablesData.h"
 #include "core/Usuario.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/bank/CadBancoContas.h"

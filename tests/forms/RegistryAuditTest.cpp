@@ -112,9 +112,7 @@ protected:
 // Every registry that saves, through its keys as a user saves: a new row writes one audit row
 // "I" with the row's first field and its value; a change to a text field writes "U" with that
 // field and its new value, never "V".
-// Off until the walk gives every registry the data modules it opens with: it stops at the first
-// product registry.
-TEST_F(RegistryAudit, DISABLED_EverySaveOfEveryRegistryWritesItsAuditRow)
+TEST_F(RegistryAudit, EverySaveOfEveryRegistryWritesItsAuditRow)
 {
     QStringList novos, alterados, naoGravou, falhas;
     everyRegistry([&](const QString &nome, TfFormBase &form) {

@@ -225,8 +225,7 @@ protected:
 // names, read here from the values themselves. Text fields compare their upper-case text, number
 // fields their value, date fields their day; "que contenha" and "que inicie com" read a number
 // and a date as the screens show them.
-// Off until the walk's rows leave alone the ones a new database already holds (CFOP 1).
-TEST_F(RegistrySearch, DISABLED_EverySearchTypeOfEveryRegistryListsTheRowsItNames)
+TEST_F(RegistrySearch, EverySearchTypeOfEveryRegistryListsTheRowsItNames)
 {
     // The registries' own rows first, then each registry searched on a fresh reading of them.
     everyRegistry([&](const QString &, TfFormBase &form) {
