@@ -1061,7 +1061,8 @@ void TfFormBase::ac_salvarExecute()
         DMServer->Conexao->close();
         DMServer->Conexao->open();
     }
-    const QString acao = AcaoAuditoria(ds);
+    // A record written on its way in is audited as the insert it is, not as an empty change.
+    const QString acao = registroEmInclusao() ? QStringLiteral("I") : AcaoAuditoria(ds);
     const QString texto =
         acao == QLatin1String("I")
             ? QStringLiteral("ID Inseridos: %1:%2").arg(ds->field(0)->fieldName(), ds->field(0)->asString())
@@ -1086,6 +1087,8 @@ void TfFormBase::ac_salvarExecute()
     }
     bTela_Sofreu_Alteracoes = true;
     gravaLog(acao, texto);
+    // The insert is done: a later save of the same row is a change.
+    sInseriuAlterou.clear();
     mostraQuantidade();
     GroupBox1->setEnabled(false);
     showPage(pagConsulta);
@@ -1343,12 +1346,19 @@ void TfFormBase::exigirDireitoDeGravar() const
         return;
     if (!ds->isEditing())
         return;
+    exigirDireito(registroEmInclusao() ? ScreenRights::Operacao::Incluir
+                                       : ScreenRights::Operacao::Alterar);
+}
+
+bool TfFormBase::registroEmInclusao() const
+{
+    const ClientDataSet *ds = m_dsPrinc;
+    if (!ds || !ds->active())
+        return false;
     // A record saved on its way in (a sale's header before its items) is still being inserted
     // until the insert that opened it is done.
-    const bool novo = ds->state() == DataSetState::Insert
-                      || ds->updateStatus() == UpdateStatus::Inserted
-                      || sInseriuAlterou == QLatin1String("I");
-    exigirDireito(novo ? ScreenRights::Operacao::Incluir : ScreenRights::Operacao::Alterar);
+    return ds->state() == DataSetState::Insert || ds->updateStatus() == UpdateStatus::Inserted
+           || (ds->isEditing() && sInseriuAlterou == QLatin1String("I"));
 }
 
 void TfFormBase::exigirDireitoDaAcao(const QAction *acao) const

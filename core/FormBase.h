@@ -251,6 +251,9 @@ private:
     // Saving a record being inserted needs the right to insert; saving a change, the right to
     // change.
     void exigirDireitoDeGravar() const;
+    // The record being edited is the one the include opened: still in insert, posted but not
+    // applied, or written already on its way in (a nota's header before its items).
+    bool registroEmInclusao() const;
     void exigirDireitoDaAcao(const QAction *acao) const;
     QAction *makeAction(const char *name, const QString &caption, const QKeySequence &key,
                         void (TfFormBase::*handler)());

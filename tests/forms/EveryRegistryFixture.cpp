@@ -97,20 +97,29 @@ QStringList EveryRegistryTest::keyOf(const QString &table)
     return out;
 }
 
-QVariant EveryRegistryTest::referencedKey(const QString &table, const QString &column)
+std::pair<QString, QString> EveryRegistryTest::referenceOf(const QString &table,
+                                                          const QString &column)
 {
     QSqlQuery q = db().query(
-        "select trim(pk.rdb$relation_name) "
+        "select trim(pk.rdb$relation_name), trim(pks.rdb$field_name) "
         "from rdb$relation_constraints fk "
         "join rdb$index_segments fks on fks.rdb$index_name = fk.rdb$index_name "
         "join rdb$ref_constraints r on r.rdb$constraint_name = fk.rdb$constraint_name "
         "join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
+        "join rdb$index_segments pks on pks.rdb$index_name = pk.rdb$index_name "
         "where fk.rdb$constraint_type = 'FOREIGN KEY' and fk.rdb$relation_name = :pa0 "
         "and fks.rdb$field_name = :pa1",
         {table, column});
     if (!q.next())
         return {};
-    const QString parent = q.value(0).toString();
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+QVariant EveryRegistryTest::referencedKey(const QString &table, const QString &column)
+{
+    const QString parent = referenceOf(table, column).first;
+    if (parent.isEmpty())
+        return {};
     QVariant key = firstReferencedKey(table, column);
     // An empty parent gets a row of its own, made the same way (a table that needs itself, or a
     // parent already being made further up, is left to fail as it would).
@@ -119,6 +128,44 @@ QVariant EveryRegistryTest::referencedKey(const QString &table, const QString &c
         key = firstReferencedKey(table, column);
     }
     return key;
+}
+
+bool EveryRegistryTest::keyTaken(const QString &table, const QStringList &key, const QVariantMap &values)
+{
+    QStringList where;
+    QVariantList params;
+    for (const QString &k : key) {
+        where << QStringLiteral("%1 = :pa%2").arg(k).arg(params.size());
+        params << values.value(k);
+    }
+    return scalar(QStringLiteral("select count(*) from %1 where %2")
+                      .arg(table, where.join(QStringLiteral(" and "))),
+                  params)
+               .toInt()
+           > 0;
+}
+
+void EveryRegistryTest::freeCompositeKey(const QString &table, const QStringList &key,
+                                         QVariantMap &values)
+{
+    // A key made of references: the last one moves to a parent row the table does not pair
+    // with the others yet, or to a new parent row.
+    for (auto k = key.crbegin(); k != key.crend() && keyTaken(table, key, values); ++k) {
+        const auto [parent, parentColumn] = referenceOf(table, *k);
+        if (parent.isEmpty())
+            continue;
+        QSqlQuery q = db().query(QStringLiteral("select %1 from %2 order by 1").arg(parentColumn, parent));
+        bool livre = false;
+        while (!livre && q.next()) {
+            values.insert(*k, q.value(0));
+            livre = !keyTaken(table, key, values);
+        }
+        if (!livre && parent != table && !m_inserting.contains(parent)) {
+            const QVariant novo = insertRow(parent, {});
+            if (!novo.isNull())
+                values.insert(*k, novo);
+        }
+    }
 }
 
 QVariant EveryRegistryTest::insertRow(const QString &table, QVariantMap values)
@@ -169,6 +216,8 @@ QVariant EveryRegistryTest::insertRow(const QString &table, QVariantMap values)
         }
         values.insert(k, novo);
     }
+    if (chave.size() > 1)
+        freeCompositeKey(table, chave, values);
     for (const Column &c : colunas) {
         if (values.contains(c.name) || !c.required || c.hasDefault)
             continue;

@@ -155,6 +155,29 @@ TEST_F(FormBase, F1InsertsF6SavesAndTheAuditRowNamesTheNewKey)
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 }
 
+// A screen that writes its new row before the save (a nota's header before its items): the
+// save is still the insert, audited once with the new key, and the next save a change.
+TEST_F(FormBase, ARowWrittenOnItsWayInIsAuditedAsTheInsert)
+{
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    press(form, Qt::Key_F1);
+    ClientDataSet *ds = form.DsPrinc();
+    const int id = ds->fieldByName("ID")->asInteger();
+    UserInput::type(form.DBEditDescricao, "CAIXA");
+    ds->post();
+    ASSERT_EQ(ds->applyUpdates(0), 0);
+    ds->edit();
+    press(form, Qt::Key_F6);
+    ASSERT_FALSE(ds->isEditing()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(auditRows(), QStringList{QString("I|UnidadeMedida|ID Inseridos: ID:%1").arg(id)});
+
+    press(form, Qt::Key_F2);
+    UserInput::type(form.DBEditDescricao, "CAIXA 6");
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(auditRows().value(1), "U|UnidadeMedida|Campo Alterados: | DESCRICAO:\"CAIXA 6\"");
+}
+
 TEST_F(FormBase, AnEditIsAuditedWithTheChangedTextAndNumberFieldsOnly)
 {
     aUnit(1, "CAIXA", "CX");

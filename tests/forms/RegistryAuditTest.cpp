@@ -29,6 +29,24 @@ QStringList linhasDeAuditoria(SqlConnection &db, int desde)
     return out;
 }
 
+// The rows that record the table's row itself: what was inserted or changed, or a save that
+// names nothing ("V"). A screen's own rows of what the user did ("Clicou Salvar Nota ...") go
+// beside them.
+QStringList registroDaTabela(const QStringList &linhas, const QString &tabela)
+{
+    QStringList out;
+    for (const QString &l : linhas) {
+        const QStringList partes = l.split(QLatin1Char('|'));
+        if (partes.value(1) != tabela)
+            continue;
+        const QString campos = l.section(QLatin1Char('|'), 2);
+        if (partes.value(0) == QLatin1String("V") || campos.startsWith(QStringLiteral("ID Inseridos"))
+            || campos.startsWith(QStringLiteral("Campo Alterados")))
+            out << l;
+    }
+    return out;
+}
+
 bool mostrado(const TfFormBase &form, const QWidget *w)
 {
     return w->isVisibleTo(&form) && w->isEnabled();
@@ -111,7 +129,7 @@ protected:
 
 // Every registry that saves, through its keys as a user saves: a new row writes one audit row
 // "I" with the row's first field and its value; a change to a text field writes "U" with that
-// field and its new value, never "V".
+// field and its new value, never "V". A screen's own rows of what the user clicked may go beside.
 TEST_F(RegistryAudit, EverySaveOfEveryRegistryWritesItsAuditRow)
 {
     QStringList novos, alterados, naoGravou, falhas;
@@ -137,7 +155,7 @@ TEST_F(RegistryAudit, EverySaveOfEveryRegistryWritesItsAuditRow)
             return;
         }
         const QString chave = ds->field(0)->fieldName();
-        const QStringList inseridas = linhasDeAuditoria(db(), desde).filter(QLatin1Char('|') + tabela + QLatin1Char('|'));
+        const QStringList inseridas = registroDaTabela(linhasDeAuditoria(db(), desde), tabela);
         if (inseridas.size() != 1 || !inseridas.first().startsWith(QStringLiteral("I|%1|ID Inseridos: %2:").arg(tabela, chave)))
             falhas << nome + QStringLiteral(" (novo): ") + inseridas.join(QStringLiteral(" / "));
         else
@@ -164,7 +182,7 @@ TEST_F(RegistryAudit, EverySaveOfEveryRegistryWritesItsAuditRow)
             form.ac_cancelarExecute();
             return;
         }
-        const QStringList alteradas = linhasDeAuditoria(db(), desde).filter(QLatin1Char('|') + tabela + QLatin1Char('|'));
+        const QStringList alteradas = registroDaTabela(linhasDeAuditoria(db(), desde), tabela);
         const QString esperada = QStringLiteral("| %1:\"%2\"").arg(campo, novo);
         if (alteradas.size() != 1 || !alteradas.first().startsWith(QStringLiteral("U|%1|Campo Alterados: ").arg(tabela))
             || !alteradas.first().contains(esperada))
