@@ -17,6 +17,11 @@ constexpr int kIdleReadMs = 50;
 
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
+ClientDataSet *DataSetModel::dataSet() const
+{
+    return m_dataSet;
+}
+
 void DataSetModel::setDataSet(ClientDataSet *dataSet)
 {
     beginResetModel();

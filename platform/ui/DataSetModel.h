@@ -18,7 +18,7 @@ public:
     explicit DataSetModel(QObject *parent = nullptr);
 
     void setDataSet(ClientDataSet *dataSet);
-    ClientDataSet *dataSet() const { return m_dataSet; }
+    ClientDataSet *dataSet() const;
     // Columns by field name, with optional titles ("" keeps the field's display label).
     void setColumns(const QStringList &fieldNames, const QStringList &titles = {});
     Field *fieldAt(int column) const;
