@@ -376,6 +376,11 @@ bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QWidget *FieldBinding::widget() const
+{
+    return m_widget;
+}
+
 ClientDataSet *FieldBinding::dataSet() const
 {
     return m_dataSet;

@@ -46,7 +46,7 @@ public:
 
     // Shows the field's current value again.
     void refresh();
-    QWidget *widget() const { return m_widget; }
+    QWidget *widget() const;
     ClientDataSet *dataSet() const;
     const QString &fieldName() const { return m_field; }
 
