@@ -44,6 +44,16 @@ TTucaDFeDANFeReport::~TTucaDFeDANFeReport()
         FTucaNFe->SetDANFE(nullptr);
 }
 
+TTucaNFe *TTucaDFeDANFeReport::TucaNFe() const
+{
+    return FTucaNFe;
+}
+
+void TTucaDFeDANFeReport::ligarComponente(TTucaNFe *AValue)
+{
+    FTucaNFe = AValue;
+}
+
 void TTucaDFeDANFeReport::SetTucaNFe(QObject *AValue)
 {
     if (AValue == FTucaNFe.data())

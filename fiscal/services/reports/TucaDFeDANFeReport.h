@@ -21,7 +21,7 @@ public:
     explicit TTucaDFeDANFeReport(QObject *AOwner = nullptr);
     ~TTucaDFeDANFeReport() override;
 
-    TTucaNFe *TucaNFe() const { return FTucaNFe; }
+    TTucaNFe *TucaNFe() const;
     // Any other kind of component raises; linking also sets the component's DANFE.
     void SetTucaNFe(QObject *AValue);
 
@@ -78,7 +78,7 @@ public:
                                const QString &TagAbertura);
 
     // Called by the component when it links to or unlinks from this report.
-    void ligarComponente(TTucaNFe *AValue) { FTucaNFe = AValue; }
+    void ligarComponente(TTucaNFe *AValue);
 
 private:
     [[noreturn]] void naoImplementado(const char *operacao) const;
