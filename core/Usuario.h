@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/data/SqlConnection.h"
+
 #include <QAction>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <algorithm>
 #include <memory>
-
-class SqlConnection;
 
 // What the logged-in user's profile allows on the screen of one ribbon action.
 struct TPermissao
