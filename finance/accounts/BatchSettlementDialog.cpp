@@ -2,7 +2,6 @@
 
 #include "core/Mensagem.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
-#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/Concorrencia.h"
@@ -219,6 +218,21 @@ BatchSettlementDialog::Taxas BatchSettlementDialog::PreencherTaxasLote(double sa
 Field *BatchSettlementDialog::campo(const char *nome) const
 {
     return cds_Baixar->fieldByName(QString::fromLatin1(nome));
+}
+
+Settlement::Pagamento BatchSettlementDialog::pagamentoDaLinha(const Taxas &taxas) const
+{
+    Settlement::Pagamento p;
+    p.data = m_data->date();
+    p.idTipoPagamento = m_tipo->currentData().toInt();
+    p.valor = taxas.valorPagar;
+    p.juros = taxas.juros;
+    p.multa = taxas.multa;
+    p.desconto = taxas.desconto;
+    p.taxaJuros = taxas.taxaJuros;
+    p.taxaMulta = taxas.taxaMulta;
+    p.taxaDesconto = taxas.taxaDesconto;
+    return p;
 }
 
 // --- lists and rows -------------------------------------------------------------------------
@@ -471,7 +485,7 @@ void BatchSettlementDialog::validarBaixa()
             || qRound64(cds_Baixar->valueAt(r, campo("Valor_Pagar")).toDouble() * 100) > 0)
             continue;
         cds_Baixar->setRecNo(r + 1);
-        Messages::warning(ReceivableSettlement::mensagemValorNaoPositivo() + QLatin1Char('\n')
+        Messages::warning(Settlement::mensagemValorNaoPositivo() + QLatin1Char('\n')
                           + descricaoLinha());
         GridMarcar->setFocus();
         abortSilently();

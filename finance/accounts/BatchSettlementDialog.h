@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormBaseLancamentos.h"
+#include "finance/accounts/Settlement.h"
 
 #include <QStringList>
 
@@ -86,6 +87,9 @@ protected:
     virtual void atualizarConta();
 
     Field *campo(const char *nome) const;
+    // A row's payment as its figures stand (PreencherTaxasLote), on the batch's date and
+    // payment type.
+    Settlement::Pagamento pagamentoDaLinha(const Taxas &taxas) const;
     // The payment types, the company's bank accounts and the chart accounts of the condition
     // (into the account and interest combos), none chosen but the first interest account.
     void carregarListas(const QString &condicaoPlanos, const QString &ordemPlanos);

@@ -141,6 +141,30 @@ TEST_F(PayablesBatchTest, ThroughTheBankEachRowWithItsChargesRow)
     EXPECT_TRUE(QFile::exists(TfLancamentosAPagar_BaixaEmLote::arquivoLista()));
 }
 
+// Other charges a row carries are paid with it and count among the payable's charges: the
+// payable is settled, not left owing less than nothing.
+TEST_F(PayablesBatchTest, OtherChargesOfARowCountAmongThePayablesCharges)
+{
+    aPayable(1, 100, kHoje, 1, "NF-9");
+    runBatch([&](TfLancamentosAPagar_BaixaEmLote &lote) {
+        ClientDataSet *ds = lote.cds_Baixar;
+        ASSERT_TRUE(ds->locate("ID", 1));
+        ds->edit();
+        ds->fieldByName("Outros")->setAsFloat(5);
+        ds->post();
+        UserInput::clickOn(lote.sbMTodos);
+        choose(lote.dblTipoPagamento, "DINHEIRO");
+        UserInput::clickOn(lote.bbGravar);
+    });
+    // 100,00 + 5,00 of other charges paid; 100,00 + 5,00 - 105,00 = 0,00 left.
+    EXPECT_EQ(scalar("select VALOR || ' ' || VALOR_OUTROS from LANCAMENTO_A_PAGAR_PG where "
+                     "ID_LANCAMENTO_A_PAGAR = 1")
+                  .toString(),
+              "105.00 5.00");
+    EXPECT_EQ(payable(1, "TOTAL_OUTROS || ' ' || TOTAL_PAGO").toString(), "5.00 105.00");
+    EXPECT_DOUBLE_EQ(payable(1, "VALOR + TOTAL_OUTROS - TOTAL_PAGO").toDouble(), 0);
+}
+
 // A discount typed above the balance would pay a negative amount: the batch is refused as a
 // single settlement is, naming the row, before any row is written.
 TEST_F(PayablesBatchTest, ADiscountAboveTheBalanceIsRefusedAndNothingIsWritten)

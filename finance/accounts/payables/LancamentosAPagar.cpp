@@ -65,13 +65,7 @@ using ParamRelFinanceiro::vazio;
 
 void janelaPagar(const QString &texto)
 {
-    Messages::bringApplicationToFront();
-    TfrmMensagem j;
-    j.lblMensagem->setText(texto);
-    j.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-    j.sLabel009Mens->setText(QStringLiteral("Modulo - CONTAS À PAGAR"));
-    j.BBOK->setVisible(true);
-    ModalRunner::exec(&j);
+    Settlement::janela(texto, QStringLiteral("Modulo - CONTAS À PAGAR"));
 }
 
 } // namespace
@@ -450,7 +444,7 @@ void TfLancamentosAPagar::ac_salvarExecute()
     }
     const int plano = DBLboxPlano_Contas->currentData().toInt();
     Destino destino = Destino::Caixa;
-    if (!ReceivableSettlement::escolherDestino(destino))
+    if (!Settlement::escolherDestino(destino))
         abortSilently();
 
     Titulo t;
@@ -462,17 +456,9 @@ void TfLancamentosAPagar::ac_salvarExecute()
     t.parcela = campo(ds, "PARCELA")->asInteger();
     t.parcelaDe = campo(ds, "PARCELA_DE")->asInteger();
     t.numDocumento = campo(ds, "NUM_DOCUMENTO")->asString();
-    PayableSettlement::Pagamento p;
-    const ReceivableSettlement::Pagamento campos = Pagamento->pagamento();
+    PayableSettlement::Pagamento p = Pagamento->pagamento();
     p.data = data;
     p.idTipoPagamento = dblTipoPagamento->currentData().toInt();
-    p.valor = campos.valor;
-    p.juros = campos.juros;
-    p.multa = campos.multa;
-    p.desconto = campos.desconto;
-    p.taxaJuros = campos.taxaJuros;
-    p.taxaMulta = campos.taxaMulta;
-    p.taxaDesconto = campos.taxaDesconto;
     p.idChequeInterno = DBEditIDCheque->text().trimmed().toInt();
     p.numCheque = edtNumCheque->text().trimmed().toInt();
     const Textos textos = textosTela(t);
@@ -642,23 +628,7 @@ void TfLancamentosAPagar::sbImprimirPagtosLancamentoClick()
         abortSilently();
     }
     TfRelLancamentosAPagarPagamentos rel;
-    rel.setDataSet(pg);
-    rel.rlID->Caption = campo(ds, "ID")->asString();
-    rel.rlIDFornecedor->Caption = campo(ds, "ID_FORNECEDOR")->asString();
-    rel.rlNomeFornecedor->Caption = campo(ds, "NOMEFANTASIA")->asString();
-    rel.rlTipoDocumento->Caption = campo(ds, "TIPODEDOCUMENTOS")->asString();
-    rel.rlParcela->Caption = campo(ds, "PARCELA")->asString();
-    rel.rlParcelaDe->Caption = campo(ds, "PARCELA_DE")->asString();
-    rel.rlVencimento->Caption = dataTexto(campo(ds, "DT_VENCIMENTO")->asDate());
-    rel.rlValor->Caption = valor(campo(ds, "VALOR")->asFloat());
-    rel.rlTotalAPagar->Caption = valor(campo(ds, "xTotalAPagar")->asFloat());
-    rel.rlTotalPago->Caption = valor(campo(ds, "xTotal_Pago")->asFloat());
-    rel.rlSaldo->Caption = valor(campo(ds, "xSaldoAPagar")->asFloat());
-    const Field *ult = campo(ds, "DT_ULT_PAGTO");
-    rel.rlUltPagamento->Caption = ult->isNull() ? QString() : dataTexto(ult->asDate());
-    const int atual = pg->recNo();
-    rel.PreviewModal(this);
-    pg->setRecNo(atual);
+    rel.visualizar(this, ds, pg, "ID_FORNECEDOR", "NOMEFANTASIA");
 }
 
 void TfLancamentosAPagar::sbRelResumoPeriodoClick()

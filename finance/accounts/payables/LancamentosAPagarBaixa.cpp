@@ -1,6 +1,5 @@
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 
-#include "core/Mensagem.h"
 #include "finance/accounts/payables/PayableSettlement.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/banking/cheques/ConsultaChequesInternos.h"
@@ -25,21 +24,6 @@
 
 using namespace PayableSettlement;
 
-namespace {
-
-void janelaContasPagar(const QString &texto)
-{
-    Messages::bringApplicationToFront();
-    TfrmMensagem j;
-    j.lblMensagem->setText(texto);
-    j.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-    j.sLabel009Mens->setText(QStringLiteral("Modulo - CONTAS À PAGAR"));
-    j.BBOK->setVisible(true);
-    ModalRunner::exec(&j);
-}
-
-} // namespace
-
 TfLancamentosAPagarBaixa::TfLancamentosAPagarBaixa(QWidget *owner) : TfFormBaseLancamentos(owner)
 {
     setObjectName(QStringLiteral("fLancamentosAPagarBaixa"));
@@ -51,25 +35,12 @@ TfLancamentosAPagarBaixa::TfLancamentosAPagarBaixa(QWidget *owner) : TfFormBaseL
     auto *layout = new QHBoxLayout(corpo);
     auto *esquerda = new QVBoxLayout;
     auto *form = new QFormLayout;
-    JvDBDateEditPagamento = new QDateEdit(corpo);
-    JvDBDateEditPagamento->setObjectName(QStringLiteral("JvDBDateEditPagamento"));
-    JvDBDateEditPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    JvDBDateEditPagamento->setCalendarPopup(true);
-    form->addRow(QStringLiteral("Data do Pagamento"), JvDBDateEditPagamento);
-    dblTipoPagamento = new QComboBox(corpo);
-    dblTipoPagamento->setObjectName(QStringLiteral("dblTipoPagamento"));
-    dblTipoPagamento->setMinimumWidth(220);
-    form->addRow(QStringLiteral("Tipo de Pagamento"), dblTipoPagamento);
+    PaymentFields::linhasDataETipo(form, corpo, JvDBDateEditPagamento, dblTipoPagamento);
     DBLboxPlano_Contas = new QComboBox(corpo);
     DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
     DBLboxPlano_Contas->setMinimumWidth(220);
     form->addRow(QStringLiteral("Plano de Contas"), DBLboxPlano_Contas);
-    edtSaldo = new QLineEdit(corpo);
-    edtSaldo->setObjectName(QStringLiteral("edtSaldo"));
-    edtSaldo->setReadOnly(true);
-    edtSaldo->setAlignment(Qt::AlignRight);
-    edtSaldo->setMaximumWidth(110);
-    form->addRow(QStringLiteral("Valor Saldo"), edtSaldo);
+    edtSaldo = PaymentFields::linhaSaldo(form, corpo);
     esquerda->addLayout(form);
     Pagamento = new PaymentFields(false, corpo);
     Pagamento->ocultarExtras();
@@ -117,7 +88,8 @@ bool TfLancamentosAPagarBaixa::pagar(QWidget *owner, const Chamada &chamada, Ori
     const bool fornecedor = origem == Origem::Fornecedor;
     if (chamada.listaVazia) {
         if (fornecedor)
-            janelaContasPagar(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."));
+            Settlement::janela(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."),
+                               QStringLiteral("Modulo - CONTAS À PAGAR"));
         else
             Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
         return false;
@@ -241,7 +213,7 @@ void TfLancamentosAPagarBaixa::bbGravarClick()
         abortSilently();
     iIDPlanoConta = DBLboxPlano_Contas->currentData().toInt();
     Destino destino = Destino::Caixa;
-    if (!ReceivableSettlement::escolherDestino(destino))
+    if (!Settlement::escolherDestino(destino))
         abortSilently();
 
     Titulo t;
@@ -249,17 +221,9 @@ void TfLancamentosAPagarBaixa::bbGravarClick()
     t.idEmpresa = clientSession().idEmpresa_DM;
     t.idFornecedor = iID_Fornecedor;
     t.vencimento = dtVencimento;
-    const ReceivableSettlement::Pagamento campos = Pagamento->pagamento();
-    PayableSettlement::Pagamento p;
+    PayableSettlement::Pagamento p = Pagamento->pagamento();
     p.data = data;
     p.idTipoPagamento = dblTipoPagamento->currentData().toInt();
-    p.valor = campos.valor;
-    p.juros = campos.juros;
-    p.multa = campos.multa;
-    p.desconto = campos.desconto;
-    p.taxaJuros = campos.taxaJuros;
-    p.taxaMulta = campos.taxaMulta;
-    p.taxaDesconto = campos.taxaDesconto;
     p.idChequeInterno = DBEditIDCheque->text().trimmed().toInt();
     p.numCheque = edtNumCheque->text().trimmed().toInt();
     const Textos textos = textosDialogo(t);

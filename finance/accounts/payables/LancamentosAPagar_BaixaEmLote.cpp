@@ -91,7 +91,6 @@ void TfLancamentosAPagar_BaixaEmLote::bbGravarClick()
         abortSilently();
     const int conta = DBLCBOxIDContaBancaria->currentData().toInt();
     const int planoJuros = cboxPlanoConta_ReceitaFinanceira->currentData().toInt();
-    const int tipoPagamento = dblTipoPagamento->currentData().toInt();
     const int planoFixo = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
 
     const int baixados = baixarMarcados([&] {
@@ -112,21 +111,14 @@ void TfLancamentosAPagar_BaixaEmLote::bbGravarClick()
         const QString historico =
             QStringLiteral("VENC. Nº %1 Forn: %2").arg(t.id).arg(t.nomeFornecedor);
         const QString descricao = QStringLiteral("PAGAMENTO DE CONTAS A PAGAR");
-        PayableSettlement::Pagamento p;
-        p.data = pagamento;
-        p.idTipoPagamento = tipoPagamento;
+        Pagamento p = pagamentoDaLinha(tx);
+        // Other charges typed in the row are paid with it.
         p.valor = Format::roundHalfAway(tx.valorPagar + outros, 2);
-        p.juros = tx.juros;
-        p.multa = tx.multa;
-        p.desconto = tx.desconto;
         p.outros = outros;
-        p.taxaJuros = tx.taxaJuros;
-        p.taxaMulta = tx.taxaMulta;
-        p.taxaDesconto = tx.taxaDesconto;
         const QString documentoJuros =
             documentoJurosLote(t.numDocumento, campo("Parcelas")->asString());
         gravarBaixa(
-            t, Textos{descricao, historico, descricao, historico, t.nomeFornecedor, historico}, p,
+            t, Textos{{descricao, historico, descricao, historico}, t.nomeFornecedor, historico}, p,
             banco ? Destino::Banco : Destino::Caixa, plano,
             [&] {
                 return lancarExtratoLote(conta, plano, planoJuros, t.nomeFornecedor, historico,

@@ -1,54 +1,40 @@
 #pragma once
 
-#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "finance/accounts/Settlement.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
 
-// Recording and reversing a payable's payment: the cash movement (or the zero movement of a
-// bank payment with its statement debit and the day's balance), the payment row with its own
-// cheque and statement link, the audit row and the recomputed totals are written together in
-// one transaction, so a refusal or a failure at any step leaves none of them. The payables
-// screen, its settlement dialog and the batch settlement go through here.
+class SqlConnection;
+
+// Recording and reversing a payable's payment through the one settlement of both ledgers
+// (finance/accounts/Settlement): the money leaves, as a debit of the cash book or of the bank
+// statement; the payment row keeps its chart account and own cheque. The payables screen, its
+// settlement dialog and the batch settlement go through here.
 namespace PayableSettlement {
 
-using ReceivableSettlement::Destino;
+using Settlement::Destino;
+using Settlement::Extrato;
+using Settlement::LancarExtrato;
+using Settlement::Pagamento;
 
-// The payable being paid, as the screens hold it.
-struct Titulo
-{
-    int id = 0;
-    int idEmpresa = 0;
-    int idFornecedor = 0;
-    QString nomeFornecedor; // trade name
-    QDate vencimento;
-    int parcela = 0;
-    int parcelaDe = 0;
-    QString numDocumento;
-};
+// The payables ledger as the settlement sees it.
+const Settlement::Livro &livro();
 
-// One payment as the fields hold it (already rounded).
-struct Pagamento
+// The texts of the cash movement, and those the statement debit proposes.
+struct Textos : Settlement::Textos
 {
-    QDate data;
-    int idTipoPagamento = 0;
-    int idChequeInterno = 0;
-    int numCheque = 0; // the own cheque's number, passed to the statement debit
-    double valor = 0;
-    double juros = 0, multa = 0, desconto = 0;
-    double taxaJuros = 0, taxaMulta = 0, taxaDesconto = 0;
-    // Other charges the amount carries (the batch's "Outros"): they let it pass the balance.
-    double outros = 0;
-};
-
-// The texts of the cash movement and of the statement debit.
-struct Textos
-{
-    QString descricaoCaixa, historicoCaixa;
-    QString descricaoBanco, historicoBanco;
     QString descricaoExtrato, documentoExtrato;
 };
+
+// The payable being paid, as the screens hold it.
+struct Titulo : Settlement::Titulo
+{
+    int idFornecedor = 0;
+    QString nomeFornecedor; // trade name
+};
+
 // The payables screen's: the trade name and historico(); the bank movement's history prefixed
 // "EXTRATO BANCO/".
 Textos textosTela(const Titulo &t);
@@ -58,14 +44,6 @@ Textos textosDialogo(const Titulo &t);
 
 // "V." + due date + " P.Nº" + instalment/of + blank + document, cut to 39 characters.
 QString historico(const Titulo &t);
-
-// The statement row a bank payment wrote: its account and key (0, 0 when none was written).
-struct Extrato
-{
-    int conta = 0;
-    int id = 0;
-};
-using LancarExtrato = std::function<Extrato()>;
 
 // Opens the statement entry dialog for the debit of a bank payment (the account chosen by the
 // user); what it wrote, or nothing when it was closed unconfirmed.
@@ -109,7 +87,8 @@ QString configuracao(const char *coluna);
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {},
            bool auditar = true);
-// The same, telling nothing of its own (as ReceivableSettlement::gravarBaixa).
+// The same, telling nothing of its own (as Settlement::gravarBaixa). The batch settlement
+// records its payments without audit rows.
 int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
                 Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {},
                 bool auditar = true);
@@ -117,8 +96,8 @@ int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pag
 // Reverses one payment: only by the user who recorded it, after the master password, with
 // that user's cash of the day open. Its statement row goes too (with the "JUROS/" row of a
 // batch payment) and that account's saved balances are rebuilt from its day on; a payment
-// made without the cash book (placeholder
-// movement 0) is removed alone. True when it was reversed.
+// made without the cash book (placeholder movement 0) is removed alone. True when it was
+// reversed.
 bool estornar(int idPagamento);
 
 // The payable's totals worked out again from its payment rows; a failed update (told by it)
@@ -126,7 +105,7 @@ bool estornar(int idPagamento);
 void recalcular(int idPagar);
 
 // The payable's open balance, its row held until the transaction ends (as
-// ReceivableSettlement::travarSaldo).
+// Settlement::travarSaldo).
 double travarSaldo(int idPagar, int idEmpresa);
 
 } // namespace PayableSettlement

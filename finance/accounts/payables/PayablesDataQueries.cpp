@@ -370,7 +370,7 @@ bool PayablesData::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
         // What the payment wrote beside the statement row goes with it: a batch payment's
         // "JUROS/" row of the charges, and the cash book's entry of no amount that stood for
         // it (money paid through a bank never passed through the cash).
-        const QVariant encargos = ReceivableSettlement::linhaDeEncargos(
+        const QVariant encargos = Settlement::linhaDeEncargos(
             conexao, id_Banco_Conta_Extrato, valor,
             PayableSettlement::documentoJurosDoTitulo(conexao, lancamento, empresa));
         pagamento->deleteRecord();

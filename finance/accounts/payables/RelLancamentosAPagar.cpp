@@ -69,32 +69,11 @@ void TfRelLancamentosAPagar::porNota()
 }
 
 TfRelLancamentosAPagarPagamentos::TfRelLancamentosAPagarPagamentos(QObject *owner)
-    : TfFormBaseRelatorio(owner)
+    : RelPagamentosTitulo({"fRelLancamentosAPagarPagamentos",
+                           "Relatório de Pagamentos dos Lançamentos a Pagar", "Fornecedor :", 20,
+                           12, "Total a Pagar :", "Total Pago :"},
+                          owner)
 {
-    setObjectName(QStringLiteral("fRelLancamentosAPagarPagamentos"));
-    Band &titulo = RLReport.addBand(BandType::Title, 42);
-    titulo.text({0, 1, 190, 7}, QStringLiteral("Relatório de Pagamentos dos Lançamentos a Pagar"),
-                bold(12, Qt::AlignCenter));
-    const TextStyle rotulo = bold(8, Qt::AlignRight | Qt::AlignVCenter);
-    const TextStyle valor = plain(8);
-    auto campo = [&](double x, double y, double wRotulo, const QString &texto, double wValor) {
-        titulo.text({x, y, wRotulo, 5}, texto, rotulo);
-        return &titulo.label({x + wRotulo + 1, y, wValor, 5}, {}, valor);
-    };
-    rlID = campo(0, 10, 28, QStringLiteral("ID Lançamento :"), 30);
-    rlIDFornecedor = campo(60, 10, 20, QStringLiteral("Fornecedor :"), 12);
-    rlNomeFornecedor = &titulo.label({94, 10, 96, 5}, {}, valor);
-    rlTipoDocumento = campo(0, 16, 28, QStringLiteral("Tipo Documento :"), 60);
-    rlParcela = campo(92, 16, 16, QStringLiteral("Parcela :"), 12);
-    rlParcelaDe = campo(122, 16, 10, QStringLiteral("/ De :"), 12);
-    rlVencimento = campo(0, 22, 28, QStringLiteral("Dt.Vencimento :"), 30);
-    rlValor = campo(60, 22, 30, QStringLiteral("Valor Parcela :"), 30);
-    rlUltPagamento = campo(122, 22, 34, QStringLiteral("Dt.Últ.Pagamento :"), 30);
-    rlTotalAPagar = campo(0, 28, 28, QStringLiteral("Total a Pagar :"), 30);
-    rlTotalPago = campo(60, 28, 30, QStringLiteral("Total Pago :"), 30);
-    rlSaldo = campo(122, 28, 34, QStringLiteral("Saldo :"), 30);
-    titulo.line({0, 35, 190, 35});
-
     const ColunaFormatada colunas[] = {
         {"Dt.Pagamento", "DT_PAGAMENTO", 0, 22, nullptr},
         {"Pagto. Nº", "PARCELA_PG", 23, 14, nullptr},
@@ -107,18 +86,6 @@ TfRelLancamentosAPagarPagamentos::TfRelLancamentosAPagarPagamentos(QObject *owne
         {"Valor Multa", "VALOR_MULTA", 145, 18, "#,##0.00"},
         {"Dias", "DIAS_PG", 164, 10, "0"},
     };
-    Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
-    Band &detalhe = RLReport.addBand(BandType::Detail, 5);
-    adicionarColunas(cabecalho, detalhe, colunas);
-    cabecalho.line({0, 5.8, 190, 5.8});
-
-    Band &resumo = RLReport.addBand(BandType::Summary, 14);
-    resumo.line({0, 0.5, 190, 0.5});
-    resumo.expression({0, 1.5, 60, 5}, contagem, bold(8));
-    const TextStyle soma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
-    resumo.text({0, 7.5, 22, 5}, QStringLiteral("Totais "), bold(8));
-    resumo.sum({38, 7.5, 20, 5}, QStringLiteral("VALOR"), QStringLiteral("#,##0.00"), soma);
-    resumo.sum({75, 7.5, 18, 5}, QStringLiteral("VALOR_DESCONTO"), QStringLiteral("#,##0.00"), soma);
-    resumo.sum({110, 7.5, 18, 5}, QStringLiteral("VALOR_JUROS"), QStringLiteral("#,##0.00"), soma);
-    resumo.sum({145, 7.5, 18, 5}, QStringLiteral("VALOR_MULTA"), QStringLiteral("#,##0.00"), soma);
+    colunasPagamentos(colunas);
+    totaisPagamentos(resumoPagamentos(14), 7.5, colunas);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormBaseRelatorio.h"
+#include "finance/accounts/reports/RelPagamentosTitulo.h"
 
 // "Relatório de Lançamentos a Pagar": the payables of the screen's list, landscape, with the
 // period and filters in the header line the caller sets, and the count and sums of the
@@ -22,14 +23,12 @@ public:
 
 // "Relatório de Pagamentos dos Lançamentos a Pagar": the payments of one payable under a
 // header with the payable's figures, which the caller fills, and their sums at the end.
-class TfRelLancamentosAPagarPagamentos : public TfFormBaseRelatorio
+class TfRelLancamentosAPagarPagamentos : public RelPagamentosTitulo
 {
     Q_OBJECT
 public:
     explicit TfRelLancamentosAPagarPagamentos(QObject *owner = nullptr);
 
-    using L = Report::Label *;
-    L rlID{}, rlIDFornecedor{}, rlNomeFornecedor{}, rlTipoDocumento{}, rlParcela{},
-        rlParcelaDe{}, rlVencimento{}, rlValor{}, rlTotalAPagar{}, rlTotalPago{}, rlSaldo{},
-        rlUltPagamento{};
+    L &rlIDFornecedor = m_parte, &rlNomeFornecedor = m_nome, &rlTotalAPagar = m_total,
+      &rlTotalPago = m_pago;
 };

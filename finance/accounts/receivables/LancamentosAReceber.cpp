@@ -480,23 +480,7 @@ void TfLancamentosAReceber::sbImprimirPagtosLancamentoClick()
         abortSilently();
     }
     TfRelLancamentosAReceberPagamentos rel;
-    rel.setDataSet(pg);
-    rel.rlID->Caption = campo(ds, "ID")->asString();
-    rel.rlIDCliente->Caption = campo(ds, "ID_CLIENTE")->asString();
-    rel.rlNomeCliente->Caption = campo(ds, "NOME")->asString();
-    rel.rlTipoDocumento->Caption = campo(ds, "TIPODEDOCUMENTOS")->asString();
-    rel.rlParcela->Caption = campo(ds, "PARCELA")->asString();
-    rel.rlParcelaDe->Caption = campo(ds, "PARCELA_DE")->asString();
-    rel.rlVencimento->Caption = dataTexto(campo(ds, "DT_VENCIMENTO")->asDate());
-    rel.rlValor->Caption = valor(campo(ds, "VALOR")->asFloat());
-    rel.rlTotalAReceber->Caption = valor(campo(ds, "xTotalAPagar")->asFloat());
-    rel.rlTotalRecebido->Caption = valor(campo(ds, "xTotal_Pago")->asFloat());
-    rel.rlSaldo->Caption = valor(campo(ds, "xSaldoAPagar")->asFloat());
-    const Field *ult = campo(ds, "DT_ULT_PAGTO");
-    rel.rlUltPagamento->Caption = ult->isNull() ? QString() : dataTexto(ult->asDate());
-    const int atual = pg->recNo();
-    rel.PreviewModal(this);
-    pg->setRecNo(atual);
+    rel.visualizar(this, ds, pg, "ID_CLIENTE", "NOME");
 }
 
 void TfLancamentosAReceber::sbRelResumoPeriodoClick()

@@ -114,7 +114,6 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
     const int plano = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
     const int conta = DBLCBOxIDContaBancaria->currentData().toInt();
     const int planoJuros = cboxPlanoJuros->currentData().toInt();
-    const int tipoPagamento = dblTipoRecebimento->currentData().toInt();
 
     const int baixados = baixarMarcados([&] {
         const double saldo = campo("Saldo")->asFloat();
@@ -132,16 +131,7 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
         const QString documento =
             t.numDocumento + QStringLiteral(" -PARC.") + campo("Parcelas")->asString();
         const QString descricao = t.nomeCliente.left(50);
-        ReceivableSettlement::Pagamento p;
-        p.data = recebimento;
-        p.idTipoPagamento = tipoPagamento;
-        p.valor = tx.valorPagar;
-        p.juros = tx.juros;
-        p.multa = tx.multa;
-        p.desconto = tx.desconto;
-        p.taxaJuros = tx.taxaJuros;
-        p.taxaMulta = tx.taxaMulta;
-        p.taxaDesconto = tx.taxaDesconto;
+        const Pagamento p = pagamentoDaLinha(tx);
         gravarBaixa(t, Textos{descricao, documento, descricao, documento}, p,
                     banco ? Destino::Banco : Destino::Caixa, plano, [&] {
                         return lancarExtratoLote(conta, plano, planoJuros, t.nomeCliente,

@@ -6,6 +6,8 @@
 #include "data/ReferenceLookups.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,4 +278,29 @@ ReceivableSettlement::Pagamento PaymentFields::pagamento() const
     p.taxaOutros = ler(EditTxOutros);
     p.taxaHonorarios = ler(EditTxHonorario);
     return p;
+}
+
+void PaymentFields::linhasDataETipo(QFormLayout *form, QWidget *corpo, QDateEdit *&data,
+                                    QComboBox *&tipo)
+{
+    data = new QDateEdit(corpo);
+    data->setObjectName(QStringLiteral("JvDBDateEditPagamento"));
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    data->setCalendarPopup(true);
+    form->addRow(QStringLiteral("Data do Pagamento"), data);
+    tipo = new QComboBox(corpo);
+    tipo->setObjectName(QStringLiteral("dblTipoPagamento"));
+    tipo->setMinimumWidth(220);
+    form->addRow(QStringLiteral("Tipo de Pagamento"), tipo);
+}
+
+QLineEdit *PaymentFields::linhaSaldo(QFormLayout *form, QWidget *corpo)
+{
+    auto *saldo = new QLineEdit(corpo);
+    saldo->setObjectName(QStringLiteral("edtSaldo"));
+    saldo->setReadOnly(true);
+    saldo->setAlignment(Qt::AlignRight);
+    saldo->setMaximumWidth(110);
+    form->addRow(QStringLiteral("Valor Saldo"), saldo);
+    return saldo;
 }

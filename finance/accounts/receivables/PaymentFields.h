@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QComboBox;
+class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -58,6 +60,13 @@ public:
     ReceivableSettlement::Pagamento pagamento() const;
 
     static double ler(const QLineEdit *edit);
+
+    // The first rows of a settlement dialog: "Data do Pagamento" (JvDBDateEditPagamento) and
+    // "Tipo de Pagamento" (dblTipoPagamento), made in `corpo`.
+    static void linhasDataETipo(QFormLayout *form, QWidget *corpo, QDateEdit *&data,
+                                QComboBox *&tipo);
+    // The dialog's read-only "Valor Saldo" row (edtSaldo), which the caller fills.
+    static QLineEdit *linhaSaldo(QFormLayout *form, QWidget *corpo);
     static void escrever(QLineEdit *edit, double valor, int casas);
     // Reads the payment types afresh and lists them in `combo` (the description shown, the id
     // as data), none chosen: the user picks one for every payment.
