@@ -300,10 +300,7 @@ void TfNFCupom::construirCadastro()
                                  "btnImportaConsignado");
     btnFecharCupom = botao(QStringLiteral("Fechar Cupom - F12"), tshCadastroExtra, "btnFecharCupom");
     btnReabrirCupom = botao(QStringLiteral("Reabrir Cupom - F12"), tshCadastroExtra, "btnReabrirCupom");
-    btnEmitirNFCe = botao(QStringLiteral("Emitir NFC-e - F8"), tshCadastroExtra, "sbEmitirNFCe");
-    btnEmitirNFe = botao(QStringLiteral("Emitir NF-e - F10"), tshCadastroExtra, "sbEmitirNFe");
-    for (QPushButton *b : {sbDescAcresc, btnItemTroca, btnImportaConsignado, btnFecharCupom,
-                           btnReabrirCupom, btnEmitirNFCe, btnEmitirNFe})
+    for (QPushButton *b : {sbDescAcresc, btnItemTroca, btnImportaConsignado, btnFecharCupom, btnReabrirCupom})
         botoes->addWidget(b);
     botoes->addStretch(1);
     itens->addLayout(botoes);
@@ -1337,10 +1334,16 @@ void TfNFCupom::FormKeyDown(int key)
 {
     // The emission keys are their buttons' own: each acts whenever its button can be clicked,
     // that is on the record page of a closed sale, never while a sale is being typed (an open
-    // sale never emits). F8 emits the NFC-e, as its button says.
+    // sale never emits). F8 emits the NFC-e, as its button says. The buttons sit on the
+    // "Informações Adicionais NFe" page; the keys act from whichever page of the sale is in
+    // front, as long as that page's tab is offered.
     if (key == Qt::Key_F8 || key == Qt::Key_F10) {
         QPushButton *emitir = key == Qt::Key_F8 ? btnEmitirNFCe : btnEmitirNFe;
-        if (emitir->isVisible() && emitir->isEnabled()) {
+        const int aba = PaginaExtra->indexOf(TabInfoAdicionais);
+        const bool aoAlcance = Paginas->currentWidget() == pagCadastro && !emEdicao()
+                               && PaginaExtra->isTabVisible(aba) && PaginaExtra->isTabEnabled(aba)
+                               && !emitir->isHidden() && emitir->isEnabled();
+        if (aoAlcance) {
             emitir->click();
             return;
         }

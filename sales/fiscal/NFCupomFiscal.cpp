@@ -87,6 +87,10 @@ void TfNFCupom::construirFiscal()
     lblSituacaoNFe = new QLabel(grupo);
     lblSituacaoNFe->setObjectName(QStringLiteral("lblSituacaoNFe"));
     lblSituacaoNFe->setStyleSheet(QStringLiteral("font-weight: bold"));
+    // The emission buttons head the document's actions: a closed sale's NFC-e or NF-e is
+    // issued where its status, preview and DANFE are.
+    btnEmitirNFCe = botaoFiscal(QStringLiteral("Emitir NFC-e - F8"), grupo, "sbEmitirNFCe");
+    btnEmitirNFe = botaoFiscal(QStringLiteral("Emitir NF-e - F10"), grupo, "sbEmitirNFe");
     btnEmitirNFeContigencia = botaoFiscal(QStringLiteral("Emitir NF-e Contingência"), grupo,
                                           "btnEmitirNFeContigencia");
     btnLoteProc = botaoFiscal(QStringLiteral("Verificar NF-e"), grupo, "btnLoteProc");
@@ -97,8 +101,9 @@ void TfNFCupom::construirFiscal()
     btnFuncAdm = botaoFiscal(QStringLiteral("Funções Admin da NFe"), grupo, "btnFuncAdm");
     g->addWidget(new QLabel(QStringLiteral("Status SEFAZ :"), grupo), 0, 0);
     g->addWidget(lblSituacaoNFe, 0, 1, 1, 3);
-    const QList<QPushButton *> botoes = {btnEmitirNFeContigencia, btnLoteProc, btnPreVisualizar,
-                                         bbReimprimirDANFE, bbCancelarNFe, btnInutilizar, btnFuncAdm};
+    const QList<QPushButton *> botoes = {btnEmitirNFCe, btnEmitirNFe, btnEmitirNFeContigencia, btnLoteProc,
+                                         btnPreVisualizar, bbReimprimirDANFE, bbCancelarNFe, btnInutilizar,
+                                         btnFuncAdm};
     for (int i = 0; i < botoes.size(); ++i)
         g->addWidget(botoes[i], 1 + i / 4, i % 4);
     // Where the emission is switched on, for a company that issues neither document yet.
@@ -111,7 +116,7 @@ void TfNFCupom::construirFiscal()
     lblEmissorNaoConfigurado->setWordWrap(true);
     lblEmissorNaoConfigurado->setStyleSheet(QStringLiteral("color: #a51d2d"));
     lblEmissorNaoConfigurado->setVisible(false);
-    g->addWidget(lblEmissorNaoConfigurado, 3, 0, 1, 4);
+    g->addWidget(lblEmissorNaoConfigurado, 1 + (botoes.size() + 3) / 4, 0, 1, 4);
     if (auto *form = qobject_cast<QFormLayout *>(TabInfoAdicionais->layout()))
         form->addRow(grupo);
 

@@ -82,6 +82,9 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
             {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C")},
             {QStringLiteral("NUM_ORCAMENTO"), 0},
             {QStringLiteral("EXPEDICAO"), QStringLiteral("N")},
+            // A new sale's fiscal status, as one typed at the counter or made from a quote: without
+            // it the open sale could not be deleted nor its number adjusted.
+            {QStringLiteral("NFE_SITUACAO"), QStringLiteral("E")},
             {QStringLiteral("NUMERO"), r.numero},
             {QStringLiteral("SERIE"), r.serie},
             {QStringLiteral("ID_TRANSPORTADORA"), 0},

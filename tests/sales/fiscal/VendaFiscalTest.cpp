@@ -10,6 +10,7 @@
 #include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/quotes/OrcamentoTransferencia.h"
 #include "fiscal/invoicing/VendaFiscal.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "support/StoredPasswords.h"
@@ -104,18 +105,18 @@ protected:
     }
 
     // The screen on the sale, with this test's issuer (showing the screen loads the company's).
-    std::unique_ptr<TfNFCupom> abrir(const QString &modo = "C")
+    std::unique_ptr<TfNFCupom> abrir(const QString &modo = "C", int venda = kVenda)
     {
         auto form = openScreen(modo);
         config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
         DMClient->cdsConfiguracoesGerais->close();
         DMClient->cdsConfiguracoesGerais->open();
-        mostrarVenda(*form);
+        mostrarVenda(*form, venda);
         return form;
     }
     // The sale opened as the user opens it: back on the list, the day's sales listed, its row
     // picked and F4.
-    void mostrarVenda(TfNFCupom &form)
+    void mostrarVenda(TfNFCupom &form, int venda = kVenda)
     {
         if (form.Paginas->currentWidget() == form.pagCadastro) {
             QWidget *foco = form.focusWidget();
@@ -123,7 +124,7 @@ protected:
         }
         ASSERT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
         form.AbrirListaPeriodo(kDia, kDia); // what the period search lists
-        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda));
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), venda));
         UserInput::press(form.Grid, Qt::Key_F4);
         ASSERT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
     }
@@ -1221,7 +1222,7 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
     db().execute("update CUPOMFISCAL set CODIGO_NUMERICO_NFE = null where IDCUPOM = :pa0", {kVenda});
 
     auto form = abrir();
-    aba(*form, form->tshCadastroExtra);
+    aba(*form, form->TabInfoAdicionais);
     ASSERT_TRUE(form->btnEmitirNFCe->isVisible());
     ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
@@ -1390,9 +1391,10 @@ TEST_F(VendaFiscalTest, AnNFCeSalesNumberIsVoidedAsModel65)
     EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
 }
 
-// An NFC-e issuer closes a sale typed at the counter (F12, paid in cash): the screen stays on
-// the closed sale with "Emitir NFC-e - F8" shown and enabled, and both the button and F8 open
-// the NFC-e emission.
+// An NFC-e issuer closes a sale (F12, paid in cash), typed at the counter or made from a closed
+// quote: the sale's "Informações Adicionais NFe" page shows "Emitir NFC-e - F8" enabled beside
+// the document's other actions, and the button, and F8 from that page or from "Dados Cupom",
+// open the NFC-e emission.
 TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
 {
     ReportModulesScope relatorios;
@@ -1400,6 +1402,21 @@ TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
     setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
     setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
     db().execute("update CUPOMFISCAL set VALIDADO = 'N', NUM_ORCAMENTO = 0 where IDCUPOM = :pa0", {kVenda});
+    // A closed quote of the same day: 2 x 50,00 of the product, made into an open sale.
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, TAXADESCONTO, "
+                 "TAXAACRESCIMO, DESCONTO, ACRESCIMO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) "
+                 "values (5, 1, 10, 1, 1, 1, '5.102', 7, 0, '0', :pa0, '10:00:00', 100, 100, 0, 0, 0, 0, "
+                 "'S', 0, 0)",
+                 {kDia});
+    db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
+                 "TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) "
+                 "values (1, 5, :pa0, 2, 50, 25, 0, 0, 18, 0, 0, 0, 0)",
+                 {m_product});
+    db().execute("update PRODUTO set CST = '0102'");
+    const auto doOrcamento = OrcamentoTransferencia::TransferirParaVenda(5, QStringLiteral("5.102"), QString());
+    ASSERT_TRUE(doOrcamento.ok) << doOrcamento.mensagem.toStdString();
+
     emissor([](IssuerConfigurationForTest::Registro &r) {
         r.Emit_Usar_NFCe = QStringLiteral("S");
         r.Emit_Usar_NFe_Direto = QStringLiteral("N");
@@ -1413,20 +1430,38 @@ TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
         }
         return padrao(d);
     };
-    auto form = abrir(); // the sale on its record page
-    UserInput::pressOnScreen(form.get(), Qt::Key_F2);
-    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
-    UserInput::pressOnScreen(form.get(), Qt::Key_F12);
-    ASSERT_EQ(daVenda("VALIDADO"), "S") << messages->texts().join('\n').toStdString();
-    ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
-    EXPECT_TRUE(form->btnEmitirNFCe->isVisible());
-    EXPECT_TRUE(form->btnEmitirNFCe->isEnabled());
-    screenshotIfAsked(form.get(), "venda-fechada-nfce");
-    UserInput::clickOn(form->btnEmitirNFCe);
-    EXPECT_EQ(emissoes, 1) << messages->texts().join('\n').toStdString();
-    UserInput::pressOnScreen(form.get(), Qt::Key_F8);
-    EXPECT_EQ(emissoes, 2) << messages->texts().join('\n').toStdString();
-    form.reset();
+    const struct
+    {
+        const char *origem;
+        int venda;
+    } vendas[] = {{"digitada no balcão", kVenda}, {"feita do orçamento", doOrcamento.idCupom}};
+    for (const auto &v : vendas) {
+        SCOPED_TRACE(v.origem);
+        emissoes = 0;
+        messages->clear();
+        auto form = abrir("C", v.venda); // the sale on its record page
+        UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+        ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+        UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+        ASSERT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {v.venda}).toString(), "S")
+            << messages->texts().join('\n').toStdString();
+        ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
+        aba(*form, form->TabInfoAdicionais);
+        EXPECT_EQ(form->lblSituacaoNFe->text(), QStringLiteral("E- Em digitação"));
+        EXPECT_TRUE(form->btnEmitirNFCe->isVisible());
+        EXPECT_TRUE(form->btnEmitirNFCe->isEnabled());
+        EXPECT_FALSE(form->lblEmissorNaoConfigurado->isVisible());
+        if (v.venda != kVenda)
+            screenshotIfAsked(form.get(), "venda-do-orcamento-nfce");
+        UserInput::clickOn(form->btnEmitirNFCe);
+        EXPECT_EQ(emissoes, 1) << messages->texts().join('\n').toStdString();
+        UserInput::pressOnScreen(form.get(), Qt::Key_F8);
+        EXPECT_EQ(emissoes, 2) << messages->texts().join('\n').toStdString();
+        aba(*form, form->tshCadastroExtra);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F8);
+        EXPECT_EQ(emissoes, 3) << messages->texts().join('\n').toStdString();
+        form.reset();
+    }
 }
 
 // A preview that stops (the window finds a setting missing) made no document: the number it

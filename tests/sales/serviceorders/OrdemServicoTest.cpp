@@ -296,6 +296,8 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "N");
+    // In typing, as a new sale: it can still be deleted or have its number adjusted.
+    EXPECT_EQ(db().value("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "E");
     auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS, CST from CUPOMITEM "
                             "where IDCUPOM = :pa0", {cupom});
     ASSERT_TRUE(linha.next());
