@@ -251,7 +251,7 @@ void Scenario::clickTab(const QString &caption)
     clickAt(tab);
 }
 
-void Scenario::clickButton(const QString &caption)
+bool Scenario::clickButton(const QString &caption)
 {
     QJsonObject b;
     waitUntil([&] {
@@ -261,9 +261,10 @@ void Scenario::clickButton(const QString &caption)
     if (!b.value(QStringLiteral("found")).toBool()) {
         shot(QStringLiteral("sem-botao"));
         ADD_FAILURE() << "no button " << caption.toStdString();
-        return;
+        return false;
     }
     clickAt(b);
+    return true;
 }
 
 void Scenario::clickCell(const QString &grid, int row, int column)
@@ -379,7 +380,9 @@ void Scenario::passBoxes(const QStringList &expected, int quietMs)
             clickButton(QStringLiteral("OK"));
             return;
         }
-        clickButton(QStringLiteral("OK"));
+        // A box without OK (a question) is not passed over: the step fails once.
+        if (!clickButton(QStringLiteral("OK")))
+            return;
         settle(400);
         quiet.restart();
     }

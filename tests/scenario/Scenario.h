@@ -61,7 +61,8 @@ public:
     QPoint onScreen(const QJsonObject &rect, int dx = 0, int dy = 0) const;
     QPoint centreOf(const QJsonObject &rect) const;
     void clickTab(const QString &caption);
-    void clickButton(const QString &caption);
+    // False (and the test failed) when no visible button has that caption.
+    bool clickButton(const QString &caption);
     void clickCell(const QString &grid, int row, int column);
     // What a grid shows in a row under the column of that heading; the row count.
     QString cell(const QString &grid, int row, const QString &heading) const;

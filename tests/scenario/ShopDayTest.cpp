@@ -724,9 +724,7 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
 // carrier, proposes the customer's seller and refuses a scan that lands in its commission; the
 // sale it becomes takes the next sale key and the series' next number. A closed sale's NFC-e
 // key says where the NFC-e is switched on, and reaches the NFC-e emission once it is.
-// Off: the sale a quote becomes now closes, but its NF-e tab shows no "Emitir NFC-e" and F8
-// answers that the sale can no longer issue its NFC-e while its status is "Em digitação".
-TEST_F(ShopDay, DISABLED_AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
+TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
 {
     ensureMainWindow();
     STEP_OK();
@@ -914,11 +912,12 @@ TEST_F(ShopDay, DISABLED_AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     EXPECT_FALSE(s().visible(QStringLiteral("lblEmissorNaoConfigurado")));
     s().shot(QStringLiteral("venda-nfce"));
     s().key(QStringLiteral("F8"));
-    s().settle(3000);
-    s().shot(QStringLiteral("emissao-nfce"));
     // The NFC-e's emission asks to keep the sale's number, then runs as this workstation
     // allows (here, without the fiscal integrator and certificate, it says what it misses).
-    s().passBoxes({QStringLiteral("Nota já com nº \"00000001\""), QStringLiteral("Atenção")}, 3000);
+    s().expectBox(QStringLiteral("Nota já com nº \"00000001\""), QStringLiteral("Sim"));
+    s().settle(3000);
+    s().shot(QStringLiteral("emissao-nfce"));
+    s().passBoxes({QStringLiteral("Antes faça as configurações necessárias"), QStringLiteral("Atenção")}, 3000);
     for (int i = 0; i < 3 && !s().hasWindow(QStringLiteral("Venda Cliente")); ++i) {
         s().key(QStringLiteral("Escape"));
         s().settle(1000);
