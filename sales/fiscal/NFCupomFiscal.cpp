@@ -101,11 +101,14 @@ void TfNFCupom::construirFiscal()
     btnFuncAdm = botaoFiscal(QStringLiteral("Funções Admin da NFe"), grupo, "btnFuncAdm");
     g->addWidget(new QLabel(QStringLiteral("Status SEFAZ :"), grupo), 0, 0);
     g->addWidget(lblSituacaoNFe, 0, 1, 1, 3);
-    const QList<QPushButton *> botoes = {btnEmitirNFCe, btnEmitirNFe, btnEmitirNFeContigencia, btnLoteProc,
-                                         btnPreVisualizar, bbReimprimirDANFE, bbCancelarNFe, btnInutilizar,
-                                         btnFuncAdm};
+    // The emission buttons on a row of their own: a company that issues neither has it hidden
+    // whole, with no gap among the other actions.
+    g->addWidget(btnEmitirNFCe, 1, 0);
+    g->addWidget(btnEmitirNFe, 1, 1);
+    const QList<QPushButton *> botoes = {btnEmitirNFeContigencia, btnLoteProc, btnPreVisualizar,
+                                         bbReimprimirDANFE, bbCancelarNFe, btnInutilizar, btnFuncAdm};
     for (int i = 0; i < botoes.size(); ++i)
-        g->addWidget(botoes[i], 1 + i / 4, i % 4);
+        g->addWidget(botoes[i], 2 + i / 4, i % 4);
     // Where the emission is switched on, for a company that issues neither document yet.
     lblEmissorNaoConfigurado = new QLabel(
         QStringLiteral("A empresa ainda não emite NF-e nem NFC-e: escolha \"Sim\" em \"Usar NFC-e na venda "
@@ -116,7 +119,7 @@ void TfNFCupom::construirFiscal()
     lblEmissorNaoConfigurado->setWordWrap(true);
     lblEmissorNaoConfigurado->setStyleSheet(QStringLiteral("color: #a51d2d"));
     lblEmissorNaoConfigurado->setVisible(false);
-    g->addWidget(lblEmissorNaoConfigurado, 1 + (botoes.size() + 3) / 4, 0, 1, 4);
+    g->addWidget(lblEmissorNaoConfigurado, 4, 0, 1, 4);
     if (auto *form = qobject_cast<QFormLayout *>(TabInfoAdicionais->layout()))
         form->addRow(grupo);
 
