@@ -8,6 +8,8 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -108,4 +110,30 @@ void closingCrmGenerators()
 {
     for (int i = 0; i < kCrmGenerators; ++i)
         synchronise(kGenerators[i]);
+}
+
+void closingGeneratorsAboveSeededKeys()
+{
+    // Every generator named after a table's key (GEN_<table>_ID) is kept above the keys its
+    // table holds: the rows a new database is given (countries, payment forms, product types,
+    // ...) were written with their keys, and the first row a user registers would otherwise be
+    // handed one of them and refused as a repeated key.
+    SqlConnection *c = serverConnections().Conexao;
+    QStringList generators;
+    try {
+        QSqlQuery q = c->query(QStringLiteral(
+            "select trim(g.RDB$GENERATOR_NAME) from RDB$GENERATORS g "
+            "where coalesce(g.RDB$SYSTEM_FLAG, 0) = 0 and g.RDB$GENERATOR_NAME starting with 'GEN_' "
+            "and exists (select 1 from RDB$RELATION_FIELDS f "
+            "  where f.RDB$RELATION_NAME = substring(g.RDB$GENERATOR_NAME from 5 "
+            "        for char_length(trim(g.RDB$GENERATOR_NAME)) - 7) "
+            "    and f.RDB$FIELD_NAME = 'ID')"));
+        while (q.next())
+            generators << q.value(0).toString();
+    } catch (const Error &e) {
+        Upgrade::stopOnLostDatabase(e);
+        return;
+    }
+    for (const QString &generator : generators)
+        keepGeneratorAboveKeys(generator, generator.mid(4, generator.size() - 7));
 }

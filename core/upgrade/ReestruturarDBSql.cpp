@@ -664,6 +664,8 @@ void Upgrade::runScript()
     closingSellerRegions();
     closingReceivablePaymentKey();
     closingLoginFailures();
+    // Last: the rows the steps above wrote with their keys are all there.
+    closingGeneratorsAboveSeededKeys();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

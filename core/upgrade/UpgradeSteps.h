@@ -36,6 +36,7 @@ int hashWeakPasswords(SqlConnection &connection);
 void widenPasswordColumns();
 // The count of wrong passwords of each user and the time of the last one.
 void closingLoginFailures();
+void closingGeneratorsAboveSeededKeys();
 
 // Finance, collection and banking.
 void ReestruturarCobranca();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
@@ -367,6 +368,37 @@ TEST_F(UpgradeTest, EveryGeneratorOfTheListFindsItsTable)
     EXPECT_EQ(messages->count("Erro SQL"), 0) << messages->texts().join('\n').toStdString();
     for (const auto &c : cases)
         EXPECT_EQ(DMServer->GenID(c.generatorTable), c.next) << c.generatorTable;
+}
+
+// A new database comes with rows written with their keys (countries, payment forms, product
+// types, ...): the first row a user registers must get a key after them, not one of them.
+TEST_F(UpgradeTest, ANewDatabaseHandsOutKeysAfterTheRowsItWasGiven)
+{
+    QSqlQuery q = db().query(
+        "select trim(g.RDB$GENERATOR_NAME) from RDB$GENERATORS g "
+        "where coalesce(g.RDB$SYSTEM_FLAG, 0) = 0 and g.RDB$GENERATOR_NAME starting with 'GEN_' "
+        "and exists (select 1 from RDB$RELATION_FIELDS f where f.RDB$RELATION_NAME = "
+        "substring(g.RDB$GENERATOR_NAME from 5 for char_length(trim(g.RDB$GENERATOR_NAME)) - 7) "
+        "and f.RDB$FIELD_NAME = 'ID')");
+    QStringList generators;
+    while (q.next())
+        generators << q.value(0).toString();
+    ASSERT_GT(generators.size(), 100);
+    QStringList behind;
+    for (const QString &generator : generators) {
+        const QString table = generator.mid(4, generator.size() - 7);
+        const qint64 next = db().value(QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE")
+                                           .arg(generator)).toLongLong();
+        const qint64 highest =
+            db().value(QStringLiteral("select coalesce(max(ID), 0) from %1").arg(table)).toLongLong();
+        if (next < highest)
+            behind << QStringLiteral("%1 (%2 < %3)").arg(generator).arg(next).arg(highest);
+    }
+    EXPECT_TRUE(behind.isEmpty()) << behind.join(", ").toStdString();
+    // The first product type and country a shop registers.
+    EXPECT_GT(DMServer->GenID("TIPOPRODUTO"),
+              db().value("select max(ID) from TIPOPRODUTO").toLongLong());
+    EXPECT_GT(DMServer->GenID("PAIS"), db().value("select max(ID) from PAIS").toLongLong());
 }
 
 TEST_F(UpgradeTest, TheLocalVersionKeyIsWrittenOnlyWhenEmpty)
