@@ -1,11 +1,11 @@
 // The DANFE of a long NF-e: 500 items laid out in the portrait layout and written as PDF.
 #include "support/NFeFixture.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/DFeUtilities.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/DFeUtilities.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

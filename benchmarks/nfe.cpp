@@ -8,11 +8,11 @@
 #include "support/NFeFixture.h"
 #include "support/TestPki.h"
 
-#include "fiscal/model/NFe.h"
-#include "fiscal/model/NFeR.h"
-#include "fiscal/model/NFeW.h"
-#include "fiscal/model/TimeZoneConf.h"
-#include "fiscal/services/security/DFeSSL.h"
+#include "dfe/model/NFe.h"
+#include "dfe/model/NFeR.h"
+#include "dfe/model/NFeW.h"
+#include "dfe/model/TimeZoneConf.h"
+#include "dfe/services/security/DFeSSL.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "support/NFeFixture.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 
 #include <QDateTime>
 

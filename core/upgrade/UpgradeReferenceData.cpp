@@ -3,7 +3,7 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalText.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QFile>

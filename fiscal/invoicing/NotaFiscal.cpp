@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/NotaFiscal.h"
 
-#include "fiscal/model/CodeTables.h"
+#include "dfe/model/CodeTables.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "data/ClientSession.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 

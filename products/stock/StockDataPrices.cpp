@@ -5,7 +5,7 @@
 
 #include "core/Configuracao_NFe_NFCe.h"
 #include "data/DMClient.h"
-#include "fiscal/model/TaxSituation.h"
+#include "dfe/model/TaxSituation.h"
 #include "data/UserFeedback.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"

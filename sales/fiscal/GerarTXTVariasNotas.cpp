@@ -8,7 +8,7 @@
 #include "fiscal/invoicing/ScreenProgress_IntegraNFe.h"
 #include "fiscal/invoicing/emission/DestinatarioNFe.h"
 #include "fiscal/invoicing/txtexport/NFe.h"
-#include "fiscal/services/DFeUtilities.h"
+#include "dfe/services/DFeUtilities.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"

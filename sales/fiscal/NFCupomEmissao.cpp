@@ -11,7 +11,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/InvoicingData.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"

@@ -3,7 +3,7 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMClient.h"
 #include "core/Configuracao_NFe_NFCe.h"
-#include "fiscal/model/TaxSituation.h"
+#include "dfe/model/TaxSituation.h"
 #include "products/stock/StockData.h"
 
 #include "support/IssuerConfigurationForTest.h"

@@ -1,6 +1,6 @@
 #include "SecurityTestSupport.h"
 
-#include "fiscal/services/security/DFeOpenSSL.h"
+#include "dfe/services/security/DFeOpenSSL.h"
 #include "platform/os/Cp1252.h"
 
 #include <QBuffer>

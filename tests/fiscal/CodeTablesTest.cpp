@@ -1,9 +1,9 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/CodeTables.h"
-#include "fiscal/model/EventCodeTables.h"
-#include "fiscal/model/NFeCodeTables.h"
-#include "fiscal/model/TaxCodeTables.h"
+#include "dfe/model/CodeTables.h"
+#include "dfe/model/EventCodeTables.h"
+#include "dfe/model/NFeCodeTables.h"
+#include "dfe/model/TaxCodeTables.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>

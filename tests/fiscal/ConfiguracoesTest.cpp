@@ -1,8 +1,8 @@
 #include "SecurityTestSupport.h"
 
-#include "fiscal/services/DFeUtilities.h"
-#include "fiscal/services/dfe/ConfiguracoesNFe.h"
-#include "fiscal/services/dfe/TucaDFe.h"
+#include "dfe/services/DFeUtilities.h"
+#include "dfe/services/dfe/ConfiguracoesNFe.h"
+#include "dfe/services/dfe/TucaDFe.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 

@@ -2,9 +2,9 @@
 #include "support/Printers.h"
 
 #include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/messages/EventoNFe.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/messages/EventoNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

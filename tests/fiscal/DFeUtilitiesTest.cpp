@@ -1,9 +1,9 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/CheckDigit.h"
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/services/DFeUtilities.h"
-#include "fiscal/services/TucaDFeException.h"
+#include "dfe/model/CheckDigit.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/services/DFeUtilities.h"
+#include "dfe/services/TucaDFeException.h"
 
 #include <QCryptographicHash>
 #include <gtest/gtest.h>

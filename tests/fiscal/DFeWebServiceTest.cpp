@@ -2,11 +2,11 @@
 
 #include "support/ScriptedMessages.h"
 
-#include "fiscal/services/NFeNamespace.h"
-#include "fiscal/services/dfe/DFeWebService.h"
-#include "fiscal/services/messages/ConsStatServ.h"
-#include "fiscal/services/messages/InutNFe.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/NFeNamespace.h"
+#include "dfe/services/dfe/DFeWebService.h"
+#include "dfe/services/messages/ConsStatServ.h"
+#include "dfe/services/messages/InutNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 
 #include <QDir>
 #include <QFile>

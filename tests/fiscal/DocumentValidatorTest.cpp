@@ -1,7 +1,7 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/CheckDigit.h"
-#include "fiscal/model/DocumentValidator.h"
+#include "dfe/model/CheckDigit.h"
+#include "dfe/model/DocumentValidator.h"
 
 #include <gtest/gtest.h>
 

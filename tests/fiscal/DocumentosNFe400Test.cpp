@@ -7,9 +7,9 @@
 #include "NFeDocumentos.h"
 #include "SecurityTestSupport.h"
 
-#include "fiscal/model/NFeRTXT.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/model/NFeRTXT.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/os/Cp1252.h"
 
 #include <QFile>

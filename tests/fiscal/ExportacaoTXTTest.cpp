@@ -1,5 +1,5 @@
 #include "fiscal/invoicing/txtexport/NFe.h"
-#include "fiscal/model/NFeRTXT.h"
+#include "dfe/model/NFeRTXT.h"
 
 #include "platform/Exceptions.h"
 

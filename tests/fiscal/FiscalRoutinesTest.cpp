@@ -1,7 +1,7 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/TimeZoneConf.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/model/TimeZoneConf.h"
 #include "platform/Exceptions.h"
 
 #include <QRegularExpression>

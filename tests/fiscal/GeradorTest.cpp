@@ -1,8 +1,8 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/FiscalText.h"
-#include "fiscal/model/Gerador.h"
-#include "fiscal/model/LayoutTXT.h"
+#include "dfe/model/FiscalText.h"
+#include "dfe/model/Gerador.h"
+#include "dfe/model/LayoutTXT.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 

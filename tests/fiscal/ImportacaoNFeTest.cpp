@@ -9,10 +9,10 @@
 #include "support/TestPki.h"
 
 #include "data/ClientSession.h"
-#include "fiscal/model/ImportacaoNFeCodigos.h"
-#include "fiscal/model/NFeRTXT.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/model/ImportacaoNFeCodigos.h"
+#include "dfe/model/NFeRTXT.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QSqlQuery>

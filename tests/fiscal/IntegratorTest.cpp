@@ -2,12 +2,12 @@
 
 #include "support/FakeIntegrator.h"
 
-#include "fiscal/services/NFeNamespace.h"
-#include "fiscal/services/dfe/DFeWebService.h"
-#include "fiscal/services/integrator/VFPe.h"
-#include "fiscal/services/integrator/ZODAvOvevivadud.h"
-#include "fiscal/services/messages/ConsStatServ.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/NFeNamespace.h"
+#include "dfe/services/dfe/DFeWebService.h"
+#include "dfe/services/integrator/VFPe.h"
+#include "dfe/services/integrator/ZODAvOvevivadud.h"
+#include "dfe/services/messages/ConsStatServ.h"
+#include "dfe/services/nfe/TucaNFe.h"
 
 #include <QDir>
 #include <QFile>

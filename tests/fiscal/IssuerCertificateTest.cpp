@@ -1,9 +1,9 @@
 #include "NFeDocumentos.h"
 #include "SecurityTestSupport.h"
 
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
-#include "fiscal/services/security/IssuerCertificate.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
+#include "dfe/services/security/IssuerCertificate.h"
 
 using namespace SecurityTest;
 

@@ -1,8 +1,8 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/Leitor.h"
-#include "fiscal/model/XmlTagIndex.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/model/Leitor.h"
+#include "dfe/model/XmlTagIndex.h"
 #include "platform/Exceptions.h"
 
 #include <QBuffer>

@@ -1,14 +1,14 @@
 #include "MessageTestSupport.h"
 
-#include "fiscal/services/NFeNamespace.h"
-#include "fiscal/services/messages/AdmCSCNFCe.h"
-#include "fiscal/services/messages/ConsCad.h"
-#include "fiscal/services/messages/ConsReciDFe.h"
-#include "fiscal/services/messages/ConsSitNFe.h"
-#include "fiscal/services/messages/ConsStatServ.h"
-#include "fiscal/services/messages/DistDFeInt.h"
-#include "fiscal/services/messages/EventoNFe.h"
-#include "fiscal/services/messages/InutNFe.h"
+#include "dfe/services/NFeNamespace.h"
+#include "dfe/services/messages/AdmCSCNFCe.h"
+#include "dfe/services/messages/ConsCad.h"
+#include "dfe/services/messages/ConsReciDFe.h"
+#include "dfe/services/messages/ConsSitNFe.h"
+#include "dfe/services/messages/ConsStatServ.h"
+#include "dfe/services/messages/DistDFeInt.h"
+#include "dfe/services/messages/EventoNFe.h"
+#include "dfe/services/messages/InutNFe.h"
 
 #include <QRegularExpression>
 

@@ -2,11 +2,11 @@
 
 // Filled NF-e / NFC-e models for the writer and reader tests, and the checks they share.
 
-#include "fiscal/model/CheckDigit.h"
-#include "fiscal/model/NFe.h"
-#include "fiscal/model/NFeW.h"
-#include "fiscal/model/TimeZoneConf.h"
-#include "fiscal/services/DFeUtilities.h"
+#include "dfe/model/CheckDigit.h"
+#include "dfe/model/NFe.h"
+#include "dfe/model/NFeW.h"
+#include "dfe/model/TimeZoneConf.h"
+#include "dfe/services/DFeUtilities.h"
 
 #include <QDate>
 #include <QString>

@@ -5,8 +5,8 @@
 
 #include "NFeDocumentos.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/NFe.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/model/NFe.h"
 
 #include <QDate>
 

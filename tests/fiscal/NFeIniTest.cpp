@@ -1,8 +1,8 @@
 #include "NFeIniDocumento.h"
 
-#include "fiscal/services/documents/NFeIni.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/documents/NFeIni.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 

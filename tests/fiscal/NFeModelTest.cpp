@@ -1,6 +1,6 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 
 #include <gtest/gtest.h>
 

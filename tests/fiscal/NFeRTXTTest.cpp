@@ -1,9 +1,9 @@
 #include "support/Printers.h"
 
 #include "NFeDocumentos.h"
-#include "fiscal/model/FiscalText.h"
-#include "fiscal/model/NFeRTXT.h"
-#include "fiscal/model/NFeW.h"
+#include "dfe/model/FiscalText.h"
+#include "dfe/model/NFeRTXT.h"
+#include "dfe/model/NFeW.h"
 #include "platform/Exceptions.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "support/Printers.h"
 
 #include "NFeDocumentos.h"
-#include "fiscal/model/NFeR.h"
-#include "fiscal/model/NFeW.h"
+#include "dfe/model/NFeR.h"
+#include "dfe/model/NFeW.h"
 #include "platform/Exceptions.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "support/Printers.h"
 
 #include "NFeDocumentos.h"
-#include "fiscal/model/FiscalText.h"
-#include "fiscal/model/NFeW.h"
+#include "dfe/model/FiscalText.h"
+#include "dfe/model/NFeW.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "support/LoopbackSmtpServer.h"
 #include "support/MimeMessage.h"
 
-#include "fiscal/services/reports/TucaDFeDANFeReport.h"
+#include "dfe/services/reports/TucaDFeDANFeReport.h"
 #include "platform/report/Report.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 #include "fiscal/printing/sat/CFe.h"
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "platform/devices/TucaPosPrinter.h"

@@ -6,8 +6,8 @@
 #include "support/Printers.h"
 #include "support/TestPki.h"
 
-#include "fiscal/services/TucaDFeException.h"
-#include "fiscal/services/security/DFeSSL.h"
+#include "dfe/services/TucaDFeException.h"
+#include "dfe/services/security/DFeSSL.h"
 
 #include <gtest/gtest.h>
 

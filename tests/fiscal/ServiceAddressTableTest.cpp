@@ -1,7 +1,7 @@
 #include "SecurityTestSupport.h"
 
-#include "fiscal/services/dfe/ServiceAddressTable.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/dfe/ServiceAddressTable.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QDir>

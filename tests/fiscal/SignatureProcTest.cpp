@@ -1,10 +1,10 @@
 #include "support/Printers.h"
 
-#include "fiscal/model/FiscalText.h"
-#include "fiscal/model/Leitor.h"
-#include "fiscal/model/ProcNFe.h"
-#include "fiscal/model/Signature.h"
-#include "fiscal/model/TimeZoneConf.h"
+#include "dfe/model/FiscalText.h"
+#include "dfe/model/Leitor.h"
+#include "dfe/model/ProcNFe.h"
+#include "dfe/model/Signature.h"
+#include "dfe/model/TimeZoneConf.h"
 
 #include <QFile>
 #include <QTemporaryDir>

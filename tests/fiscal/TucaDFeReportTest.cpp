@@ -1,6 +1,6 @@
 #include "TucaNFeTestSupport.h"
 
-#include "fiscal/services/reports/TucaDFeDANFeReport.h"
+#include "dfe/services/reports/TucaDFeDANFeReport.h"
 #include "platform/os/ProgramFolder.h"
 
 using namespace TucaNFeTest;

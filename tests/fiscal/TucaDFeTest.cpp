@@ -1,6 +1,6 @@
 #include "SecurityTestSupport.h"
 
-#include "fiscal/services/dfe/TucaDFe.h"
+#include "dfe/services/dfe/TucaDFe.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

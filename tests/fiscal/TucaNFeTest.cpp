@@ -1,7 +1,7 @@
 #include "TucaNFeTestSupport.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/model/FiscalText.h"
 
 #include <QCryptographicHash>
 

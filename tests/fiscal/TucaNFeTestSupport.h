@@ -4,9 +4,9 @@
 
 #include "MessageTestSupport.h"
 
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
-#include "fiscal/services/nfe/WebServices.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
+#include "dfe/services/nfe/WebServices.h"
 
 #include <QDirIterator>
 #include <QFile>

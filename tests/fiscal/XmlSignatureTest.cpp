@@ -1,7 +1,7 @@
 #include "SecurityTestSupport.h"
 
-#include "fiscal/model/FiscalText.h"
-#include "fiscal/services/security/DFeSSLXmlSignClass.h"
+#include "dfe/model/FiscalText.h"
+#include "dfe/services/security/DFeSSLXmlSignClass.h"
 
 #include <QProcess>
 #include <QRegularExpression>

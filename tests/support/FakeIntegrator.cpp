@@ -1,6 +1,6 @@
 #include "support/FakeIntegrator.h"
 
-#include "fiscal/services/integrator/ZODAvOvevivadud.h"
+#include "dfe/services/integrator/ZODAvOvevivadud.h"
 #include "platform/os/Cp1252.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "support/TestPki.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/services/dfe/ServiceAddressTable.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/services/dfe/ServiceAddressTable.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/os/IniFile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/model/CodeTables.h"
+#include "dfe/model/CodeTables.h"
 
 #include <QString>
 

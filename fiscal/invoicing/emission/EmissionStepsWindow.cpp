@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/emission/EmissionStepsWindow.h"
 
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalText.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 

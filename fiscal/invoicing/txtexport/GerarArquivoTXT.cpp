@@ -5,7 +5,7 @@
 
 #include "fiscal/invoicing/txtexport/NFe.h"
 
-#include "fiscal/model/FiscalRoutines.h"
+#include "dfe/model/FiscalRoutines.h"
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #include "fiscal/invoicing/txtexport/NFe.h"
 
-#include "fiscal/model/CodeTables.h"
+#include "dfe/model/CodeTables.h"
 
 namespace NFe {
 

@@ -1,9 +1,9 @@
 #include "fiscal/printing/danfe/DANFeRL.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/TucaDFeException.h"
+#include "dfe/services/TucaDFeException.h"
 #include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"

@@ -1,11 +1,11 @@
 #include "fiscal/printing/danfe/DANFeRLA4.h"
 
-#include "fiscal/model/NFe.h"
-#include "fiscal/model/NFeCodeTables.h"
+#include "dfe/model/NFe.h"
+#include "dfe/model/NFeCodeTables.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/DFeUtilities.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/DFeUtilities.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/Format.h"
 
 #include <QDateTime>

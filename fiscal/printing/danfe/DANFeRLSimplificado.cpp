@@ -1,9 +1,9 @@
 #include "fiscal/printing/danfe/DANFeRLSimplificado.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/DFeUtilities.h"
+#include "dfe/services/DFeUtilities.h"
 #include "platform/Format.h"
 
 using namespace DANFeFormats;

@@ -1,7 +1,7 @@
 #include "fiscal/printing/danfe/DFeReportFortes.h"
 
-#include "fiscal/services/TucaDFeException.h"
-#include "fiscal/services/reports/TucaDFeReport.h"
+#include "dfe/services/TucaDFeException.h"
+#include "dfe/services/reports/TucaDFeReport.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "fiscal/printing/danfe/NFeDANFEClass.h"
 
-#include "fiscal/model/CodeTables.h"
-#include "fiscal/model/NFe.h"
-#include "fiscal/model/NFeCodeTables.h"
+#include "dfe/model/CodeTables.h"
+#include "dfe/model/NFe.h"
+#include "dfe/model/NFeCodeTables.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
-#include "fiscal/services/DFeUtilities.h"
+#include "dfe/services/DFeUtilities.h"
 #include "platform/Format.h"
 
 using namespace DANFeFormats;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fiscal/model/EventCodeTables.h"
-#include "fiscal/services/nfe/TucaNFe.h"
-#include "fiscal/services/reports/TucaDFeDANFeReport.h"
+#include "dfe/model/EventCodeTables.h"
+#include "dfe/services/nfe/TucaNFe.h"
+#include "dfe/services/reports/TucaDFeDANFeReport.h"
 
 #include <set>
 

@@ -1,12 +1,12 @@
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 #include "fiscal/printing/danfe/DANFeEventoRL.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/danfe/DANFeRLA4.h"
 #include "fiscal/printing/danfe/DANFeRLSimplificado.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/Format.h"
 
 QString TFonte::Familia() const

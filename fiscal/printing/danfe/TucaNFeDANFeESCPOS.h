@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fiscal/printing/danfe/NFeDANFEClass.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "fiscal/printing/sat/CFe.h"
 
-#include "fiscal/model/FiscalRoutines.h"
+#include "dfe/model/FiscalRoutines.h"
 #include "fiscal/printing/sat/CFeR.h"
 #include "fiscal/printing/sat/CFeW.h"
 #include "fiscal/printing/sat/SatXmlText.h"

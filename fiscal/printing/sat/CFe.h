@@ -1,10 +1,10 @@
 #pragma once
 
-#include "fiscal/model/CodeTables.h"
-#include "fiscal/model/EventCodeTables.h"
-#include "fiscal/model/OwningList.h"
-#include "fiscal/model/Signature.h"
-#include "fiscal/model/TaxCodeTables.h"
+#include "dfe/model/CodeTables.h"
+#include "dfe/model/EventCodeTables.h"
+#include "dfe/model/OwningList.h"
+#include "dfe/model/Signature.h"
+#include "dfe/model/TaxCodeTables.h"
 #include "platform/Currency.h"
 
 #include <QByteArray>

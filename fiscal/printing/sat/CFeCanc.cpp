@@ -1,6 +1,6 @@
 #include "fiscal/printing/sat/CFeCanc.h"
 
-#include "fiscal/model/FiscalRoutines.h"
+#include "dfe/model/FiscalRoutines.h"
 #include "fiscal/printing/sat/CFeCancR.h"
 #include "fiscal/printing/sat/CFeCancW.h"
 #include "fiscal/printing/sat/SatXmlText.h"

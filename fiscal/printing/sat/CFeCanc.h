@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fiscal/model/OwningList.h"
-#include "fiscal/model/Signature.h"
+#include "dfe/model/OwningList.h"
+#include "dfe/model/Signature.h"
 #include "platform/Currency.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "fiscal/printing/sat/CFeCancW.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/model/FiscalText.h"
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "fiscal/printing/sat/SatXmlCampos.h"
 #include "fiscal/printing/sat/SatXmlText.h"

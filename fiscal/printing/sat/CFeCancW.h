@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/model/Gerador.h"
+#include "dfe/model/Gerador.h"
 #include "fiscal/printing/sat/CFeW.h"
 
 #include <QString>

@@ -4,8 +4,8 @@
 
 #include "fiscal/printing/sat/CFe.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/services/messages/MessageSupport.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/services/messages/MessageSupport.h"
 #include "platform/os/IniFile.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/model/Leitor.h"
+#include "dfe/model/Leitor.h"
 
 class TCFe;
 

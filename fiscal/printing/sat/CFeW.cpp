@@ -1,7 +1,7 @@
 #include "fiscal/printing/sat/CFeW.h"
 
-#include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalRoutines.h"
+#include "dfe/model/FiscalText.h"
 #include "fiscal/printing/sat/CFe.h"
 #include "fiscal/printing/sat/SatXmlCampos.h"
 #include "platform/Format.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fiscal/model/Gerador.h"
-#include "fiscal/model/NFeW.h"
+#include "dfe/model/Gerador.h"
+#include "dfe/model/NFeW.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "fiscal/printing/sat/Rede.h"
 
-#include "fiscal/model/CodeTables.h"
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/CodeTables.h"
+#include "dfe/model/FiscalText.h"
 #include "fiscal/printing/sat/SatXmlText.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fiscal/model/Gerador.h"
-#include "fiscal/model/Leitor.h"
+#include "dfe/model/Gerador.h"
+#include "dfe/model/Leitor.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "fiscal/printing/sat/SATRecords.h"
 
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalText.h"
 #include "fiscal/printing/sat/Rede.h"
 #include "platform/Format.h"
 #include "platform/os/ProgramFolder.h"

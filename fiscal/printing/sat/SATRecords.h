@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fiscal/model/CodeTables.h"
-#include "fiscal/model/TaxCodeTables.h"
-#include "fiscal/services/SSLTypes.h"
+#include "dfe/model/CodeTables.h"
+#include "dfe/model/TaxCodeTables.h"
+#include "dfe/services/SSLTypes.h"
 #include "platform/Exceptions.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fiscal/model/FiscalText.h"
-#include "fiscal/model/Leitor.h"
+#include "dfe/model/FiscalText.h"
+#include "dfe/model/Leitor.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "fiscal/printing/sat/SatXmlText.h"
 
-#include "fiscal/model/FiscalText.h"
+#include "dfe/model/FiscalText.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 

@@ -2,7 +2,7 @@
 
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 #include "fiscal/printing/sat/TucaSATExtrato.h"
-#include "fiscal/services/security/DFeSSL.h"
+#include "dfe/services/security/DFeSSL.h"
 #include "platform/Format.h"
 #include "platform/net/DAVeZivo.h"
 #include "platform/os/Cp1252.h"

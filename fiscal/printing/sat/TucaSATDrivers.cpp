@@ -1,8 +1,8 @@
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 
 #include "fiscal/printing/sat/TucaSAT.h"
-#include "fiscal/services/integrator/VFPe.h"
-#include "fiscal/services/integrator/ZODAvOvevivadud.h"
+#include "dfe/services/integrator/VFPe.h"
+#include "dfe/services/integrator/ZODAvOvevivadud.h"
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 

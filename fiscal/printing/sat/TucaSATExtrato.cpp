@@ -1,7 +1,7 @@
 #include "fiscal/printing/sat/TucaSATExtrato.h"
 
 #include "fiscal/printing/sat/TucaSAT.h"
-#include "fiscal/services/DFeUtilities.h"
+#include "dfe/services/DFeUtilities.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 

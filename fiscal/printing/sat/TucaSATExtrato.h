@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/services/reports/TucaDFeReport.h"
+#include "dfe/services/reports/TucaDFeReport.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 
-#include "fiscal/model/CodeTables.h"
-#include "fiscal/model/EventCodeTables.h"
+#include "dfe/model/CodeTables.h"
+#include "dfe/model/EventCodeTables.h"
 #include "fiscal/printing/Mascaras.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/sat/CFe.h"

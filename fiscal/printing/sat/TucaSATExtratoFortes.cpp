@@ -1,6 +1,6 @@
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
 
-#include "fiscal/model/EventCodeTables.h"
+#include "dfe/model/EventCodeTables.h"
 #include "fiscal/printing/Mascaras.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/sat/CFe.h"

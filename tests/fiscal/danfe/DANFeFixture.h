@@ -7,7 +7,7 @@
 #include "support/PdfText.h"
 #include "support/Printers.h"
 
-#include "fiscal/model/NFe.h"
+#include "dfe/model/NFe.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

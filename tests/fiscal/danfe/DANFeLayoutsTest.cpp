@@ -1,10 +1,10 @@
 #include "DANFeFixture.h"
 
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/messages/EventoNFe.h"
-#include "fiscal/services/messages/InutNFe.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/messages/EventoNFe.h"
+#include "dfe/services/messages/InutNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 

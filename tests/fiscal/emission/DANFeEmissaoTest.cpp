@@ -1,8 +1,8 @@
 #include "EmissionFixture.h"
 
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/documents/NotasFiscais.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/report/ReportPreview.h"
 #include "support/PdfText.h"
 #include "support/Screenshots.h"

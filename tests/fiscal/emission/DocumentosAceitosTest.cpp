@@ -5,7 +5,7 @@
 #include "EmissionFixture.h"
 
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
-#include "fiscal/services/documents/NotasFiscais.h"
+#include "dfe/services/documents/NotasFiscais.h"
 #include "support/LoopbackRawPrinter.h"
 
 #include "../NFeDocumentos.h"

@@ -8,7 +8,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "platform/report/ReportPreview.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"

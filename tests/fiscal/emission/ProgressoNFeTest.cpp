@@ -1,6 +1,6 @@
 #include "EmissionFixture.h"
 
-#include "fiscal/services/documents/NotasFiscais.h"
+#include "dfe/services/documents/NotasFiscais.h"
 #include "support/MimeMessage.h"
 #include "support/UserInput.h"
 #include "support/PdfText.h"

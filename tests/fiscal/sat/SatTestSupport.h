@@ -4,7 +4,7 @@
 // test, the component bound to the library by path, its saved files in a temporary folder.
 
 #include "fiscal/printing/sat/TucaSAT.h"
-#include "fiscal/services/security/DFeSSL.h"
+#include "dfe/services/security/DFeSSL.h"
 
 #include "support/SatVendaExemplo.h"
 #include "support/TestPki.h"

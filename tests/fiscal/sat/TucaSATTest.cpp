@@ -2,8 +2,8 @@
 
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 #include "fiscal/printing/sat/TucaSATExtrato.h"
-#include "fiscal/services/integrator/VFPe.h"
-#include "fiscal/services/integrator/ZODAvOvevivadud.h"
+#include "dfe/services/integrator/VFPe.h"
+#include "dfe/services/integrator/ZODAvOvevivadud.h"
 #include "platform/net/DAVeZivo.h"
 #include "platform/os/ProgramFolder.h"
 

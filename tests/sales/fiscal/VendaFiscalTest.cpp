@@ -12,7 +12,7 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
 #include "fiscal/invoicing/VendaFiscal.h"
-#include "fiscal/services/nfe/TucaNFe.h"
+#include "dfe/services/nfe/TucaNFe.h"
 #include "support/StoredPasswords.h"
 #include "support/LoopbackRawPrinter.h"
 #include "support/ScriptedFiscalIntegrator.h"

@@ -1,6 +1,6 @@
 #include "support/sat/SatEmulatorCore.h"
 
-#include "fiscal/services/security/DFeSSL.h"
+#include "dfe/services/security/DFeSSL.h"
 #include "platform/os/Cp1252.h"
 
 #include <QDir>

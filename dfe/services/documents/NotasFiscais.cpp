@@ -1,0 +1,684 @@
+#include "dfe/services/documents/NotasFiscais.h"
+
+#include "dfe/model/FiscalText.h"
+#include "dfe/model/TimeZoneConf.h"
+#include "dfe/services/documents/NFeIni.h"
+#include "dfe/services/documents/NotasFiscaisTextos.h"
+#include "dfe/services/nfe/TucaNFe.h"
+#include "dfe/services/reports/TucaDFeDANFeReport.h"
+#include "dfe/services/security/DFeSSL.h"
+#include "dfe/services/security/DFeSSLXmlSignClass.h"
+#include "platform/Format.h"
+#include "platform/os/Cp1252.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+using NotasFiscaisTextos::kCRLF;
+
+namespace {
+
+// The value of the first element of the tag; empty when absent.
+QString valorDaTag(const QString &texto, const QString &tag)
+{
+    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+    const qsizetype inicio = texto.indexOf(abre);
+    if (inicio < 0)
+        return QString();
+    const qsizetype fim = texto.indexOf(QLatin1String("</") + tag + QLatin1Char('>'), inicio);
+    return fim < 0 ? QString() : texto.mid(inicio + abre.size(), fim - inicio - abre.size());
+}
+
+// Bytes of a file or stream as text: UTF-8 when they are valid UTF-8, else Windows-1252.
+QString textoDosBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(bytes);
+    if (!utf8.hasError())
+        return texto;
+    return Cp1252::decode(bytes);
+}
+
+void gravarTexto(const QString &arquivo, const QByteArray &bytes)
+{
+    const QFileInfo info(arquivo);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ETucaNFeException(QStringLiteral("Não foi possível criar a pasta ")
+                                + info.absolutePath());
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(bytes) != bytes.size() || !saida.commit())
+        throw ETucaNFeException(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
+}
+
+} // namespace
+
+// ---- NotaFiscal --------------------------------------------------------------------------
+
+NotaFiscal::NotaFiscal(TNotasFiscais &Collection)
+    : FCollection(Collection), FNFeW(FNFe), FNFeR(FNFe)
+{
+    const TConfiguracoesNFe &conf = configuracoes();
+    FNFe.Ide.modelo = conf.Geral().ModeloDFCodigo();
+    FNFe.infNFe.SetVersao(VersaoDFToDbl(conf.Geral().VersaoDF()));
+    FNFe.Ide.tpNF = tnSaida;
+    FNFe.Ide.indPag = ipVista;
+    FNFe.Ide.verProc = QStringLiteral("TucaNFe");
+    FNFe.Ide.tpAmb = conf.WebServices().Ambiente();
+    FNFe.Ide.tpEmis = conf.Geral().FormaEmissao();
+    if (TTucaDFeDANFeReport *danfe = nfe().DANFE())
+        FNFe.Ide.tpImp = danfe->TipoDANFE();
+    FNFe.Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
+    FNFe.Emit.EnderEmit.cPais = 1058;
+    FNFe.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
+    FNFe.Dest.EnderDest.xPais = QStringLiteral("BRASIL");
+    FNFe.Dest.EnderDest.cPais = 1058;
+}
+
+NotaFiscal::~NotaFiscal() = default;
+
+TTucaNFe &NotaFiscal::nfe() const
+{
+    return FCollection.TucaNFe();
+}
+
+TConfiguracoesNFe &NotaFiscal::configuracoes() const
+{
+    return FCollection.TucaNFe().Configuracoes();
+}
+
+void NotaFiscal::SetXMLOriginal(const QString &AValue)
+{
+    QString texto = AValue;
+    if (!DeclaraUTF8(texto))
+        texto = kDeclaracaoUTF8 + SemDeclaracaoXML(texto);
+    FXMLOriginal = texto;
+    if (texto.contains(QLatin1String("<signature"), Qt::CaseInsensitive))
+        FXMLAssinado = texto;
+    else
+        FXMLAssinado.clear();
+}
+
+QString NotaFiscal::XMLAssinado()
+{
+    if (FXMLAssinado.isEmpty())
+        Assinar();
+    return FXMLAssinado;
+}
+
+QString NotaFiscal::gerar(bool txt)
+{
+    const QString idAnterior = FNFe.infNFe.ID;
+    TConfiguracoesNFe &conf = configuracoes();
+    TGeradorOpcoes &opcoes = FNFeW.Gerador.Opcoes;
+    opcoes.FormatoAlerta = conf.Geral().FormatoAlerta();
+    opcoes.RetirarAcentos = conf.Geral().RetirarAcentos();
+    opcoes.RetirarEspacos = conf.Geral().RetirarEspacos();
+    opcoes.IdentarXML = conf.Geral().IdentarXML();
+    FNFeW.Opcoes.NormatizarMunicipios = conf.Arquivos().NormatizarMunicipios;
+    FNFeW.Opcoes.PathArquivoMunicipios = conf.Arquivos().PathArquivoMunicipios;
+    FNFeW.Opcoes.CamposFatObrigatorios = conf.Geral().CamposFatObrigatorios();
+    FNFeW.Opcoes.ForcarGerarTagRejeicao938 = conf.Geral().ForcarGerarTagRejeicao938();
+    if (!txt) {
+        TimeZoneConfGlobal().Assign(conf.WebServices().TimeZoneConf());
+        FNFeW.IdCSRT = conf.RespTec().IdCSRT;
+        FNFeW.CSRT = conf.RespTec().CSRT;
+    }
+    FNFeW.Opcoes.GerarTXTSimultaneamente = txt;
+
+    FNFeW.GerarXml();
+    SetXMLOriginal(FNFeW.Gerador.ArquivoFormatoXML);
+
+    if (!NomeArq.isEmpty() && idAnterior != FNFe.infNFe.ID)
+        NomeArq = CalcularNomeArquivoCompleto(QString(), QFileInfo(NomeArq).path());
+    FAlertas = FNFeW.Gerador.ListaDeAlertas.join(kCRLF);
+    return txt ? FNFeW.Gerador.ArquivoFormatoTXT : FXMLOriginal;
+}
+
+QString NotaFiscal::GerarXML()
+{
+    return gerar(false);
+}
+
+QString NotaFiscal::GerarTXT()
+{
+    return gerar(true);
+}
+
+void NotaFiscal::Assinar()
+{
+    TTucaNFe &componente = nfe();
+    if (!componente.OnAntesDeAssinar())
+        componente.SSL()->ValidarCNPJCertificado(FNFe.Emit.CNPJCPF);
+
+    const QString gerado = GerarXML();
+    const QString assinado = componente.SSL()->Assinar(gerado, QStringLiteral("NFe"),
+                                                       QStringLiteral("infNFe"));
+    FXMLOriginal = assinado;
+    FXMLAssinado = assinado;
+
+    TSignature &assinatura = FNFe.signature;
+    const QString marca = QStringLiteral("<Reference URI=\"");
+    const qsizetype uri = assinado.indexOf(marca);
+    if (uri >= 0) {
+        const qsizetype de = uri + marca.size();
+        assinatura.URI = assinado.mid(de, assinado.indexOf(QLatin1Char('"'), de) - de);
+    }
+    assinatura.DigestValue = valorDaTag(assinado, QStringLiteral("DigestValue"));
+    assinatura.SignatureValue = valorDaTag(assinado, QStringLiteral("SignatureValue"));
+    assinatura.X509Certificate = valorDaTag(assinado, QStringLiteral("X509Certificate"));
+    // The values cover the infNFe just written: a later change of the document drops them
+    // instead of writing a signature that no longer verifies.
+    const qsizetype inicio = gerado.indexOf(QLatin1String("<infNFe"));
+    const QString fecho = QStringLiteral("</infNFe>");
+    const qsizetype fim = gerado.indexOf(fecho, inicio);
+    assinatura.signedElementDigest =
+        inicio >= 0 && fim > inicio
+            ? TSignature::digestOf(QStringView(gerado).mid(inicio, fim + fecho.size() - inicio))
+            : QByteArray();
+
+    if (FNFe.Ide.modelo == 65) {
+        const QString destinatario = FNFe.Dest.idEstrangeiro.trimmed().isEmpty()
+            ? FNFe.Dest.CNPJCPF.trimmed()
+            : FNFe.Dest.idEstrangeiro.trimmed();
+        const double versao = FNFe.infNFe.Versao();
+        FNFe.infNFeSupl.qrCode = componente.GetURLQRCode(
+            FNFe.Ide.cUF, FNFe.Ide.tpAmb, NumID(), destinatario, FNFe.Ide.dEmi,
+            FNFe.Total.ICMSTot.vNF, FNFe.Total.ICMSTot.vICMS, assinatura.DigestValue, versao);
+        if (versao >= 4.0 - 1e-9)
+            FNFe.infNFeSupl.urlChave =
+                componente.GetURLConsultaNFCe(FNFe.Ide.cUF, FNFe.Ide.tpAmb, versao);
+        // The model holds the signature now: the new text carries it with the QR code.
+        GerarXML();
+    }
+
+    const TArquivosConfNFe &arquivos = configuracoes().Arquivos();
+    if (arquivos.Salvar() && !arquivos.SalvarApenasNFeProcessadas)
+        componente.Gravar(NomeArq.isEmpty() ? CalcularNomeArquivoCompleto() : NomeArq,
+                          FXMLOriginal);
+}
+
+QString NotaFiscal::documentoParaValidar()
+{
+    const QString xml = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+    const QString declaracao = ObterDeclaracaoXML(xml);
+    const QString abre = QStringLiteral("<NFe xmlns");
+    const qsizetype inicio = xml.indexOf(abre);
+    const qsizetype fim = xml.indexOf(QLatin1String("</NFe>"), inicio);
+    const QString corpo = inicio >= 0 && fim > inicio
+        ? xml.mid(inicio + abre.size(), fim - inicio - abre.size())
+        : QString();
+    return declaracao + abre + corpo + QLatin1String("</NFe>");
+}
+
+void NotaFiscal::Validar()
+{
+    TTucaNFe &componente = nfe();
+    const TpcnVersaoDF versao = VersaoDFDoNumero(FNFe.infNFe.Versao());
+    const TpcnModeloDF modelo = FNFe.Ide.modelo == 65 ? moNFCe : moNFe;
+    const TLayOut layout = componente.EhAutorizacao(versao, modelo, FNFe.Ide.cUF)
+        ? LayNfeAutorizacao
+        : LayNfeRecepcao;
+    const QString schema = componente.GerarNomeArqSchema(layout, FNFe.infNFe.Versao());
+    QString erro;
+    if (componente.SSL()->Validar(documentoParaValidar(), schema, erro))
+        return;
+    FErroValidacao = QStringLiteral("Falha na validação dos dados da nota: ")
+        + QString::number(FNFe.Ide.nNF) + kCRLF + FAlertas;
+    FErroValidacaoCompleto = FErroValidacao + kCRLF + erro;
+    throw ETucaNFeException(configuracoes().Geral().ExibirErroSchema() ? FErroValidacaoCompleto
+                                                                       : FErroValidacao);
+}
+
+bool NotaFiscal::VerificarAssinatura()
+{
+    QString erro;
+    const bool valida = nfe().SSL()->VerificarAssinatura(documentoParaValidar(), erro,
+                                                        QStringLiteral("infNFe"));
+    if (!valida)
+        FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
+            + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
+    return valida;
+}
+
+IssuerCertificateCheck NotaFiscal::VerificarEmitente(const IssuerCertificateChecker &Autoridades)
+{
+    const QString documento = documentoParaValidar();
+    QString erro;
+    TDadosCertificado assinante;
+    if (!nfe().SSL()->VerificarAssinatura(documento, erro, QStringLiteral("infNFe"), QString(),
+                                          QString(), QString(), QString(), &assinante)) {
+        FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
+            + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
+        IssuerCertificateCheck r;
+        r.verdict = IssuerCertificateCheck::Verdict::NotIntact;
+        r.reason = FErroValidacao;
+        return r;
+    }
+    const QByteArray signatario = QByteArray::fromBase64(assinante.DERBase64().toLatin1());
+    // Any further certificates of the signature may help to build the chain, nothing more.
+    static const QRegularExpression certificados(
+        QStringLiteral("<(?:[A-Za-z0-9_]+:)?X509Certificate>([^<]*)</"));
+    QList<QByteArray> outros;
+    for (auto it = certificados.globalMatch(documento); it.hasNext();) {
+        const QByteArray der = QByteArray::fromBase64(it.next().captured(1).toLatin1());
+        if (!der.isEmpty() && der != signatario)
+            outros << der;
+    }
+    return Autoridades.check(signatario, outros, FNFe.Ide.dEmi, FNFe.Emit.CNPJCPF,
+                             FNFe.Ide.procEmi == peAvulsaFisco);
+}
+
+bool NotaFiscal::LerXML(const QString &AXML)
+{
+    SetXMLOriginal(AXML);
+    // The reader parses real XML (entities, namespaces): the text goes to it as it is.
+    FNFe = TNFe();
+    FNFeR.Leitor.Arquivo = SemDeclaracaoXML(AXML).trimmed();
+    FNFeR.LerXml();
+    return true;
+}
+
+QString NotaFiscal::CalcularNomeArquivoCompleto(QString NomeArquivo, QString PathArquivo)
+{
+    if (NomeArquivo.isEmpty()) {
+        if (NumID().isEmpty())
+            throw ETucaNFeException(QStringLiteral("ID Inválido. Impossível Salvar XML"));
+        NomeArquivo = NumID() + QLatin1String("-nfe.xml");
+    }
+    QString pasta;
+    if (NomeArquivo.contains(QLatin1Char('/'))) {
+        const QFileInfo info(NomeArquivo);
+        pasta = info.path();
+        NomeArquivo = info.fileName();
+    } else if (PathArquivo.trimmed().isEmpty()) {
+        TArquivosConfNFe &arquivos = configuracoes().Arquivos();
+        const QDateTime data = arquivos.EmissaoPathNFe ? FNFe.Ide.dEmi : nfe().Agora();
+        pasta = arquivos.GetPathNFe(data, FNFe.Emit.CNPJCPF, FNFe.Ide.modelo);
+    } else {
+        pasta = PathArquivo.trimmed();
+    }
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta + NomeArquivo;
+}
+
+bool NotaFiscal::GravarXML(const QString &NomeArquivo, const QString &PathArquivo)
+{
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    return nfe().Gravar(NomeArq, FXMLOriginal);
+}
+
+bool NotaFiscal::GravarTXT(const QString &NomeArquivo, const QString &PathArquivo)
+{
+    NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+    const QString texto = GerarTXT();
+    const QFileInfo info(NomeArq);
+    gravarTexto(info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1String(".txt"),
+                Cp1252::encode(texto));
+    return true;
+}
+
+bool NotaFiscal::GravarStream(QIODevice &AStream)
+{
+    if (FXMLOriginal.isEmpty())
+        GerarXML();
+    if (auto *buffer = qobject_cast<QBuffer *>(&AStream)) {
+        buffer->buffer().clear();
+        buffer->seek(0);
+    } else if (auto *arquivo = qobject_cast<QFileDevice *>(&AStream)) {
+        arquivo->resize(0);
+        arquivo->seek(0);
+    }
+    AStream.write(FXMLOriginal.toUtf8());
+    return true;
+}
+
+void NotaFiscal::EnviarEmail(const QString &sPara, const QString &sAssunto,
+                             const QStringList &sMensagem, bool EnviaPDF,
+                             const QStringList &sCC, const QStringList &Anexos,
+                             const QStringList &sReplyTo)
+{
+    TTucaNFe &componente = nfe();
+    if (!componente.MAIL())
+        throw ETucaNFeException(QStringLiteral("Componente DAVeZivo não associado"));
+    QStringList anexos = Anexos;
+    QBuffer xml;
+    xml.open(QIODevice::ReadWrite);
+    GravarStream(xml);
+    if (EnviaPDF && componente.DANFE()) {
+        TTucaDFeDANFeReport &danfe = *componente.DANFE();
+        danfe.ImprimirDANFEPDF(&FNFe);
+        QString pasta = danfe.PathPDF();
+        if (!pasta.endsWith(QLatin1Char('/')))
+            pasta += QLatin1Char('/');
+        anexos << pasta + NumID() + QLatin1String("-nfe.pdf");
+    }
+    componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, &xml,
+                           NumID() + QLatin1String("-nfe.xml"), sReplyTo);
+}
+
+void NotaFiscal::Imprimir()
+{
+    TTucaDFeDANFeReport *danfe = nfe().DANFE();
+    if (!danfe)
+        throw ETucaNFeException(QStringLiteral("Componente DANFE não associado."));
+    danfe->ImprimirDANFE(&FNFe);
+}
+
+void NotaFiscal::ImprimirPDF()
+{
+    TTucaDFeDANFeReport *danfe = nfe().DANFE();
+    if (!danfe)
+        throw ETucaNFeException(QStringLiteral("Componente DANFE não associado."));
+    danfe->ImprimirDANFEPDF(&FNFe);
+}
+
+bool NotaFiscal::Confirmada() const
+{
+    return CstatConfirmada(FNFe.procNFe.cStat);
+}
+
+bool NotaFiscal::Processada() const
+{
+    return CstatProcessado(FNFe.procNFe.cStat);
+}
+
+bool NotaFiscal::Cancelada() const
+{
+    return CstatCancelada(FNFe.procNFe.cStat);
+}
+
+int NotaFiscal::cStat() const
+{
+    return FNFe.procNFe.cStat;
+}
+
+QString NotaFiscal::Msg() const
+{
+    return FNFe.procNFe.xMotivo;
+}
+
+QString NotaFiscal::NumID() const
+{
+    return Format::onlyDigits(FNFe.infNFe.ID);
+}
+
+// ---- TNotasFiscais -----------------------------------------------------------------------
+
+TNotasFiscais::TNotasFiscais(QObject *AOwner) : FTucaNFe(dynamic_cast<TTucaNFe *>(AOwner))
+{
+    if (!FTucaNFe)
+        throw ETucaNFeException(QStringLiteral("AOwner deve ser do tipo TTucaNFe"));
+}
+
+TNotasFiscais::~TNotasFiscais() = default;
+
+TConfiguracoesNFe &TNotasFiscais::Configuracoes() const
+{
+    return FTucaNFe->Configuracoes();
+}
+
+NotaFiscal *TNotasFiscais::notaDaChave(const QString &chave) const
+{
+    for (const auto &nota : FItems) {
+        if (nota->NumID() == chave)
+            return nota.get();
+    }
+    return nullptr;
+}
+
+NotaFiscal &TNotasFiscais::Add()
+{
+    FItems.push_back(std::make_unique<NotaFiscal>(*this));
+    return *FItems.back();
+}
+
+NotaFiscal &TNotasFiscais::Insert(int Index)
+{
+    auto it = FItems.insert(FItems.begin() + qBound(0, Index, Count()),
+                            std::make_unique<NotaFiscal>(*this));
+    return **it;
+}
+
+void TNotasFiscais::Delete(int Index)
+{
+    FItems.erase(FItems.begin() + Index);
+}
+
+void TNotasFiscais::Clear()
+{
+    FItems.clear();
+}
+
+void TNotasFiscais::GerarNFe()
+{
+    for (const auto &nota : FItems)
+        nota->GerarXML();
+}
+
+void TNotasFiscais::Assinar()
+{
+    for (const auto &nota : FItems)
+        nota->Assinar();
+}
+
+void TNotasFiscais::Validar()
+{
+    for (const auto &nota : FItems)
+        nota->Validar();
+}
+
+bool TNotasFiscais::VerificarAssinatura(QString &Erros)
+{
+    Erros.clear();
+    if (FItems.empty()) {
+        Erros = QStringLiteral("Nenhuma NFe carregada");
+        return false;
+    }
+    bool resultado = true;
+    for (const auto &nota : FItems) {
+        if (!nota->VerificarAssinatura()) {
+            resultado = false;
+            Erros += nota->ErroValidacao() + kCRLF;
+        }
+    }
+    return resultado;
+}
+
+bool TNotasFiscais::ValidarRegrasdeNegocios(QString &Erros)
+{
+    Erros.clear();
+    bool resultado = true;
+    for (const auto &nota : FItems) {
+        if (!nota->ValidarRegrasdeNegocios()) {
+            resultado = false;
+            Erros += nota->ErroRegrasdeNegocios() + kCRLF;
+        }
+    }
+    return resultado;
+}
+
+namespace {
+
+TTucaDFeDANFeReport &danfeDe(TTucaNFe &componente)
+{
+    if (!componente.DANFE())
+        throw ETucaNFeException(QStringLiteral("Componente DANFE não associado."));
+    return *componente.DANFE();
+}
+
+} // namespace
+
+void TNotasFiscais::Imprimir()
+{
+    danfeDe(*FTucaNFe).ImprimirDANFE(nullptr);
+}
+
+void TNotasFiscais::ImprimirCancelado()
+{
+    danfeDe(*FTucaNFe).ImprimirDANFECancelado(nullptr);
+}
+
+void TNotasFiscais::ImprimirResumido()
+{
+    danfeDe(*FTucaNFe).ImprimirDANFEResumido(nullptr);
+}
+
+void TNotasFiscais::ImprimirPDF()
+{
+    danfeDe(*FTucaNFe).ImprimirDANFEPDF(nullptr);
+}
+
+void TNotasFiscais::ImprimirResumidoPDF()
+{
+    danfeDe(*FTucaNFe).ImprimirDANFEResumidoPDF(nullptr);
+}
+
+bool TNotasFiscais::LoadFromString(const QString &AXMLString, bool AGerarNFe)
+{
+    QString texto = AXMLString;
+    if (DeclaraUTF8(texto))
+        texto = SemDeclaracaoXML(texto);
+    // The text is walked once: each closing tag's next place is looked for only after the
+    // previous one has been passed, and the pieces are cut where they stand, so a file of
+    // thousands of documents reads in time proportional to its size.
+    const QString fimNFe = QStringLiteral("</NFe>");
+    const QString fimNfeProc = QStringLiteral("</nfeProc>");
+    const QString fimProcNFe = QStringLiteral("</procNFe>");
+    struct Proximo
+    {
+        const QString &tag;
+        qsizetype onde = -2; // -2: not looked for yet; -1: none after pos
+        qsizetype em(const QString &texto, qsizetype pos)
+        {
+            if (onde == -2 || (onde >= 0 && onde < pos))
+                onde = texto.indexOf(tag, pos);
+            return onde;
+        }
+    };
+    Proximo nfe{fimNFe}, nfeProc{fimNfeProc}, procNFe{fimProcNFe};
+    qsizetype pos = 0;
+    while (nfe.em(texto, pos) >= 0) {
+        QString fecho = fimNfeProc;
+        qsizetype fim = nfeProc.em(texto, pos);
+        if (fim < 0) {
+            fecho = fimProcNFe;
+            fim = procNFe.em(texto, pos);
+        }
+        if (fim < 0) {
+            fecho = fimNFe;
+            fim = nfe.em(texto, pos);
+        }
+        const qsizetype depois = fim + fecho.size();
+        const QString parte = texto.mid(pos, depois - pos);
+        pos = depois;
+        while (pos < texto.size() && texto.at(pos).isSpace())
+            ++pos;
+        NotaFiscal &nota = Add();
+        nota.LerXML(parte);
+        if (AGerarNFe)
+            nota.GerarXML();
+        if (AoLerDocumento)
+            AoLerDocumento(pos, texto.size());
+    }
+    return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromStream(QIODevice &AStream, bool AGerarNFe)
+{
+    AStream.seek(0);
+    return LoadFromString(textoDosBytes(AStream.readAll()), AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)
+{
+    QFile arquivo(CaminhoArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ETucaNFeException(QStringLiteral("Não foi possível ler o arquivo ")
+                                + CaminhoArquivo);
+    const int antes = Count();
+    // The file's bytes go as soon as they are text: a large file is not held twice over.
+    QString texto = textoDosBytes(arquivo.readAll());
+    arquivo.close();
+    const bool resultado = LoadFromString(texto, AGerarNFe);
+    for (int i = antes; i < Count(); ++i)
+        Items(i).NomeArq = CaminhoArquivo;
+    return resultado;
+}
+
+bool TNotasFiscais::GravarXML(const QString &APathNomeArquivo)
+{
+    const QFileInfo info(APathNomeArquivo);
+    const QString nome = APathNomeArquivo.isEmpty() ? QString() : info.fileName();
+    const QString pasta = APathNomeArquivo.contains(QLatin1Char('/')) ? info.path() : QString();
+    bool resultado = true;
+    for (const auto &nota : FItems) {
+        if (!resultado)
+            break;
+        resultado = nota->GravarXML(nome, pasta);
+    }
+    return resultado;
+}
+
+bool TNotasFiscais::GravarTXT(const QString &APathNomeArquivo)
+{
+    if (FItems.empty())
+        return false;
+    QStringList linhas;
+    for (const auto &nota : FItems) {
+        QStringList texto = FiscalText::splitLines(nota->GerarTXT());
+        // One header for the whole file: each document's own header gives way to it.
+        if (!texto.isEmpty() && texto.first().startsWith(QLatin1String("NOTA FISCAL|")))
+            texto.removeFirst();
+        linhas += texto;
+    }
+    linhas.prepend(QLatin1String("NOTA FISCAL|") + QString::number(Count()));
+    linhas.removeAll(QString());
+    QString arquivo = APathNomeArquivo;
+    if (arquivo.isEmpty()) {
+        QString pasta = Configuracoes().Arquivos().PathSalvar();
+        if (!pasta.endsWith(QLatin1Char('/')))
+            pasta += QLatin1Char('/');
+        arquivo = pasta + QLatin1String("NFe.TXT");
+    }
+    gravarTexto(arquivo, Cp1252::encode(FiscalText::joinLines(linhas)));
+    return true;
+}
+
+// ---- Document INI ------------------------------------------------------------------------
+
+bool NotaFiscal::LerArqIni(const QString &AIniString)
+{
+    const TConfiguracoesNFe &conf = configuracoes();
+    PadroesNFeIni padroes;
+    padroes.VersaoDF = conf.Geral().VersaoDF();
+    padroes.FormaEmissao = conf.Geral().FormaEmissao();
+    padroes.Ambiente = conf.WebServices().Ambiente();
+    LerNFeIni(FNFe, AIniString, padroes);
+    GerarXML();
+    return true;
+}
+
+QString NotaFiscal::GerarNFeIni()
+{
+    return ::GerarNFeIni(FNFe);
+}
+
+bool TNotasFiscais::LoadFromIni(const QString &AIniString)
+{
+    Add().LerArqIni(AIniString);
+    return Count() > 0;
+}
+
+QString TNotasFiscais::GerarIni()
+{
+    return Count() == 0 ? QString() : Items(0).GerarNFeIni();
+}

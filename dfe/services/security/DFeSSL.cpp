@@ -1,0 +1,469 @@
+#include "dfe/services/security/DFeSSL.h"
+
+#include "dfe/model/DocumentValidator.h"
+#include "dfe/services/DFeUtilities.h"
+#include "dfe/services/TucaDFeException.h"
+#include "dfe/services/security/DFeHttpOpenSSL.h"
+#include "dfe/services/security/DFeOpenSSL.h"
+#include "dfe/services/security/DFeSSLXmlSignLibXml2.h"
+#include "dfe/services/security/DFeSendThread.h"
+#include "platform/Format.h"
+#include "platform/os/Cp1252.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+constexpr int kBlocoHMAC = 64;
+constexpr int kPausaEnvioMs = 50;
+
+std::unique_ptr<TDFeSSLCryptClass> novoCrypt(TSSLCryptLib lib, TDFeSSL *ssl)
+{
+    if (lib == cryNone)
+        return std::make_unique<TDFeSSLCryptClass>(ssl);
+    return std::make_unique<TDFeOpenSSL>(ssl);
+}
+
+std::unique_ptr<TDFeSSLHttpClass> novoHttp(TSSLHttpLib lib, TDFeSSL *ssl)
+{
+    if (lib == httpNone)
+        return std::make_unique<TDFeSSLHttpClass>(ssl);
+    return std::make_unique<TDFeHttpOpenSSL>(ssl);
+}
+
+std::unique_ptr<TDFeSSLXmlSignClass> novoXmlSign(TSSLXmlSignLib lib, TDFeSSL *ssl)
+{
+    if (lib == xsNone)
+        return std::make_unique<TDFeSSLXmlSignClass>(ssl);
+    return std::make_unique<TDFeSSLXmlSignLibXml2>(ssl);
+}
+
+QByteArray linhasCRLF(const QStringList &linhas)
+{
+    QByteArray bytes;
+    for (const QString &linha : linhas)
+        bytes += Cp1252::encode(linha) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+TDFeSSL::TDFeSSL() : FSendLock(std::make_shared<std::mutex>())
+{
+    Clear();
+}
+
+TDFeSSL::~TDFeSSL()
+{
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::Clear()
+{
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+    FSSLCryptLib = cryNone;
+    FSSLHttpLib = httpNone;
+    FSSLXmlSignLib = xsNone;
+    FSSLCryptClass = novoCrypt(cryNone, this);
+    FSSLHttpClass = novoHttp(httpNone, this);
+    FSSLXmlSignClass = novoXmlSign(xsNone, this);
+    FSSLType = LT_all;
+    FSSLDgst = dgstSHA1;
+    FStoreLocation = slCurrentUser;
+    FStoreName = QStringLiteral("My");
+    FArquivoPFX.clear();
+    FDadosPFX.clear();
+    FNumeroSerie.clear();
+    FSenha.clear();
+    FK.clear();
+    FProxyHost.clear();
+    FProxyPort.clear();
+    FProxyUser.clear();
+    FProxyPass.clear();
+    FTimeOut = 5000;
+    FTimeOutPorThread = false;
+    FNameSpaceURI.clear();
+    FUseCertificateHTTP = true;
+    FVerificarCertificadoServidor = true;
+    FArquivoCAs.clear();
+    FAntesDeAssinar = nullptr;
+}
+
+// ---- providers -------------------------------------------------------------------------
+
+void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value)
+{
+    if (value == FSSLCryptLib)
+        return;
+    FSSLCryptClass->DescarregarCertificado();
+    FSSLCryptClass.reset();
+    FSSLCryptClass = novoCrypt(value, this);
+    FSSLCryptLib = value;
+}
+
+void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value)
+{
+    if (value == FSSLHttpLib)
+        return;
+    FSSLHttpLib = value;
+    FSSLHttpClass = novoHttp(value, this);
+}
+
+void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value)
+{
+    if (value == FSSLXmlSignLib)
+        return;
+    // The signer of the xmlsec library is not part of this program; the current provider
+    // and choice stay as they were.
+    if (value == xsXmlSec)
+        throw ETucaDFeException(QStringLiteral(
+            "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} "
+            "ou {$DEFINE DFE_SEM_XMLSEC}"));
+    FSSLXmlSignClass = novoXmlSign(value, this);
+    FSSLXmlSignLib = value;
+}
+
+// ---- certificate source ----------------------------------------------------------------
+
+void TDFeSSL::descarregarSeLido()
+{
+    if (FSSLCryptClass->CertificadoLido())
+        FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::SetArquivoPFX(const QString &value)
+{
+    if (value == FArquivoPFX)
+        return;
+    FArquivoPFX = value;
+    FDadosPFX.clear();
+    descarregarSeLido();
+}
+
+void TDFeSSL::SetDadosPFX(const QByteArray &value)
+{
+    if (value == FDadosPFX)
+        return;
+    FDadosPFX = value;
+    descarregarSeLido();
+}
+
+void TDFeSSL::SetNumeroSerie(const QString &value)
+{
+    QString numero = value;
+    numero.remove(QLatin1Char(' '));
+    numero = numero.toUpper().trimmed();
+    if (numero == FNumeroSerie)
+        return;
+    FNumeroSerie = numero;
+    FDadosPFX.clear();
+    descarregarSeLido();
+}
+
+QByteArray TDFeSSL::Senha() const
+{
+    return StrCrypt(FSenha, FK);
+}
+
+void TDFeSSL::SetSenha(const QByteArray &value)
+{
+    if (!FK.isEmpty() && StrCrypt(value, FK) == FSenha)
+        return;
+    FK = QTime::currentTime().toString(QStringLiteral("hhmmsszzz")).toLatin1();
+    FSenha = StrCrypt(value, FK);
+    descarregarSeLido();
+}
+
+// ---- certificate -----------------------------------------------------------------------
+
+void TDFeSSL::CarregarCertificado()
+{
+    FSSLCryptClass->CarregarCertificado();
+}
+
+void TDFeSSL::CarregarCertificadoSeNecessario()
+{
+    FSSLCryptClass->CarregarCertificadoSeNecessario();
+}
+
+void TDFeSSL::DescarregarCertificado()
+{
+    if (FSSLCryptClass)
+        FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::LerCertificadosStore()
+{
+    FSSLCryptClass->LerCertificadosStore();
+}
+
+QString TDFeSSL::SelecionarCertificado()
+{
+    const QString numero = FSSLCryptClass->SelecionarCertificado();
+    if (!numero.isEmpty())
+        FSSLCryptClass->CarregarCertificado();
+    return numero;
+}
+
+bool TDFeSSL::CarregarCertificadoPublico(const QByteArray &DadosX509Base64)
+{
+    DescarregarCertificado();
+    if (DadosX509Base64.isEmpty())
+        return false;
+    return FSSLCryptClass->CarregarCertificadoPublico(DadosX509Base64);
+}
+
+bool TDFeSSL::CertificadoLido() const
+{
+    return FSSLCryptClass && FSSLCryptClass->CertificadoLido();
+}
+
+QString TDFeSSL::CertNumeroSerie()
+{
+    return FSSLCryptClass->CertNumeroSerie();
+}
+
+QDateTime TDFeSSL::CertDataVenc()
+{
+    return FSSLCryptClass->CertDataVenc();
+}
+
+QString TDFeSSL::CertCertificadora()
+{
+    return FSSLCryptClass->CertCertificadora();
+}
+
+QString TDFeSSL::CertIssuerName()
+{
+    return FSSLCryptClass->CertIssuerName();
+}
+
+QString TDFeSSL::CertSubjectName()
+{
+    return FSSLCryptClass->CertSubjectName();
+}
+
+QString TDFeSSL::CertRazaoSocial()
+{
+    return FSSLCryptClass->CertRazaoSocial();
+}
+
+QString TDFeSSL::CertCNPJ()
+{
+    return FSSLCryptClass->CertCNPJ();
+}
+
+TSSLTipoCertificado TDFeSSL::CertTipo()
+{
+    return FSSLCryptClass->CertTipo();
+}
+
+void TDFeSSL::ValidarCNPJCertificado(const QString &CNPJDocumento)
+{
+    const QString documento = Format::onlyDigits(CNPJDocumento);
+    if (documento.size() != 14)
+        return;
+    const QString certificado = Format::onlyDigits(CertCNPJ());
+    if (certificado.size() != 14)
+        return;
+    const QString erro = DocumentValidator::validate(DocumentValidator::Cnpj, documento);
+    if (!erro.isEmpty())
+        throw ETucaDFeException(QStringLiteral("Erro CNPJ Documento: ") + erro);
+    // Branches of one company share the first eight digits.
+    if (documento.left(8) != certificado.left(8))
+        throw ETucaDFeException(
+            QStringLiteral("O CNPJ do Documento é diferente do CNPJ do Certificado Digital"));
+}
+
+// ---- XML -------------------------------------------------------------------------------
+
+QString TDFeSSL::Assinar(const QString &ConteudoXML, const QString &docElement,
+                         const QString &infElement, const QString &SignatureNode,
+                         const QString &SelectionNamespaces, const QString &IdSignature,
+                         const QString &IdAttr)
+{
+    const QString declaracao = DeclaraUTF8(ConteudoXML) ? ObterDeclaracaoXML(ConteudoXML)
+                                                        : QString();
+    QString resultado;
+    bool assinadoPeloHandler = false;
+    if (FAntesDeAssinar) {
+        QString copia = ConteudoXML;
+        FAntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces,
+                        IdSignature);
+        if (copia != ConteudoXML) {
+            resultado = copia;
+            assinadoPeloHandler = true;
+        }
+    }
+    if (assinadoPeloHandler)
+        return resultado;
+
+    resultado = FSSLXmlSignClass->Assinar(ConteudoXML, docElement, infElement, SignatureNode,
+                                          SelectionNamespaces, IdSignature, IdAttr);
+    if (!declaracao.isEmpty()) {
+        const QString atual = ObterDeclaracaoXML(resultado);
+        if (atual.isEmpty())
+            resultado.prepend(declaracao);
+        else if (atual != declaracao)
+            resultado.replace(resultado.indexOf(atual), atual.size(), declaracao);
+    }
+    return resultado;
+}
+
+bool TDFeSSL::Validar(const QString &ConteudoXML, const QString &ArqSchema, QString &MsgErro)
+{
+    if (ArqSchema.isEmpty())
+        throw ETucaDFeException(QStringLiteral("Arquivo de Schema não especificado"));
+    if (!QFileInfo::exists(ArqSchema))
+        throw ETucaDFeException(QLatin1String("Arquivo \r\n") + ArqSchema
+                                + QStringLiteral("\r\nNão encontrado"));
+    MsgErro.clear();
+    return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
+}
+
+bool TDFeSSL::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
+                                  const QString &infElement, const QString &SignatureNode,
+                                  const QString &SelectionNamespaces,
+                                  const QString &IdSignature, const QString &IdAttr,
+                                  TDadosCertificado *AssinadoPor)
+{
+    MsgErro.clear();
+    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement,
+                                                 SignatureNode, SelectionNamespaces,
+                                                 IdSignature, IdAttr, AssinadoPor);
+}
+
+// ---- digests ---------------------------------------------------------------------------
+
+QByteArray TDFeSSL::CalcHash(QIODevice *AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                             bool Assina)
+{
+    if (!AStream)
+        throw ETucaDFeException(QStringLiteral("Stream inválido"));
+    if (AStream->size() == 0)
+        throw ETucaDFeException(QStringLiteral("Stream vazio"));
+    const QByteArray hash = FSSLCryptClass->CalcHash(AStream, Digest, Assina);
+    switch (ModoSaida) {
+    case outHexa:
+        return hash.toHex().toUpper();
+    case outBase64:
+        return hash.toBase64().trimmed();
+    case outBinary:
+        break;
+    }
+    return hash;
+}
+
+QByteArray TDFeSSL::CalcHash(const QByteArray &BinaryString, TSSLDgst Digest,
+                             TSSLHashOutput ModoSaida, bool Assina)
+{
+    QByteArray dados = BinaryString;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::ReadOnly);
+    return CalcHash(&buffer, Digest, ModoSaida, Assina);
+}
+
+QByteArray TDFeSSL::CalcHash(const QStringList &AStringList, TSSLDgst Digest,
+                             TSSLHashOutput ModoSaida, bool Assina)
+{
+    return CalcHash(linhasCRLF(AStringList), Digest, ModoSaida, Assina);
+}
+
+QByteArray TDFeSSL::CalcHashArquivo(const QString &NomeArquivo, TSSLDgst Digest,
+                                    TSSLHashOutput ModoSaida, bool Assina)
+{
+    QFile arquivo(NomeArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ETucaDFeException(QStringLiteral("Arquivo: ") + NomeArquivo
+                                + QStringLiteral(" não encontrado"));
+    return CalcHash(&arquivo, Digest, ModoSaida, Assina);
+}
+
+bool TDFeSSL::ValidarHash(QIODevice *AStream, TSSLDgst Digest, const QByteArray &Hash,
+                          bool Assinado)
+{
+    if (!AStream)
+        throw ETucaDFeException(QStringLiteral("Stream inválido"));
+    if (AStream->size() == 0)
+        throw ETucaDFeException(QStringLiteral("Stream vazio"));
+    if (Hash.isEmpty())
+        throw ETucaDFeException(QStringLiteral("Hash vazio"));
+    return FSSLCryptClass->ValidarHash(AStream, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const QByteArray &SourceString, TSSLDgst Digest,
+                          const QByteArray &Hash, bool Assinado)
+{
+    QByteArray dados = SourceString;
+    QBuffer buffer(&dados);
+    buffer.open(QIODevice::ReadOnly);
+    return ValidarHash(&buffer, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const QStringList &AStringList, TSSLDgst Digest,
+                          const QByteArray &Hash, bool Assinado)
+{
+    return ValidarHash(linhasCRLF(AStringList), Digest, Hash, Assinado);
+}
+
+QByteArray TDFeSSL::CalcHMAC(const QByteArray &BinaryString, const QByteArray &AKey,
+                             TSSLDgst Digest)
+{
+    const QByteArray chave = AKey.size() > kBlocoHMAC ? CalcHash(AKey, Digest, outBinary)
+                                                      : AKey;
+    QByteArray interno(kBlocoHMAC, char(0x36));
+    QByteArray externo(kBlocoHMAC, char(0x5C));
+    for (qsizetype i = 0; i < chave.size(); ++i) {
+        interno[i] = char(interno.at(i) ^ chave.at(i));
+        externo[i] = char(externo.at(i) ^ chave.at(i));
+    }
+    return CalcHash(externo + CalcHash(interno + BinaryString, Digest, outBinary), Digest,
+                    outBinary);
+}
+
+// ---- sending ---------------------------------------------------------------------------
+
+QByteArray TDFeSSL::Enviar(const QByteArray &ConteudoXML, const QString &AURL,
+                           const QString &ASoapAction, const QString &AMimeType)
+{
+    // Certificate problems surface before any network activity.
+    if (FUseCertificateHTTP)
+        CarregarCertificadoSeNecessario();
+    const QString mime = AMimeType.isEmpty()
+        ? QStringLiteral("application/soap+xml; charset=utf-8")
+        : AMimeType;
+    if (FTimeOutPorThread)
+        return enviarPorThread(ConteudoXML, AURL, ASoapAction, mime);
+    std::lock_guard<std::mutex> lock(*FSendLock);
+    return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, mime);
+}
+
+QByteArray TDFeSSL::enviarPorThread(const QByteArray &ConteudoXML, const QString &AURL,
+                                    const QString &ASoapAction, const QString &AMimeType)
+{
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(FTimeOut / 1000);
+    auto envio = std::make_unique<TDFeSendThread>(
+        this, FSSLHttpClass->NovaInstancia(this), FSendLock, ConteudoXML, AURL, ASoapAction,
+        AMimeType);
+    while (!envio->Done() && QDateTime::currentDateTime() <= limite)
+        QThread::msleep(kPausaEnvioMs);
+
+    const QByteArray resposta = envio->Response();
+    const QString erro = envio->ExceptMessage();
+    if (envio->Done())
+        envio.reset();
+    else
+        envio->Abort();
+    if (!erro.isEmpty())
+        throw ETucaDFeException(QStringLiteral("Erro na thread de envio: ") + erro);
+    if (resposta.isEmpty())
+        throw ETucaDFeException(
+            QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
+    return resposta;
+}
