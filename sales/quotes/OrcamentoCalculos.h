@@ -17,7 +17,7 @@ struct Linha
     double taxaDesconto = 0;  // percent of the unit price
     double taxaAcrescimo = 0; // percent of the unit price
     double icms = 0, iss = 0, ipi = 0, pis = 0, cofins = 0;
-    QString cst; // the product's, which a sale line carries into its taxes
+    QString cst{}; // the product's, which a sale line carries into its taxes
 };
 
 struct Totais
