@@ -827,9 +827,9 @@ protected:
         UserInput::clickOn(form->bbLocalizar);
         ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", venda));
         UserInput::pressOnScreen(form.get(), Qt::Key_F4);
-        UserInput::clickTab(form->PaginaExtra, form->tshCadastroExtra);
         ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
-        UserInput::clickOn(form->btnEmitirNFCe);
+        // The emission buttons sit on the sale's NF-e page.
+        UserInput::clickOnItsTab(form->btnEmitirNFCe);
         const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
         ASSERT_EQ(pedidos.size(), 1) << memo.toStdString() << messages->texts().join('\n').toStdString();
         xml = QString::fromUtf8(pedidos[0].body);
