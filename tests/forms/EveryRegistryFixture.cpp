@@ -97,24 +97,6 @@ QStringList EveryRegistryTest::keyOf(const QString &table)
     return out;
 }
 
-std::pair<QString, QString> EveryRegistryTest::referenceOf(const QString &table,
-                                                          const QString &column)
-{
-    QSqlQuery q = db().query(
-        "select trim(pk.rdb$relation_name), trim(pks.rdb$field_name) "
-        "from rdb$relation_constraints fk "
-        "join rdb$index_segments fks on fks.rdb$index_name = fk.rdb$index_name "
-        "join rdb$ref_constraints r on r.rdb$constraint_name = fk.rdb$constraint_name "
-        "join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
-        "join rdb$index_segments pks on pks.rdb$index_name = pk.rdb$index_name "
-        "where fk.rdb$constraint_type = 'FOREIGN KEY' and fk.rdb$relation_name = :pa0 "
-        "and fks.rdb$field_name = :pa1",
-        {table, column});
-    if (!q.next())
-        return {};
-    return {q.value(0).toString(), q.value(1).toString()};
-}
-
 QVariant EveryRegistryTest::referencedKey(const QString &table, const QString &column)
 {
     const QString parent = referenceOf(table, column).first;

@@ -45,8 +45,6 @@ protected:
     // The value of a reference column: the parent's first key, or the key of a parent row
     // made for it when the parent table is empty. Null for a column that references nothing.
     QVariant referencedKey(const QString &table, const QString &column);
-    // The parent table and column a column references, or empty ones.
-    std::pair<QString, QString> referenceOf(const QString &table, const QString &column);
     bool keyTaken(const QString &table, const QStringList &key, const QVariantMap &values);
     void freeCompositeKey(const QString &table, const QStringList &key, QVariantMap &values);
     QStringList keyOf(const QString &table);

@@ -226,7 +226,7 @@ int DatabaseTest::count(const QString &table, const QString &where)
         .toInt();
 }
 
-QVariant DatabaseTest::firstReferencedKey(const QString &table, const QString &column)
+std::pair<QString, QString> DatabaseTest::referenceOf(const QString &table, const QString &column)
 {
     QSqlQuery q = db().query(
         "select trim(pk.rdb$relation_name), trim(pks.rdb$field_name) "
@@ -240,8 +240,15 @@ QVariant DatabaseTest::firstReferencedKey(const QString &table, const QString &c
         {table, column});
     if (!q.next())
         return {};
-    return scalar(QStringLiteral("select min(%1) from %2")
-                      .arg(q.value(1).toString(), q.value(0).toString()));
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+QVariant DatabaseTest::firstReferencedKey(const QString &table, const QString &column)
+{
+    const auto [parent, key] = referenceOf(table, column);
+    if (parent.isEmpty())
+        return {};
+    return scalar(QStringLiteral("select min(%1) from %2").arg(key, parent));
 }
 
 QStringList DatabaseTest::tableRows(const QStringList &tables)

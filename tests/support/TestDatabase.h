@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 class SqlConnection;
 
@@ -43,6 +44,8 @@ protected:
     // The lowest key of the table that the column's foreign key points to; null when the
     // column references nothing. Lets a test fill a required reference with a real row.
     QVariant firstReferencedKey(const QString &table, const QString &column);
+    // The parent table and column a column's foreign key references, or empty ones.
+    std::pair<QString, QString> referenceOf(const QString &table, const QString &column);
     // Every row of the tables, as text ("TABLE: value|value|..."), sorted: what a posting wrote
     // and its reversal left behind shows as a difference. DATA_ALT and DT_ALT, which only stamp
     // when a row last changed, are left out.
