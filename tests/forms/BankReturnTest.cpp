@@ -50,7 +50,7 @@ struct TituloRetorno
     double valor, desconto = 0, juros = 0;
     double abatimento = 0, tarifa = 0; // the bank's rebate and its collection fee
     double pago = -1;                  // what the bank paid, when not the title's value
-    QString dataOcorrencia;            // the occurrence date as written, when not `pagamento`
+    QString dataOcorrencia{};          // the occurrence date as written, when not `pagamento`
 };
 
 QString detalhe(const TituloRetorno &t)
