@@ -191,7 +191,12 @@ pid_t spawnHelper(const ExecImage &image)
         ::posix_spawnattr_destroy(&attributes);
         return 0;
     }
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // Without the closing the helper would inherit the database and every other open file.
+    if (::posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0) {
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::posix_spawnattr_destroy(&attributes);
+        return 0;
+    }
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, image.path.constData(), &actions, &attributes,
                                     const_cast<char *const *>(image.argv.data()),
