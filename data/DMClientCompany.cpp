@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 
 #include "data/DMServer.h"
+#include "data/EngineWarmUp.h"
 #include "data/UserFeedback.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/DadosPC_Net.h"
@@ -41,6 +42,11 @@ bool isHostOrAddress(const QString &text)
 bool TDMClient::VerificarConexao()
 {
     UserFeedback::Busy wait;
+    // The start's early attachment goes once this one is made (or has failed).
+    struct WarmUpEnd
+    {
+        ~WarmUpEnd() { EngineWarmUp::finish(); }
+    } warmUpEnd;
     connectionFault = FirebirdConnect::Fault::Other;
     connectionFaultText.clear();
     if (!Tratar_Conexao_Remota())

@@ -15,6 +15,7 @@
 #include "products/registry/DMMesas.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/EngineWarmUp.h"
 #include "data/InstallationSettings.h"
 #include "finance/FinanceReportsData.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -243,6 +244,8 @@ int run(const std::vector<Module> &list)
     } catch (const Error &e) {
         Messages::warning(e.message());
     }
+    // The engine attaches to the database beside the building of the modules and windows.
+    EngineWarmUp::start();
 
     std::vector<QPointer<QObject>> created;
     int exitCode = 0;
@@ -251,7 +254,9 @@ int run(const std::vector<Module> &list)
             for (const Module &m : list)
                 created.emplace_back(m.create(qApp));
             new TfPrincipal();
+            EngineWarmUp::finish();
         } catch (const std::exception &) {
+            EngineWarmUp::finish();
             // A window that failed while being built is gone.
             fPrincipal = nullptr;
             falhaNaCriacao();
