@@ -11,6 +11,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/EngineWarmUp.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/TopLevelWindows.h"
@@ -18,6 +19,7 @@
 #include "core/FormBase.h"
 #include "core/ScreenRegistry.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/os/IniFile.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -56,6 +59,50 @@ TEST(TopLevelWindowsTest, FindsOnlyAnEnabledWindowOfExactlyThatTitle)
     }
     EXPECT_FALSE(TopLevelWindows::findEnabled("Zef - Brenta")); // the window is gone
     TopLevelWindows::setFolder(QString());
+}
+
+// The engine's early attachment of the start: made to the database file the connection file
+// names, and gone once finished; never to a file that is not there (nothing is made in its
+// place), nor where the workstation is set to a remote server.
+TEST_F(StartupTest, TheStartsEarlyAttachmentReachesOnlyAnExistingLocalFileAndGoes)
+{
+    const auto others = [&] {
+        return scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                      "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+            .toInt();
+    };
+    const int before = others();
+    EngineWarmUp::start();
+    QElapsedTimer waited;
+    waited.start();
+    while (others() == before && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(others(), before + 1);
+    EngineWarmUp::finish();
+    EXPECT_EQ(others(), before);
+    EngineWarmUp::finish(); // a second finish finds nothing to do
+
+    const QString file = QDir(ProgramFolder::path()).filePath("dbxconnections.ini");
+    const QString missing = QDir(ProgramFolder::path()).filePath("NAO_HA.FDB");
+    {
+        IniFile ini(file);
+        ini.writeString("KORVA", "Database", missing);
+        ASSERT_TRUE(ini.save());
+    }
+    EngineWarmUp::start();
+    EngineWarmUp::finish();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    {
+        IniFile ini(file);
+        ini.writeString("KORVA", "Database", db().params().database);
+        ini.writeString("SERVIDOR_REMOTO", "usar_remoto", "sim");
+        ASSERT_TRUE(ini.save());
+    }
+    EngineWarmUp::start();
+    QThread::msleep(300);
+    EXPECT_EQ(others(), before);
+    EngineWarmUp::finish();
 }
 
 TEST_F(ProgramEntryTest, RunningSiblingProgramStopsTheStart)
