@@ -9,15 +9,61 @@
 
 namespace {
 
-FieldType typeNamed(const QString &t, int &size, int &precision)
+bool isAsciiLetter(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^([a-z]+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?$)"));
-    const auto m = re.match(t.trimmed().toLower());
-    if (!m.hasMatch())
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+void skipSpaces(QStringView t, qsizetype &i)
+{
+    while (i < t.size() && t[i].isSpace())
+        ++i;
+}
+
+// Digits at i (moving past them) into value; false when there are none.
+bool readNumber(QStringView t, qsizetype &i, int &value)
+{
+    const qsizetype from = i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        ++i;
+    if (i == from)
+        return false;
+    value = t.mid(from, i - from).toInt();
+    return true;
+}
+
+// A type as written: a name of letters, then optionally "(a)" or "(a,b)" with spaces anywhere
+// between; Unknown when it is not of that form.
+FieldType typeNamed(QStringView written, int &size, int &precision)
+{
+    const QStringView t = written.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && isAsciiLetter(t[i]))
+        ++i;
+    if (i == 0)
         return FieldType::Unknown;
-    const QString n = m.captured(1);
-    const int a = m.captured(2).toInt();
-    const int b = m.captured(3).toInt();
+    const QString n = t.left(i).toString().toLower();
+    int a = 0;
+    int b = 0;
+    skipSpaces(t, i);
+    if (i < t.size()) {
+        if (t[i] != u'(')
+            return FieldType::Unknown;
+        ++i;
+        skipSpaces(t, i);
+        if (!readNumber(t, i, a))
+            return FieldType::Unknown;
+        skipSpaces(t, i);
+        if (i < t.size() && t[i] == u',') {
+            ++i;
+            skipSpaces(t, i);
+            if (!readNumber(t, i, b))
+                return FieldType::Unknown;
+            skipSpaces(t, i);
+        }
+        if (i >= t.size() || t[i] != u')' || i + 1 != t.size())
+            return FieldType::Unknown;
+    }
     if (n == QLatin1String("string") || n == QLatin1String("varchar")) {
         size = a;
         return FieldType::String;
@@ -65,47 +111,80 @@ bool isNullValue(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
+// One item of a declaration list split into its name, its type as written and its marks
+// ("NOME string(50) req" gives "NOME", "string(50)", "req"); false when it has no name followed
+// by a space and a type that starts with a letter.
+bool splitItem(QStringView item, QStringView &name, QStringView &type, QStringView &marks)
+{
+    qsizetype i = 0;
+    skipSpaces(item, i);
+    const qsizetype nameStart = i;
+    while (i < item.size() && !item[i].isSpace())
+        ++i;
+    if (i == nameStart || i == item.size())
+        return false;
+    name = item.mid(nameStart, i - nameStart);
+    skipSpaces(item, i);
+    const qsizetype typeStart = i;
+    while (i < item.size() && isAsciiLetter(item[i]))
+        ++i;
+    if (i == typeStart)
+        return false;
+    // A parenthesised size belongs to the type, spaces before it or not.
+    qsizetype afterLetters = i;
+    skipSpaces(item, i);
+    if (i < item.size() && item[i] == u'(') {
+        const qsizetype close = item.indexOf(u')', i);
+        if (close >= 0)
+            afterLetters = close + 1;
+    }
+    type = item.mid(typeStart, afterLetters - typeStart);
+    marks = item.mid(afterLetters).trimmed();
+    return true;
+}
+
 } // namespace
 
 std::vector<FieldDef> parseFieldDefs(const QString &text)
 {
     std::vector<FieldDef> out;
     // Items are separated by ";" outside parentheses.
-    QStringList items;
-    QString cur;
-    int depth = 0;
-    for (const QChar c : text) {
-        if (c == '(')
-            ++depth;
-        else if (c == ')')
-            --depth;
-        if (c == ';' && depth == 0) {
-            items << cur;
-            cur.clear();
-        } else {
-            cur += c;
+    std::vector<QStringView> items;
+    items.reserve(size_t(text.count(u';')) + 1);
+    {
+        int depth = 0;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'(')
+                ++depth;
+            else if (c == u')')
+                --depth;
+            else if (c == u';' && depth == 0) {
+                items.push_back(QStringView(text).mid(from, i - from));
+                from = i + 1;
+            }
         }
+        items.push_back(QStringView(text).mid(from));
     }
-    items << cur;
-    static const QRegularExpression itemRe(
-        QStringLiteral(R"(^\s*(\S+)\s+([A-Za-z]+\s*(?:\([^)]*\))?)\s*(.*?)\s*$)"));
+    out.reserve(items.size());
     static const QRegularExpression lookupRe(
         QStringLiteral(R"(lookup\(\s*([^,\s]+)\s*,\s*([^=\s]+)\s*=\s*([^,\s]+)\s*,\s*([^)\s]+)\s*\))"),
         QRegularExpression::CaseInsensitiveOption);
-    for (const QString &item : items) {
+    for (const QStringView item : items) {
         if (item.trimmed().isEmpty())
             continue;
-        const auto m = itemRe.match(item);
-        if (!m.hasMatch())
+        QStringView name, type, marksView;
+        if (!splitItem(item, name, type, marksView))
             throw DataSetError(QStringLiteral("Declaração de campo inválida: %1").arg(item.trimmed()));
         FieldDef def;
-        def.name = m.captured(1);
-        def.type = typeNamed(m.captured(2), def.size, def.precision);
+        def.name = name.toString();
+        def.type = typeNamed(type, def.size, def.precision);
         if (def.type == FieldType::Unknown)
             throw DataSetError(QStringLiteral("Tipo de campo desconhecido: %1").arg(item.trimmed()));
         // Marks are words, some with a parenthesised argument: key req calc noapply
         // fmt(#,##0.00) lookup(cdsX, KEY=LKEY, RESULT).
-        const QString marks = m.captured(3);
+        const QString marks = marksView.toString();
         int i = 0;
         while (i < marks.size()) {
             while (i < marks.size() && marks[i].isSpace())
@@ -158,10 +237,10 @@ std::vector<FieldDef> parseFieldDefs(const QString &text)
                 def.lookupResultField = lm.captured(4);
             } else {
                 throw DataSetError(QStringLiteral("Marca de campo desconhecida '%1' em %2")
-                                       .arg(word, item.trimmed()));
+                                       .arg(word, item.trimmed().toString()));
             }
         }
-        out.push_back(def);
+        out.push_back(std::move(def));
     }
     return out;
 }

@@ -45,6 +45,74 @@ QStringList names(ClientDataSet &ds)
 
 } // namespace
 
+// The compact declaration of a dataset's fields: names, types with their sizes written with or
+// without spaces, the marks and their arguments (a ";" inside parentheses stays in the item), and
+// the items refused with their own message.
+TEST(ClientDataSet, FieldDeclarationsAreReadAsWrittenAndMalformedOnesRefused)
+{
+    const std::vector<FieldDef> defs = parseFieldDefs(
+        "  ID integer key;NOME string(50) req ; PRECO decimal ( 15 , 2 ) fmt(#,##0.00;-#,##0.00);"
+        "SIGLA char; UF CHAR(2) default('SP');\n  OBS memo noapply;"
+        "Perfil string(30) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME) ; xMarca string(1) internal;"
+        "CPF string(14) mask(999.999.999-99) calc; QTD numeric; ;");
+    ASSERT_EQ(defs.size(), 10u);
+    const struct
+    {
+        const char *name;
+        FieldType type;
+        int size, precision;
+    } expected[] = {
+        {"ID", FieldType::Integer, 0, 0},      {"NOME", FieldType::String, 50, 0},
+        {"PRECO", FieldType::BCD, 2, 15},      {"SIGLA", FieldType::FixedChar, 1, 0},
+        {"UF", FieldType::FixedChar, 2, 0},    {"OBS", FieldType::Memo, 0, 0},
+        {"Perfil", FieldType::String, 30, 0},  {"xMarca", FieldType::String, 1, 0},
+        {"CPF", FieldType::String, 14, 0},     {"QTD", FieldType::BCD, 0, 15},
+    };
+    for (size_t i = 0; i < defs.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(defs[i].name, expected[i].name);
+        EXPECT_EQ(defs[i].type, expected[i].type);
+        EXPECT_EQ(defs[i].size, expected[i].size);
+        EXPECT_EQ(defs[i].precision, expected[i].precision);
+    }
+    EXPECT_TRUE(defs[0].key);
+    EXPECT_TRUE(defs[1].required);
+    EXPECT_EQ(defs[2].displayFormat, "#,##0.00;-#,##0.00");
+    EXPECT_EQ(defs[4].defaultValue, "'SP'");
+    EXPECT_FALSE(defs[5].applied);
+    EXPECT_EQ(defs[6].kind, FieldKind::Lookup);
+    EXPECT_EQ(defs[6].lookupDataSetName, "cdsPerfil");
+    EXPECT_EQ(defs[6].keyFields, "FKIDPERFIL");
+    EXPECT_EQ(defs[6].lookupKeyFields, "PKIDPERFIL");
+    EXPECT_EQ(defs[6].lookupResultField, "NOME");
+    EXPECT_TRUE(defs[7].internalCalc);
+    EXPECT_EQ(defs[8].editMask, "999.999.999-99");
+    EXPECT_EQ(defs[8].kind, FieldKind::Calculated);
+
+    const struct
+    {
+        const char *declaration;
+        const char *message;
+    } refused[] = {
+        {"ID", "Declaração de campo inválida: ID"},
+        {"ID 12", "Declaração de campo inválida: ID 12"},
+        {"ID inteiro", "Tipo de campo desconhecido: ID inteiro"},
+        {"NOME string(x)", "Tipo de campo desconhecido: NOME string(x)"},
+        {"NOME string(10,2,1)", "Tipo de campo desconhecido: NOME string(10,2,1)"},
+        {"NOME string(10) unico", "Marca de campo desconhecida 'unico' em NOME string(10) unico"},
+        {"P string(5) lookup(cdsP)", "Campo de consulta inválido: P string(5) lookup(cdsP)"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.declaration);
+        try {
+            parseFieldDefs(r.declaration);
+            ADD_FAILURE() << "accepted";
+        } catch (const DataSetError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(r.message));
+        }
+    }
+}
+
 TEST(ClientDataSet, CursorEditAndCalculatedFields)
 {
     auto ds = products();
