@@ -19,6 +19,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/GridExport.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
 #include "screens/ConsultaCliente.h"
 
 #include <QAction>
