@@ -579,7 +579,15 @@ TEST(DatabaseCreation, TheEngineFindsItsIcuAtOnce)
         icuLookups << QFileInfo(m.captured(1)).fileName() + " <- "
                           + QFileInfo(m.captured(2)).fileName();
     }
-    EXPECT_EQ(icuLookups, QStringList{"libicuuc.so.5 <- libbrenta_platform_base.so"});
+#ifdef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer its runtime makes every dlopen on the caller's behalf.
+    const QString loaderOfIcu = "libasan.so";
+#else
+    const QString loaderOfIcu = "libbrenta_platform_base.so";
+#endif
+    ASSERT_EQ(icuLookups.size(), 1) << icuLookups.join(", ").toStdString();
+    EXPECT_TRUE(icuLookups[0].startsWith("libicuuc.so.5 <- " + loaderOfIcu))
+        << icuLookups[0].toStdString();
 
     // Conversions and case through the engine's ICU, in this process as in the tool.
     SqlConnection c("icu");

@@ -8,7 +8,8 @@ using DetachedSignature::Verdict;
 
 TEST(DetachedSignature, OnlyTheKeysOwnSignatureOfExactlyTheseBytesIsValid)
 {
-    const QByteArray pacote = QByteArray("PK\x03\x04 pacote da versão 2.1", 30).repeated(1000);
+    static const char kInicio[] = "PK\x03\x04 pacote da versão 2.1";
+    const QByteArray pacote = QByteArray(kInicio, sizeof kInicio - 1).repeated(1000);
     for (const SigningKey::Type type : {SigningKey::Type::Ed25519, SigningKey::Type::Rsa}) {
         SCOPED_TRACE(type == SigningKey::Type::Ed25519 ? "Ed25519" : "RSA");
         const SigningKey fabricante(type);

@@ -9,6 +9,10 @@
 #include <QLocalSocket>
 #include <QSize>
 #include <QThread>
+#include <dlfcn.h>
+#ifdef __SANITIZE_ADDRESS__
+extern "C" void __asan_init();
+#endif
 #include <signal.h>
 
 Desktop::Desktop() = default;
@@ -81,12 +85,28 @@ bool Desktop::start(QString *error)
     return false;
 }
 
+namespace {
+
+// The libraries to preload into the program: the probe, after AddressSanitizer's runtime in a
+// sanitized build (the runtime refuses to start when another library comes before it).
+QString preloadList(const QString &probeLibrary)
+{
+#ifdef __SANITIZE_ADDRESS__
+    Dl_info runtime{};
+    if (dladdr(reinterpret_cast<void *>(&__asan_init), &runtime) && runtime.dli_fname)
+        return QFile::decodeName(runtime.dli_fname) + QLatin1Char(':') + probeLibrary;
+#endif
+    return probeLibrary;
+}
+
+} // namespace
+
 QProcessEnvironment Desktop::environment(const QString &probeLibrary) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("LD_PRELOAD"), probeLibrary);
+    env.insert(QStringLiteral("LD_PRELOAD"), preloadList(probeLibrary));
     env.insert(QStringLiteral("BRENTA_PROBE_DIR"), m_probes.path());
     // Fixed pixel sizes, as on the shop's screen.
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
