@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -49,6 +50,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 TfPrincipal *fPrincipal = nullptr;
@@ -80,6 +82,31 @@ struct WaitWindow
 
 // The ribbon's tabs with the room around their captions halved: the twelve tabs fit a screen
 // 1366 pixels wide, the last one reached without scroll arrows.
+// Runs the work once, from the event loop, right after the watched window's first paint (and
+// not at all when the context goes first).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *watched, QObject *context, std::function<void()> work)
+        : QObject(watched), m_context(context), m_work(std::move(work))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_work && m_context) {
+            QTimer::singleShot(0, m_context, std::move(m_work));
+            m_work = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
+};
+
 class RibbonTabsStyle : public QProxyStyle
 {
 public:
@@ -108,13 +135,22 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QString::fromLatin1(kTitulo));
     buildWindow();
     buildActions();
-    buildRibbon();
     enableAvailableActions();
     m_beacon = new WindowBeacon(this);
     installScreenHooks();
     // An error of a creation step goes to the application's exception handler; the window
     // still opens.
     Handlers::run([this] { FormCreate(); });
+    finishWindow();
+}
+
+void TfPrincipal::finishWindow()
+{
+    if (m_windowFinished)
+        return;
+    m_windowFinished = true;
+    buildCalendar();
+    buildRibbon();
 }
 
 TfPrincipal::~TfPrincipal()
@@ -235,17 +271,8 @@ void TfPrincipal::buildWindow()
     m_workspace = new QStackedWidget(central);
     m_background = new QWidget(m_workspace);
     m_background->setObjectName(QStringLiteral("pFundo"));
-    auto *background = new QHBoxLayout(m_background);
-    MonthCalendarMenu = new QCalendarWidget(m_background);
-    MonthCalendarMenu->setObjectName(QStringLiteral("MonthCalendarMenu"));
-    MonthCalendarMenu->setGridVisible(true);
-    // Day and month names in Portuguese from the start: the date-format step of the window's
-    // creation does not run when the version check abandons it.
-    MonthCalendarMenu->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    MonthCalendarMenu->setSelectedDate(QDate::currentDate());
-    MonthCalendarMenu->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    background->addStretch();
-    background->addWidget(MonthCalendarMenu, 0, Qt::AlignTop);
+    m_backgroundLayout = new QHBoxLayout(m_background);
+    m_backgroundLayout->addStretch();
 
     JvPageList = new QTabWidget(m_workspace);
     JvPageList->setObjectName(QStringLiteral("JvPageList"));
@@ -311,6 +338,19 @@ void TfPrincipal::buildWindow()
     Timer1Timer();
     // Enter moves to the next control as Tab does, in this window and the screens it hosts.
     installEnterAsTab(this);
+}
+
+void TfPrincipal::buildCalendar()
+{
+    MonthCalendarMenu = new QCalendarWidget(m_background);
+    MonthCalendarMenu->setObjectName(QStringLiteral("MonthCalendarMenu"));
+    MonthCalendarMenu->setGridVisible(true);
+    // Day and month names in Portuguese from the start: the date-format step of the window's
+    // creation does not run when the version check abandons it.
+    MonthCalendarMenu->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    MonthCalendarMenu->setSelectedDate(QDate::currentDate());
+    MonthCalendarMenu->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_backgroundLayout->addWidget(MonthCalendarMenu, 0, Qt::AlignTop);
 }
 
 TThread_AbrirCDS *TfPrincipal::loader() const
@@ -517,8 +557,12 @@ void TfPrincipal::Login_Logout()
         }
     } else {
         TFrmLogin login(this, Acoes);
+        // What is left of the main window is built once the login is on the screen, while it
+        // waits for the user's typing.
+        new AfterFirstPaint(&login, this, [this] { finishWindow(); });
         result = ModalRunner::exec(&login);
     }
+    finishWindow();
     disableUnavailableActions();
     if (result == QDialog::Accepted) {
         const TDadosUsuario usuario = TUsuario::GetInstance()->GetIDUsuario();

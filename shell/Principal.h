@@ -11,6 +11,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -123,6 +124,10 @@ private:
     void installScreenHooks();
     void buildActions();
     void buildRibbon();
+    void buildCalendar();
+    // The ribbon's pages and the calendar, which nothing before the login shows: built while the
+    // login waits for the user (or at the latest once it closes), once.
+    void finishWindow();
     // Actions start enabled when what they open exists; no profile enables the others.
     void enableAvailableActions();
     void disableUnavailableActions();
@@ -160,6 +165,8 @@ private:
     std::vector<QIcon> m_images;
     QList<QLabel *> m_statusPanels;
     QWidget *m_background = nullptr;
+    QHBoxLayout *m_backgroundLayout = nullptr;
+    bool m_windowFinished = false;
     class QStackedWidget *m_workspace = nullptr;
     QLabel *m_ribbonCaption = nullptr;
     WindowBeacon *m_beacon = nullptr;
