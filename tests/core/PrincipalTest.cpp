@@ -25,6 +25,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/AppLifecycle.h"
 
+#include <QCalendarWidget>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -244,6 +245,41 @@ TEST_F(PrincipalTest, CompanyWithSettingsLoadsThemWithoutRestructuring)
     EXPECT_EQ(DMClient->cdsConfiguracoesGerais->fieldByName("ID_EMPRESA")->asInteger(), 1);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(w->pages().isEmpty());
+}
+
+// The login window comes before the ribbon's pages and the calendar are built: they are built
+// once it is on the screen, while it waits for the user, and the window is whole after it.
+TEST_F(PrincipalTest, TheRibbonIsBuiltWhileTheLoginWaitsForTheUser)
+{
+    addSettings(1);
+    int buttonsAtFirst = -1;
+    int buttonsBeforeTyping = -1;
+    bool calendarBeforeTyping = false;
+    const DialogHandler login = onDialog[QStringLiteral("FrmLogin")];
+    onDialog[QStringLiteral("FrmLogin")] = [&](QDialog *d) {
+        // The ribbon's own buttons (its tab bar has scroll buttons of its own).
+        const auto buttons = [] {
+            return int(fPrincipal->RibbonMenu
+                           ->findChildren<QToolButton *>(QRegularExpression("^btn_"))
+                           .size());
+        };
+        buttonsAtFirst = buttons();
+        d->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (buttons() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        buttonsBeforeTyping = buttons();
+        calendarBeforeTyping = fPrincipal->findChild<QCalendarWidget *>("MonthCalendarMenu");
+        return login(d);
+    };
+    TfPrincipal *w = startMainWindow();
+    EXPECT_EQ(buttonsAtFirst, 0);
+    EXPECT_GT(buttonsBeforeTyping, 100);
+    EXPECT_TRUE(calendarBeforeTyping);
+    EXPECT_EQ(int(w->RibbonMenu->findChildren<QToolButton *>(QRegularExpression("^btn_")).size()),
+              buttonsBeforeTyping);
+    EXPECT_EQ(w->MonthCalendarMenu->selectedDate(), QDate::currentDate());
 }
 
 TEST_F(PrincipalTest, WrongPasswordIsRefusedAndCancellingTheLoginEndsTheProgram)
