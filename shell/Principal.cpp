@@ -80,8 +80,6 @@ struct WaitWindow
     void close() { window->close(); }
 };
 
-// The ribbon's tabs with the room around their captions halved: the twelve tabs fit a screen
-// 1366 pixels wide, the last one reached without scroll arrows.
 // Runs the work once, from the event loop, right after the watched window's first paint (and
 // not at all when the context goes first).
 class AfterFirstPaint : public QObject
@@ -107,6 +105,8 @@ private:
     std::function<void()> m_work;
 };
 
+// The ribbon's tabs with the room around their captions halved: the twelve tabs fit a screen
+// 1366 pixels wide, the last one reached without scroll arrows.
 class RibbonTabsStyle : public QProxyStyle
 {
 public:

@@ -47,7 +47,7 @@ public:
     QAction *menuSepararAba;
     QStatusBar *StatusBarMenu;
     QLabel *pDadosEmpresa;
-    QCalendarWidget *MonthCalendarMenu;
+    QCalendarWidget *MonthCalendarMenu = nullptr;
     QTimer *Timer1;
     // The action manager: every ribbon action, named as the profiles name them.
     QList<QAction *> Acoes;
