@@ -116,9 +116,9 @@ public:
     // is in front, the registry closes and reads its lists again. Any may be left empty.
     struct Pagina
     {
-        std::function<void()> mostrar;
-        std::function<void()> navegou;
-        std::function<void()> releListas;
+        std::function<void()> mostrar{};
+        std::function<void()> navegou{};
+        std::function<void()> releListas{};
     };
     void setPagina(QWidget *aba, Pagina pagina);
     // Answered by the invoices page.

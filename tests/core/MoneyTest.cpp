@@ -98,9 +98,10 @@ TEST(Money, APriceTableOfAFewCentsTakesOnlyInstalmentsOfACentOrMore)
     for (const Case &c : cases) {
         EXPECT_EQ(MaximoParcelasPrice(c.valor, c.taxa, c.n), c.cabem)
             << c.valor << " " << c.taxa << " " << c.n;
-        if (c.cabem > 0)
+        if (c.cabem > 0) {
             for (double p : ParcelasPrice(c.valor, c.taxa, c.cabem))
                 EXPECT_GE(p, 0.01) << c.valor << " " << c.taxa;
+        }
     }
     EXPECT_DOUBLE_EQ(ParcelasPrice(0.05, 0, 7).last(), -0.01);
 }

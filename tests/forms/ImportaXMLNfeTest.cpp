@@ -558,7 +558,7 @@ TEST_F(ImportaXMLNfe, AnOversizedFileIsRefusedUnreadAndSeveralNotasShowTheirProg
         int passos;
         QString inicio;
         int feito = 0;
-        QString texto;
+        QString texto{};
     };
     auto janelas = std::make_shared<QList<Janela>>();
     struct Gravadora : UserFeedback::Window

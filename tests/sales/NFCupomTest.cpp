@@ -63,7 +63,7 @@ void pictureOfTheDesktopWarning(QPushButton *button, const QString &name)
     });
     poll.start(20);
     UserInput::clickOn(button);
-    QTest::qWaitFor([&] { return taken; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken; }, 5000)) << "no picture of " << name.toStdString();
     poll.stop();
     Messages::setHandler(scripted);
 }

@@ -1520,8 +1520,9 @@ TEST_F(VendaFiscalTest, AnEmissionWithoutSettingsOrPurposeSaysWhichIsMissing)
         SCOPED_TRACE(c.caso);
         db().execute(QString::fromLatin1(c.sql));
         auto form = abrir();
-        if (QByteArray(c.caso) == "sem finalidade")
+        if (QByteArray(c.caso) == "sem finalidade") {
             EXPECT_EQ(form->cbFinalidade->currentText(), "");
+        }
         messages->clear();
         abertas = 0;
         clicar(*form, form->btnEmitirNFe);
