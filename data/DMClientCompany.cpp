@@ -42,10 +42,10 @@ bool isHostOrAddress(const QString &text)
 bool TDMClient::VerificarConexao()
 {
     UserFeedback::Busy wait;
-    // The start's early attachment goes once this one is made (or has failed).
+    // The start's early attachment goes once this one is made (or has failed), on its own time.
     struct WarmUpEnd
     {
-        ~WarmUpEnd() { EngineWarmUp::finish(); }
+        ~WarmUpEnd() { EngineWarmUp::release(); }
     } warmUpEnd;
     connectionFault = FirebirdConnect::Fault::Other;
     connectionFaultText.clear();

@@ -18,8 +18,14 @@ struct WarmUp
 {
     std::thread thread;
     std::mutex mutex;
-    std::condition_variable released;
+    std::condition_variable releasedSignal;
     bool done = false;
+
+    bool released()
+    {
+        std::lock_guard lock(mutex);
+        return done;
+    }
 };
 
 WarmUp *current = nullptr;
@@ -51,7 +57,7 @@ std::optional<ConnectionParams> localDatabase()
 
 namespace EngineWarmUp {
 
-void start()
+void start(const QStringList &tablesReadFirst)
 {
     if (current)
         return;
@@ -65,19 +71,36 @@ void start()
         return;
     current = new WarmUp;
     WarmUp *w = current;
-    w->thread = std::thread([w, p = *params] {
+    w->thread = std::thread([w, p = *params, tablesReadFirst] {
         SqlConnection warm(QStringLiteral("KORVA_ABERTURA"));
         warm.setParams(p);
         try {
             warm.open();
+            for (const QString &table : tablesReadFirst) {
+                if (w->released())
+                    break;
+                warm.value(QStringLiteral("SELECT FIRST 1 1 FROM ") + table);
+            }
         } catch (...) {
             // Whatever stops this attachment stops the program's own, which says so.
         }
         std::unique_lock lock(w->mutex);
-        w->released.wait(lock, [w] { return w->done; });
+        w->releasedSignal.wait(lock, [w] { return w->done; });
         lock.unlock();
         warm.releaseThreadConnection();
     });
+}
+
+void release()
+{
+    WarmUp *w = current;
+    if (!w)
+        return;
+    {
+        std::lock_guard lock(w->mutex);
+        w->done = true;
+    }
+    w->releasedSignal.notify_one();
 }
 
 void finish()
@@ -85,12 +108,8 @@ void finish()
     WarmUp *w = current;
     if (!w)
         return;
+    release();
     current = nullptr;
-    {
-        std::lock_guard lock(w->mutex);
-        w->done = true;
-    }
-    w->released.notify_one();
     w->thread.join();
     delete w;
 }

@@ -4,6 +4,7 @@
 #include "core/FormSession.h"
 
 #include "shell/Login.h"
+#include "data/EngineWarmUp.h"
 #include "core/NewPasswordDialog.h"
 #include "shell/settings/LocalBancoDados.h"
 #include "core/Mensagem.h"
@@ -389,6 +390,8 @@ void TfPrincipal::FormCreate()
     // A database older than the program is brought to its structure before anything reads
     // it; one made or upgraded by this version is left alone.
     if (SchemaVersion::olderThanProgram(*DMServer->Conexao)) {
+        // No other attachment of this program may be reading while the structure changes.
+        EngineWarmUp::finish();
         runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
                        &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
     }

@@ -244,8 +244,13 @@ int run(const std::vector<Module> &list)
     } catch (const Error &e) {
         Messages::warning(e.message());
     }
-    // The engine attaches to the database beside the building of the modules and windows.
-    EngineWarmUp::start();
+    // The engine attaches to the database beside the building of the modules and windows, and
+    // reads what the connection check, the structure's version, MASTER's password, the login
+    // and the company's choice read first.
+    EngineWarmUp::start({QStringLiteral("EMPRESA"), QStringLiteral("VERSAO"),
+                         QStringLiteral("USUARIO"), QStringLiteral("PERFIL"),
+                         QStringLiteral("PERFIL_PERMISSAO"),
+                         QStringLiteral("CONFIGURACOES_GERAIS")});
 
     std::vector<QPointer<QObject>> created;
     int exitCode = 0;

@@ -12,6 +12,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/EngineWarmUp.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/TopLevelWindows.h"
@@ -81,6 +82,21 @@ TEST_F(StartupTest, TheStartsEarlyAttachmentReachesOnlyAnExistingLocalFileAndGoe
     EngineWarmUp::finish();
     EXPECT_EQ(others(), before);
     EngineWarmUp::finish(); // a second finish finds nothing to do
+
+    // Released, the attachment (with the tables it reads) goes on its own; a finish then only
+    // waits for it.
+    EngineWarmUp::start({"EMPRESA", "USUARIO"});
+    waited.restart();
+    while (others() == before && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(others(), before + 1);
+    EngineWarmUp::release();
+    EngineWarmUp::release();
+    waited.restart();
+    while (others() != before && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(others(), before);
+    EngineWarmUp::finish();
 
     const QString file = QDir(ProgramFolder::path()).filePath("dbxconnections.ini");
     const QString missing = QDir(ProgramFolder::path()).filePath("NAO_HA.FDB");
@@ -162,6 +178,38 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(DMClient, nullptr);
     EXPECT_EQ(DMServer2, nullptr);
     EXPECT_EQ(DMServer, nullptr);
+}
+
+// A database whose structure is older than the program is upgraded at the start, while the
+// start's early attachment (which has read the company, users and profile tables) is still
+// going away: the structure changes once that attachment is gone, and nothing fails.
+TEST_F(ProgramEntryTest, AnOlderStructureIsUpgradedAtTheStartAfterTheEarlyAttachmentIsGone)
+{
+    // The fixture's modules are gone: a connection of the test's own to the program's file.
+    SqlConnection teste(QStringLiteral("TESTE_ESTRUTURA"));
+    ConnectionParams p = TDMServer::firebirdDefaults();
+    p.database = IniFile(QDir(ProgramFolder::path()).filePath("dbxconnections.ini"))
+                     .readString("KORVA", "Database");
+    teste.setParams(p);
+    teste.execute(QStringLiteral("DELETE FROM VERSAO WHERE MODULO = '%1'")
+                      .arg(QLatin1String(SchemaVersion::kModuloEstrutura)));
+    ASSERT_TRUE(SchemaVersion::olderThanProgram(teste));
+    teste.releaseThreadConnection();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
+            return;
+        poll.stop();
+        messages->answerYes();
+        UserInput::clickButtonOf(fPrincipal, fPrincipal->action("ac_sairdosistema"));
+    });
+    poll.start(5);
+
+    EXPECT_EQ(ProgramEntry::run(), 0);
+    EXPECT_TRUE(messages->contains("Estrutura alterada com sucesso."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(teste));
+    teste.releaseThreadConnection();
 }
 
 // Asked to stop (SIGTERM, SIGINT) with the main window shown, the program ends at once,
