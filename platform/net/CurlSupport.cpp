@@ -1,22 +1,213 @@
 #include "platform/net/CurlSupport.h"
 
-#include <mutex>
+#include <dlfcn.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+namespace {
+
+// libcurl's functions, found in the library once it is loaded; the names' types are those of
+// its own declarations.
+struct Library
+{
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_reset) easy_reset = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_mime_init) mime_init = nullptr;
+    decltype(&::curl_mime_free) mime_free = nullptr;
+    decltype(&::curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&::curl_mime_data) mime_data = nullptr;
+    decltype(&::curl_mime_type) mime_type = nullptr;
+    decltype(&::curl_mime_encoder) mime_encoder = nullptr;
+    decltype(&::curl_mime_headers) mime_headers = nullptr;
+    decltype(&::curl_mime_subparts) mime_subparts = nullptr;
+    QString problem;
+};
+
+// The library under its ABI name, loaded by the first caller (whichever thread it runs in)
+// and kept until the program ends.
+const Library &library()
+{
+    static const Library loaded = [] {
+        Library l;
+        void *handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            l.problem = QString::fromLocal8Bit(::dlerror());
+            return l;
+        }
+        const auto find = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(handle, name));
+            if (!function && l.problem.isEmpty())
+                l.problem = QStringLiteral("a função %1 não foi encontrada").arg(QLatin1String(name));
+        };
+        find(l.global_init, "curl_global_init");
+        find(l.easy_init, "curl_easy_init");
+        find(l.easy_cleanup, "curl_easy_cleanup");
+        find(l.easy_reset, "curl_easy_reset");
+        find(l.easy_perform, "curl_easy_perform");
+        find(l.easy_strerror, "curl_easy_strerror");
+        find(l.easy_setopt, "curl_easy_setopt");
+        find(l.easy_getinfo, "curl_easy_getinfo");
+        find(l.slist_append, "curl_slist_append");
+        find(l.slist_free_all, "curl_slist_free_all");
+        find(l.mime_init, "curl_mime_init");
+        find(l.mime_free, "curl_mime_free");
+        find(l.mime_addpart, "curl_mime_addpart");
+        find(l.mime_data, "curl_mime_data");
+        find(l.mime_type, "curl_mime_type");
+        find(l.mime_encoder, "curl_mime_encoder");
+        find(l.mime_headers, "curl_mime_headers");
+        find(l.mime_subparts, "curl_mime_subparts");
+        if (!l.problem.isEmpty()) {
+            // A library without every function is not used at all.
+            Library none;
+            none.problem = l.problem;
+            return none;
+        }
+        if (l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            Library none;
+            none.problem = QStringLiteral("a preparação da biblioteca falhou");
+            return none;
+        }
+        return l;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+namespace Curl {
+
+CURL *easy_init()
+{
+    const Library &l = library();
+    return l.easy_init ? l.easy_init() : nullptr;
+}
+
+void easy_cleanup(CURL *curl)
+{
+    if (const Library &l = library(); l.easy_cleanup)
+        l.easy_cleanup(curl);
+}
+
+void easy_reset(CURL *curl)
+{
+    if (const Library &l = library(); l.easy_reset)
+        l.easy_reset(curl);
+}
+
+CURLcode easy_perform(CURL *curl)
+{
+    const Library &l = library();
+    return l.easy_perform ? l.easy_perform(curl) : CURLE_FAILED_INIT;
+}
+
+const char *easy_strerror(CURLcode code)
+{
+    const Library &l = library();
+    return l.easy_strerror ? l.easy_strerror(code) : "libcurl indisponível";
+}
+
+curl_slist *slist_append(curl_slist *list, const char *text)
+{
+    const Library &l = library();
+    return l.slist_append ? l.slist_append(list, text) : nullptr;
+}
+
+void slist_free_all(curl_slist *list)
+{
+    if (const Library &l = library(); l.slist_free_all)
+        l.slist_free_all(list);
+}
+
+curl_mime *mime_init(CURL *curl)
+{
+    const Library &l = library();
+    return l.mime_init ? l.mime_init(curl) : nullptr;
+}
+
+void mime_free(curl_mime *mime)
+{
+    if (const Library &l = library(); l.mime_free)
+        l.mime_free(mime);
+}
+
+curl_mimepart *mime_addpart(curl_mime *mime)
+{
+    const Library &l = library();
+    return l.mime_addpart ? l.mime_addpart(mime) : nullptr;
+}
+
+CURLcode mime_data(curl_mimepart *part, const char *data, size_t size)
+{
+    const Library &l = library();
+    return l.mime_data ? l.mime_data(part, data, size) : CURLE_FAILED_INIT;
+}
+
+CURLcode mime_type(curl_mimepart *part, const char *type)
+{
+    const Library &l = library();
+    return l.mime_type ? l.mime_type(part, type) : CURLE_FAILED_INIT;
+}
+
+CURLcode mime_encoder(curl_mimepart *part, const char *encoding)
+{
+    const Library &l = library();
+    return l.mime_encoder ? l.mime_encoder(part, encoding) : CURLE_FAILED_INIT;
+}
+
+CURLcode mime_headers(curl_mimepart *part, curl_slist *headers, int takeOwnership)
+{
+    const Library &l = library();
+    return l.mime_headers ? l.mime_headers(part, headers, takeOwnership) : CURLE_FAILED_INIT;
+}
+
+CURLcode mime_subparts(curl_mimepart *part, curl_mime *subparts)
+{
+    const Library &l = library();
+    return l.mime_subparts ? l.mime_subparts(part, subparts) : CURLE_FAILED_INIT;
+}
+
+namespace detail {
+
+SetOpt setopt()
+{
+    return library().easy_setopt;
+}
+
+GetInfo getinfo()
+{
+    return library().easy_getinfo;
+}
+
+} // namespace detail
+
+} // namespace Curl
+
 namespace CurlSupport {
 
-Handle::Handle()
+QString loadProblem()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_curl = curl_easy_init();
+    const QString problem = library().problem;
+    return problem.isEmpty()
+        ? QString()
+        : QStringLiteral(" A biblioteca de rede (libcurl) não pôde ser carregada: %1.").arg(problem);
 }
+
+Handle::Handle() : m_curl(Curl::easy_init()) {}
 
 Handle::~Handle()
 {
     if (m_curl)
-        curl_easy_cleanup(m_curl);
+        Curl::easy_cleanup(m_curl);
 }
 
 CURLcode addAuthorities(CURL *, void *sslContext, void *file)

@@ -59,37 +59,38 @@ void FtpClient::prepare(const QString &path)
 {
     CURL *curl = m_handle.get();
     if (!curl)
-        throw Error(QStringLiteral("Não foi possível preparar a conexão FTP."));
-    curl_easy_reset(curl);
+        throw Error(QStringLiteral("Não foi possível preparar a conexão FTP.")
+                    + CurlSupport::loadProblem());
+    Curl::easy_reset(curl);
     const QByteArray address = url(path);
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    Curl::easy_setopt(curl, CURLOPT_URL, address.constData());
+    Curl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    Curl::easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    Curl::easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     // Passive mode: EPSV first, PASV when the server does not know it.
-    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
+    Curl::easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
     if (!m_settings.passive)
-        curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+        Curl::easy_setopt(curl, CURLOPT_FTPPORT, "-");
     // The path goes whole in each command, without changing folders.
-    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT,
+    Curl::easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    Curl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_settings.connectTimeoutMs));
+    Curl::easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT,
                      long(qMax(1, m_settings.idleTimeoutMs / 1000)));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(qMax(1, m_settings.idleTimeoutMs / 1000)));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl::easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl::easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(qMax(1, m_settings.idleTimeoutMs / 1000)));
+    Curl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     m_errorBuffer[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    Curl::easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    Curl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
 }
 
 void FtpClient::fail(CURLcode code) const
 {
     QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
     if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(code));
+        detail = QString::fromUtf8(Curl::easy_strerror(code));
     throw Error(CurlSupport::explain(code, detail));
 }
 
@@ -98,8 +99,8 @@ void FtpClient::connectToServer()
     prepare(QString());
     CURL *curl = m_handle.get();
     // A look at the login folder: login, and nothing is transferred.
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    const CURLcode rc = curl_easy_perform(curl);
+    Curl::easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    const CURLcode rc = Curl::easy_perform(curl);
     if (rc != CURLE_OK)
         fail(rc);
 }
@@ -108,12 +109,12 @@ qint64 FtpClient::size(const QString &path)
 {
     prepare(path);
     CURL *curl = m_handle.get();
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    const CURLcode rc = curl_easy_perform(curl);
+    Curl::easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    const CURLcode rc = Curl::easy_perform(curl);
     if (rc != CURLE_OK)
         fail(rc);
     curl_off_t length = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    Curl::easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0)
         throw Error(QStringLiteral("O servidor não informou o tamanho de \"%1\".").arg(path));
     return qint64(length);
@@ -135,14 +136,14 @@ qint64 FtpClient::download(const QString &path, const QString &localFile, qint64
         t.progress = &progress;
         prepare(path);
         CURL *curl = m_handle.get();
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+        Curl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+        Curl::easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+        Curl::easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        Curl::easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
+        Curl::easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
         if (t.offset > 0)
-            curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(t.offset));
-        rc = curl_easy_perform(curl);
+            Curl::easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(t.offset));
+        rc = Curl::easy_perform(curl);
         file.flush();
         if (t.writeFailed)
             throw Error(QStringLiteral("Não foi possível gravar \"%1\": %2")

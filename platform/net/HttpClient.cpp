@@ -134,7 +134,8 @@ HttpClient::Response HttpClient::perform(const Request &request)
     Handle handle;
     CURL *curl = handle.get();
     if (!curl) {
-        response.error = QStringLiteral("Não foi possível preparar a requisição HTTP.");
+        response.error = QStringLiteral("Não foi possível preparar a requisição HTTP.")
+            + CurlSupport::loadProblem();
         return response;
     }
     const QByteArray urlBytes = request.url.toUtf8();
@@ -148,75 +149,75 @@ HttpClient::Response HttpClient::perform(const Request &request)
     Sink sink{&response.body};
     curl_slist *headers = nullptr;
     for (const QByteArray &h : request.headers)
-        headers = curl_slist_append(headers, h.constData());
+        headers = Curl::slist_append(headers, h.constData());
 
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl::easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    Curl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl::easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+        Curl::easy_setopt(curl, CURLOPT_POST, 1L);
+        Curl::easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        Curl::easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+        Curl::easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     } else {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        Curl::easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
     if (headers)
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        Curl::easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    Curl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    Curl::easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (!agent.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
+        Curl::easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
     if (request.maxRedirects > 0) {
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+        Curl::easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl::easy_setopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
     }
     if (request.timeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+        Curl::easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
     if (request.connectTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+        Curl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     if (request.idleTimeoutMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
+        Curl::easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl::easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
                          long((request.idleTimeoutMs + 999) / 1000));
     }
 
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, request.verifyServer ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, request.verifyServer ? 2L : 0L);
+    Curl::easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, request.verifyServer ? 1L : 0L);
+    Curl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, request.verifyServer ? 2L : 0L);
     if (!caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
+        Curl::easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+        Curl::easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
     }
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, tlsVersion(request.tlsVersion));
+    Curl::easy_setopt(curl, CURLOPT_SSLVERSION, tlsVersion(request.tlsVersion));
     if (!request.clientPkcs12.isEmpty()) {
         curl_blob blob{const_cast<char *>(request.clientPkcs12.constData()),
                        size_t(request.clientPkcs12.size()), CURL_BLOB_COPY};
-        curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
-        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
-        curl_easy_setopt(curl, CURLOPT_KEYPASSWD, password.constData());
+        Curl::easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
+        Curl::easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
+        Curl::easy_setopt(curl, CURLOPT_KEYPASSWD, password.constData());
     }
 
     if (!proxy.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+        Curl::easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
         if (request.proxyPort > 0)
-            curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(request.proxyPort));
+            Curl::easy_setopt(curl, CURLOPT_PROXYPORT, long(request.proxyPort));
         if (!proxyUser.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+            Curl::easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            Curl::easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
         }
     }
     if (request.abort) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA,
+        Curl::easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        Curl::easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
+        Curl::easy_setopt(curl, CURLOPT_XFERINFODATA,
                          const_cast<std::atomic<bool> *>(request.abort));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode code = Curl::easy_perform(curl);
+    Curl::slist_free_all(headers);
+    Curl::easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     response.transportCode = int(code);
     if (code != CURLE_OK) {
         QString reason;
@@ -226,7 +227,7 @@ HttpClient::Response HttpClient::perform(const Request &request)
             reason = QStringLiteral("Conexão foi abortada");
         else
             reason = explain(code, QString::fromUtf8(errorText[0] ? errorText
-                                                                  : curl_easy_strerror(code)));
+                                                                  : Curl::easy_strerror(code)));
         response.error = QStringLiteral("Falha na requisição a %1: %2")
                              .arg(shownAddress(request.url), reason);
         response.body.clear();
@@ -269,23 +270,23 @@ bool HttpClient::canConnect(const QString &url, int timeoutMs)
         return false;
     const std::string resolved =
         host + ':' + std::to_string(target.port()) + ':' + address;
-    curl_slist *resolve = curl_slist_append(nullptr, resolved.c_str());
+    curl_slist *resolve = Curl::slist_append(nullptr, resolved.c_str());
 
     Handle handle;
     CURL *curl = handle.get();
     if (!curl) {
-        curl_slist_free_all(resolve);
+        Curl::slist_free_all(resolve);
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, targetBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, left);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, left);
-    const bool connected = curl_easy_perform(curl) == CURLE_OK;
-    curl_easy_setopt(curl, CURLOPT_RESOLVE, nullptr);
-    curl_slist_free_all(resolve);
+    Curl::easy_setopt(curl, CURLOPT_URL, targetBytes.constData());
+    Curl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    Curl::easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    Curl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl::easy_setopt(curl, CURLOPT_RESOLVE, resolve);
+    Curl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, left);
+    Curl::easy_setopt(curl, CURLOPT_TIMEOUT_MS, left);
+    const bool connected = Curl::easy_perform(curl) == CURLE_OK;
+    Curl::easy_setopt(curl, CURLOPT_RESOLVE, nullptr);
+    Curl::slist_free_all(resolve);
     return connected;
 }

@@ -95,18 +95,18 @@ QByteArray contentTypeOf(const MailAttachment &a)
 
 struct MimeDeleter
 {
-    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
+    void operator()(curl_mime *mime) const { Curl::mime_free(mime); }
 };
 struct ListDeleter
 {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { Curl::slist_free_all(list); }
 };
 using MimePtr = std::unique_ptr<curl_mime, MimeDeleter>;
 using ListPtr = std::unique_ptr<curl_slist, ListDeleter>;
 
 void append(ListPtr &list, const QByteArray &line)
 {
-    curl_slist *grown = curl_slist_append(list.get(), line.constData());
+    curl_slist *grown = Curl::slist_append(list.get(), line.constData());
     if (!grown)
         throw Error(QStringLiteral("Sem memória para montar o e-mail."));
     list.release();
@@ -121,14 +121,14 @@ void addTextPart(curl_mime *mime, const QString &text, const char *type,
     const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
     const QByteArray fullType = QByteArray(type) + "; charset="
                                 + (latin1 ? QByteArray("ISO-8859-1") : QByteArray("UTF-8"));
-    curl_mimepart *part = curl_mime_addpart(mime);
-    curl_mime_data(part, bytes.constData(), size_t(bytes.size()));
-    curl_mime_type(part, fullType.constData());
-    curl_mime_encoder(part, "quoted-printable");
+    curl_mimepart *part = Curl::mime_addpart(mime);
+    Curl::mime_data(part, bytes.constData(), size_t(bytes.size()));
+    Curl::mime_type(part, fullType.constData());
+    Curl::mime_encoder(part, "quoted-printable");
     if (!message.bodyDescription.trimmed().isEmpty()) {
         const QByteArray header = "Content-Description: "
                                   + SmtpClient::encodeHeaderText(message.bodyDescription);
-        curl_mime_headers(part, curl_slist_append(nullptr, header.constData()), 1);
+        Curl::mime_headers(part, Curl::slist_append(nullptr, header.constData()), 1);
     }
 }
 
@@ -169,42 +169,42 @@ void setConnection(CURL *curl, const SmtpClient::Settings &settings, const QByte
 {
     if (!settings.connectTo.trimmed().isEmpty()) {
         append(connectTo, "::" + settings.connectTo.trimmed().toLatin1());
-        curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
+        Curl::easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
     }
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    Curl::easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    Curl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    Curl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     // STARTTLS is asked for whenever the server offers it. Only without a login may a server
     // that does not offer it get the message in clear: libcurl's "try" mode would go on to
     // AUTH in clear, so a login requires TLS, and the refusal comes before any AUTH.
     switch (settings.security) {
     case SmtpClient::Security::StartTls:
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        Curl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         break;
     case SmtpClient::Security::StartTlsWhenOffered:
-        curl_easy_setopt(curl, CURLOPT_USE_SSL,
+        Curl::easy_setopt(curl, CURLOPT_USE_SSL,
                          long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
         break;
     case SmtpClient::Security::ImplicitTls:
         break;
     }
     if (settings.minimumTls12)
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyServer ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyServer ? 2L : 0L);
+        Curl::easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    Curl::easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyServer ? 1L : 0L);
+    Curl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyServer ? 2L : 0L);
     if (!caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, CurlSupport::addAuthorities);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
+        Curl::easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, CurlSupport::addAuthorities);
+        Curl::easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
     }
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        Curl::easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        Curl::easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
     if (settings.connectTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
+        Curl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
     if (settings.timeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
+        Curl::easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
 }
 
 QUrl serverUrl(const SmtpClient::Settings &settings, const QString &host, int &port)
@@ -239,7 +239,7 @@ SmtpClient::Failure failureOf(CURLcode code, const char *errorText, const QStrin
             reason += QLatin1Char(' ') + settings.tlsSetting.trimmed();
     } else {
         const QString detail =
-            QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+            QString::fromUtf8(errorText[0] ? errorText : Curl::easy_strerror(code));
         reason = CurlSupport::explain(code, detail);
     }
     return SmtpClient::Failure(kindOf(code),
@@ -314,7 +314,8 @@ void SmtpClient::send(const Settings &settings, const MailMessage &message)
     CurlSupport::Handle handle;
     CURL *curl = handle.get();
     if (!curl)
-        throw Error(QStringLiteral("Não foi possível preparar o envio do e-mail."));
+        throw Error(QStringLiteral("Não foi possível preparar o envio do e-mail.")
+                    + CurlSupport::loadProblem());
 
     int port = 0;
     const QUrl url = serverUrl(settings, host, port);
@@ -348,41 +349,41 @@ void SmtpClient::send(const Settings &settings, const MailMessage &message)
                             + message.readReceiptTo.trimmed().toLatin1() + ">");
     }
 
-    MimePtr mime(curl_mime_init(curl));
+    MimePtr mime(Curl::mime_init(curl));
     if (!message.text.isEmpty() && !message.html.isEmpty()) {
-        curl_mime *alternative = curl_mime_init(curl);
+        curl_mime *alternative = Curl::mime_init(curl);
         addTextPart(alternative, message.text, "text/plain", message);
         addTextPart(alternative, message.html, "text/html", message);
-        curl_mimepart *part = curl_mime_addpart(mime.get());
-        curl_mime_subparts(part, alternative);
-        curl_mime_type(part, "multipart/alternative");
+        curl_mimepart *part = Curl::mime_addpart(mime.get());
+        Curl::mime_subparts(part, alternative);
+        Curl::mime_type(part, "multipart/alternative");
     } else if (!message.html.isEmpty()) {
         addTextPart(mime.get(), message.html, "text/html", message);
     } else {
         addTextPart(mime.get(), message.text, "text/plain", message);
     }
     for (const MailAttachment &a : message.attachments) {
-        curl_mimepart *part = curl_mime_addpart(mime.get());
-        curl_mime_data(part, a.data.constData(), size_t(a.data.size()));
-        curl_mime_type(part, contentTypeOf(a).constData());
-        curl_mime_encoder(part, "base64");
-        curl_slist *partHeaders = curl_slist_append(nullptr, dispositionOf(a).constData());
+        curl_mimepart *part = Curl::mime_addpart(mime.get());
+        Curl::mime_data(part, a.data.constData(), size_t(a.data.size()));
+        Curl::mime_type(part, contentTypeOf(a).constData());
+        Curl::mime_encoder(part, "base64");
+        curl_slist *partHeaders = Curl::slist_append(nullptr, dispositionOf(a).constData());
         if (!a.description.trimmed().isEmpty()) {
-            partHeaders = curl_slist_append(
+            partHeaders = Curl::slist_append(
                 partHeaders, ("Content-Description: " + encodeHeaderText(a.description)).constData());
         }
-        curl_mime_headers(part, partHeaders, 1);
+        Curl::mime_headers(part, partHeaders, 1);
     }
 
     char errorText[CURL_ERROR_SIZE] = {};
     ListPtr connectTo;
     setConnection(curl, settings, urlBytes, user, password, caFile, errorText, connectTo);
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, fromBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+    Curl::easy_setopt(curl, CURLOPT_MAIL_FROM, fromBytes.constData());
+    Curl::easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
+    Curl::easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    Curl::easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Curl::easy_perform(curl);
     if (code != CURLE_OK) {
         throw failureOf(code, errorText,
                         QStringLiteral("Falha ao enviar o e-mail pelo servidor %1:%2").arg(host).arg(port),
@@ -398,7 +399,8 @@ void SmtpClient::login(const Settings &settings)
     CurlSupport::Handle handle;
     CURL *curl = handle.get();
     if (!curl)
-        throw Error(QStringLiteral("Não foi possível preparar a conexão com o servidor SMTP."));
+        throw Error(QStringLiteral("Não foi possível preparar a conexão com o servidor SMTP.")
+                    + CurlSupport::loadProblem());
     int port = 0;
     const QByteArray urlBytes = serverUrl(settings, host, port).toEncoded();
     const QByteArray user = settings.user.toUtf8();
@@ -408,8 +410,8 @@ void SmtpClient::login(const Settings &settings)
     ListPtr connectTo;
     setConnection(curl, settings, urlBytes, user, password, caFile, errorText, connectTo);
     // The connection phase of SMTP ends after the greeting, EHLO, STARTTLS and the login.
-    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-    const CURLcode code = curl_easy_perform(curl);
+    Curl::easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode code = Curl::easy_perform(curl);
     if (code != CURLE_OK) {
         throw failureOf(code, errorText,
                         QStringLiteral("Falha ao conectar ao servidor %1:%2").arg(host).arg(port),
