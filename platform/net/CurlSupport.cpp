@@ -82,98 +82,100 @@ const Library &library()
     return loaded;
 }
 
+// Calls libcurl's function with the arguments, or answers `otherwise` when the library is not
+// there.
+template <auto Function, typename Result, typename... Args>
+Result callOr(Result otherwise, Args... args)
+{
+    const Library &l = library();
+    return l.*Function ? (l.*Function)(args...) : otherwise;
+}
+
+template <auto Function, typename... Args>
+void callIfLoaded(Args... args)
+{
+    const Library &l = library();
+    if (l.*Function)
+        (l.*Function)(args...);
+}
+
 } // namespace
 
 namespace Curl {
 
 CURL *easy_init()
 {
-    const Library &l = library();
-    return l.easy_init ? l.easy_init() : nullptr;
+    return callOr<&Library::easy_init>(static_cast<CURL *>(nullptr));
 }
 
 void easy_cleanup(CURL *curl)
 {
-    if (const Library &l = library(); l.easy_cleanup)
-        l.easy_cleanup(curl);
+    callIfLoaded<&Library::easy_cleanup>(curl);
 }
 
 void easy_reset(CURL *curl)
 {
-    if (const Library &l = library(); l.easy_reset)
-        l.easy_reset(curl);
+    callIfLoaded<&Library::easy_reset>(curl);
 }
 
 CURLcode easy_perform(CURL *curl)
 {
-    const Library &l = library();
-    return l.easy_perform ? l.easy_perform(curl) : CURLE_FAILED_INIT;
+    return callOr<&Library::easy_perform>(CURLE_FAILED_INIT, curl);
 }
 
 const char *easy_strerror(CURLcode code)
 {
-    const Library &l = library();
-    return l.easy_strerror ? l.easy_strerror(code) : "libcurl indisponível";
+    return callOr<&Library::easy_strerror>("libcurl indisponível", code);
 }
 
 curl_slist *slist_append(curl_slist *list, const char *text)
 {
-    const Library &l = library();
-    return l.slist_append ? l.slist_append(list, text) : nullptr;
+    return callOr<&Library::slist_append>(static_cast<curl_slist *>(nullptr), list, text);
 }
 
 void slist_free_all(curl_slist *list)
 {
-    if (const Library &l = library(); l.slist_free_all)
-        l.slist_free_all(list);
+    callIfLoaded<&Library::slist_free_all>(list);
 }
 
 curl_mime *mime_init(CURL *curl)
 {
-    const Library &l = library();
-    return l.mime_init ? l.mime_init(curl) : nullptr;
+    return callOr<&Library::mime_init>(static_cast<curl_mime *>(nullptr), curl);
 }
 
 void mime_free(curl_mime *mime)
 {
-    if (const Library &l = library(); l.mime_free)
-        l.mime_free(mime);
+    callIfLoaded<&Library::mime_free>(mime);
 }
 
 curl_mimepart *mime_addpart(curl_mime *mime)
 {
-    const Library &l = library();
-    return l.mime_addpart ? l.mime_addpart(mime) : nullptr;
+    return callOr<&Library::mime_addpart>(static_cast<curl_mimepart *>(nullptr), mime);
 }
 
 CURLcode mime_data(curl_mimepart *part, const char *data, size_t size)
 {
-    const Library &l = library();
-    return l.mime_data ? l.mime_data(part, data, size) : CURLE_FAILED_INIT;
+    return callOr<&Library::mime_data>(CURLE_FAILED_INIT, part, data, size);
 }
 
 CURLcode mime_type(curl_mimepart *part, const char *type)
 {
-    const Library &l = library();
-    return l.mime_type ? l.mime_type(part, type) : CURLE_FAILED_INIT;
+    return callOr<&Library::mime_type>(CURLE_FAILED_INIT, part, type);
 }
 
 CURLcode mime_encoder(curl_mimepart *part, const char *encoding)
 {
-    const Library &l = library();
-    return l.mime_encoder ? l.mime_encoder(part, encoding) : CURLE_FAILED_INIT;
+    return callOr<&Library::mime_encoder>(CURLE_FAILED_INIT, part, encoding);
 }
 
 CURLcode mime_headers(curl_mimepart *part, curl_slist *headers, int takeOwnership)
 {
-    const Library &l = library();
-    return l.mime_headers ? l.mime_headers(part, headers, takeOwnership) : CURLE_FAILED_INIT;
+    return callOr<&Library::mime_headers>(CURLE_FAILED_INIT, part, headers, takeOwnership);
 }
 
 CURLcode mime_subparts(curl_mimepart *part, curl_mime *subparts)
 {
-    const Library &l = library();
-    return l.mime_subparts ? l.mime_subparts(part, subparts) : CURLE_FAILED_INIT;
+    return callOr<&Library::mime_subparts>(CURLE_FAILED_INIT, part, subparts);
 }
 
 namespace detail {
