@@ -21,8 +21,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/sendfile.h>
-#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -133,40 +131,6 @@ QString stampPath(const QString &templateFile)
     return templateFile + QStringLiteral(".versao");
 }
 
-// A plain copy of the file, made by the kernel, readable and writable by its owner and group.
-// It is not synced here: the new database is synced whole, with the engine's changes, before
-// it takes its name.
-bool copyFile(const QString &source, const QString &target)
-{
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    const int out = ::open(QFile::encodeName(target).constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    struct stat st = {};
-    bool ok = ::fstat(in, &st) == 0;
-    off_t left = ok ? st.st_size : 0;
-    while (ok && left > 0) {
-        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
-        // Where the file systems cannot copy between them, the data goes through the kernel.
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
-            n = ::sendfile(out, in, nullptr, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        left -= ok ? n : 0;
-    }
-    // The umask may have taken the group's rights away.
-    ok = ok && ::fchmod(out, 0660) == 0;
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    return ok;
-}
-
 // Copies the template to `part` when it is there and was made by this build's upgrade.
 bool copyTemplate(const QString &part)
 {
@@ -176,10 +140,12 @@ bool copyTemplate(const QString &part)
         || stamp.readAll().trimmed() != templateStamp())
         return false;
     QFile::remove(part);
-    if (!copyFile(source, part)) {
+    if (!QFile::copy(source, part)) {
         QFile::remove(part);
         return false;
     }
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                    | QFile::WriteGroup);
     return true;
 }
 
