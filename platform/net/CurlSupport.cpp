@@ -1,6 +1,7 @@
 #include "platform/net/CurlSupport.h"
 
-#include <dlfcn.h>
+#include "platform/os/LateLibrary.h"
+
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
@@ -37,44 +38,33 @@ const Library &library()
 {
     static const Library loaded = [] {
         Library l;
-        void *handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            l.problem = QString::fromLocal8Bit(::dlerror());
-            return l;
-        }
-        const auto find = [&](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(handle, name));
-            if (!function && l.problem.isEmpty())
-                l.problem = QStringLiteral("a função %1 não foi encontrada").arg(QLatin1String(name));
-        };
-        find(l.global_init, "curl_global_init");
-        find(l.easy_init, "curl_easy_init");
-        find(l.easy_cleanup, "curl_easy_cleanup");
-        find(l.easy_reset, "curl_easy_reset");
-        find(l.easy_perform, "curl_easy_perform");
-        find(l.easy_strerror, "curl_easy_strerror");
-        find(l.easy_setopt, "curl_easy_setopt");
-        find(l.easy_getinfo, "curl_easy_getinfo");
-        find(l.slist_append, "curl_slist_append");
-        find(l.slist_free_all, "curl_slist_free_all");
-        find(l.mime_init, "curl_mime_init");
-        find(l.mime_free, "curl_mime_free");
-        find(l.mime_addpart, "curl_mime_addpart");
-        find(l.mime_data, "curl_mime_data");
-        find(l.mime_type, "curl_mime_type");
-        find(l.mime_encoder, "curl_mime_encoder");
-        find(l.mime_headers, "curl_mime_headers");
-        find(l.mime_subparts, "curl_mime_subparts");
-        if (!l.problem.isEmpty()) {
-            // A library without every function is not used at all.
-            Library none;
-            none.problem = l.problem;
+        LateLibrary curl("libcurl.so.4");
+        curl.find(l.global_init, "curl_global_init");
+        curl.find(l.easy_init, "curl_easy_init");
+        curl.find(l.easy_cleanup, "curl_easy_cleanup");
+        curl.find(l.easy_reset, "curl_easy_reset");
+        curl.find(l.easy_perform, "curl_easy_perform");
+        curl.find(l.easy_strerror, "curl_easy_strerror");
+        curl.find(l.easy_setopt, "curl_easy_setopt");
+        curl.find(l.easy_getinfo, "curl_easy_getinfo");
+        curl.find(l.slist_append, "curl_slist_append");
+        curl.find(l.slist_free_all, "curl_slist_free_all");
+        curl.find(l.mime_init, "curl_mime_init");
+        curl.find(l.mime_free, "curl_mime_free");
+        curl.find(l.mime_addpart, "curl_mime_addpart");
+        curl.find(l.mime_data, "curl_mime_data");
+        curl.find(l.mime_type, "curl_mime_type");
+        curl.find(l.mime_encoder, "curl_mime_encoder");
+        curl.find(l.mime_headers, "curl_mime_headers");
+        curl.find(l.mime_subparts, "curl_mime_subparts");
+        // A library without every function is not used at all.
+        Library none;
+        if (!curl.complete()) {
+            none.problem = curl.problem();
             return none;
         }
         if (l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            Library none;
-            none.problem = QStringLiteral("a preparação da biblioteca falhou");
+            none.problem = QStringLiteral("a preparação da biblioteca libcurl falhou");
             return none;
         }
         return l;
@@ -201,7 +191,7 @@ QString loadProblem()
     const QString problem = library().problem;
     return problem.isEmpty()
         ? QString()
-        : QStringLiteral(" A biblioteca de rede (libcurl) não pôde ser carregada: %1.").arg(problem);
+        : QStringLiteral(" A rede não pôde ser usada: %1.").arg(problem);
 }
 
 Handle::Handle() : m_curl(Curl::easy_init()) {}

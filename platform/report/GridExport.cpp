@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
+#include "platform/os/LateLibrary.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 
@@ -412,6 +413,47 @@ bool isDateField(const Field *field)
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
 }
 
+// libxlsxwriter (and the zip library under it), loaded at the first workbook written; the
+// names' types are those of its own declarations.
+struct Xlsx
+{
+    decltype(&::workbook_new) workbookNew = nullptr;
+    decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&::workbook_add_format) addFormat = nullptr;
+    decltype(&::workbook_close) close = nullptr;
+    decltype(&::format_set_bold) setBold = nullptr;
+    decltype(&::format_set_num_format) setNumFormat = nullptr;
+    decltype(&::worksheet_write_string) writeString = nullptr;
+    decltype(&::worksheet_write_number) writeNumber = nullptr;
+    decltype(&::lxw_strerror) errorText = nullptr;
+    decltype(&::lxw_datetime_to_excel_datetime) excelDateTime = nullptr;
+    QString problem;
+};
+
+const Xlsx &xlsx()
+{
+    static const Xlsx loaded = [] {
+        Xlsx x;
+        LateLibrary library("libxlsxwriter.so.4");
+        library.find(x.workbookNew, "workbook_new");
+        library.find(x.addWorksheet, "workbook_add_worksheet");
+        library.find(x.addFormat, "workbook_add_format");
+        library.find(x.close, "workbook_close");
+        library.find(x.setBold, "format_set_bold");
+        library.find(x.setNumFormat, "format_set_num_format");
+        library.find(x.writeString, "worksheet_write_string");
+        library.find(x.writeNumber, "worksheet_write_number");
+        library.find(x.errorText, "lxw_strerror");
+        library.find(x.excelDateTime, "lxw_datetime_to_excel_datetime");
+        if (library.complete())
+            return x;
+        Xlsx none;
+        none.problem = library.problem();
+        return none;
+    }();
+    return loaded;
+}
+
 // The workbook's number for a date, a date and time or a time of day (the fraction of a day);
 // false for what it cannot hold (dates before 1900).
 bool workbookDate(const Field *field, const QVariant &value, double &out)
@@ -432,7 +474,7 @@ bool workbookDate(const Field *field, const QVariant &value, double &out)
     const QTime t = dt.time();
     lxw_datetime when = {d.year(), d.month(), d.day(), t.hour(), t.minute(),
                          t.second() + t.msec() / 1000.0};
-    out = lxw_datetime_to_excel_datetime(&when);
+    out = xlsx().excelDateTime(&when);
     return true;
 }
 
@@ -442,40 +484,44 @@ public:
     // Writes to path; messages name the file as the user chose it.
     Workbook(const QString &path, const QString &shownName) : m_shownName(shownName)
     {
-        m_book = workbook_new(QFile::encodeName(path).constData());
+        if (!xlsx().problem.isEmpty()) {
+            throw Error(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
+                            .arg(shownPath(m_shownName), xlsx().problem));
+        }
+        m_book = xlsx().workbookNew(QFile::encodeName(path).constData());
         if (!m_book)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
-        m_sheet = workbook_add_worksheet(m_book, "Planilha1");
+        m_sheet = xlsx().addWorksheet(m_book, "Planilha1");
     }
     ~Workbook()
     {
         if (m_book)
-            workbook_close(m_book);
+            xlsx().close(m_book);
     }
 
     lxw_format *format(const QString &numberFormat, bool bold = false)
     {
         if (numberFormat.isEmpty() && !bold)
             return nullptr;
-        lxw_format *f = workbook_add_format(m_book);
+        lxw_format *f = xlsx().addFormat(m_book);
         if (bold)
-            format_set_bold(f);
+            xlsx().setBold(f);
         if (!numberFormat.isEmpty())
-            format_set_num_format(f, numberFormat.toUtf8().constData());
+            xlsx().setNumFormat(f, numberFormat.toUtf8().constData());
         return f;
     }
     void text(int row, int column, const QString &value, lxw_format *format = nullptr)
     {
-        check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column),
+        check(xlsx().writeString(m_sheet, lxw_row_t(row), lxw_col_t(column),
                                      value.toUtf8().constData(), format));
     }
     void number(int row, int column, double value, lxw_format *format)
     {
-        check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format));
+        check(xlsx().writeNumber(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format));
     }
     void close()
     {
-        const lxw_error result = workbook_close(m_book);
+        const lxw_error result = xlsx().close(m_book);
         m_book = nullptr;
         check(result);
     }
@@ -489,7 +535,7 @@ private:
     [[noreturn]] void fail(lxw_error result)
     {
         throw Error(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                        .arg(shownPath(m_shownName), QString::fromUtf8(lxw_strerror(result))));
+                        .arg(shownPath(m_shownName), QString::fromUtf8(xlsx().errorText(result))));
     }
 
     QString m_shownName;
