@@ -1,0 +1,46 @@
+#include "support/LoopbackPeer.h"
+#include "support/TestPki.h"
+
+#include "platform/net/HttpClient.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <openssl/ssl.h>
+
+// A server that takes the TLS handshake and the first bytes of a request, then hangs up while
+// the client is still sending its body: the request ends with an error, and the process goes on
+// (a write to the closed connection must not end it with SIGPIPE).
+TEST(HttpClientTest, APeerThatHangsUpWhileTheBodyIsSentFailsTheRequestNotTheProgram)
+{
+    const TestPki::Files &pki = TestPki::files();
+    SSL_CTX *context = SSL_CTX_new(TLS_server_method());
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(SSL_CTX_use_certificate_chain_file(context, QFile::encodeName(pki.serverCert)), 1);
+    ASSERT_EQ(SSL_CTX_use_PrivateKey_file(context, QFile::encodeName(pki.serverKey),
+                                          SSL_FILETYPE_PEM),
+              1);
+    loopback::AcceptLoop peer;
+    peer.start([context](int client) {
+        SSL *ssl = SSL_new(context);
+        SSL_set_fd(ssl, client);
+        if (SSL_accept(ssl) == 1) {
+            char head[1024];
+            SSL_read(ssl, head, sizeof head);
+        }
+        SSL_free(ssl); // the loop closes the connection
+    });
+
+    HttpClient::Request request;
+    request.method = "POST";
+    request.url = QStringLiteral("https://127.0.0.1:%1/recepcao").arg(peer.port());
+    request.body = QByteArray(16 * 1024 * 1024, 'x');
+    request.caBundleFile = pki.caCert;
+    request.timeoutMs = 30000;
+    const HttpClient::Response response = HttpClient::perform(request);
+    peer.stop();
+    SSL_CTX_free(context);
+
+    EXPECT_FALSE(response.ok);
+    EXPECT_FALSE(response.error.isEmpty());
+}
