@@ -1,6 +1,6 @@
 #include "platform/net/CurlSupport.h"
 
-#include "platform/os/LateLibrary.h"
+#include "platform/devices/DynamicLibrary.h"
 
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
@@ -38,29 +38,31 @@ const Library &library()
 {
     static const Library loaded = [] {
         Library l;
-        LateLibrary curl("libcurl.so.4");
-        curl.find(l.global_init, "curl_global_init");
-        curl.find(l.easy_init, "curl_easy_init");
-        curl.find(l.easy_cleanup, "curl_easy_cleanup");
-        curl.find(l.easy_reset, "curl_easy_reset");
-        curl.find(l.easy_perform, "curl_easy_perform");
-        curl.find(l.easy_strerror, "curl_easy_strerror");
-        curl.find(l.easy_setopt, "curl_easy_setopt");
-        curl.find(l.easy_getinfo, "curl_easy_getinfo");
-        curl.find(l.slist_append, "curl_slist_append");
-        curl.find(l.slist_free_all, "curl_slist_free_all");
-        curl.find(l.mime_init, "curl_mime_init");
-        curl.find(l.mime_free, "curl_mime_free");
-        curl.find(l.mime_addpart, "curl_mime_addpart");
-        curl.find(l.mime_data, "curl_mime_data");
-        curl.find(l.mime_type, "curl_mime_type");
-        curl.find(l.mime_encoder, "curl_mime_encoder");
-        curl.find(l.mime_headers, "curl_mime_headers");
-        curl.find(l.mime_subparts, "curl_mime_subparts");
+        auto *curl = new DynamicLibrary; // never unloaded: requests may run until the end
+        bool found = curl->load(QStringLiteral("libcurl.so.4"));
+        found = found && curl->find(l.global_init, "curl_global_init")
+                && curl->find(l.easy_init, "curl_easy_init")
+                && curl->find(l.easy_cleanup, "curl_easy_cleanup")
+                && curl->find(l.easy_reset, "curl_easy_reset")
+                && curl->find(l.easy_perform, "curl_easy_perform")
+                && curl->find(l.easy_strerror, "curl_easy_strerror")
+                && curl->find(l.easy_setopt, "curl_easy_setopt")
+                && curl->find(l.easy_getinfo, "curl_easy_getinfo")
+                && curl->find(l.slist_append, "curl_slist_append")
+                && curl->find(l.slist_free_all, "curl_slist_free_all")
+                && curl->find(l.mime_init, "curl_mime_init")
+                && curl->find(l.mime_free, "curl_mime_free")
+                && curl->find(l.mime_addpart, "curl_mime_addpart")
+                && curl->find(l.mime_data, "curl_mime_data")
+                && curl->find(l.mime_type, "curl_mime_type")
+                && curl->find(l.mime_encoder, "curl_mime_encoder")
+                && curl->find(l.mime_headers, "curl_mime_headers")
+                && curl->find(l.mime_subparts, "curl_mime_subparts");
         // A library without every function is not used at all.
         Library none;
-        if (!curl.complete()) {
-            none.problem = curl.problem();
+        if (!found) {
+            none.problem = QStringLiteral("a biblioteca libcurl.so.4 não pôde ser carregada (%1)")
+                               .arg(curl->erro());
             return none;
         }
         if (l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

@@ -2,8 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/devices/DynamicLibrary.h"
 #include "platform/os/Cp1252.h"
-#include "platform/os/LateLibrary.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 
@@ -434,21 +434,23 @@ const Xlsx &xlsx()
 {
     static const Xlsx loaded = [] {
         Xlsx x;
-        LateLibrary library("libxlsxwriter.so.4");
-        library.find(x.workbookNew, "workbook_new");
-        library.find(x.addWorksheet, "workbook_add_worksheet");
-        library.find(x.addFormat, "workbook_add_format");
-        library.find(x.close, "workbook_close");
-        library.find(x.setBold, "format_set_bold");
-        library.find(x.setNumFormat, "format_set_num_format");
-        library.find(x.writeString, "worksheet_write_string");
-        library.find(x.writeNumber, "worksheet_write_number");
-        library.find(x.errorText, "lxw_strerror");
-        library.find(x.excelDateTime, "lxw_datetime_to_excel_datetime");
-        if (library.complete())
+        auto *library = new DynamicLibrary; // never unloaded: a workbook may be written later
+        const bool found = library->load(QStringLiteral("libxlsxwriter.so.4"))
+                           && library->find(x.workbookNew, "workbook_new")
+                           && library->find(x.addWorksheet, "workbook_add_worksheet")
+                           && library->find(x.addFormat, "workbook_add_format")
+                           && library->find(x.close, "workbook_close")
+                           && library->find(x.setBold, "format_set_bold")
+                           && library->find(x.setNumFormat, "format_set_num_format")
+                           && library->find(x.writeString, "worksheet_write_string")
+                           && library->find(x.writeNumber, "worksheet_write_number")
+                           && library->find(x.errorText, "lxw_strerror")
+                           && library->find(x.excelDateTime, "lxw_datetime_to_excel_datetime");
+        if (found)
             return x;
         Xlsx none;
-        none.problem = library.problem();
+        none.problem = QStringLiteral("a biblioteca libxlsxwriter.so.4 não pôde ser carregada (%1)")
+                           .arg(library->erro());
         return none;
     }();
     return loaded;
