@@ -187,7 +187,7 @@ bool PayablesData::SelecionarLancamento_Pagar_Notas(const QString &pID_Notas,
     return openSelection(cdsLancamento_A_Pagar,
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR  Where NUM_NOTA = %1"
                                         " and SERIE_NOTA = %2 and ID_Empresa = %3"
-                                        " and ID_Fornecedor = %4 Order by DT_VENCIMENTO")
+                                        " and ID_Fornecedor = %4 Order by DT_VENCIMENTO, PARCELA, ID")
                              .arg(QuotedStr(pID_Notas), QuotedStr(pSerie_Nota))
                              .arg(pID_Empresa)
                              .arg(pID_Fornecedor),
@@ -201,7 +201,7 @@ bool PayablesData::SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornece
                          QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR "
                                         " Where ID_FORNECEDOR = %1")
                                  .arg(pID_Fornecedor)
-                             + pFiltroSql + QStringLiteral(" Order by DT_VENCIMENTO DESC"),
+                             + pFiltroSql + QStringLiteral(" Order by DT_VENCIMENTO DESC, PARCELA DESC, ID DESC"),
                          {}, kPayablesTituloIDFornecedor);
 }
 

@@ -330,7 +330,7 @@ bool ReceivablesData::SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataI
                                         " lr.id_cliente, lr.id_banco_conta ")
                                  .arg(sCampo)
                              + QString::fromLatin1(kTitulosFrom) + sSQLWhere + openBalance("lr")
-                             + QStringLiteral(" Order by lr.DT_VENCIMENTO "),
+                             + QStringLiteral(" Order by lr.DT_VENCIMENTO, lr.PARCELA, lr.ID "),
                          periodParams(Period::AsGiven, dDataIni, dDataFim),
                          QStringLiteral("Lançamento A Receber Seleciona Titulo."));
 }
@@ -377,7 +377,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_
         cdsLancamento_A_Receber,
         receivablesRows(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
                                        " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'C'"
-                                       " Order by DT_VENCIMENTO")
+                                       " Order by DT_VENCIMENTO, PARCELA, ID")
                             .arg(pID_Cupom)
                             .arg(pID_Cliente)
                             .arg(clientSession().idEmpresa_DM)),
@@ -391,7 +391,7 @@ QString receivablesRowsOfSale(int idCupom)
 {
     return receivablesRows(
         QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2"
-                       " Order by DT_VENCIMENTO")
+                       " Order by DT_VENCIMENTO, PARCELA, ID")
             .arg(idCupom)
             .arg(clientSession().idEmpresa_DM));
 }
@@ -418,7 +418,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pI
         cdsLancamento_A_Receber,
         receivablesRows(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
                                        " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'P'"
-                                       " Order by DT_VENCIMENTO")
+                                       " Order by DT_VENCIMENTO, PARCELA, ID")
                             .arg(pID_Pedido)
                             .arg(pID_Cliente)
                             .arg(clientSession().idEmpresa_DM)),
@@ -431,7 +431,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_OS(int pID_OS)
     return openSelection(
         cdsLancamento_A_Receber,
         receivablesRows(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'O'"
-                                       " and ID_EMPRESA = %2 Order by DT_VENCIMENTO")
+                                       " and ID_EMPRESA = %2 Order by DT_VENCIMENTO, PARCELA, ID")
                             .arg(pID_OS)
                             .arg(clientSession().idEmpresa_DM)),
         {}, QStringLiteral("Lançamento A Receber Seleciona O.S."),
@@ -443,7 +443,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pI
     return openSelection(
         cdsLancamento_A_Receber,
         receivablesRows(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                       " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
+                                       " and ID_EMPRESA = %3 Order by DT_VENCIMENTO, PARCELA, ID")
                             .arg(pID_Cupom)
                             .arg(pID_Cliente)
                             .arg(clientSession().idEmpresa_DM)),
@@ -474,7 +474,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom,
     return openSelection(
         cdsLancamento_A_Receber,
         receivablesRows(condicoesAluguel(pID_Cupom, pID_Cliente, sTipo))
-            + QStringLiteral(" Order by DT_VENCIMENTO"),
+            + QStringLiteral(" Order by DT_VENCIMENTO, PARCELA, ID"),
         periodParams(Period::AsGiven, dDataIni, dDataFim),
         QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
@@ -569,7 +569,7 @@ bool ReceivablesData::SelecionarLancamento_Receber_Periodo(const QDateTime &dDat
 {
     return openSelection(cdsLancamento_A_Receber,
                          receivablesRows(QStringLiteral("DT_VENCIMENTO Between :pa0 and :pa1 "))
-                             + sSQLWhere + QStringLiteral(" Order by DT_VENCIMENTO"),
+                             + sSQLWhere + QStringLiteral(" Order by DT_VENCIMENTO, PARCELA, ID"),
                          periodParams(Period::AsGiven, dDataIni, dDataFim), kTituloCupom,
                          {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
