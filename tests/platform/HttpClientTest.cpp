@@ -1,9 +1,11 @@
 #include "support/LoopbackPeer.h"
+#include "support/LoopbackTlsServer.h"
 #include "support/TestPki.h"
 
 #include "platform/net/HttpClient.h"
 
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <openssl/ssl.h>
@@ -43,4 +45,29 @@ TEST(HttpClientTest, APeerThatHangsUpWhileTheBodyIsSentFailsTheRequestNotTheProg
 
     EXPECT_FALSE(response.ok);
     EXPECT_FALSE(response.error.isEmpty());
+}
+
+// The client gives up on a slow service (its time limit passes) and closes the connection; the
+// service's answer then goes to a closed connection. The peer's write fails, and the process it
+// runs in (the tests' own, as a shop's program would be) goes on: a loaded machine makes
+// clients give up on the fake tax authority this way.
+TEST(HttpClientTest, AnAnswerWrittenAfterTheClientGaveUpDoesNotEndTheProcess)
+{
+    const TestPki::Files &pki = TestPki::files();
+    LoopbackTlsServer peer(pki.serverCert, pki.serverKey);
+    peer.respond("/lento", [](const LoopbackTlsServer::Request &) {
+        QThread::msleep(600);
+        return LoopbackTlsServer::Answer{200, QByteArray(4 * 1024 * 1024, 'x'), {}};
+    });
+    HttpClient::Request request;
+    request.method = "POST";
+    request.url = peer.url("/lento");
+    request.body = "<consulta/>";
+    request.caBundleFile = pki.caCert;
+    request.timeoutMs = 200;
+    const HttpClient::Response response = HttpClient::perform(request);
+    EXPECT_FALSE(response.ok);
+    // The peer writes its answer to the closed connection while this thread waits for it.
+    QThread::msleep(900);
+    EXPECT_EQ(peer.requests().size(), 1);
 }

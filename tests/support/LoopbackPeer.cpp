@@ -4,6 +4,8 @@
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -86,6 +88,13 @@ void AcceptLoop::start(std::function<void(int client)> serve)
 {
     m_listener = listenOnFreePort(&m_port);
     m_thread = std::thread([this, serve = std::move(serve)] {
+        // TLS writes go through write(2): to a client that already gave up and closed, that
+        // raises SIGPIPE, which would end the whole test process. Blocked on this thread the
+        // signal stays pending here, harmless, and the write fails with EPIPE as it should.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         while (!m_stop) {
             pollfd p{m_listener, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
