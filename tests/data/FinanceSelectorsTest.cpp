@@ -455,6 +455,15 @@ TEST_F(Selectors, TheInstalmentsOfOneDocument)
     aReceivable({.id = 20, .tipo = "O", .numNota = 50}); // a service order with the same number
     ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Cupom(50, 1));
     EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "PARCELA"), QList<int>({0, 1, 2, 3}));
+    // Instalments due the same day come in instalment order, and one instalment's rows in the
+    // order they were made: a remittance numbers them as listed, the same way every time.
+    for (const auto &[rowId, parcela] : {std::pair{133, 2}, {132, 2}, {131, 1}, {134, 3}}) {
+        aReceivable({.id = rowId, .numNota = 70, .parcela = parcela, .parcelaDe = 3,
+                     .vencimento = QDate(2019, 7, 10)});
+    }
+    ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_Cupom(70, 1));
+    EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"),
+              QList<int>({131, 132, 133, 134}));
     ASSERT_TRUE(receivablesData().SelecionarLancamento_Receber_OS(50));
     EXPECT_EQ(ints(receivablesData().cdsLancamento_A_Receber, "ID"), QList<int>({20}));
     EXPECT_EQ(receivablesData().Pegar_Primeiro_VencimentoCliente(1, 1, 50), QDate(2019, 3, 10));
