@@ -649,6 +649,13 @@ void TfPrincipal::runUpgradeStep(const QString &text, void (*step)(), const QStr
 
 void TfPrincipal::showEvent(QShowEvent *event)
 {
+    if (!m_shown) {
+        // The dialogs shown before this window (the login, the wait windows) are its children,
+        // and Qt marks the parents of a window it exposes as on the screen. Left so, the first
+        // update paints this window at once, at its size before the window manager maximizes
+        // it, and then again at the maximized size. It is on the screen from its own expose.
+        setAttribute(Qt::WA_Mapped, false);
+    }
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
@@ -671,10 +678,10 @@ void TfPrincipal::FormShow()
     // The ribbon goes away at once, before any event could start an action from it.
     inicio();
     connect(m_loader, &TThread_AbrirCDS::Inicio, this, inicio);
-    connect(m_loader, &TThread_AbrirCDS::Mensagem, this, [this](const QString &text) {
-        lblAguarde->setText(text);
-        lblAguarde->repaint();
-    });
+    // The tables are read on the loader's thread, so this thread's events go on and the new
+    // text is painted with the window's next update. A forced repaint here would paint the
+    // whole window before the window manager has given it its maximized size, and again after.
+    connect(m_loader, &TThread_AbrirCDS::Mensagem, lblAguarde, &QLabel::setText);
     connect(m_loader, &TThread_AbrirCDS::Avancar, this, [this] {
         GaugeAbrirCDS->setValue(qMin(GaugeAbrirCDS->value() + 1, GaugeAbrirCDS->maximum()));
     });

@@ -38,6 +38,7 @@
 #include <QSet>
 #include <QToolButton>
 #include <QLabel>
+#include <QWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -669,6 +670,36 @@ TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
     EXPECT_EQ(gaugeMax, 11);
     EXPECT_TRUE(w->RibbonMenu->isVisible());
     EXPECT_FALSE(w->lblAguarde->isVisible());
+}
+
+// The windows shown before the main window (the login, the wait windows) are its children, and
+// Qt marks the parents of a window it exposes as on the screen. The main window is painted first
+// once it is on the screen itself: not before, at its size before the window manager maximizes
+// it (the loader's gauge asks for an immediate paint as the window is shown), and again after.
+TEST_F(PrincipalTest, TheMainWindowIsFirstPaintedWhenItIsOnTheScreen)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    struct PaintWatch : QObject
+    {
+        QList<bool> exposed; // one per paint of the window: whether it was on the screen
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const QWindow *native = static_cast<QWidget *>(watched)->windowHandle();
+                exposed << (native && native->isExposed());
+            }
+            return false;
+        }
+    } watch;
+    m_window = std::make_unique<TfPrincipal>();
+    ASSERT_FALSE(AppLifecycle::terminated());
+    m_window->installEventFilter(&watch);
+    m_window->show();
+    waitForLoader(m_window.get());
+    m_window->removeEventFilter(&watch);
+    ASSERT_FALSE(watch.exposed.isEmpty());
+    EXPECT_TRUE(watch.exposed.first()) << "painted before its window was on the screen";
 }
 
 TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
