@@ -679,8 +679,7 @@ void TfPrincipal::FormShow()
     inicio();
     connect(m_loader, &TThread_AbrirCDS::Inicio, this, inicio);
     // The tables are read on the loader's thread, so this thread's events go on and the new
-    // text is painted with the window's next update. A forced repaint here would paint the
-    // whole window before the window manager has given it its maximized size, and again after.
+    // text is painted with the window's next update, not in a paint of its own per message.
     connect(m_loader, &TThread_AbrirCDS::Mensagem, lblAguarde, &QLabel::setText);
     connect(m_loader, &TThread_AbrirCDS::Avancar, this, [this] {
         GaugeAbrirCDS->setValue(qMin(GaugeAbrirCDS->value() + 1, GaugeAbrirCDS->maximum()));
