@@ -8,6 +8,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <openssl/ssl.h>
 
 // A server that takes the TLS handshake and the first bytes of a request, then hangs up while
@@ -48,26 +50,31 @@ TEST(HttpClientTest, APeerThatHangsUpWhileTheBodyIsSentFailsTheRequestNotTheProg
 }
 
 // The client gives up on a slow service (its time limit passes) and closes the connection; the
-// service's answer then goes to a closed connection. The peer's write fails, and the process it
+// service's answer then goes to the closed connection. The peer's write fails, and the process it
 // runs in (the tests' own, as a shop's program would be) goes on: a loaded machine makes
 // clients give up on the fake tax authority this way.
 TEST(HttpClientTest, AnAnswerWrittenAfterTheClientGaveUpDoesNotEndTheProcess)
 {
     const TestPki::Files &pki = TestPki::files();
-    LoopbackTlsServer peer(pki.serverCert, pki.serverKey);
-    peer.respond("/lento", [](const LoopbackTlsServer::Request &) {
-        QThread::msleep(600);
-        return LoopbackTlsServer::Answer{200, QByteArray(4 * 1024 * 1024, 'x'), {}};
-    });
-    HttpClient::Request request;
-    request.method = "POST";
-    request.url = peer.url("/lento");
-    request.body = "<consulta/>";
-    request.caBundleFile = pki.caCert;
-    request.timeoutMs = 200;
-    const HttpClient::Response response = HttpClient::perform(request);
-    EXPECT_FALSE(response.ok);
-    // The peer writes its answer to the closed connection while this thread waits for it.
-    QThread::msleep(900);
-    EXPECT_EQ(peer.requests().size(), 1);
+    std::atomic<bool> clientGaveUp{false};
+    {
+        LoopbackTlsServer peer(pki.serverCert, pki.serverKey);
+        peer.respond("/lento", [&clientGaveUp](const LoopbackTlsServer::Request &) {
+            for (int i = 0; i < 1000 && !clientGaveUp; ++i)
+                QThread::msleep(10);
+            return LoopbackTlsServer::Answer{200, QByteArray(4 * 1024 * 1024, 'x'), {}};
+        });
+        HttpClient::Request request;
+        request.method = "POST";
+        request.url = peer.url("/lento");
+        request.body = "<consulta/>";
+        request.caBundleFile = pki.caCert;
+        request.timeoutMs = 2000;
+        const HttpClient::Response response = HttpClient::perform(request);
+        clientGaveUp = true;
+        EXPECT_FALSE(response.ok);
+        ASSERT_EQ(peer.requests().size(), 1);
+        // Leaving the scope waits for the peer to write its answer to the closed connection:
+        // the process is still here after it.
+    }
 }
