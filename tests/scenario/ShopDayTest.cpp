@@ -917,12 +917,20 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().expectBox(QStringLiteral("Nota já com nº \"00000001\""), QStringLiteral("Sim"));
     s().settle(3000);
     s().shot(QStringLiteral("emissao-nfce"));
-    s().passBoxes({QStringLiteral("Antes faça as configurações necessárias"), QStringLiteral("Atenção")}, 3000);
-    for (int i = 0; i < 3 && !s().hasWindow(QStringLiteral("Venda Cliente")); ++i) {
-        s().key(QStringLiteral("Escape"));
-        s().settle(1000);
-    }
-    s().passBoxes({QStringLiteral("Atenção")}, 2000);
+    // Each thing the workstation misses has its message, then "Operação abortada", and the
+    // process window closes itself: the messages are read as they come, however slowly, and
+    // the sale's window is closed only once that window is gone (an Esc sent before would go
+    // to it or to a message).
+    const QStringList falta{QStringLiteral("Antes faça as configurações necessárias"),
+                            QStringLiteral("Atenção")};
+    const bool processoFechado = s().waitUntil(
+        [&] {
+            s().passBoxes(falta, 500);
+            return !s().hasWindow(QStringLiteral("Processo - NF-e"));
+        },
+        60000);
+    EXPECT_TRUE(processoFechado) << "the NFC-e's process window did not close";
+    s().passBoxes(falta, 1000);
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
