@@ -25,15 +25,17 @@ bool olderThanProgram(SqlConnection &connection)
 {
     const QString program = VersaoDoExecutavel();
     try {
-        // The upgrade of this build has run when the structure row holds its fingerprint;
-        // a program version alone misses the statements added within one version.
-        if (!connection.exists(QStringLiteral("SELECT 1 FROM VERSAO WHERE MODULO = :pa0 "
-                                              "AND VERSAO = :pa1"),
-                               {QString::fromLatin1(kModuloEstrutura), fingerprint()}))
-            return true;
-        QSqlQuery q = connection.query(QStringLiteral("SELECT VERSAO FROM VERSAO WHERE MODULO = :pa0 "
-                                                      "AND REESTRUTURA = 'N'"),
-                                       {QString::fromLatin1(kModulo)});
+        // The upgrade of this build has run when the structure row holds its fingerprint (a
+        // program version alone misses the statements added within one version) and a row of
+        // the program's module, not waiting for an upgrade, is of this version or a later one.
+        // One statement reads both: the first statement of an attachment is the one the
+        // engine makes slow (it loads the table's description), and a start on a current
+        // database runs only this one.
+        QSqlQuery q = connection.query(
+            QStringLiteral("SELECT V.VERSAO FROM VERSAO V WHERE V.MODULO = :pa0 "
+                           "AND V.REESTRUTURA = 'N' AND EXISTS (SELECT 1 FROM VERSAO F "
+                           "WHERE F.MODULO = :pa1 AND F.VERSAO = :pa2)"),
+            {QString::fromLatin1(kModulo), QString::fromLatin1(kModuloEstrutura), fingerprint()});
         while (q.next()) {
             if (compare(q.value(0).toString(), program) >= 0)
                 return false;
