@@ -5,10 +5,9 @@
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
 
-#include <openssl/rand.h>
-
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -99,10 +98,13 @@ QString firstStartMarkPath(const QString &databaseFile)
 
 void leaveFirstStartMark(SqlConnection &connection, const QString &databaseFile)
 {
-    QByteArray bytes(kTokenBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), kTokenBytes) != 1)
-        throw Error(QStringLiteral("Não foi possível gerar a marca da primeira entrada."));
-    const QByteArray token = bytes.toBase64();
+    // The system's generator (the kernel's, as OpenSSL's own is seeded from): OpenSSL's takes
+    // some milliseconds to set itself up at its first use, and the creation of a database
+    // draws only this token.
+    quint32 words[kTokenBytes / sizeof(quint32) + 1];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray token =
+        QByteArray(reinterpret_cast<const char *>(words), kTokenBytes).toBase64();
 
     // Owner-only from its first byte, and never a file someone else left at that name.
     const QString path = firstStartMarkPath(databaseFile);

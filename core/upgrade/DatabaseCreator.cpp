@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -216,7 +217,11 @@ Report create(const QString &path, const Options &options)
         {
             RecordingMessages recorder(report);
             ServerScope scope(part);
+            // A copy of the template takes its few changes in one transaction: each commit
+            // waits for the disk.
+            std::optional<SqlTransaction> firstChanges;
             if (report.fromTemplate) {
+                firstChanges.emplace(*DMServer->Conexao);
                 // The template was made on the day the program was built.
                 DMServer->Conexao->execute(
                     QStringLiteral("UPDATE EMPRESA SET DTCADASTRO = CURRENT_DATE WHERE ID = 1"));
@@ -237,6 +242,8 @@ Report create(const QString &path, const Options &options)
                 removeMark.file = UserPassword::firstStartMarkPath(target.filePath());
                 UserPassword::leaveFirstStartMark(*DMServer->Conexao, target.filePath());
             }
+            if (firstChanges)
+                firstChanges->commit();
         }
         if (!report.fromTemplate && !options.keepForcedWritesOff)
             FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, true);
