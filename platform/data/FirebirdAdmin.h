@@ -11,13 +11,8 @@ namespace FirebirdAdmin {
 
 // Creates an empty database file (dialect 3) with the given default character set.
 // Throws DatabaseError with the engine's message when it cannot.
-// Pages of 8 KB, the engine's own default: every table and index holds a few pages of its own
-// from the start, so a new database of the program's structure takes 17 MB instead of the
-// 30 MB of 16 KB pages, and its copy and its first write to the disk take as much less. The
-// longest index key of the structure (the product's long description) fits them; it does not
-// fit pages of 4 KB.
 void createDatabase(const QString &database, const QString &user, const QString &password,
-                    const QString &charset = QStringLiteral("WIN1252"), int pageSize = 8192);
+                    const QString &charset = QStringLiteral("WIN1252"), int pageSize = 16384);
 
 // Turns synchronous writes on or off. Off makes a bulk load many times faster; a database in
 // use must have them on.
