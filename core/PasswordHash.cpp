@@ -2,10 +2,10 @@
 
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
+#include "platform/os/AesGcm.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <QRegularExpression>
 
@@ -22,8 +22,8 @@ constexpr int kStoredLength = kPrefixLength + 12 + 24;
 
 QByteArray newSalt()
 {
-    QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltBytes) != 1)
+    const QByteArray salt = AesGcm::randomBytes(kSaltBytes);
+    if (salt.isEmpty())
         throw Error(QStringLiteral("Não foi possível gerar o sal da senha."));
     return salt;
 }

@@ -4,10 +4,10 @@
 #include "platform/Exceptions.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/os/AesGcm.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -98,13 +98,10 @@ QString firstStartMarkPath(const QString &databaseFile)
 
 void leaveFirstStartMark(SqlConnection &connection, const QString &databaseFile)
 {
-    // The system's generator (the kernel's, as OpenSSL's own is seeded from): OpenSSL's takes
-    // some milliseconds to set itself up at its first use, and the creation of a database
-    // draws only this token.
-    quint32 words[kTokenBytes / sizeof(quint32) + 1];
-    QRandomGenerator::system()->fillRange(words);
-    const QByteArray token =
-        QByteArray(reinterpret_cast<const char *>(words), kTokenBytes).toBase64();
+    const QByteArray bytes = AesGcm::randomBytes(kTokenBytes);
+    if (bytes.isEmpty())
+        throw Error(QStringLiteral("Não foi possível gerar a marca da primeira entrada."));
+    const QByteArray token = bytes.toBase64();
 
     // Owner-only from its first byte, and never a file someone else left at that name.
     const QString path = firstStartMarkPath(databaseFile);

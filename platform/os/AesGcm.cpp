@@ -1,9 +1,11 @@
 #include "platform/os/AesGcm.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+
+#include <QRandomGenerator>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,10 +26,14 @@ namespace AesGcm {
 
 QByteArray randomBytes(int count)
 {
-    QByteArray out(count, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), count) != 1)
+    if (count <= 0)
         return {};
-    return out;
+    // The kernel's generator, which OpenSSL's own is seeded from: OpenSSL's takes some
+    // milliseconds to set itself up at its first use, which a command that draws one token
+    // (a new database's first-start mark) would wait for.
+    std::vector<quint32> words((size_t(count) + sizeof(quint32) - 1) / sizeof(quint32));
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    return QByteArray(reinterpret_cast<const char *>(words.data()), count);
 }
 
 std::optional<Sealed> encrypt(const QByteArray &key, const QByteArray &plain,

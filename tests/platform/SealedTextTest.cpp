@@ -1,12 +1,14 @@
 #include "support/Printers.h"
 
 #include "platform/Exceptions.h"
+#include "platform/os/AesGcm.h"
 #include "platform/os/SealedText.h"
 #include "platform/os/SecretText.h"
 #include "platform/os/UserRegistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,23 @@ int modeOf(const QString &path)
 }
 
 } // namespace
+
+// Keys, nonces, salts and tokens: as many bytes as asked, every one of them drawn (the last of
+// a length that is not a whole number of the generator's words included), none repeated.
+TEST(AesGcm, RandomBytesAreAsManyAsAskedAndEachOneIsDrawn)
+{
+    EXPECT_TRUE(AesGcm::randomBytes(0).isEmpty());
+    for (int count : {1, 3, 4, 5, 9, 18, 32})
+        EXPECT_EQ(AesGcm::randomBytes(count).size(), count) << count;
+    QSet<QByteArray> keys;
+    QSet<char> lastBytes;
+    for (int i = 0; i < 200; ++i) {
+        keys.insert(AesGcm::randomBytes(AesGcm::kKeyBytes));
+        lastBytes.insert(AesGcm::randomBytes(5).back());
+    }
+    EXPECT_EQ(keys.size(), 200);
+    EXPECT_GT(lastBytes.size(), 100); // 200 draws of a byte: about 138 different values
+}
 
 TEST(SealedText, ASealedValueHidesTheClearTextAndOpensOnlyWithItsKeyFile)
 {
