@@ -22,10 +22,7 @@ constexpr int kStoredLength = kPrefixLength + 12 + 24;
 
 QByteArray newSalt()
 {
-    const QByteArray salt = AesGcm::randomBytes(kSaltBytes);
-    if (salt.isEmpty())
-        throw Error(QStringLiteral("Não foi possível gerar o sal da senha."));
-    return salt;
+    return AesGcm::randomBytes(kSaltBytes);
 }
 
 // prefix + salt + the derivation of `secret` under it.

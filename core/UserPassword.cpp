@@ -98,10 +98,7 @@ QString firstStartMarkPath(const QString &databaseFile)
 
 void leaveFirstStartMark(SqlConnection &connection, const QString &databaseFile)
 {
-    const QByteArray bytes = AesGcm::randomBytes(kTokenBytes);
-    if (bytes.isEmpty())
-        throw Error(QStringLiteral("Não foi possível gerar a marca da primeira entrada."));
-    const QByteArray token = bytes.toBase64();
+    const QByteArray token = AesGcm::randomBytes(kTokenBytes).toBase64();
 
     // Owner-only from its first byte, and never a file someone else left at that name.
     const QString path = firstStartMarkPath(databaseFile);

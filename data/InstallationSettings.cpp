@@ -53,9 +53,6 @@ bool prepare()
     if (FirebirdConnect::serverOf(ini.readString(kMainConnection, QStringLiteral("Database"))))
         return false;
     const QByteArray random = AesGcm::randomBytes(kPasswordBytes);
-    if (random.isEmpty())
-        throw Error(QStringLiteral("O sistema não forneceu números aleatórios para a senha do "
-                                   "banco de dados."));
     ini.writeString(kDefaults, kPassword,
                     QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding)));
     if (!ini.save())

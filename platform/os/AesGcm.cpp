@@ -43,8 +43,6 @@ std::optional<Sealed> encrypt(const QByteArray &key, const QByteArray &plain,
         return std::nullopt;
     Sealed s;
     s.nonce = randomBytes(kNonceBytes);
-    if (s.nonce.isEmpty())
-        return std::nullopt;
     s.cipher = QByteArray(plain.size() + 16, '\0');
     s.tag = QByteArray(kTagBytes, '\0');
     GcmContext ctx(EVP_CIPHER_CTX_new());

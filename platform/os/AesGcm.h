@@ -26,7 +26,8 @@ std::optional<Sealed> encrypt(const QByteArray &key, const QByteArray &plain,
 // The plain text; nothing when the key, the nonce, the tag or the associated data do not match.
 std::optional<QByteArray> decrypt(const QByteArray &key, const Sealed &sealed,
                                   const QByteArray &associated = {});
-// That many bytes from the system's random source; empty when it fails.
+// That many bytes from the system's random source (the kernel's): never fewer for a positive
+// count.
 QByteArray randomBytes(int count);
 
 } // namespace AesGcm

@@ -58,8 +58,6 @@ QByteArray makeKeyFile(const QString &path)
         throw Error(QStringLiteral("Não foi possível criar a pasta do arquivo de chave %1.")
                         .arg(info.absolutePath()));
     const QByteArray key = AesGcm::randomBytes(AesGcm::kKeyBytes);
-    if (key.isEmpty())
-        throw Error(QStringLiteral("O sistema não forneceu números aleatórios para a chave."));
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray partial = target + ".novo-"
         + QByteArray::number(QCoreApplication::applicationPid()) + '-'

@@ -16,8 +16,6 @@ QByteArray keyOf(const QString &keyName, bool create)
     if (key.size() == AesGcm::kKeyBytes || !create)
         return key;
     key = AesGcm::randomBytes(AesGcm::kKeyBytes);
-    if (key.isEmpty())
-        return {};
     UserRegistry::writeString(kRegistryKey, keyName, QString::fromLatin1(key.toBase64()));
     return key;
 }
