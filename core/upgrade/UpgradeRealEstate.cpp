@@ -229,16 +229,28 @@ void createInspectors()
          "POSITION 0 AS BEGIN "
          "IF (NEW.ID IS NULL) THEN BEGIN NEW.ID = GEN_ID(GEN_IM_VISTORIADOR_ID, 1); "
          "NEW.DTCADASTRO = CURRENT_DATE; END "
-         "NEW.DATA_ALT = CURRENT_DATE; END",
-         // The inspector an inspection names when nobody in particular did it.
-         "INSERT INTO IM_VISTORIADOR (ID, ID_EMPRESA, NOME, ENDERECO, ENDERECONUM, COMPLEMENTO, "
-         "BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, FONE2, FAX1, FAX2, CELULAR1, CELULAR2, EMAIL1, "
-         "EMAIL2, CPF, RG, ATIVO, DATA_ALT, DTCADASTRO) "
-         "VALUES (0, 1, 'Vistoriador Padrão', '', 0, '', '', 1, "
-         "'', '', '', '', '', '', '', '', '', '', '', '', 'S', CURRENT_DATE, CURRENT_DATE)"});
+         "NEW.DATA_ALT = CURRENT_DATE; END"});
+    // A refusal is shown, not passed over: without this row an inspection has nobody to name.
+    ExecutarScriptMsg(defaultInspectorStatement(1), Upgrade::mainConnection());
 }
 
 } // namespace
+
+QString defaultInspectorStatement(int idEmpresa)
+{
+    // Every text column empty, the dates of the day. A company whose municipality is not
+    // registered (a new database's placeholder company) gets none: the first start seeds it
+    // with the company's own.
+    return QStringLiteral(
+               "INSERT INTO IM_VISTORIADOR (ID, ID_EMPRESA, NOME, ENDERECO, ENDERECONUM, "
+               "COMPLEMENTO, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, FONE2, FAX1, FAX2, CELULAR1, "
+               "CELULAR2, EMAIL1, EMAIL2, CPF, RG, ATIVO, DATA_ALT, DTCADASTRO) "
+               "SELECT 0, E.ID, 'Vistoriador Padrão', '', 0, '', '', M.ID, '', '', '', '', '', "
+               "'', '', '', '', '', '', '', 'S', CURRENT_DATE, CURRENT_DATE FROM EMPRESA E "
+               "JOIN MUNICIPIO M ON M.ID = E.ID_MUNICIPIO WHERE E.ID = %1 AND NOT EXISTS "
+               "(SELECT 1 FROM IM_VISTORIADOR V WHERE V.ID = 0 AND V.ID_EMPRESA = E.ID)")
+        .arg(idEmpresa);
+}
 
 void ReestruturarImobiliaria()
 {

@@ -94,6 +94,10 @@ void ReestruturarApp();
 
 // Real estate and buffet.
 void ReestruturarImobiliaria();
+// The statement that gives a company its default inspector ("Vistoriador Padrão", key 0),
+// whom an inspection names when nobody in particular did it: in the company's municipality,
+// unless the company has one already.
+QString defaultInspectorStatement(int idEmpresa);
 void closingBuffetRates();
 void closingLandLotEntryNote();
 

@@ -4,6 +4,7 @@
 #include "core/ScreenHelpers.h"
 #include "core/StartupHooks.h"
 #include "core/WaitScreenProgram.h"
+#include "core/upgrade/UpgradeSteps.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -256,8 +257,9 @@ void TfCadEmpresaSetup::semeiaRegistros(int idEmpresa)
 void TfCadEmpresaSetup::semeiaConsumidor(int idEmpresa)
 {
     // A new sale starts with customer 0, and a new company copies customer 0 and its seller:
-    // the default customer (the consumer of a counter sale without a name) and the default
-    // seller, in the company's municipality, unless the database brought them.
+    // the default customer (the consumer of a counter sale without a name), the default
+    // seller and the default inspector, in the company's municipality, unless the database
+    // brought them.
     SqlConnection &conexao = *serverConnections().Conexao;
     try {
         SqlTransaction transacao(conexao);
@@ -288,11 +290,15 @@ void TfCadEmpresaSetup::semeiaConsumidor(int idEmpresa)
                             "CURRENT_TIMESTAMP, 0, 0, 0, 1, 0 FROM EMPRESA E WHERE E.ID = :pa0 AND "
                             "NOT EXISTS (SELECT 1 FROM CLIENTE WHERE ID = 0 AND ID_EMPRESA = :pa0)"),
                         {idEmpresa});
+        // The inspector an inspection names when nobody in particular did it: the database
+        // could not give it to the placeholder company, which had no municipality yet.
+        conexao.execute(defaultInspectorStatement(idEmpresa));
         transacao.commit();
     } catch (const Error &e) {
         Messages::bringApplicationToFront();
         Messages::error(QStringLiteral("Atenção... A empresa foi gravada, mas não foi possível criar o "
-                                       "cliente consumidor e o vendedor padrão:\n")
+                                       "cliente consumidor, o vendedor padrão e o vistoriador "
+                                       "padrão:\n")
                         + e.message());
     }
 }

@@ -245,12 +245,34 @@ TEST_F(UpgradeFinanceTest, FixedRowsKeepTheirTextsAndTheUsersChanges)
             << t.table << " " << t.id;
     }
     db().execute("update IM_COMODOS set DESCRICAO = 'Garagem coberta' where ID = 6");
-    // The default inspector lives in municipality 1.
-    aMunicipality(1);
     upgrade();
     EXPECT_EQ(scalar("select DESCRICAO from IM_COMODOS where ID = 6").toString(), "Garagem coberta");
-    EXPECT_EQ(scalar("select NOME from IM_VISTORIADOR where ID = 0 and ID_EMPRESA = 1").toString(),
-              "Vistoriador Padrão");
+}
+
+// A new database's company is a placeholder without a municipality: it has no default
+// inspector (the first start gives it one with the company). An installation's company gets it
+// in its own municipality, once; a refusal is told, not passed over.
+TEST_F(UpgradeFinanceTest, TheDefaultInspectorLivesInTheCompanysMunicipality)
+{
+    EXPECT_EQ(count("IM_VISTORIADOR"), 0);
+    db().execute("update EMPRESA set ID_MUNICIPIO = 3550308 where ID = 1");
+    upgrade();
+    EXPECT_EQ(scalar("select NOME || '|' || ID_MUNICIPIO || '|' || ATIVO || '|' || ENDERECONUM "
+                     "|| '|' || ENDERECO || CPF || EMAIL1 || '|' || DTCADASTRO from IM_VISTORIADOR "
+                     "where ID = 0 and ID_EMPRESA = 1")
+                  .toString(),
+              QStringLiteral("Vistoriador Padrão|3550308|S|0||") + currentDay().toString(Qt::ISODate));
+    EXPECT_FALSE(messages->contains("IM_VISTORIADOR"));
+    upgrade();
+    EXPECT_EQ(count("IM_VISTORIADOR"), 1);
+
+    db().execute("delete from IM_VISTORIADOR");
+    db().execute("alter table IM_VISTORIADOR add constraint CK_SO_NOMEADOS check (NOME <> "
+                 "'Vistoriador Padrão')");
+    upgrade();
+    EXPECT_EQ(count("IM_VISTORIADOR"), 0);
+    EXPECT_TRUE(messages->contains("INSERT INTO IM_VISTORIADOR"))
+        << messages->texts().join("\n").toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -227,6 +227,12 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
                      "ID_EMPRESA = 1")
                   .toString(),
               QStringLiteral("REGIAO PADRAO DO VENDEDOR: VENDEDOR PADRÃO"));
+    // An inspection names the default inspector when nobody in particular did it: the new
+    // database could not give it to the placeholder company.
+    EXPECT_EQ(scalar("select NOME || '|' || ID_MUNICIPIO || '|' || ATIVO from IM_VISTORIADOR "
+                     "where ID = 0 and ID_EMPRESA = 1")
+                  .toString(),
+              QStringLiteral("Vistoriador Padrão|900001|S"));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
 
