@@ -162,19 +162,20 @@ protected:
                      "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, "
                      "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
                      "values (2, 1, 1, 'OUTRO', -1, 1, 'F', -1, -1, 0, 0, 0, 0, 1)");
-        aReceivable(101, 1);
-        aReceivable(102, 2);
+        aReceivable(101, 1, "E");
+        aReceivable(102, 2, "E");
     }
 
-    void aReceivable(int id, int cliente)
+    // A receivable numbered 5: of an event sale (origin "E") or of a counter sale ("C").
+    void aReceivable(int id, int cliente, const char *origem)
     {
         db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
                      "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
                      "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
                      "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, "
-                     "QTD_PAGTOS) values (:pa0, 1, :pa1, 1, 1, 0, 7, 'C', 5, 1, 1, '2024-05-01', "
+                     "QTD_PAGTOS) values (:pa0, 1, :pa1, 1, 1, 0, 7, :pa2, 5, 1, 1, '2024-05-01', "
                      "'2024-06-01', 300, 0, 0, 0, 0, 0, 0, 0)",
-                     {id, cliente});
+                     {id, cliente, QString::fromLatin1(origem)});
     }
 };
 
@@ -194,10 +195,13 @@ TEST_F(EventosVendaExclusoes, ASalesPaymentsGoWithTheirAuditRows)
 
 TEST_F(EventosVendaExclusoes, OnlyTheSalesOwnReceivablesGo)
 {
+    // The same customer's counter sale numbered 5 has a receivable of its own.
+    aReceivable(103, 1, "C");
     EXPECT_TRUE(DM_Eventos_Client->ExcluirRegEventos_VendasAReceber(5, 7));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 101"), 0);
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 102"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID in (102, 103)"), 2);
     EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Lançamentos A Receber'"), 1);
+    EXPECT_FALSE(DM_Eventos_Client->ExcluirRegEventos_VendasAReceber(5, 7));
     EXPECT_FALSE(DM_Eventos_Client->ExcluirRegEventos_VendasCheques(5, 7));
 }
 

@@ -219,6 +219,16 @@ TEST_F(EventosVendas, OnlyTheSalesOwnChequesGo)
     EXPECT_TRUE(scalar("select CAMPOS from LOG where ACAO = 'D'")
                     .toString()
                     .startsWith("ID=31 | NUM_NOTA =5 | ID_EMPRESA =1 | ID_BANCO =0"));
+
+    // The same customer's counter sale 5 and its cheque: a cheque says nothing of its
+    // document, so one that sale may own stays, and nothing is deleted or audited.
+    db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                 "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) values (5, 1, 1, "
+                 "1, 1, 1, '5.102', 0, 0, '2024-05-10', '10:00:00')");
+    aCheque(33, 1, 5);
+    EXPECT_FALSE(DM_Eventos_Client->ExcluirRegEventos_VendasCheques(5, 7));
+    EXPECT_EQ(count("CHEQUE_EXTERNO", "ID = 33"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'D'"), 1);
 }
 
 } // namespace

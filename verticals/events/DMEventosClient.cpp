@@ -137,10 +137,21 @@ const char *const kAgendaResumo =
 
 using L = AuditLabel;
 
-// A sale's own rows among those that carry its number: same company and customer.
+// Other documents carry their own numbers in NUM_NOTA: a sale's rows are those of its company
+// and customer that say they are an event sale's.
 const char *const kDaVenda =
     " and ID_EMPRESA = :pa1 and ID_CLIENTE = (Select EV.ID_CLIENTE From EVENTOS_VENDAS EV "
     " Where EV.ID = :pa0 and EV.ID_EMPRESA = :pa1) ";
+
+// A receivable says so by its origin letter (:pa2).
+const char *const kReceberDaVenda = " and TIPO_LANCAMENTO = :pa2 ";
+
+// A cheque carries no origin: one that a service order or a counter sale of the same number
+// and customer may own is left, rather than another document's cheque taken away.
+const char *const kChequeDaVenda =
+    " and coalesce(NUM_OS, 0) = 0 and not exists (Select 1 From CUPOMFISCAL C "
+    " Where C.IDCUPOM = CHEQUE_EXTERNO.NUM_NOTA and C.ID_EMPRESA = CHEQUE_EXTERNO.ID_EMPRESA "
+    " and C.ID_CLIENTE = CHEQUE_EXTERNO.ID_CLIENTE) ";
 
 using EventosParams::comParametros;
 
@@ -374,7 +385,7 @@ bool TDM_Eventos_Client::ExcluirRegEventos_VendasAReceber(int iID_Eventos_Vendas
 {
     AuditedRemoval r(cdsAuxiliar,
                      QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = :pa0 ")
-                         + QLatin1String(kDaVenda),
+                         + QLatin1String(kDaVenda) + QLatin1String(kReceberDaVenda),
                      {{"ID"},
                       {"NUM_NOTA", L::Spaced},
                       {"ID_TIPO_DOCUMENTO"},
@@ -387,7 +398,8 @@ bool TDM_Eventos_Client::ExcluirRegEventos_VendasAReceber(int iID_Eventos_Vendas
                       {"NUM_DOCUMENTO"}},
                      QStringLiteral("Lançamentos A Receber"), iIDUsuario,
                      QStringLiteral("Auxiliar Excluir Eventos Vendas Lançamentos a Receber"));
-    r.params = {iID_Eventos_Vendas, DMClient->idEmpresa_DM};
+    r.params = {iID_Eventos_Vendas, DMClient->idEmpresa_DM,
+                QString::fromLatin1(kOrigemReceber)};
     return removeAllAudited(r);
 }
 
@@ -395,7 +407,7 @@ bool TDM_Eventos_Client::ExcluirRegEventos_VendasCheques(int iID_Eventos_Vendas,
 {
     AuditedRemoval r(cdsAuxiliar,
                      QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = :pa0 ")
-                         + QLatin1String(kDaVenda),
+                         + QLatin1String(kDaVenda) + QLatin1String(kChequeDaVenda),
                      {{"ID"},
                       {"NUM_NOTA", L::Spaced},
                       {"ID_EMPRESA", L::Spaced},

@@ -175,7 +175,11 @@ public:
     // Each removes the sale's rows and writes one audit row ("D") per row, in one transaction:
     // a refused row leaves the rows and the audit as they were. False when nothing was found
     // or on error. Receivables and cheques are the sale's own: its number, company and
-    // customer.
+    // customer, and for a receivable its origin (kOrigemReceber); a cheque that a counter sale
+    // of the same number and customer may own stays.
+    // The TIPO_LANCAMENTO of an event sale's receivables (a counter sale's are "C", a service
+    // order's "O").
+    static constexpr const char *kOrigemReceber = "E";
     bool ExcluirRegEventos_VendasAReceber(int iID_Eventos_Vendas, int iIDUsuario);
     bool ExcluirRegEventos_VendasCheques(int iID_Eventos_Vendas, int iIDUsuario);
     bool ExcluirRegEventos_VendasItem(int iCodigo, int iID_Eventos_Vendas, int iIDUsuario);
