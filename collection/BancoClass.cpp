@@ -44,6 +44,13 @@ TTucaCedente &TTucaBancoClass::cedente() const
     return *TucaBoleto()->Cedente();
 }
 
+TTucaTitulo *TTucaBancoClass::tituloDaLista(const TTucaTitulo &titulo) const
+{
+    const TListadeBoletos &lista = TucaBoleto()->ListadeBoletos();
+    const int i = lista.IndexOf(&titulo);
+    return i >= 0 ? lista[i] : nullptr;
+}
+
 void TTucaBancoClass::takePayee(const PayeeFromFile &p)
 {
     TTucaCedente &c = cedente();
@@ -378,10 +385,19 @@ Occurrences::Layers TTucaBancoClass::codigosRetornoLayout() const
     return reading240() ? Codigos.retorno240 : Codigos.retorno400;
 }
 
+const Occurrences::Code *TTucaBancoClass::linhaDaOcorrencia(TTucaTipoOcorrencia tipo) const
+{
+    const std::initializer_list<Occurrences::Layers> tabelas = {
+        codigosRetornoLayout(), Codigos.retornoComum, Codigos.somenteDescricao};
+    const Occurrences::Code *row = Occurrences::byTipo(tabelas, tipo);
+    if (!row && Codigos.codigoSemLinha != 0 && tipo != Codigos.codigoDesconhecido)
+        row = Occurrences::byCode(tabelas, Codigos.codigoSemLinha);
+    return row;
+}
+
 QString TTucaBancoClass::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
 {
-    const Occurrences::Code *row =
-        Occurrences::byTipo({codigosRetornoLayout(), Codigos.retornoComum, Codigos.somenteDescricao}, tipo);
+    const Occurrences::Code *row = linhaDaOcorrencia(tipo);
     return row ? tableText(row->descricao) : QString();
 }
 
@@ -396,9 +412,9 @@ TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipo(int codOcorrencia)
 
 QString TTucaBancoClass::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
 {
-    // An occurrence the bank does not report has no code (and no borrowed text).
-    const Occurrences::Code *row =
-        Occurrences::byTipo({codigosRetornoLayout(), Codigos.retornoComum, Codigos.somenteDescricao}, tipo);
+    // An occurrence the bank does not report has no code (and no borrowed text), unless the
+    // bank gives such occurrences a code of their own.
+    const Occurrences::Code *row = linhaDaOcorrencia(tipo);
     return row ? Occurrences::codeText(row->code) : QString();
 }
 

@@ -234,6 +234,8 @@ protected:
     bool reading240() const;
     // The return occurrences of that layout.
     Occurrences::Layers codigosRetornoLayout() const;
+    // The row whose code and text an occurrence takes in slots 7 and 9 (nullptr for none).
+    const Occurrences::Code *linhaDaOcorrencia(TTucaTipoOcorrencia tipo) const;
 
     // The bank's CNAB 240 remittance, from which slots 20, 22 and 24 write the file
     // (Cnab240.h); a layout without one writes no CNAB 240 file. Before the records are
@@ -246,6 +248,9 @@ protected:
 
     // Helpers for layouts.
     TTucaCedente &cedente() const;
+    // The title as the component's list holds it, for a layout whose remittance writes a
+    // value back into the title it sends; nullptr for a title the list does not hold.
+    TTucaTitulo *tituloDaLista(const TTucaTitulo &titulo) const;
     // A text of the bank's tables (UTF-8) as text, made once for the layout and shared after:
     // a return describes thousands of occurrences and motives with a few dozen texts. Null
     // for no text.

@@ -114,6 +114,11 @@ struct BankCodes
     MotiveTables motivosComuns{};
     // A motive without a text reads as "<code> - Outros Motivos" (true) or as no text.
     bool outrosMotivos = true;
+    // The code (and so the text) of an occurrence without a row in slots 7 and 9, or 0 for
+    // none. The occurrence a code no table holds reads as (codigoDesconhecido) keeps none
+    // whatever this says: the title then describes itself by the code it read, instead of
+    // passing for another occurrence.
+    int codigoSemLinha = 0;
 };
 
 } // namespace Occurrences

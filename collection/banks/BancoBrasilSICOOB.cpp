@@ -440,7 +440,8 @@ QString TTucaBancoBrasilSICOOB::GerarRegistroTransacao240(const TTucaTitulo &tit
     s.movimento = codigoMovimento(titulo.OcorrenciaOriginal.Tipo);
     s.nossoNumero = MontarNossoNumeroConvenio(titulo);
 
-    // The bank's codes of the kinds; a kind without one is sent as written.
+    // The bank's codes of the kinds; a kind without one is sent as written. The title keeps
+    // the code it was sent with: a code reads as itself, so a second file is the same.
     static const LayoutRules::Especie kEspecies[] = {
         {"DM", "02"}, {"LC", "07"}, {"RC", "17"}, {"NP", "12"},
         {"NS", "20"}, {"ND", "19"}, {"DS", "04"},
@@ -450,6 +451,8 @@ QString TTucaBancoBrasilSICOOB::GerarRegistroTransacao240(const TTucaTitulo &tit
         if (titulo.EspecieDoc == QLatin1String(e.especie))
             s.especie = QString::fromLatin1(e.codigo);
     }
+    if (TTucaTitulo *proprio = tituloDaLista(titulo))
+        proprio->EspecieDoc = s.especie;
 
     // Interest goes with its own code; a fine never goes in its place (segment R).
     if (titulo.ValorMoraJuros > Currency()) {
@@ -504,13 +507,13 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     if (pessoaFisica && documento.size() > 11)
         documento = documento.right(11);
 
+    // Once the document matches (or the payee is to be taken from the file), the payee is
+    // the one the file names.
     ValidarDadosRetorno(QString(), QString(), documento);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.setCNPJCPF(documento);
-    }
+    TTucaCedente &c = cedente();
+    c.Nome = nome;
+    c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    c.setCNPJCPF(documento);
 
     // The return gives the convênio with the nosso número.
     const NossoNumSizeDuring size(*this, 20);
@@ -534,9 +537,13 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 
 Occurrences::BankCodes BrasilSicoobCodes::tabelas()
 {
+    // An occurrence the table lacks reads as an entry confirmation ("02"); a motive the
+    // table lacks has no text.
     return {.retornoComum = kRetorno,
             .somenteDescricao = kSoCodigo,
             .instrucoes = kMovimentos,
             .motivos400 = kMotivos,
-            .motivos240 = kMotivos};
+            .motivos240 = kMotivos,
+            .outrosMotivos = false,
+            .codigoSemLinha = 2};
 }

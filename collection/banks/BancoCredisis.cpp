@@ -315,6 +315,13 @@ void TTucaBancoCredisis::GerarRegistroHeader400(int numeroRemessa, QStringList &
                                                      where));
 }
 
+namespace {
+
+// The instruction of a title sent without a protest.
+constexpr const char *kNaoProtestar = "07";
+
+} // namespace
+
 void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                                    QStringList &aRemessa)
 {
@@ -349,7 +356,9 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.diasProtesto = QStringLiteral("  ");
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
         // Protest in 3, 4 or 5 days has an instruction of its own; any other term is 06 with
-        // the days. An instruction the title already gives in its first place is kept.
+        // the days. An instruction the title already gives in its first place is kept, save
+        // the "do not protest" this layout leaves in a title it sent without a protest: a
+        // protest date set since replaces it.
         const int dias = daysBetween(venc, titulo.DataProtesto());
         QString k;
         if (dias >= 3 && dias <= 5) {
@@ -358,12 +367,15 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
             k = QStringLiteral("06");
             d.diasProtesto = dois(QString::number(dias), QStringLiteral("Dias para protesto"));
         }
-        const QString propria = i1.isEmpty() ? k : dois(i1, QStringLiteral("Instrução 1"));
+        const QString propria = i1.isEmpty() || i1 == QLatin1String(kNaoProtestar)
+                                    ? k
+                                    : dois(i1, QStringLiteral("Instrução 1"));
         d.instrucoes = propria + i2;
     } else {
-        // No protest: the first instruction is "do not protest". The title keeps its own, so
-        // that writing it again gives the same file.
-        d.instrucoes = QStringLiteral("07") + i2;
+        // No protest: the first instruction is "do not protest", and the title keeps it.
+        d.instrucoes = QLatin1String(kNaoProtestar) + i2;
+        if (TTucaTitulo *proprio = tituloDaLista(titulo))
+            proprio->Instrucao1() = QLatin1String(kNaoProtestar);
     }
 
     d.sequencia = int(aRemessa.size()) + 1;

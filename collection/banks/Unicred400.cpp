@@ -161,6 +161,8 @@ Unicred400::Unicred400(TTucaBanco *owner) : BradescoFamily400(owner)
 {
     Codigos.retornoComum = {kOcorrencias, ClassicCnab400::ocorrencias()};
     Codigos.motivos400 = Codigos.motivos240 = kMotivos;
+    // An occurrence the table lacks reads as an entry confirmation.
+    Codigos.codigoSemLinha = 2;
 }
 
 Occurrences::Table Unicred400::remittanceInstructions()

@@ -119,9 +119,10 @@ TEST_F(BrasilSICOOB, ThreeTitlesGiveTheRemittanceWithTheFineInItsOwnSegment)
               QStringLiteral("R211032025000000000000200"));
     EXPECT_EQ(lines[8].mid(17, 6), QStringLiteral("000009"));
 
-    // The bank's kind codes go in the file only: a second file is the same.
+    // The title keeps the bank's code of its kind; a second file is the same.
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->EspecieDoc, QStringLiteral("02"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->EspecieDoc, QStringLiteral("12"));
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c240, QStringLiteral("bb.rem")), written);
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->EspecieDoc, QStringLiteral("DM"));
 }
 
 TEST_F(BrasilSICOOB, ValuesTooLongForTheirFieldsAreRefused)
@@ -185,8 +186,9 @@ TEST_F(BrasilSICOOB, ReturnReadsSegmentUForThePaidAmounts)
     const TTucaTitulo &entrada = *boleto.ListadeBoletos()[2];
     EXPECT_EQ(entrada.OcorrenciaOriginal.Descricao(),
               QStringLiteral("02-Confirmação de Entrada de Título"));
-    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(),
-              QStringList{QStringLiteral("05 - Outros Motivos")});
+    // A motive the bank's table lacks has no text.
+    EXPECT_EQ(entrada.MotivoRejeicaoComando(), QStringList{QStringLiteral("05")});
+    EXPECT_EQ(entrada.DescricaoMotivoRejeicaoComando(), QStringList{QString()});
 
     // A code the bank's table lacks is not taken for an entry confirmation.
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];
@@ -197,8 +199,39 @@ TEST_F(BrasilSICOOB, ReturnReadsSegmentUForThePaidAmounts)
 
     // The long nosso número of a return is for the reading only.
     EXPECT_EQ(boleto.Banco()->TamanhoMaximoNossoNum(), 7);
-    // The payee is not rewritten from the file.
-    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Loja Exemplo Ltda"));
+    // The payee is the one the file names, its document having matched.
+    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(boleto.Cedente()->TipoInscricao, TTucaPessoa::pJuridica);
+    EXPECT_EQ(boleto.Cedente()->CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
+}
+
+// An occurrence the bank's table does not list reads as an entry confirmation, save the one
+// a code the table lacks reads as (its title names the code it read, above).
+TEST(BancoOcorrenciasSemLinha, ReadAsAnEntryConfirmation)
+{
+    const struct
+    {
+        TTucaTipoCobranca banco;
+        const char *texto;
+    } bancos[] = {
+        {TTucaTipoCobranca::cobBancoDoBrasilSICOOB, "02-Confirmação de Entrada de Título"},
+        {TTucaTipoCobranca::cobUnicredRS, "02-Entrada Confirmada"},
+        {TTucaTipoCobranca::cobUnicredES, "02-Entrada Confirmada"},
+    };
+    for (const auto &b : bancos) {
+        TTucaBoleto boleto;
+        boleto.Banco()->setTipoCobranca(b.banco);
+        TTucaBanco &banco = *boleto.Banco();
+        const std::string caso = banco.Nome().toStdString();
+        for (auto tipo : {TTucaTipoOcorrencia::toRetornoLiquidadoParcialmente,
+                          TTucaTipoOcorrencia::toRemessaRegistrar}) {
+            EXPECT_EQ(banco.TipoOCorrenciaToCod(tipo), QStringLiteral("02")) << caso;
+            EXPECT_EQ(banco.TipoOcorrenciaToDescricao(tipo), QString::fromUtf8(b.texto)) << caso;
+        }
+        EXPECT_EQ(banco.TipoOCorrenciaToCod(TTucaTipoOcorrencia::toRetornoOutrasOcorrencias),
+                  QString())
+            << caso;
+    }
 }
 
 TEST_F(BrasilSICOOB, ReturnOfAnotherPayeeOrBankOrWithABadLineIsRefusedWhole)

@@ -276,9 +276,11 @@ TEST_F(Credisis, Cnab400RemittanceOfAShortConvenioMatchesTheGoldenFile)
     EXPECT_EQ(lines[4].left(22), QStringLiteral("5999000000000000000000"));
     EXPECT_EQ(lines[5].mid(108, 2), QStringLiteral("02")); // the write-off
 
-    // The same titles give the same file, and the titles keep their instructions.
+    // A title sent without a protest keeps "do not protest" as its first instruction, the
+    // protested one its own; the same titles give the same file again.
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QStringLiteral("07"));
+    EXPECT_TRUE(boleto.ListadeBoletos()[1]->Instrucao1().isEmpty());
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
-    EXPECT_TRUE(boleto.ListadeBoletos()[0]->Instrucao1().isEmpty());
 }
 
 TEST_F(Credisis, Cnab400RemittanceOfALongConvenioMatchesTheGoldenFile)
@@ -345,7 +347,10 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
     EXPECT_EQ(instrucoes(), QStringLiteral("8810|20"));
     t.setDataProtesto(QDate());
     EXPECT_EQ(instrucoes(), QStringLiteral("0710|  "));
-    EXPECT_EQ(t.Instrucao1(), QStringLiteral("88"));
+    EXPECT_EQ(t.Instrucao1(), QStringLiteral("07"));
+    // The "do not protest" left in the title gives way to a protest date set since.
+    t.setDataProtesto(QDate(2025, 3, 30));
+    EXPECT_EQ(instrucoes(), QStringLiteral("0610|20"));
     // More days than the field holds are refused: 120 days are not 12.
     t.setDataProtesto(QDate(2025, 7, 8));
     EXPECT_TRUE(errorOf(instrucoes).contains(QStringLiteral("Dias para protesto")));

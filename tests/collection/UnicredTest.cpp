@@ -186,7 +186,8 @@ TEST_F(UnicredES, OccurrenceTablesAreUnicredRS)
     EXPECT_EQ(b.CodOcorrenciaToTipo(21), toRetornoAcertoControleParticipante);
     EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoAcertoControleParticipante),
               QStringLiteral("21-Confirma Recebimento de Instrução de Não Protestar"));
-    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoTituloEmSer), QString());
+    // An occurrence the table lacks reads as an entry confirmation.
+    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoTituloEmSer), QStringLiteral("02"));
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(8), toRemessaAlterarNumeroControle);
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(9), toRemessaRegistrar);
     EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoBaixadoInstAgencia, 0),
