@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QXmlStreamWriter>
@@ -545,7 +546,7 @@ private:
     lxw_worksheet *m_sheet = nullptr;
 };
 
-void writeWorkbook(const Sheet &sheet, const QString &path, const QString &fileName)
+void writeSheet(const Sheet &sheet, const QString &path, const QString &fileName)
 {
     Workbook book(path, fileName);
     lxw_format *bold = book.format(QString(), true);
@@ -574,7 +575,8 @@ void writeWorkbook(const Sheet &sheet, const QString &path, const QString &fileN
 
 // The library writes the file at its own pace; it is written under a temporary name in the
 // chosen folder and takes the chosen name only when complete.
-void workbookFile(const Sheet &sheet, const QString &fileName)
+void workbookFile(const QString &fileName,
+                  const std::function<void(const QString &path, const QString &fileName)> &write)
 {
     const QFileInfo target(fileName);
     QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName()
@@ -584,7 +586,7 @@ void workbookFile(const Sheet &sheet, const QString &fileName)
                         .arg(shownPath(fileName), part.errorString()));
     }
     part.close();
-    writeWorkbook(sheet, part.fileName(), fileName);
+    write(part.fileName(), fileName);
     if ((target.exists() && !QFile::remove(fileName)) || !part.rename(fileName)) {
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                         .arg(shownPath(fileName), part.errorString()));
@@ -608,13 +610,15 @@ QString dialogFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString askWithSaveDialog(const ExportFormat &format)
+QString askWithSaveDialog(const ExportFormat &format, const QString &proposed)
 {
-    // The dialog opens where the user saved last, as the shared dialog of the screens did.
+    // The dialog opens where the user saved last, as the shared dialog of the screens did,
+    // on the name proposed, if any.
     static QString lastFolder;
+    const QDir folder(lastFolder.isEmpty() ? QDir::currentPath() : lastFolder);
     const QString file = QFileDialog::getSaveFileName(
         QApplication::activeWindow(), QStringLiteral("Salvar como"),
-        lastFolder.isEmpty() ? QDir::currentPath() : lastFolder, dialogFilter(format.filter));
+        proposed.isEmpty() ? folder.path() : folder.filePath(proposed), dialogFilter(format.filter));
     if (!file.isEmpty())
         lastFolder = QFileInfo(file).absolutePath();
     return file;
@@ -680,7 +684,9 @@ void write(Kind kind, const DataSetModel &grid, const QString &fileName)
         saveFile(fileName, rtfOf(sheet));
         break;
     case Kind::Excel:
-        workbookFile(sheet, fileName);
+        workbookFile(fileName, [&sheet](const QString &path, const QString &shown) {
+            writeSheet(sheet, path, shown);
+        });
         break;
     case Kind::Xml:
         saveFile(fileName, xmlOf(sheet));
@@ -691,7 +697,30 @@ void write(Kind kind, const DataSetModel &grid, const QString &fileName)
     case Kind::Html:
         saveFile(fileName, htmlOf(sheet));
         break;
+    case Kind::Pdf:
+    case Kind::Draft:
+        throw Error(QStringLiteral("A grade não é exportada nesse formato."));
     }
+}
+
+void writeWorkbook(const QString &fileName, const QList<WorkbookCell> &cells)
+{
+    workbookFile(fileName, [&cells](const QString &path, const QString &shown) {
+        Workbook book(path, shown);
+        // One format for each number format and weight the cells use.
+        QHash<QString, lxw_format *> formats;
+        for (const WorkbookCell &cell : cells) {
+            const QString key = cell.numberFormat + (cell.bold ? QStringLiteral("|b") : QString());
+            lxw_format *&format = formats[key];
+            if (!format)
+                format = book.format(cell.numberFormat, cell.bold);
+            if (cell.value.metaType().id() == QMetaType::Double)
+                book.number(cell.row, cell.column, cell.value.toDouble(), format);
+            else
+                book.text(cell.row, cell.column, cell.value.toString(), format);
+        }
+        book.close();
+    });
 }
 
 QString targetFileName(const QString &chosen, const ExportFormat &format)
@@ -707,14 +736,18 @@ FileNameChooser setFileNameChooser(FileNameChooser chooser)
     return previous;
 }
 
+QString chooseFileName(const ExportFormat &format, const QString &proposed)
+{
+    const FileNameChooser &chooser = installedChooser();
+    const QString chosen = chooser ? chooser(format) : askWithSaveDialog(format, proposed);
+    return chosen.isEmpty() ? QString() : targetFileName(chosen, format);
+}
+
 bool exportWithDialog(const DataSetModel &grid, Kind kind, const WriteWrapper &wrapper)
 {
-    const ExportFormat &chosenFormat = format(kind);
-    const FileNameChooser &chooser = installedChooser();
-    const QString chosen = chooser ? chooser(chosenFormat) : askWithSaveDialog(chosenFormat);
-    if (chosen.isEmpty())
+    const QString fileName = chooseFileName(format(kind));
+    if (fileName.isEmpty())
         return false;
-    const QString fileName = targetFileName(chosen, chosenFormat);
     try {
         const auto writeFile = [&] { write(kind, grid, fileName); };
         if (wrapper)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class DataSetModel;
@@ -12,7 +13,9 @@ class DataSetModel;
 // in the workbook, whose numbers and dates are typed cells formatted like the grid.
 namespace GridExport {
 
-enum class Kind { Word, Excel, Xml, Csv, Html };
+// Pdf and Draft are the formats a report's preview saves to besides Excel and HTML; a grid is
+// not written in them.
+enum class Kind { Word, Excel, Xml, Csv, Html, Pdf, Draft };
 
 // One entry of the export menu. The menu item is "Para " + name, named "menuPara" + name;
 // the filter is the save dialog's, as description|pattern.
@@ -56,6 +59,25 @@ QString targetFileName(const QString &chosen, const ExportFormat &format);
 using FileNameChooser = std::function<QString(const ExportFormat &format)>;
 // Installs a chooser (an empty one restores the save dialog); answers the previous one.
 FileNameChooser setFileNameChooser(FileNameChooser chooser);
+// Asks through the installed chooser (or the save dialog, on the name proposed): the file to
+// write, with the format's extension (targetFileName), or an empty text when the user
+// cancelled.
+QString chooseFileName(const ExportFormat &format, const QString &proposed = {});
+
+// A cell of a workbook written from something other than a grid (the texts of a report laid
+// out on rows and columns): a text, or a number shown in its number format.
+struct WorkbookCell
+{
+    int row = 0;
+    int column = 0;
+    QVariant value; // a QString, or a double
+    QString numberFormat{};
+    bool bold = false;
+};
+// Writes the cells into a workbook of one sheet (xlsx content) as the Excel export writes a
+// grid's: complete under a temporary name, then given the file's name. Throws Error with a
+// Portuguese message.
+void writeWorkbook(const QString &fileName, const QList<WorkbookCell> &cells);
 
 // Runs the writing of the file; a screen that shows a wait window meanwhile wraps it.
 using WriteWrapper = std::function<void(const std::function<void()> &writeFile)>;

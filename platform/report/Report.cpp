@@ -712,7 +712,8 @@ bool Document::toPdf(const QString &file, QString *error) const
     return true;
 }
 
-bool Document::print(QPrinter &printer, int copies) const
+bool Document::print(QPrinter &printer, int copies,
+                     const std::function<void(int sent, int total)> &pagePrinted) const
 {
     copies = std::max(copies, 1);
     int passes = 1;
@@ -734,15 +735,18 @@ bool Document::print(QPrinter &printer, int copies) const
     if (!p.begin(&printer))
         return false;
     const double k = printer.resolution() / 25.4;
-    bool first = true;
+    const int total = passes * pageCount();
+    int sent = 0;
     for (int pass = 0; pass < passes; ++pass) {
         for (int i = 0; i < pageCount(); ++i) {
-            if (!first) {
+            if (sent > 0) {
                 printer.setPageLayout(m_pages[size_t(i)]->layout);
                 printer.newPage();
             }
-            first = false;
             drawPage(p, i, k);
+            ++sent;
+            if (pagePrinted)
+                pagePrinted(sent, total);
         }
     }
     return p.end();

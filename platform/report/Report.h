@@ -354,14 +354,25 @@ public:
     // One HTML file holding every page: the drawing as an embedded image, the texts as text
     // placed over it, each page at its paper size.
     bool toHtml(const QString &file, QString *error = nullptr) const;
+    // A workbook of one sheet (xlsx content) holding the texts of every page on rows and
+    // columns: texts at one height share a row, texts whose boxes start at one place across
+    // share a column; a number written with a decimal comma is a number of the sheet.
+    bool toWorkbook(const QString &file, QString *error = nullptr) const;
+    // A draft for a dot-matrix printer, sent to it as it is: each page as lines of text in
+    // condensed print (17 characters and 6 lines to the inch), every text where it stands on
+    // the page (pushed right rather than over another), letters without their accents, a form
+    // feed after each page.
+    bool toDraft(const QString &file, QString *error = nullptr) const;
     // One image file per page in the format of the file's extension (jpg, png): page 1
     // under the name given, page n with "-n" before the extension. The names written go to
     // *written.
     bool toImages(const QString &file, int dpi, QStringList *written = nullptr,
                   QString *error = nullptr) const;
     // Copies are collated; a printer that makes copies itself is asked to, otherwise the
-    // pages are sent that many times.
-    bool print(QPrinter &printer, int copies = 1) const;
+    // pages are sent that many times. pagePrinted, when given, is told after each page sent
+    // (pages sent so far, pages to send).
+    bool print(QPrinter &printer, int copies = 1,
+               const std::function<void(int sent, int total)> &pagePrinted = {}) const;
     // Appends the pages of another report (several reports printed as one job).
     void append(Document &&other);
 

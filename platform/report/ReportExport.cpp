@@ -1,11 +1,18 @@
-// The HTML and image writers of a laid-out report.
+// The HTML, workbook, draft and image writers of a laid-out report.
 #include "platform/report/Report.h"
+
+#include "platform/Exceptions.h"
+#include "platform/report/GridExport.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <map>
 
 namespace Report {
 
@@ -77,7 +84,195 @@ bool writeFile(const QString &file, const QByteArray &bytes, QString *error)
     return false;
 }
 
+// The texts of a page with their boxes in millimetres from the sheet's corner.
+std::vector<TextRun> textsOf(const Document &document, int page)
+{
+    QImage scratch(8, 8, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    std::vector<TextRun> runs;
+    document.drawPage(p, page, 1.0, &runs);
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [](const TextRun &r) { return r.text.trimmed().isEmpty(); }),
+               runs.end());
+    return runs;
+}
+
+// Texts whose middles lie within this of the first text of a line share the line.
+constexpr double kSameLineMm = 1.5;
+// Boxes that start within this of each other across the page share a column.
+constexpr double kSameColumnMm = 2.0;
+
+// The texts of a page in lines, top to bottom, each line's texts left to right.
+std::vector<std::vector<const TextRun *>> linesOf(const std::vector<TextRun> &runs)
+{
+    std::vector<const TextRun *> sorted;
+    for (const TextRun &r : runs)
+        sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TextRun *a, const TextRun *b) {
+        return a->area.center().y() < b->area.center().y();
+    });
+    std::vector<std::vector<const TextRun *>> lines;
+    double top = 0;
+    for (const TextRun *r : sorted) {
+        if (lines.empty() || r->area.center().y() - top > kSameLineMm) {
+            lines.emplace_back();
+            top = r->area.center().y();
+        }
+        lines.back().push_back(r);
+    }
+    for (auto &line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const TextRun *a, const TextRun *b) {
+            return a->area.left() < b->area.left();
+        });
+    }
+    return lines;
+}
+
+// "1.234,56" or "-0,5" as a number, with its count of decimals; false for any other text.
+bool decimalNumber(const QString &text, double &value, int &decimals)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+),(\\d+)$"));
+    const QRegularExpressionMatch m = number.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    value = QString(text.trimmed()).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'))
+                .toDouble(&ok);
+    decimals = int(m.capturedLength(3));
+    return ok;
+}
+
+// A letter without its accent, and any other character beyond ASCII as "?": what every
+// dot-matrix printer prints the same.
+QByteArray plainAscii(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            out.append(char(u));
+        } else if (u == u'\n' || u == u'\t' || u == u'\r') {
+            out.append(' ');
+        } else {
+            const QString base = QString(c).normalized(QString::NormalizationForm_D);
+            const char16_t b = base.isEmpty() ? 0 : base.at(0).unicode();
+            out.append(b >= 0x20 && b < 0x7F ? char(b) : '?');
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+bool Document::toWorkbook(const QString &file, QString *error) const
+{
+    std::vector<std::vector<TextRun>> pages;
+    std::vector<double> starts;
+    for (int i = 0; i < pageCount(); ++i) {
+        pages.push_back(textsOf(*this, i));
+        for (const TextRun &r : pages.back())
+            starts.push_back(r.area.left());
+    }
+    // The columns: the places across where boxes start, near ones taken as one.
+    std::sort(starts.begin(), starts.end());
+    std::vector<double> columns;
+    for (double x : starts) {
+        if (columns.empty() || x - columns.back() > kSameColumnMm)
+            columns.push_back(x);
+    }
+    const auto columnOf = [&columns](double x) {
+        const auto it = std::upper_bound(columns.begin(), columns.end(), x + kSameColumnMm);
+        return int(std::max<std::ptrdiff_t>(it - columns.begin() - 1, 0));
+    };
+
+    QList<GridExport::WorkbookCell> cells;
+    int row = 0;
+    for (const std::vector<TextRun> &page : pages) {
+        for (const auto &line : linesOf(page)) {
+            // Texts that fall in one cell go together, left to right.
+            std::map<int, std::vector<const TextRun *>> inCells;
+            for (const TextRun *r : line)
+                inCells[columnOf(r->area.left())].push_back(r);
+            for (const auto &[column, runs] : inCells) {
+                GridExport::WorkbookCell cell;
+                cell.row = row;
+                cell.column = column;
+                QStringList texts;
+                for (const TextRun *r : runs) {
+                    texts << r->text.trimmed();
+                    cell.bold = cell.bold || r->style.bold;
+                }
+                const QString text = texts.join(QLatin1Char(' '));
+                double value = 0;
+                int decimals = 0;
+                if (decimalNumber(text, value, decimals)) {
+                    cell.value = value;
+                    cell.numberFormat = QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
+                } else {
+                    cell.value = text;
+                }
+                cells << cell;
+            }
+            ++row;
+        }
+    }
+    try {
+        GridExport::writeWorkbook(file, cells);
+    } catch (const Error &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+bool Document::toDraft(const QString &file, QString *error) const
+{
+    constexpr double kCharacterMm = 25.4 / 17;
+    constexpr double kLineMm = 25.4 / 6;
+    // Reset, then condensed print.
+    QByteArray out("\x1b@\x0f");
+    for (int i = 0; i < pageCount(); ++i) {
+        const QMarginsF margins = pageLayout(i).margins(QPageLayout::Millimeter);
+        const QPointF origin(margins.left(), margins.top());
+        std::vector<QByteArray> lines;
+        for (const TextRun &r : textsOf(*this, i)) {
+            const QByteArray text = plainAscii(r.text.trimmed());
+            const QRectF box = r.area.translated(-origin);
+            const int at = std::max(0, int(box.center().y() / kLineMm));
+            qsizetype column = 0;
+            if (r.style.align & Qt::AlignRight)
+                column = qRound(box.right() / kCharacterMm) - text.size();
+            else if (r.style.align & Qt::AlignHCenter)
+                column = qRound(box.center().x() / kCharacterMm) - text.size() / 2;
+            else
+                column = qRound(box.left() / kCharacterMm);
+            column = std::max<qsizetype>(column, 0);
+            if (qsizetype(lines.size()) <= at)
+                lines.resize(size_t(at) + 1);
+            QByteArray &line = lines[size_t(at)];
+            // Never over another text: after it, one blank between.
+            for (qsizetype c = column; c < std::min(line.size(), column + text.size()); ++c) {
+                if (line[c] != ' ') {
+                    qsizetype end = c;
+                    while (end < line.size() && line[end] != ' ')
+                        ++end;
+                    column = end + 1;
+                    c = column - 1;
+                }
+            }
+            if (line.size() < column + text.size())
+                line.append(QByteArray(column + text.size() - line.size(), ' '));
+            line.replace(column, text.size(), text);
+        }
+        for (const QByteArray &line : lines)
+            out += line + "\r\n";
+        out += '\f';
+    }
+    return writeFile(file, out, error);
+}
 
 bool Document::toHtml(const QString &file, QString *error) const
 {

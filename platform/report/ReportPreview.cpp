@@ -1,16 +1,21 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <algorithm>
+#include <memory>
 
-#include <QFileDialog>
+#include <QApplication>
 #include <QLayout>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,13 +46,18 @@ ReportPreview::ReportPreview(Report::Document document, const QString &title, QW
     button("btnZoomMais", QStringLiteral("+"), [this] { setZoom(m_zoom * 1.25); });
     button("btnZoomMenos", QStringLiteral("-"), [this] { setZoom(m_zoom / 1.25); });
     button("btnImprimir", QStringLiteral("Imprimir"), [this] { printDocument(); });
-    button("btnSalvarPDF", QStringLiteral("Salvar PDF"), [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"),
-                                                          m_defaultSaveFile,
-                                                          QStringLiteral("Documento PDF (*.pdf)"));
-        if (!file.isEmpty())
-            saveAsPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + ".pdf");
-    });
+    // The report saved in another format: a spreadsheet, a web page, a draft for a dot-matrix
+    // printer or a PDF.
+    QToolButton *salvar = button("btnSalvar", QStringLiteral("Salvar como"), [] {});
+    salvar->setPopupMode(QToolButton::InstantPopup);
+    auto *formatos = new QMenu(salvar);
+    formatos->setObjectName(QStringLiteral("menuSalvar"));
+    for (const GridExport::ExportFormat &format : exportFormats()) {
+        QAction *action = formatos->addAction(format.name);
+        action->setObjectName(QStringLiteral("menuSalvar") + format.extension.mid(1).toUpper());
+        connect(action, &QAction::triggered, this, [this, format] { exportAs(format); });
+    }
+    salvar->setMenu(formatos);
     button("btnFechar", QStringLiteral("Fechar"), [this] { accept(); });
     bar->addStretch();
     layout->addLayout(bar);
@@ -108,6 +118,58 @@ void ReportPreview::setZoom(double factor)
     showPage(m_page);
 }
 
+const QList<GridExport::ExportFormat> &ReportPreview::exportFormats()
+{
+    using GridExport::Kind;
+    static const QList<GridExport::ExportFormat> list = {
+        {Kind::Excel, QStringLiteral("Planilha Excel"),
+         QStringLiteral("Planilha Excel (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx")},
+        {Kind::Html, QStringLiteral("Página da Web"), QStringLiteral("Página da Web (*.html)|*.html"),
+         QStringLiteral(".html")},
+        {Kind::Draft, QStringLiteral("Speedy Matricial"),
+         QStringLiteral("Speedy Matricial (*.prn)|*.prn"), QStringLiteral(".prn")},
+        {Kind::Pdf, QStringLiteral("Documento PDF"), QStringLiteral("Documento PDF (*.pdf)|*.pdf"),
+         QStringLiteral(".pdf")},
+    };
+    return list;
+}
+
+bool ReportPreview::exportAs(const GridExport::ExportFormat &format)
+{
+    // The name proposed, in this format.
+    QString proposed = QFileInfo(m_defaultSaveFile).fileName();
+    if (!proposed.isEmpty())
+        proposed = QFileInfo(proposed).completeBaseName() + format.extension;
+    const QString file = GridExport::chooseFileName(format, proposed);
+    if (file.isEmpty())
+        return false;
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        switch (format.kind) {
+        case GridExport::Kind::Excel:
+            written = m_document.toWorkbook(file, &error);
+            break;
+        case GridExport::Kind::Html:
+            written = m_document.toHtml(file, &error);
+            break;
+        case GridExport::Kind::Draft:
+            written = m_document.toDraft(file, &error);
+            break;
+        case GridExport::Kind::Pdf:
+            written = m_document.toPdf(file, &error);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!written)
+        Messages::error(error.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo %1").arg(file)
+                                        : error);
+    return written;
+}
+
 bool ReportPreview::saveAsPdf(const QString &file)
 {
     QString error;
@@ -125,6 +187,12 @@ void ReportPreview::printDocument()
         Messages::error(error);
 }
 
+void Report::preparePrinter(QPrinter &printer, const PrintSettings &settings)
+{
+    if (settings.singleSided)
+        printer.setDuplex(QPrinter::DuplexNone);
+}
+
 bool Report::printDocument(const Document &document, const PrintSettings &settings,
                            QString *error, QWidget *parent)
 {
@@ -137,6 +205,8 @@ bool Report::printDocument(const Document &document, const PrintSettings &settin
         }
         printer.setPrinterName(settings.printerName);
     }
+    // Before the dialog, so that it offers what will be used.
+    preparePrinter(printer, settings);
     int copies = std::max(settings.copies, 1);
     if (settings.showDialog) {
         printer.setCopyCount(copies);
@@ -145,7 +215,25 @@ bool Report::printDocument(const Document &document, const PrintSettings &settin
             return false;
         copies = printer.copyCount();
     }
-    if (!document.print(printer, copies)) {
+    std::unique_ptr<QProgressDialog> progress;
+    std::function<void(int, int)> pagePrinted;
+    if (settings.showProgress && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Imprimindo..."), QString(), 0,
+                                                     document.pageCount() * copies, parent);
+        progress->setObjectName(QStringLiteral("ProgressoImpressao"));
+        progress->setWindowTitle(document.title().isEmpty() ? QStringLiteral("Impressão")
+                                                            : document.title());
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(0);
+        progress->show();
+        QCoreApplication::processEvents();
+        pagePrinted = [bar = progress.get()](int sent, int total) {
+            bar->setMaximum(total);
+            bar->setLabelText(QStringLiteral("Imprimindo página %1 de %2").arg(sent).arg(total));
+            bar->setValue(sent);
+        };
+    }
+    if (!document.print(printer, copies, pagePrinted)) {
         if (error)
             *error = QStringLiteral("Não foi possível imprimir o relatório.");
         return false;

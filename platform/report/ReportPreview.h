@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/report/GridExport.h"
 #include "platform/report/Report.h"
 
 #include <QDialog>
 
 class QLabel;
+class QPrinter;
 class QScrollArea;
 class QToolButton;
 
@@ -15,7 +17,13 @@ struct PrintSettings
     int copies = 1;
     QString printerName; // empty: the system's default printer
     bool showDialog = false; // let the user choose the printer and copies first
+    bool showProgress = false; // a window tells the pages sent while they go to the printer
+    bool singleSided = false; // duplex switched off, where the printer has it
 };
+
+// What the settings ask of the printer before the user may change it in the print dialog:
+// one-sided sheets, where the printer has duplex.
+void preparePrinter(QPrinter &printer, const PrintSettings &settings);
 
 // Prints the pages. False when nothing was printed: the user cancelled the dialog (the error
 // stays empty) or the printer could not be used (the error says why).
@@ -25,7 +33,7 @@ bool printDocument(const Document &document, const PrintSettings &settings,
 } // namespace Report
 
 // The preview window of a report: one page at a time, page navigation, zoom, printing and
-// saving as PDF.
+// saving as a spreadsheet, a web page, a dot-matrix draft or a PDF ("Salvar como").
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -36,9 +44,14 @@ public:
     void showPage(int page);
     void setZoom(double factor);
     bool saveAsPdf(const QString &file);
+    // The formats of "Salvar como", in its order, and saving in one of them: the file asked
+    // through GridExport's chooser (the save dialog), false when none was chosen or it could
+    // not be written (the user is told why).
+    static const QList<GridExport::ExportFormat> &exportFormats();
+    bool exportAs(const GridExport::ExportFormat &format);
     void printDocument();
     const Report::Document &document() const { return m_document; }
-    // The name the PDF save proposes; the printer, copies and dialog that printing uses.
+    // The name a save proposes; the printer, copies and dialog that printing uses.
     void setDefaultSaveFile(const QString &file) { m_defaultSaveFile = file; }
     QString defaultSaveFile() const { return m_defaultSaveFile; }
     void setPrintSettings(const Report::PrintSettings &settings) { m_printSettings = settings; }

@@ -3,9 +3,15 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/XlsxPlanilha.h"
+#include "platform/report/GridExport.h"
 #include "platform/ui/Messages.h"
+#include "support/Screenshots.h"
+#include "support/UserInput.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include <QPainter>
@@ -150,6 +156,108 @@ TEST(Report, ThePreviewPagesThroughAndSavesThePdf)
     ModalRunner::setRunner(nullptr);
     EXPECT_EQ(pagesSeen, Report::render(def).pageCount());
     EXPECT_TRUE(pdfText(dir.filePath("preview.pdf")).contains("Total geral:"));
+}
+
+// "Salvar como" of the preview, in the order it offers them: the spreadsheet holds the texts
+// on the report's rows and columns with its amounts as numbers, the web page and the PDF its
+// texts, the draft its lines as a dot-matrix printer prints them.
+TEST(Report, ThePreviewSavesASpreadsheetAWebPageADraftAndAPdf)
+{
+    auto ds = sales(3);
+    const Report::Definition def = salesReport(ds.get());
+    ReportPreview preview(Report::render(def), "Vendas por cidade");
+    preview.setFitPage(true);
+    preview.resize(1366, 740);
+    preview.show();
+    QTemporaryDir dir;
+    QStringList asked;
+    const auto before = GridExport::setFileNameChooser([&](const GridExport::ExportFormat &f) {
+        asked << f.filter;
+        return dir.filePath("vendas");
+    });
+    auto *salvar = preview.findChild<QToolButton *>("btnSalvar");
+    ASSERT_TRUE(salvar && salvar->menu());
+    QStringList nomes;
+    for (QAction *entry : salvar->menu()->actions())
+        nomes << entry->text();
+    EXPECT_EQ(nomes, (QStringList{"Planilha Excel", "Página da Web", "Speedy Matricial",
+                                  "Documento PDF"}));
+    screenshotIfAsked(&preview, "visualizacao-relatorio");
+    if (!qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS")) {
+        salvar->menu()->popup(salvar->mapToGlobal(QPoint(0, salvar->height())));
+        screenshotIfAsked(salvar->menu(), "visualizacao-relatorio-salvar-como");
+        salvar->menu()->hide();
+    }
+    for (QAction *entry : salvar->menu()->actions())
+        UserInput::chooseInButtonMenu(salvar, entry);
+    GridExport::setFileNameChooser(before);
+    EXPECT_EQ(asked, (QStringList{"Planilha Excel (*.xlsx)|*.xlsx", "Página da Web (*.html)|*.html",
+                                  "Speedy Matricial (*.prn)|*.prn",
+                                  "Documento PDF (*.pdf)|*.pdf"}));
+
+    // Columns where the boxes start: the page's edge, the customer, the totals' captions, the
+    // page number and the amounts. 10,50 + 21,00 + 31,50 = 63,00 per city; 126,00 in all.
+    const XlsxPlanilha planilha(dir.filePath("vendas.xlsx"));
+    const struct
+    {
+        int linha, coluna;
+        QVariant valor;
+    } celulas[] = {
+        {1, 1, "EMPRESA PADRÃO"}, {1, 4, "Página 1 de 1"}, {2, 1, "ADAMANTINA"},
+        {3, 2, "CLIENTE 1"},      {3, 5, 10.5},            {6, 3, "Total da cidade:"},
+        {6, 5, 63.0},             {7, 1, "LUCÉLIA"},       {12, 3, "Total geral:"},
+        {12, 5, 126.0},           {13, 1, "Versão 2.0.0.0"},
+    };
+    for (const auto &c : celulas)
+        EXPECT_EQ(planilha.valor(c.linha, c.coluna), c.valor) << c.linha << "," << c.coluna;
+    EXPECT_EQ(planilha.ultimaLinha(), 13);
+    EXPECT_EQ(planilha.ultimaColuna(), 5);
+
+    QFile html(dir.filePath("vendas.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(pagina.contains("<title>Vendas por cidade</title>"));
+    EXPECT_TRUE(pagina.contains(">Total geral:<"));
+
+    // Condensed print, 17 characters to the inch from the left margin: "Total geral:" at
+    // 100 mm is column 67, and 126,00 ends at 190 mm, column 127.
+    QFile rascunho(dir.filePath("vendas.prn"));
+    ASSERT_TRUE(rascunho.open(QIODevice::ReadOnly));
+    const QByteArray draft = rascunho.readAll();
+    EXPECT_TRUE(draft.startsWith("\x1b@\x0f"));
+    EXPECT_TRUE(draft.endsWith("\r\n\f"));
+    const QList<QByteArray> linhas = draft.mid(3).split('\n');
+    const auto linhaCom = [&](const char *texto) {
+        for (const QByteArray &l : linhas) {
+            if (l.contains(texto))
+                return l.chopped(1); // the CR
+        }
+        return QByteArray();
+    };
+    EXPECT_TRUE(linhaCom("EMPRESA PADRAO").startsWith("EMPRESA PADRAO"));
+    EXPECT_FALSE(linhaCom("LUCELIA").isEmpty());
+    EXPECT_EQ(linhaCom("Total geral:").indexOf("Total geral:"), 67);
+    EXPECT_EQ(linhaCom("Total geral:").indexOf("126,00"), 121);
+    EXPECT_TRUE(linhaCom("Total geral:").endsWith("126,00"));
+
+    EXPECT_TRUE(pdfText(dir.filePath("vendas.pdf")).contains(QRegularExpression("Total geral:\\s+126,00")));
+}
+
+// Texts closer than their length in condensed print stay whole in the draft, one after the
+// other.
+TEST(Report, TheDraftNeverPrintsATextOverAnother)
+{
+    using namespace Report;
+    Definition def;
+    def.addBand(BandType::Detail, 6)
+        .text({0, 0, 10, 5}, "ABCDEFGHIJKL")
+        .text({5, 0, 10, 5}, "MNOPQRSTUVWX");
+    QTemporaryDir dir;
+    const Document doc = render(def);
+    ASSERT_TRUE(doc.toDraft(dir.filePath("d.prn")));
+    QFile f(dir.filePath("d.prn"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("ABCDEFGHIJKL MNOPQRSTUVWX\r\n"));
 }
 
 namespace {
