@@ -9,8 +9,11 @@
 
 void TDFeReportFortes::AjustarReport(Report::PrintSettings &AReport, const TTucaDFeReport &ADFeReport)
 {
+    AReport.showProgress = ADFeReport.MostraStatus;
     AReport.showDialog = !ADFeReport.MostraPreview && ADFeReport.Impressora.isEmpty();
     AReport.printerName = ADFeReport.Impressora;
+    // A fiscal form is printed on one side of each sheet.
+    AReport.singleSided = true;
     AReport.copies = ADFeReport.NumCopias();
 }
 

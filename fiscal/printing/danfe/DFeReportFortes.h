@@ -21,7 +21,8 @@ class TDFeReportFortes
 public:
     TDFeReportFortes() = delete;
 
-    // The print dialog shows only when there is neither a preview nor a named printer.
+    // The print dialog shows only when there is neither a preview nor a named printer; the
+    // progress window follows MostraStatus; duplex is switched off.
     static void AjustarReport(Report::PrintSettings &AReport, const TTucaDFeReport &ADFeReport);
     // The component's margins are centimetres.
     static void AjustarMargem(Report::Definition &AReport, const TTucaDFeReport &ADFeReport);

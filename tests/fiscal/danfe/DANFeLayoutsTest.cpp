@@ -1,5 +1,6 @@
 #include "DANFeFixture.h"
 
+#include "fiscal/printing/danfe/DFeReportFortes.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
 #include "dfe/services/documents/NotasFiscais.h"
 #include "dfe/services/messages/EventoNFe.h"
@@ -8,10 +9,16 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
 
 using namespace danfe_teste;
 
@@ -69,6 +76,30 @@ protected:
     TTucaNFeDANFeRL danfe;
     QList<QStringList> previas;
     QStringList titulos;
+};
+
+// Tells each window of the application as it is shown, while it lives.
+class JanelasMostradas : public QObject
+{
+public:
+    explicit JanelasMostradas(std::function<void(QWidget *)> aoMostrar)
+        : m_aoMostrar(std::move(aoMostrar))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~JanelasMostradas() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()
+            && static_cast<QWidget *>(o)->isWindow())
+            m_aoMostrar(static_cast<QWidget *>(o));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_aoMostrar;
 };
 
 } // namespace
@@ -173,6 +204,48 @@ TEST_F(DANFeTest, ChainedDocumentsNumberTheirOwnPages)
     EXPECT_FALSE(paginas[1].contains("DATA DE RECEBIMENTO"));
     EXPECT_TRUE(paginas[2].contains("FL. 1/1"));
     EXPECT_TRUE(paginas[2].contains("Nº 000000058"));
+}
+
+// Printed without a preview or a named printer: the print dialog offers the sheets one-sided,
+// and a progress window tells the pages while they are sent, when the component shows status.
+TEST_F(DANFeTest, PrintingWithoutPreviewIsOneSidedWithItsProgressWindow)
+{
+    // A printer whose own setting is both sides gets one-sided sheets.
+    Report::PrintSettings ajustes;
+    TDFeReportFortes::AjustarReport(ajustes, danfe);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setDuplex(QPrinter::DuplexLongSide);
+    Report::preparePrinter(impressora, ajustes);
+    EXPECT_EQ(impressora.duplex(), QPrinter::DuplexNone);
+
+    novaNota(60, 57);
+    danfe.MostraPreview = false;
+    for (const bool status : {true, false}) {
+        danfe.MostraStatus = status;
+        const QString arquivo = pasta.filePath(status ? "com-status.pdf" : "sem-status.pdf");
+        QPrinter::DuplexMode oferecido = QPrinter::DuplexAuto;
+        ModalRunner::setRunner([&](QDialog *dialogo) {
+            auto *escolha = qobject_cast<QPrintDialog *>(dialogo);
+            if (!escolha)
+                return int(QDialog::Rejected);
+            oferecido = escolha->printer()->duplex();
+            escolha->printer()->setOutputFormat(QPrinter::PdfFormat);
+            escolha->printer()->setOutputFileName(arquivo);
+            return int(QDialog::Accepted);
+        });
+        // The progress windows shown, as they showed.
+        QStringList progresso;
+        JanelasMostradas espia([&](QWidget *w) {
+            if (auto *janela = qobject_cast<QProgressDialog *>(w))
+                progresso << janela->objectName() + QStringLiteral(" 0..%1").arg(janela->maximum());
+        });
+        danfe.ImprimirDANFE();
+        EXPECT_EQ(oferecido, QPrinter::DuplexNone) << status;
+        EXPECT_EQ(progresso, status ? QStringList{"ProgressoImpressao 0..2"} : QStringList{})
+            << status;
+        EXPECT_TRUE(pdfTextOf(arquivo).contains("FL. 2/2")) << status;
+    }
 }
 
 TEST_F(DANFeTest, OnePdfPerDocumentAndOperationsNeedTheLinkedComponent)
