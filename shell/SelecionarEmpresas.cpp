@@ -1,10 +1,12 @@
 #include "shell/SelecionarEmpresas.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenHelpers.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -54,6 +56,10 @@ TfSelecionarEmpresas::TfSelecionarEmpresas(QWidget *owner) : QDialog(owner)
     Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
     // A double click or Enter on a row chooses it.
     Handlers::connect(Grid, &DataGrid::rowActivated, this, [this] { GridDblClick(); });
+    // A click on a column title sorts by that column, a second one the other way.
+    connect(Grid, &DataGrid::titleClicked, this, [this](Field *field, int column) {
+        Handlers::run([&] { OrdenarPeloTitulo(Grid, field, column); });
+    });
     connect(TimerAtualizaTela, &QTimer::timeout, this, &TfSelecionarEmpresas::TimerAtualizaTelaTimer);
     connect(this, &QDialog::finished, TimerAtualizaTela, &QTimer::stop);
 }
@@ -88,6 +94,11 @@ void TfSelecionarEmpresas::FormShow()
     empresas->close();
     empresas->open();
     Grid->setDataSet(empresas);
+    Grid->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("RAZAOSOCIAL"),
+         QStringLiteral("CNPJ"), QStringLiteral("TIPO_REGIME")},
+        {QStringLiteral("ID"), QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"),
+         QStringLiteral("CNPJ"), QStringLiteral("Regime")});
     empresas->locate(QStringLiteral("ID"), DMClient->idEmpresa_DM);
     Grid->setFocus();
     Messages::bringApplicationToFront();

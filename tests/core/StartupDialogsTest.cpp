@@ -1,4 +1,5 @@
 #include "StartupFixture.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "shell/settings/LocalBancoDados.h"
@@ -7,8 +8,10 @@
 #include "platform/os/IniFile.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -50,6 +53,37 @@ TEST_F(StartupDialogsTest, CompanySelectionStartsOnTheCompanyInUseAndCancelEndsT
     UserInput::clickOn(dialog.bbCancelar);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(AppLifecycle::terminated());
+}
+
+// A click on a column title sorts the companies by it, a second click the other way round;
+// the row chosen after sorting is the one the user sees first.
+TEST_F(StartupDialogsTest, CompanySelectionSortsByAClickOnAColumnTitle)
+{
+    addSettings(1);
+    const int norte = addCompany("LOJA NORTE");
+    const int sul = addCompany("LOJA SUL");
+    db().execute("update EMPRESA set NOMEFANTASIA = 'AURORA MODAS' where ID = 1");
+    DMClient->idEmpresa_DM = norte;
+    TfSelecionarEmpresas dialog;
+    dialog.resize(640, 360);
+    dialog.show();
+    const int nome = dialog.Grid->dataModel()->columnOf("NOMEFANTASIA");
+    ASSERT_GE(nome, 0);
+    auto nomes = [&] {
+        QStringList out;
+        for (int r = 0; r < dialog.Grid->model()->rowCount(); ++r)
+            out << dialog.Grid->model()->index(r, nome).data().toString();
+        return out;
+    };
+    UserInput::clickTitle(dialog.Grid->horizontalHeader(), nome);
+    EXPECT_EQ(nomes(), (QStringList{"AURORA MODAS", "LOJA NORTE", "LOJA SUL"}));
+    UserInput::clickTitle(dialog.Grid->horizontalHeader(), nome);
+    EXPECT_EQ(nomes(), (QStringList{"LOJA SUL", "LOJA NORTE", "AURORA MODAS"}));
+    EXPECT_EQ(dialog.Grid->horizontalHeader()->sortIndicatorSection(), nome);
+    screenshotIfAsked(&dialog, "selecionar-empresas-ordenado");
+    UserInput::press(dialog.Grid, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(DMClient->cdsEmpresaConsulta->fieldByName("ID")->asInteger(), sul);
 }
 
 TEST_F(StartupDialogsTest, DatabaseLocationWritesTheConnectionFileOnlyWhenComplete)
