@@ -78,13 +78,7 @@ TfConsultaProduto::TfConsultaProduto(QWidget *owner) : TfFormBaseConsulta(owner)
     }
 
     setDataSet(productLookups().cdsConsProdutoRes);
-    Grid->dataModel()->setColumns(
-        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
-         QStringLiteral("REFFABRICANTE"), QStringLiteral("PRVENDA"), QStringLiteral("ESTOQUE"),
-         QStringLiteral("MARCA")},
-        {QStringLiteral("ID"), QStringLiteral("Código de Barra"), QStringLiteral("Descrição Longa"),
-         QStringLiteral("Ref. Fabricante"), QStringLiteral("Preço de Venda"),
-         QStringLiteral("Estoque"), QStringLiteral("Marca / Fabricante")});
+    colunasDoGrid(QStringLiteral("PRVENDA"), QStringLiteral("Preço de Venda"));
 
     connect(cbxCampos, &QComboBox::currentIndexChanged, this,
             [this] { Handlers::run([this] { cbxCamposChange(); }); });
@@ -193,14 +187,19 @@ void TfConsultaProduto::FormShow()
     edtPesquisa->setFocus();
 
     if (bNotaEntrada)
-        Grid->dataModel()->setColumns(
-            {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
-             QStringLiteral("REFFABRICANTE"), QStringLiteral("PRCOMPRA"),
-             QStringLiteral("ESTOQUE"), QStringLiteral("MARCA")},
-            {QStringLiteral("ID"), QStringLiteral("Código de Barra"),
-             QStringLiteral("Descrição Longa"), QStringLiteral("Ref. Fabricante"),
-             QStringLiteral("Preço de Compra"), QStringLiteral("Estoque"),
-             QStringLiteral("Marca / Fabricante")});
+        colunasDoGrid(QStringLiteral("PRCOMPRA"), QStringLiteral("Preço de Compra"));
+}
+
+void TfConsultaProduto::colunasDoGrid(const QString &preco, const QString &tituloPreco)
+{
+    Grid->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
+         QStringLiteral("REFFABRICANTE"), preco, QStringLiteral("ESTOQUE"), QStringLiteral("MARCA"),
+         QStringLiteral("FORNECEDOR")},
+        {QStringLiteral("ID"), QStringLiteral("Código de Barra"), QStringLiteral("Descrição Longa"),
+         QStringLiteral("Ref. Fabricante"), tituloPreco, QStringLiteral("Estoque"),
+         QStringLiteral("Marca / Fabricante"), QStringLiteral("Fornecedor")});
+    Grid->setColumnHidden(Grid->dataModel()->columnOf(QStringLiteral("FORNECEDOR")), true);
 }
 
 void TfConsultaProduto::FormClose()

@@ -43,4 +43,7 @@ public slots:
 private:
     // The service condition of the product-or-service filter; sets the banner.
     QString filtroServico();
+    // The grid's columns with the price shown in the fifth (its field and title); the
+    // supplier's column is there, hidden.
+    void colunasDoGrid(const QString &preco, const QString &tituloPreco);
 };

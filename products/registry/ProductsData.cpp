@@ -12,11 +12,11 @@ namespace {
 
 using namespace DeclShorthands;
 
-// The product summary search: the product, its company's prices and stock, and its brand,
-// through the supplier, tax-rate, NCM and sector links the search conditions refer to.
+// The product summary search: the product, its company's prices and stock, its brand and
+// supplier, through the supplier, tax-rate, NCM and sector links the search conditions refer to.
 const char *const kProductsConsProdutoResSelect =
     " select P.ID, P.CODBAR, P.DESCRICAOLONGA, P.REFFABRICANTE, PE.PRCOMPRA, PE.PRCUSTO,"
-    " PE.PRVENDA, PE.ESTOQUE, PE.ESTOQUEMIN, M.DESCRICAO as MARCA"
+    " PE.PRVENDA, PE.ESTOQUE, PE.ESTOQUEMIN, M.DESCRICAO as MARCA, F.NOMEFANTASIA as FORNECEDOR"
     " from PRODUTO P"
     " left join PRODUTO_FORNECEDOR PF on PF.ID_PRODUTO = P.ID"
     " left join FORNECEDOR F on F.ID = PF.ID_FORNECEDOR"
@@ -86,7 +86,7 @@ const DataSetDecl kProductsDataSets[] = {
      "ID integer req; CODBAR string(20) req; DESCRICAOLONGA string(100); "
      "REFFABRICANTE string(50); PRCOMPRA decimal(15,6); PRCUSTO decimal(15,6); "
      "PRVENDA decimal(15,6); ESTOQUE decimal(15,2) req; ESTOQUEMIN decimal(15,2); "
-     "MARCA string(50) req",
+     "MARCA string(50) req; FORNECEDOR string(50)",
      kProductsConsProdutoResSelect},
     {"cdsProdutoConsResumo", "PRODUTO", "dspProdutoConsResumo", "sdsProdutoConsResumo", kText, kAll,
      "ID integer req; ID_PRODUTOSETOR integer; ID_PRODUTOSUBSETOR integer req; "

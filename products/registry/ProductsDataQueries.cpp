@@ -31,6 +31,9 @@ const char *const kProductsProdutoCrud =
 const char *const kProductsResumoColunas =
     "P.ID, P.CODBAR, P.DESCRICAOLONGA, P.REFFABRICANTE, Pe.PRCOMPRA, Pe.PRCUSTO, Pe.PRVENDA,"
     " PE.Estoque, PE.Estoquemin, PM.DESCRICAO";
+// A supplier of the product, one row per product all the same: the one the search asked for
+// when it names a supplier.
+const char *const kProductsResumoFornecedor = "min(F.NOMEFANTASIA) as FORNECEDOR";
 
 const char *const kProductsUnidadeColunas =
     " Select ID, DESCRICAO, MULTIPLICADOR, UN_MED_ABREVIATURA, ATIVO, MOSTRAR_ROMANEIO,"
@@ -88,13 +91,14 @@ bool ProductsData::LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const
     // Both supplier joins are outer joins: products without a supplier are found, and a
     // condition may still test the supplier's columns.
     return openSelection(cdsConsProdutoRes,
-                         QStringLiteral(" Select %1 as Marca  From Produto P "
+                         QStringLiteral(" Select %1 as Marca, %2 From Produto P "
                                         " left join produto_fornecedor PF on P.ID = PF.ID_PRODUTO "
                                         " left outer join Fornecedor F on F.ID = PF.ID_Fornecedor "
                                         " inner join produtoestoque pe on pe.id_produto = p.id "
                                         " inner join Produto_Marca PM on P.ID_PRODUTO_MARCA = PM.ID "
                                         " Where 1=1 ")
-                                 .arg(QLatin1String(kProductsResumoColunas))
+                                 .arg(QLatin1String(kProductsResumoColunas),
+                                      QLatin1String(kProductsResumoFornecedor))
                              + sWhere + QStringLiteral(" GROUP BY ")
                              + QLatin1String(kProductsResumoColunas) + QLatin1Char(' ') + sOrdem,
                          {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});
@@ -104,7 +108,7 @@ bool ProductsData::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWher
                                                             const QString &sOrdem)
 {
     return openSelection(cdsConsProdutoRes,
-                         QStringLiteral(" Select %1 as Marca  From Produto P "
+                         QStringLiteral(" Select %1 as Marca, %2 From Produto P "
                                         " left join produto_fornecedor PF on P.ID = PF.ID_PRODUTO "
                                         " inner join Fornecedor F on F.ID = PF.ID_Fornecedor "
                                         " inner join produtoestoque pe on pe.id_produto = p.id "
@@ -114,7 +118,8 @@ bool ProductsData::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWher
                                         " left outer join notafiscal nf on"
                                         " pr.id_notafiscal = nf.id and pr.id_empresa = nf.id_empresa "
                                         " Where 1=1 ")
-                                 .arg(QLatin1String(kProductsResumoColunas))
+                                 .arg(QLatin1String(kProductsResumoColunas),
+                                      QLatin1String(kProductsResumoFornecedor))
                              + sWhere + QStringLiteral(" GROUP BY ")
                              + QLatin1String(kProductsResumoColunas) + QLatin1Char(' ') + sOrdem,
                          {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});

@@ -10,6 +10,7 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include <QCheckBox>
@@ -124,6 +125,33 @@ TEST_F(ProductLookup, ChoosingAFieldPresetsTheMatchType)
     EXPECT_EQ(dialog.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
     EXPECT_EQ(TfConsultaProduto::ColunaDoCampo("preço de venda"), "P.PRVENDA");
     EXPECT_EQ(TfConsultaProduto::ColunaDoCampo("outro"), "");
+}
+
+// The grid's last column is the product's supplier, titled "Fornecedor" and hidden; a search
+// by supplier gives that supplier's name, one row per product still.
+TEST_F(ProductLookup, TheSupplierColumnIsThereHidden)
+{
+    for (const bool entrada : {false, true}) {
+        TfConsultaProduto dialog;
+        dialog.bNotaEntrada = entrada;
+        dialog.resize(1000, 500);
+        dialog.show();
+        EXPECT_EQ(search(dialog, "Código do Fornecedor", 0, "11"), QStringList{"CAMISETA BRANCA"});
+        const DataSetModel *grid = dialog.Grid->dataModel();
+        const int fornecedor = grid->columnOf("FORNECEDOR");
+        ASSERT_EQ(fornecedor, 7) << entrada;
+        EXPECT_EQ(grid->headerData(fornecedor, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  "Fornecedor");
+        EXPECT_EQ(grid->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  entrada ? "Preço de Compra" : "Preço de Venda");
+        EXPECT_TRUE(dialog.Grid->isColumnHidden(fornecedor)) << entrada;
+        EXPECT_EQ(grid->index(0, fornecedor).data().toString(), "MALHAS LTDA");
+        EXPECT_EQ(search(dialog, "Descrição Longa", 1, "camiseta branca"),
+                  QStringList{"CAMISETA BRANCA"});
+        EXPECT_TRUE(dialog.Grid->isColumnHidden(fornecedor)) << entrada;
+        if (!entrada)
+            screenshotIfAsked(&dialog, "consulta-produto");
+    }
 }
 
 TEST_F(ProductLookup, TheConfirmedRowIsTheCurrentCompanysStockRow)
