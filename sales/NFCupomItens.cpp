@@ -554,9 +554,8 @@ void TfNFCupom::editItemNCMExit()
 void TfNFCupom::editItemCSTExit()
 {
     const bool regimeNormal = TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime() == QStringLiteral("R");
+    // Both codes, whichever edit was left: an empty one reads as 0.
     for (QLineEdit *e : {editItemCST, edtItemCST_IPI}) {
-        if (!e->hasFocus() && e != editItemCST && e->text().trimmed().isEmpty())
-            continue;
         QString cst = e->text().trimmed();
         if (cst.isEmpty())
             cst = QStringLiteral("0");

@@ -284,6 +284,28 @@ TEST_F(NFCupomItens, TheRegimeChoosesTheCstAndTheIcmsOfTheLine)
     }
 }
 
+// Where the company lets the line's taxes be typed, a CST or IPI CST left empty reads as 0
+// in the digits of the company's regime, and the line keeps it.
+TEST_F(NFCupomItens, AnEmptyCstOrIpiCstLeftReadsAsZero)
+{
+    setting("PERMITE_EDITAR_IMPOSTO_NF", "S");
+    aProduct({.codbar = "7890000000600"});
+    int cliente = 60;
+    for (const auto &[r, zero] : {std::pair{"S", "0000"}, std::pair{"R", "000"}}) {
+        regime(r);
+        auto form = aSaleOf({.id = ++cliente});
+        scan(*form, "7890000000600");
+        type(form->edtItemCST_IPI, "");
+        EXPECT_EQ(form->edtItemCST_IPI->text(), zero) << r;
+        type(form->editItemCST, "");
+        EXPECT_EQ(form->editItemCST->text(), zero) << r;
+        save(*form);
+        EXPECT_EQ(line(1, "CST_IPI").toString().trimmed(), zero) << r;
+        EXPECT_EQ(line(1, "CST").toString().trimmed(), zero) << r;
+        press(*form, Qt::Key_F5);
+    }
+}
+
 TEST_F(NFCupomItens, ATypedTotalBecomesADiscountOrSurchargePerUnit)
 {
     regime("S");
