@@ -125,19 +125,23 @@ protected:
         s().noBox(action);
     }
 
-    // A report's preview saved as PDF through its "Salvar PDF" and the file dialog, as a user
-    // saves it; answers the text of the file (empty when none was written).
+    // A report's preview saved as PDF through its "Salvar como" ("Documento PDF", the menu's
+    // last entry) and the file dialog, as a user saves it; answers the text of the file (empty
+    // when none was written).
     QString savePreview(const QString &name)
     {
         const QString file = QDir(s().home()).filePath(name);
-        if (!s().waitUntil([&] { return s().visible(QStringLiteral("btnSalvarPDF")); }, 30000)) {
+        if (!s().waitUntil([&] { return s().visible(QStringLiteral("btnSalvar")); }, 30000)) {
             s().shot(QStringLiteral("sem-visualizacao"));
             ADD_FAILURE() << "no report preview";
             return {};
         }
         s().shot(QStringLiteral("visualizacao-") + name);
-        s().click(QStringLiteral("btnSalvarPDF"));
-        s().waitWindow(QStringLiteral("Salvar PDF"));
+        s().click(QStringLiteral("btnSalvar"));
+        s().settle(500);
+        s().key(QStringLiteral("Up"));
+        s().key(QStringLiteral("Return"));
+        s().waitWindow(QStringLiteral("Salvar como"));
         s().settle(500);
         s().key(QStringLiteral("ctrl+a"));
         s().type(file);
