@@ -5,10 +5,12 @@
 #include "support/MimeMessage.h"
 
 #include "dfe/services/reports/TucaDFeDANFeReport.h"
+#include "dfe/services/security/DFeSSLXmlSignClass.h"
 #include "platform/report/Report.h"
 
 #include <QBuffer>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace TucaNFeTest;
 
@@ -87,6 +89,34 @@ TEST_F(ListaNotas, SchemaFailureNamesTheNumberAndTheValidatorsReason)
 
     nfe.Configuracoes().Geral().SetExibirErroSchema(false);
     EXPECT_EQ(nota.ErroValidacao(), erroDe([&] { nota.Validar(); }));
+}
+
+// The documents of a file are found by their markup: a closing tag in a comment, a CDATA
+// section or a processing instruction closes nothing, and each nota read is the one signed.
+TEST_F(ListaNotas, DocumentsAreFoundByTheirMarkupNotByTheTextInsideThem)
+{
+    NotaFiscal &nota = novaNFe();
+    const QString observacao = QStringLiteral("ver </NFe> e </nfeProc>");
+    nota.NFe().InfAdic.infCpl = observacao;
+    nota.Assinar();
+    QString assinada = SemDeclaracaoXML(nota.XMLAssinado());
+    const QString escapada = QStringLiteral("ver &lt;/NFe&gt; e &lt;/nfeProc&gt;");
+    ASSERT_TRUE(assinada.contains(escapada)) << assinada.toStdString();
+    // The same text as a CDATA section, and a comment inside the signed element: neither
+    // changes what was signed.
+    assinada.replace(escapada, QStringLiteral("<![CDATA[") + observacao + QStringLiteral("]]>"));
+    assinada.replace(QRegularExpression(QStringLiteral("(<infNFe[^>]*>)")),
+                     QStringLiteral("\\1<!-- </NFe></nfeProc> -->"));
+    nfe.NotasFiscais().Clear();
+
+    TNotasFiscais &lista = nfe.NotasFiscais();
+    ASSERT_TRUE(lista.LoadFromString(QStringLiteral("<?marca </NFe>?>") + assinada
+                                     + QStringLiteral("\n") + assinada));
+    ASSERT_EQ(lista.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lista[i].NFe().InfAdic.infCpl, observacao) << i;
+        EXPECT_TRUE(lista[i].VerificarAssinatura()) << i << lista[i].ErroValidacao().toStdString();
+    }
 }
 
 TEST_F(ListaNotas, LoadingRecognisesSingleDocumentsProcessedOnesAndNone)

@@ -135,6 +135,51 @@ TEST(XmlSignature, VerificationReportsWhoSignedAndLeavesNoCertificateLoaded)
     EXPECT_EQ(erro, QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
 }
 
+// The signature vouches for the document's one signed element, read as XML: a second infNFe
+// (another document copied in), a signature lying away from the infNFe, or a DTD (whose
+// entities one reader expands and another does not) leave the document unverified, whatever
+// the signature says of the element it covers.
+TEST(XmlSignature, OnlyTheOneSignedElementBesideItsSignatureVerifies)
+{
+    auto ssl = facade();
+    const QString assinado = SemDeclaracaoXML(assinarNFe(*ssl));
+    const QString abre = assinado.left(assinado.indexOf(QLatin1String("<infNFe")));
+    const QString infNFe = QStringLiteral("<infNFe") + betweenXml(assinado, QStringLiteral("<infNFe"),
+                                                                QStringLiteral("</infNFe>"))
+        + QStringLiteral("</infNFe>");
+    const QString assinatura = assinado.mid(assinado.indexOf(QLatin1String("<Signature")))
+                                   .chopped(QStringLiteral("</NFe>").size());
+    QString outra = infNFe;
+    outra.replace(QStringLiteral("<vNF>157.50</vNF>"), QStringLiteral("<vNF>9157.50</vNF>"));
+    const struct
+    {
+        const char *nome;
+        QString documento;
+        const char *erro;
+    } casos[] = {
+        {"a second infNFe before it", abre + outra + infNFe + assinatura + "</NFe>",
+         "o XML traz 2 elementos infNFe"},
+        {"a second NFe beside it",
+         "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado + abre + outra
+             + "</NFe></nfeProc>",
+         "o XML traz 2 elementos infNFe"},
+        {"the signature outside the NFe",
+         "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + abre + infNFe + "</NFe>"
+             + assinatura + "</nfeProc>",
+         "não ao elemento infNFe"},
+        {"a DTD", "<!DOCTYPE NFe>" + assinado, "DOCTYPE"},
+    };
+    QString erro;
+    ASSERT_TRUE(ssl->VerificarAssinatura(abre + infNFe + assinatura + "</NFe>", erro,
+                                         QStringLiteral("infNFe")))
+        << erro.toStdString();
+    for (const auto &c : casos) {
+        EXPECT_FALSE(ssl->VerificarAssinatura(c.documento, erro, QStringLiteral("infNFe")))
+            << c.nome;
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.erro))) << c.nome << ": " << erro.toStdString();
+    }
+}
+
 TEST(XmlSignature, SigningTwiceKeepsOneSignatureAndTheSameText)
 {
     auto ssl = facade();

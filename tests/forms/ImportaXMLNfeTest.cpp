@@ -15,6 +15,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "dfe/services/documents/NotasFiscais.h"
 #include "dfe/services/nfe/TucaNFe.h"
+#include "dfe/services/security/DFeSSLXmlSignClass.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/os/IniFile.h"
@@ -196,13 +197,18 @@ protected:
     }
 
     // The same document signed with another certificate by the supplier's own program (which
-    // checks nothing of it).
-    QString documentoAssinadoCom(const QString &pfx)
+    // checks nothing of it); without a certificate, not signed at all.
+    QString documentoAssinadoCom(const QString &pfx,
+                                 const std::function<void(TNFe &)> &ajuste = {})
     {
         TTucaNFe programa;
         NotaFiscal &nota = programa.NotasFiscais().Add();
         preencherDocumento(nota.NFe());
         emitidoAmanha(nota.NFe());
+        if (ajuste)
+            ajuste(nota.NFe());
+        if (pfx.isEmpty())
+            return nota.GerarXML();
         auto ssl = SecurityTest::facade(pfx);
         return ssl->Assinar(nota.GerarXML(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
     }
@@ -527,8 +533,84 @@ TEST_F(ImportaXMLNfe, ASignatureIsConfirmedFlaggedOrRefusedByItsCertificate)
     EXPECT_FALSE(tela->ac_inlcuirnovos->isEnabled());
 }
 
-// A file far larger than any file of real notas is refused before it is read; one of several
-// notas is read with the progress shown in the wait window's gauge.
+// A genuine nota of the supplier (any it ever issued) put where an XML reader reads no element,
+// in front of a forged nota, or beside it as a second document, vouches for nothing: the
+// signature checked is the forged nota's own, so the file is refused, or flagged when the
+// forger signed it with a certificate of his own. Never is the forged nota shown as confirmed.
+TEST_F(ImportaXMLNfe, AGenuineNotaHiddenBesideAForgedOneConfirmsNothing)
+{
+    const QString genuina = SemDeclaracaoXML(documentoAssinado().XMLAssinado());
+    const auto forjar = [](TNFe &n) {
+        TProd &p = n.Det[2].Prod;
+        p.xProd = QStringLiteral("PRODUTO FORJADO");
+        p.vUnCom = 9999;
+        p.vUnTrib = 9999;
+        p.vProd = c(9999);
+        n.Total.ICMSTot.vProd = c(10060);
+        n.Total.ICMSTot.vNF = c(10055);
+        n.pag[0].vPag = c(10055);
+    };
+    const struct
+    {
+        const char *nome;
+        QString forjada;
+        const char *diz; // the refusal or the flag
+    } forjadas[] = {
+        {"unsigned", documentoAssinadoCom(QString(), forjar),
+         "A assinatura digital do XML da NF-e está ausente ou não confere"},
+        {"signed by the forger", documentoAssinadoCom(TestPki::files().impostorPfx, forjar),
+         "o emitente não foi confirmado"},
+        {"signed by another company",
+         documentoAssinadoCom(TestPki::files().otherCompanyPfx, forjar),
+         "A NF-e foi assinada com o certificado de outra pessoa"},
+    };
+    // Where the genuine nota hides: ahead of the forged one inside the processed nota it is read
+    // from, or as a second nota of that processed nota.
+    const QString proc = QStringLiteral("<nfeProc versao=\"4.00\" "
+                                        "xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+    const std::pair<const char *, QString> esconderijos[] = {
+        {"comment", "<!--" + genuina + "-->"},
+        {"CDATA", "<![CDATA[" + genuina + "]]>"},
+        {"processing instruction", "<?nfe " + genuina + "?>"},
+        {"second document", genuina},
+    };
+    auto tela = abrirTela();
+    for (const auto &[onde, escondida] : esconderijos) {
+        for (const auto &f : forjadas) {
+            SCOPED_TRACE(std::string(onde) + ", " + f.nome);
+            messages->clear();
+            const QString arquivo = proc + escondida + SemDeclaracaoXML(f.forjada) + "</nfeProc>";
+            abrir(*tela, gravar("forjada.xml", arquivo.toUtf8()));
+            EXPECT_FALSE(tela->lblAssinatura->text().contains("conferida:"))
+                << tela->lblAssinatura->text().toStdString();
+            if (onde == std::string("second document")) {
+                // Two signed notas where one is read: refused, whatever their signatures.
+                EXPECT_TRUE(messages->contains("traz 2 elementos infNFe"))
+                    << mensagens().toStdString();
+                EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+                continue;
+            }
+            EXPECT_TRUE(messages->contains(QString::fromUtf8(f.diz))) << mensagens().toStdString();
+            if (tela->cdsNFeItens->isEmpty())
+                continue;
+            // Flagged, in red: the forged items are the ones shown, as not confirmed.
+            EXPECT_TRUE(tela->lblAssinatura->text().startsWith("ATENÇÃO: só a integridade"));
+            EXPECT_TRUE(tela->cdsNFeItens->locate("xProd", QStringLiteral("PRODUTO FORJADO")));
+        }
+    }
+
+    // The genuine nota alone is still confirmed.
+    messages->clear();
+    abrir(*tela, gravar("genuina.xml", (proc + genuina + "</nfeProc>").toUtf8()));
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
+    EXPECT_EQ(tela->lblAssinatura->text(),
+              "Assinatura digital conferida: certificado ICP-Brasil de LOJA EXEMPLO LTDA "
+              "(11.222.333/0001-81), válido na emissão da nota.");
+}
+
+// A file far larger than any file of real notas is refused before it is read, and so is a
+// nota far larger than any real one; one of several notas is read with the progress shown in
+// the wait window's gauge.
 TEST_F(ImportaXMLNfe, AnOversizedFileIsRefusedUnreadAndSeveralNotasShowTheirProgress)
 {
     auto tela = abrirTela();
@@ -543,11 +625,29 @@ TEST_F(ImportaXMLNfe, AnOversizedFileIsRefusedUnreadAndSeveralNotasShowTheirProg
     messages->clear();
     abrir(*tela, grande);
     EXPECT_EQ(messages->texts(),
-              QStringList{"Atenção... O arquivo grande.xml tem 200,0 MB, mais que os 100 MB que um "
+              QStringList{"Atenção... O arquivo grande.xml tem 200,0 MB, mais que os 32 MB que um "
                           "arquivo de NF-e pode ter. Ele não será lido."});
     EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
     EXPECT_EQ(tela->TucaNFe().NotasFiscais().Count(), 0);
     QFile::remove(grande);
+
+    // A nota of 1.2 MB after a real one: no real NF-e comes near it.
+    const QByteArray real = documentoAssinado().XMLAssinado().toUtf8();
+    const QByteArray enorme = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/"
+                              "nfe\"><!--" + QByteArray(1200 * 1024, 'x') + "-->"
+                              + SemDeclaracaoXML(QString::fromUtf8(real)).toUtf8() + "</nfeProc>";
+    abrir(*tela, xmlAssinado());
+    messages->clear();
+    abrir(*tela, gravar("nota-enorme.xml", real + "\n" + enorme));
+    ASSERT_EQ(messages->texts().size(), 1) << mensagens().toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith("Atenção... O arquivo nota-enorme.xml traz uma nota "
+                                                "(a 2ª do arquivo) de 1.2"))
+        << mensagens().toStdString();
+    EXPECT_TRUE(messages->texts()[0].endsWith(" KB, mais que os 1024 KB que uma NF-e pode ter. O "
+                                              "arquivo não será importado."))
+        << mensagens().toStdString();
+    EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+    EXPECT_EQ(tela->TucaNFe().NotasFiscais().Count(), 0);
 
     // Three notas of the supplier in one file, each with its own number.
     QByteArray varias;

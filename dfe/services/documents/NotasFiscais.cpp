@@ -20,6 +20,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using NotasFiscaisTextos::kCRLF;
 
 namespace {
@@ -56,7 +58,113 @@ void gravarTexto(const QString &arquivo, const QByteArray &bytes)
         throw ETucaNFeException(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
 }
 
+// The XML document that begins at `inicio`: where it ends, just after its root element's end
+// tag (or its empty tag), its prolog (declaration, comments, processing instructions, a DTD)
+// before it; and its root element's local name. Comments, CDATA sections, processing
+// instructions and quoted attribute values are passed over whole, so nothing inside them opens
+// or closes an element. A document cut short ends with the text: the reader then says what is
+// wrong with it.
+struct DocumentoNoTexto
+{
+    qsizetype fim = 0;
+    QString raiz;
+};
+
+DocumentoNoTexto documentoEm(const QString &texto, qsizetype inicio)
+{
+    DocumentoNoTexto doc;
+    const QStringView t(texto);
+    const qsizetype n = t.size();
+    const auto depoisDe = [&](qsizetype de, QLatin1StringView fecho) {
+        const qsizetype fim = t.indexOf(fecho, de);
+        return fim < 0 ? n : fim + fecho.size();
+    };
+    int profundidade = 0;
+    qsizetype i = inicio;
+    while (i < n) {
+        const qsizetype tag = t.indexOf(QLatin1Char('<'), i);
+        if (tag < 0)
+            break;
+        const QStringView resto = t.mid(tag);
+        if (resto.startsWith(QLatin1StringView("<!--"))) {
+            i = depoisDe(tag + 4, QLatin1StringView("-->"));
+        } else if (resto.startsWith(QLatin1StringView("<![CDATA["))) {
+            i = depoisDe(tag + 9, QLatin1StringView("]]>"));
+        } else if (resto.startsWith(QLatin1StringView("<?"))) {
+            i = depoisDe(tag + 2, QLatin1StringView("?>"));
+        } else if (resto.startsWith(QLatin1StringView("<!"))) {
+            // A document type declaration, its internal subset in brackets.
+            int colchetes = 0;
+            QChar aspa;
+            i = tag + 2;
+            for (; i < n; ++i) {
+                const QChar c = t.at(i);
+                if (!aspa.isNull()) {
+                    if (c == aspa)
+                        aspa = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    aspa = c;
+                } else if (c == QLatin1Char('[')) {
+                    ++colchetes;
+                } else if (c == QLatin1Char(']')) {
+                    --colchetes;
+                } else if (c == QLatin1Char('>') && colchetes <= 0) {
+                    break;
+                }
+            }
+            i = std::min(n, i + 1);
+        } else {
+            const bool fecha = resto.startsWith(QLatin1StringView("</"));
+            QChar aspa;
+            i = tag + 1;
+            for (; i < n; ++i) {
+                const QChar c = t.at(i);
+                if (!aspa.isNull()) {
+                    if (c == aspa)
+                        aspa = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    aspa = c;
+                } else if (c == QLatin1Char('>')) {
+                    break;
+                }
+            }
+            if (i >= n)
+                break;
+            if (doc.raiz.isEmpty() && !fecha) {
+                qsizetype fimNome = tag + 1;
+                while (fimNome < i && !t.at(fimNome).isSpace()
+                       && t.at(fimNome) != QLatin1Char('/'))
+                    ++fimNome;
+                const QStringView nome = t.mid(tag + 1, fimNome - tag - 1);
+                doc.raiz = nome.mid(nome.indexOf(QLatin1Char(':')) + 1).toString();
+            }
+            const bool vazio = !fecha && t.at(i - 1) == QLatin1Char('/');
+            ++i;
+            if (fecha)
+                --profundidade;
+            else if (!vazio)
+                ++profundidade;
+            if (profundidade <= 0) {
+                doc.fim = i;
+                return doc;
+            }
+        }
+    }
+    doc.fim = n;
+    return doc;
+}
+
 } // namespace
+
+DocumentoGrande::DocumentoGrande(int Posicao, qsizetype Tamanho, qsizetype Maximo)
+    : ETucaDFeException(QStringLiteral("O documento %1 do arquivo tem %2 caracteres, mais que os "
+                                       "%3 que um documento pode ter.")
+                            .arg(Posicao)
+                            .arg(Tamanho)
+                            .arg(Maximo)),
+      posicao(Posicao), tamanho(Tamanho)
+{
+}
 
 // ---- NotaFiscal --------------------------------------------------------------------------
 
@@ -235,31 +343,40 @@ void NotaFiscal::Validar()
                                                                        : FErroValidacao);
 }
 
-bool NotaFiscal::VerificarAssinatura()
+QString NotaFiscal::documentoLido() const
+{
+    return FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+}
+
+bool NotaFiscal::conferirAssinatura(TDadosCertificado *Assinante)
 {
     QString erro;
-    const bool valida = nfe().SSL()->VerificarAssinatura(documentoParaValidar(), erro,
-                                                        QStringLiteral("infNFe"));
+    // The whole document as it was read, never a piece cut out of its text: the signature
+    // must vouch for the very infNFe the reader took its values from.
+    const bool valida = nfe().SSL()->VerificarAssinatura(
+        documentoLido(), erro, QStringLiteral("infNFe"), QString(), QString(), QString(),
+        QString(), Assinante);
     if (!valida)
         FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
             + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
     return valida;
 }
 
+bool NotaFiscal::VerificarAssinatura()
+{
+    return conferirAssinatura(nullptr);
+}
+
 IssuerCertificateCheck NotaFiscal::VerificarEmitente(const IssuerCertificateChecker &Autoridades)
 {
-    const QString documento = documentoParaValidar();
-    QString erro;
     TDadosCertificado assinante;
-    if (!nfe().SSL()->VerificarAssinatura(documento, erro, QStringLiteral("infNFe"), QString(),
-                                          QString(), QString(), QString(), &assinante)) {
-        FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
-            + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
+    if (!conferirAssinatura(&assinante)) {
         IssuerCertificateCheck r;
         r.verdict = IssuerCertificateCheck::Verdict::NotIntact;
         r.reason = FErroValidacao;
         return r;
     }
+    const QString documento = documentoLido();
     const QByteArray signatario = QByteArray::fromBase64(assinante.DERBase64().toLatin1());
     // Any further certificates of the signature may help to build the chain, nothing more.
     static const QRegularExpression certificados(
@@ -547,41 +664,32 @@ bool TNotasFiscais::LoadFromString(const QString &AXMLString, bool AGerarNFe)
     QString texto = AXMLString;
     if (DeclaraUTF8(texto))
         texto = SemDeclaracaoXML(texto);
-    // The text is walked once: each closing tag's next place is looked for only after the
-    // previous one has been passed, and the pieces are cut where they stand, so a file of
-    // thousands of documents reads in time proportional to its size.
-    const QString fimNFe = QStringLiteral("</NFe>");
-    const QString fimNfeProc = QStringLiteral("</nfeProc>");
-    const QString fimProcNFe = QStringLiteral("</procNFe>");
-    struct Proximo
-    {
-        const QString &tag;
-        qsizetype onde = -2; // -2: not looked for yet; -1: none after pos
-        qsizetype em(const QString &texto, qsizetype pos)
-        {
-            if (onde == -2 || (onde >= 0 && onde < pos))
-                onde = texto.indexOf(tag, pos);
-            return onde;
-        }
+    // The documents are found by reading the markup, never by searching the text for a closing
+    // tag: one inside a comment, a CDATA section, a processing instruction or an attribute
+    // value closes nothing. The text is walked once, so a file of thousands of documents reads
+    // in time proportional to its size.
+    const auto brancos = [&texto](qsizetype de) {
+        while (de < texto.size() && texto.at(de).isSpace())
+            ++de;
+        return de;
     };
-    Proximo nfe{fimNFe}, nfeProc{fimNfeProc}, procNFe{fimProcNFe};
-    qsizetype pos = 0;
-    while (nfe.em(texto, pos) >= 0) {
-        QString fecho = fimNfeProc;
-        qsizetype fim = nfeProc.em(texto, pos);
-        if (fim < 0) {
-            fecho = fimProcNFe;
-            fim = procNFe.em(texto, pos);
-        }
-        if (fim < 0) {
-            fecho = fimNFe;
-            fim = nfe.em(texto, pos);
-        }
-        const qsizetype depois = fim + fecho.size();
-        const QString parte = texto.mid(pos, depois - pos);
-        pos = depois;
-        while (pos < texto.size() && texto.at(pos).isSpace())
-            ++pos;
+    qsizetype pos = brancos(0);
+    int documentos = 0;
+    while (texto.indexOf(QLatin1Char('<'), pos) >= 0) {
+        const DocumentoNoTexto documento = documentoEm(texto, pos);
+        const qsizetype inicio = pos;
+        const qsizetype tamanho = documento.fim - pos;
+        pos = brancos(documento.fim);
+        // Other documents (an answer of the authority, a stray element) hold no nota.
+        static const QStringList kNotas{QStringLiteral("NFe"), QStringLiteral("nfeProc"),
+                                        QStringLiteral("procNFe")};
+        if (!kNotas.contains(documento.raiz))
+            continue;
+        ++documentos;
+        // Found out before anything of it is read: reading holds it several times over.
+        if (TamanhoMaximoDocumento > 0 && tamanho > TamanhoMaximoDocumento)
+            throw DocumentoGrande(documentos, tamanho, TamanhoMaximoDocumento);
+        const QString parte = texto.mid(inicio, tamanho);
         NotaFiscal &nota = Add();
         nota.LerXML(parte);
         if (AGerarNFe)

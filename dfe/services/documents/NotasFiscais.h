@@ -3,6 +3,7 @@
 #include "dfe/model/NFe.h"
 #include "dfe/model/NFeR.h"
 #include "dfe/model/NFeW.h"
+#include "dfe/services/TucaDFeException.h"
 #include "dfe/services/security/IssuerCertificate.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 class QIODevice;
 class QObject;
 class TConfiguracoesNFe;
+class TDadosCertificado;
 class TNotasFiscais;
 class TTucaNFe;
 
@@ -22,6 +24,16 @@ class TTucaNFe;
 // generated or loaded (XMLOriginal) and as signed (XMLAssinado). Both texts always begin
 // with an XML declaration naming UTF-8; files, streams and the security facade get their
 // UTF-8 bytes.
+// A document of a load larger than the list takes (TNotasFiscais::TamanhoMaximoDocumento):
+// its place in the text (1 = the first) and its characters.
+class DocumentoGrande : public ETucaDFeException
+{
+public:
+    DocumentoGrande(int Posicao, qsizetype Tamanho, qsizetype Maximo);
+    int posicao;
+    qsizetype tamanho;
+};
+
 class NotaFiscal
 {
 public:
@@ -94,6 +106,10 @@ private:
     QString gerar(bool txt);
     // The document alone: its declaration and the NFe element, cut out of an nfeProc.
     QString documentoParaValidar();
+    // The document as it was read or signed, whole.
+    QString documentoLido() const;
+    // The signature's integrity over the document as read; ErroValidacao tells why not.
+    bool conferirAssinatura(TDadosCertificado *Assinante);
 
     TNotasFiscais &FCollection;
     TNFe FNFe;
@@ -143,6 +159,10 @@ public:
     // Called after each document a load reads, with the characters of the text read so far
     // and the text's length: a long file shows how far it got.
     std::function<void(qint64 Lidos, qint64 Total)> AoLerDocumento;
+
+    // Characters one document of a load may hold (0: any). A larger one ends the load before
+    // it is read (DocumentoGrande); the documents before it stay in the list.
+    qsizetype TamanhoMaximoDocumento = 0;
 
     bool LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice &AStream, bool AGerarNFe = false);

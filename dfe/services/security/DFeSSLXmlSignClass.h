@@ -29,9 +29,12 @@ public:
     // Whether the document is valid against the schema file; MsgErro tells why not.
     virtual bool Validar(const QString &ConteudoXML, const QString &ArqSchema, QString &MsgErro);
     // Whether the signature is intact: the signed element's digest and the signature value
-    // check out against the certificate the signature carries. That certificate is whoever
-    // signed, not someone trusted: AssinadoPor (when given) receives its description, for
-    // the caller to judge.
+    // check out against the certificate the signature carries. The document is read as XML
+    // (comments, CDATA sections and processing instructions are no elements) and must hold
+    // one element infElement, the one its signature's single reference names by Id (IdAttr,
+    // "Id" when empty), beside it; a document with a DTD is refused. That certificate is
+    // whoever signed, not someone trusted: AssinadoPor (when given) receives its
+    // description, for the caller to judge.
     virtual bool VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
                                      const QString &infElement, const QString &SignatureNode,
                                      const QString &SelectionNamespaces,

@@ -224,20 +224,9 @@ private:
     xmlNode *m_elemento, *m_primeiro, *m_ultimo, *m_seguinte;
 };
 
-// Canonical XML 1.0 without comments of the first element of the name (the whole document
-// without a name).
-QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
+// Canonical XML 1.0 without comments of the element (the whole document without one).
+QByteArray canonizarNo(xmlDoc *doc, xmlNode *elemento)
 {
-    xmlNode *raiz = xmlDocGetRootElement(doc);
-    if (!raiz)
-        throw ETucaDFeException(kFalhaRaiz);
-    xmlNode *elemento = nullptr;
-    const QString nome = nomeLocal(nomeElemento);
-    if (!nome.isEmpty()) {
-        elemento = localizarElemento(raiz, nome.toUtf8());
-        if (!elemento)
-            throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
-    }
     xmlOutputBuffer *saida = xmlAllocOutputBuffer(nullptr);
     int escritos = 0;
     if (elemento && herdaAtributosXml(elemento)) {
@@ -256,6 +245,53 @@ QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
     xmlOutputBufferClose(saida);
     if (resultado.isEmpty())
         throw ETucaDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+    return resultado;
+}
+
+// The same for the first element of the name (the whole document without a name).
+QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
+{
+    xmlNode *raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        throw ETucaDFeException(kFalhaRaiz);
+    xmlNode *elemento = nullptr;
+    const QString nome = nomeLocal(nomeElemento);
+    if (!nome.isEmpty()) {
+        elemento = localizarElemento(raiz, nome.toUtf8());
+        if (!elemento)
+            throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+    }
+    return canonizarNo(doc, elemento);
+}
+
+// Every element of the name under the node, itself included, in document order.
+void juntarElementos(xmlNode *no, const QByteArray &nome, const char *ns,
+                     QList<xmlNode *> &achados)
+{
+    for (; no; no = no->next) {
+        if (eElemento(no, nome, ns))
+            achados << no;
+        juntarElementos(no->children, nome, ns, achados);
+    }
+}
+
+// The element children of the node with the name.
+QList<xmlNode *> filhos(xmlNode *no, const QByteArray &nome, const char *ns)
+{
+    QList<xmlNode *> achados;
+    for (xmlNode *filho = no ? no->children : nullptr; filho; filho = filho->next) {
+        if (eElemento(filho, nome, ns))
+            achados << filho;
+    }
+    return achados;
+}
+
+QString atributo(xmlNode *no, const QString &nome)
+{
+    const QByteArray utf8 = nome.toUtf8();
+    xmlChar *valor = xmlGetNoNsProp(no, reinterpret_cast<const xmlChar *>(utf8.constData()));
+    const QString resultado = QString::fromUtf8(reinterpret_cast<const char *>(valor));
+    xmlFree(valor);
     return resultado;
 }
 
@@ -312,18 +348,6 @@ QString textoDoNo(xmlDoc *doc, xmlNode *no)
         reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     xmlBufferFree(buffer);
     return texto;
-}
-
-// The content of the first element of the tag in the text (tag compared without case).
-QString conteudoDaTag(const QString &texto, const QString &tag)
-{
-    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
-    const QString fecha = QLatin1String("</") + tag + QLatin1Char('>');
-    const qsizetype inicio = texto.indexOf(abre, 0, Qt::CaseInsensitive);
-    if (inicio < 0)
-        return QString();
-    const qsizetype fim = texto.indexOf(fecha, inicio, Qt::CaseInsensitive);
-    return fim < 0 ? QString() : texto.mid(inicio + abre.size(), fim - inicio - abre.size());
 }
 
 #if LIBXML_VERSION >= 21200
@@ -562,7 +586,8 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
                                                 const QString &infElement, const QString &,
                                                 const QString &, const QString &,
-                                                const QString &, TDadosCertificado *AssinadoPor)
+                                                const QString &IdAttr,
+                                                TDadosCertificado *AssinadoPor)
 {
     iniciarLibXml2();
     MsgErro.clear();
@@ -573,9 +598,19 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
         ~Descarregar() { ssl->DescarregarCertificado(); }
     } descarregar{FpDFeSSL};
 
+    // The document is read once, as a tree, and everything below is taken from that tree: a
+    // copy of another signed document in a comment, a CDATA section or a processing
+    // instruction is text there, never an element.
     Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8());
     if (!doc) {
         MsgErro = kFalhaInterpretar;
+        return false;
+    }
+    // A fiscal document declares no DTD; the entities of one would make a reader that does
+    // not expand them read other values than the ones signed.
+    if (doc->intSubset || doc->extSubset) {
+        MsgErro = QStringLiteral("Erro: o XML traz uma declaração DOCTYPE, que um documento "
+                                 "fiscal não tem");
         return false;
     }
     xmlNode *raiz = xmlDocGetRootElement(doc.get());
@@ -583,35 +618,61 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
         MsgErro = kFalhaRaiz;
         return false;
     }
+    // One signed element, the one a reader of the document reads: with two, the signature
+    // could vouch for one while the other is read.
+    const QString nome = nomeLocal(infElement);
+    xmlNode *assinado = nullptr;
+    if (!nome.isEmpty()) {
+        QList<xmlNode *> achados;
+        juntarElementos(raiz, nome.toUtf8(), nullptr, achados);
+        if (achados.size() > 1) {
+            MsgErro = QStringLiteral("Erro: o XML traz %1 elementos %2; só um documento "
+                                     "assinado é aceito")
+                          .arg(achados.size())
+                          .arg(nome);
+            return false;
+        }
+        assinado = achados.value(0);
+    }
     xmlNode *assinatura = localizarNoAssinatura(doc.get(), infElement);
     if (!assinatura) {
         MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
         return false;
     }
-
-    const QString texto = textoDoNo(doc.get(), assinatura);
-    QString referencia;
-    const QString marca = QStringLiteral("<Reference URI=\"");
-    const qsizetype inicio = texto.indexOf(marca);
-    if (inicio >= 0) {
-        const qsizetype fim = texto.indexOf(QLatin1String("\">"), inicio + marca.size());
-        if (fim >= 0)
-            referencia = texto.mid(inicio + marca.size(), fim - inicio - marca.size());
+    xmlNode *infoAssinada = filhos(assinatura, "SignedInfo", kDSigNs).value(0);
+    const QList<xmlNode *> referencias = filhos(infoAssinada, "Reference", kDSigNs);
+    if (!infoAssinada || referencias.size() != 1) {
+        MsgErro = QStringLiteral("Erro: a assinatura deve trazer uma referência (Reference), "
+                                 "e só uma");
+        return false;
     }
+    xmlNode *digestNo = filhos(referencias.first(), "DigestValue", kDSigNs).value(0);
     const QByteArray digestValue =
-        QByteArray::fromBase64(conteudoDaTag(texto, QStringLiteral("DigestValue")).toLatin1());
-    const TSSLDgst digest = LerDigestAssinatura(texto);
+        QByteArray::fromBase64(digestNo ? conteudo(digestNo).trimmed().toLatin1() : QByteArray());
+    const TSSLDgst digest = LerDigestAssinatura(textoDoNo(doc.get(), assinatura));
 
     QByteArray canonico;
+    const QString referencia = atributo(referencias.first(), QStringLiteral("URI"));
     if (!referencia.isEmpty()) {
-        canonico = canonizarElemento(doc.get(), infElement);
+        // The reference names the signed element by its Id, and the signature lies beside it.
+        const QString id =
+            assinado ? atributo(assinado, IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr)
+                     : QString();
+        if (!assinado || id.isEmpty() || referencia != QLatin1Char('#') + id
+            || assinatura->parent != assinado->parent) {
+            MsgErro = QStringLiteral("Erro: a assinatura se refere a \"%1\", não ao elemento %2 "
+                                     "lido do documento (Id \"%3\")")
+                          .arg(referencia, nome, id);
+            return false;
+        }
+        canonico = canonizarNo(doc.get(), assinado);
     } else {
         // The whole document was signed before its signature was added.
         xmlNode *pai = assinatura->parent;
         xmlNode *seguinte = assinatura->next;
         xmlUnlinkNode(assinatura);
         try {
-            canonico = canonizarElemento(doc.get(), QString());
+            canonico = canonizarNo(doc.get(), nullptr);
         } catch (...) {
             xmlFreeNode(assinatura);
             throw;
@@ -632,12 +693,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
         MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
         return false;
     }
-    const QByteArray infoAssinada = canonizarElemento(doc.get(), QStringLiteral("SignedInfo"));
-    xmlNode *valor = localizarElemento(assinatura, "SignatureValue", kDSigNs);
+    xmlNode *valor = filhos(assinatura, "SignatureValue", kDSigNs).value(0);
     const QByteArray assinaturaValor =
         QByteArray::fromBase64(valor ? conteudo(valor).toLatin1() : QByteArray());
     const bool intacta = !assinaturaValor.isEmpty()
-        && FpDFeSSL->ValidarHash(infoAssinada, digest, assinaturaValor, true);
+        && FpDFeSSL->ValidarHash(canonizarNo(doc.get(), infoAssinada), digest, assinaturaValor,
+                                 true);
     if (intacta && AssinadoPor)
         *AssinadoPor = FpDFeSSL->DadosCertificado();
     return intacta;

@@ -62,10 +62,12 @@ using ImportaXMLNfeComum::txt;
 
 namespace {
 
-// Real documents stay far below this: an authorised NF-e is at most a few hundred kilobytes
-// (the authority takes batches of up to 500 KB), so a file of thousands of them fits. A larger
-// file is refused before it is read, as it would only hold the program.
-constexpr qint64 kMaximoMB = 100;
+// An authorised NF-e is at most some 500 KB (the authority takes no larger message), so no
+// real nota comes near a megabyte: a larger document is refused before it is read, which
+// would hold it many times over. A file of several notas is bounded too, before anything of it
+// is read; thousands of real notas fit.
+constexpr qint64 kMaximoKBNota = 1024;
+constexpr qint64 kMaximoMB = 32;
 constexpr qint64 kTamanhoMaximoArquivo = kMaximoMB * 1024 * 1024;
 // The NF-e layout numbers items from 1 to 990: a document with more is no NF-e.
 constexpr int kMaximoItens = 990;
@@ -772,6 +774,7 @@ void TfrmImportaXMLNfe::AbrirArquivo(const QString &caminho)
                                      kLendoArquivo + QStringLiteral(" %1 lidas")
                                                          .arg(notas.Count()));
                 };
+                notas.TamanhoMaximoDocumento = kMaximoKBNota * 1024;
                 notas.LoadFromFile(caminho);
             }
             for (const auto &nota : notas) {
@@ -799,6 +802,17 @@ void TfrmImportaXMLNfe::AbrirArquivo(const QString &caminho)
         }
     } catch (const AbortError &) {
         throw;
+    } catch (const DocumentoGrande &e) {
+        limparTela();
+        Messages::warning(QStringLiteral("Atenção... O arquivo %1 traz uma nota (a %2ª do arquivo) "
+                                         "de %3 KB, mais que os %4 KB que uma NF-e pode ter. O "
+                                         "arquivo não será importado.")
+                              .arg(arquivo.fileName())
+                              .arg(e.posicao)
+                              .arg(Format::formatFloat(QStringLiteral("#,##0"),
+                                                       double(e.tamanho) / 1024))
+                              .arg(kMaximoKBNota));
+        abortSilently();
     } catch (const std::exception &) {
         // A file that cannot be read leaves nothing of itself, nor of the previous file, on
         // the screen.
