@@ -46,9 +46,8 @@ namespace {
 
 // No member of an update archive comes near this; a bigger one is no archive of ours.
 constexpr qint64 kMaxMemberBytes = 1024LL * 1024 * 1024;
-// Nor does an archive or its signature.
-constexpr qint64 kMaxArchiveBytes = 2048LL * 1024 * 1024;
-constexpr qint64 kMaxSignatureBytes = 64 * 1024;
+// Nor does a manifest or its signature come near this.
+constexpr qint64 kMaxSmallFileBytes = 64 * 1024;
 const char *const kPastaServidor = "update/";
 const char *const kTrabalho = ".atualizacao/";
 
@@ -78,6 +77,41 @@ QByteArray contentsOf(const QString &path, qint64 limit)
     if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
         return QByteArray();
     return file.readAll();
+}
+
+// The maker's manifest of a version: which program, which version, which archive and the
+// archive's SHA-256, one "chave=valor" line each. Only what the maker's key signed is taken:
+// every key once, and nothing else.
+struct Manifest
+{
+    QString modulo, versao, arquivo, sha256;
+};
+
+std::optional<Manifest> readManifest(const QByteArray &bytes)
+{
+    QMap<QString, QString> valores;
+    const QString texto = QString::fromUtf8(bytes);
+    for (QString linha : texto.split(QLatin1Char('\n'))) {
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        if (linha.trimmed().isEmpty())
+            continue;
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            return std::nullopt;
+        const QString chave = linha.left(igual).trimmed();
+        if (valores.contains(chave))
+            return std::nullopt;
+        valores.insert(chave, linha.mid(igual + 1).trimmed());
+    }
+    const QStringList chaves{QStringLiteral("arquivo"), QStringLiteral("modulo"),
+                             QStringLiteral("sha256"), QStringLiteral("versao")};
+    if (valores.keys() != chaves)
+        return std::nullopt;
+    return Manifest{valores.value(QStringLiteral("modulo")),
+                    valores.value(QStringLiteral("versao")),
+                    valores.value(QStringLiteral("arquivo")),
+                    valores.value(QStringLiteral("sha256")).toLower()};
 }
 
 QString sha256Of(const QString &path)
@@ -259,9 +293,14 @@ QString TfrmUpdate::arquivoAtualizacao() const
     return NomeModuloSistema() + sNumeroNovaVersao + QStringLiteral(".zip");
 }
 
+QString TfrmUpdate::arquivoManifesto() const
+{
+    return NomeModuloSistema() + sNumeroNovaVersao + QStringLiteral(".manifest");
+}
+
 QString TfrmUpdate::arquivoAssinatura() const
 {
-    return arquivoAtualizacao() + QStringLiteral(".sig");
+    return arquivoManifesto() + QStringLiteral(".sig");
 }
 
 bool TfrmUpdate::ConectarAoServidorFTP()
@@ -368,6 +407,25 @@ void TfrmUpdate::BaixarAtualizacao()
     }
 }
 
+// A small file of the update server, read whole; throws UpdateRefused with `faltando` when the
+// server has none.
+QByteArray TfrmUpdate::baixarPequeno(const QString &nome, const QString &faltando)
+{
+    const QString remoto = QString::fromLatin1(kPastaServidor) + nome;
+    const QString local = ObterDiretorioDoExecutavel() + nome;
+    try {
+        if (!FTP)
+            throw Error(QStringLiteral("sem conexão com o servidor de atualização"));
+        FTP->download(remoto, local, -1, {});
+    } catch (const Error &) {
+        QFile::remove(local);
+        throw UpdateRefused(faltando.arg(remoto));
+    }
+    const QByteArray bytes = contentsOf(local, kMaxSmallFileBytes);
+    QFile::remove(local);
+    return bytes;
+}
+
 void TfrmUpdate::verificarArquivo()
 {
     // The archive is installed only when it is the one the maker published for the version.
@@ -378,42 +436,52 @@ void TfrmUpdate::verificarArquivo()
                                            "pacote da versão %1.")
                                 .arg(sNumeroNovaVersao));
     const QString arquivo = ObterDiretorioDoExecutavel() + arquivoAtualizacao();
-    if (sha256Of(arquivo) != esperado)
+    const QString digest = sha256Of(arquivo);
+    if (digest != esperado)
         throw UpdateRefused(QStringLiteral("o pacote baixado não confere com a assinatura "
                                            "(SHA-256) informada pelo fabricante."));
 
-    // The digest and the archive may come from whoever answers for the maker's servers; only
-    // the maker's private key makes a signature that the public key in the program accepts.
-    const QString remota = QString::fromLatin1(kPastaServidor) + arquivoAssinatura();
-    const QString local = arquivo + QStringLiteral(".sig");
-    QByteArray assinatura;
-    try {
-        if (!FTP)
-            throw Error(QStringLiteral("sem conexão com o servidor de atualização"));
-        FTP->download(remota, local, -1, {});
-        assinatura = contentsOf(local, kMaxSignatureBytes);
-        QFile::remove(local);
-    } catch (const Error &) {
-        QFile::remove(local);
-        throw UpdateRefused(QStringLiteral("o pacote não tem assinatura digital do fabricante "
-                                           "(%1 não foi encontrado no servidor de "
-                                           "atualização).")
-                                .arg(remota));
-    }
-    switch (DetachedSignature::verify(contentsOf(arquivo, kMaxArchiveBytes), assinatura,
-                                      m_chavePublica)) {
+    // The digest, the archive and the version named may all come from whoever answers for the
+    // maker's database and servers; only the maker's private key makes a signature that the
+    // public key in the program accepts. It signs the manifest, which binds the archive to its
+    // program and version: an older archive, genuine as it is, cannot pass for a newer one.
+    const QByteArray manifesto = baixarPequeno(
+        arquivoManifesto(), QStringLiteral("o pacote não tem o manifesto assinado do fabricante "
+                                           "(%1 não foi encontrado no servidor de atualização)."));
+    const QByteArray assinatura = baixarPequeno(
+        arquivoAssinatura(), QStringLiteral("o manifesto do pacote não tem assinatura digital do "
+                                            "fabricante (%1 não foi encontrado no servidor de "
+                                            "atualização)."));
+    switch (DetachedSignature::verify(manifesto, assinatura, m_chavePublica)) {
     case DetachedSignature::Verdict::Valid:
-        return;
+        break;
     case DetachedSignature::Verdict::BadKey:
         throw UpdateRefused(QStringLiteral("a chave pública do fabricante gravada no programa "
                                            "não pôde ser lida."));
     case DetachedSignature::Verdict::Invalid:
-        break;
+        throw UpdateRefused(QStringLiteral("a assinatura digital do manifesto (%1) não confere "
+                                           "com a chave do fabricante: o pacote não foi feito "
+                                           "pelo fabricante ou foi alterado.")
+                                .arg(arquivoAssinatura()));
     }
-    throw UpdateRefused(QStringLiteral("a assinatura digital do pacote (%1) não confere com a "
-                                       "chave do fabricante: o pacote não foi feito pelo "
-                                       "fabricante ou foi alterado.")
-                            .arg(arquivoAssinatura()));
+    const std::optional<Manifest> m = readManifest(manifesto);
+    if (!m)
+        throw UpdateRefused(QStringLiteral("o manifesto do pacote (%1) não pôde ser lido.")
+                                .arg(arquivoManifesto()));
+    // The version announced was found later than the installed one before anything was
+    // fetched; the signed version must be that one, so nothing older or equal is installed
+    // whatever the maker's database says.
+    if (m->versao != sNumeroNovaVersao)
+        throw UpdateRefused(QStringLiteral("o pacote assinado pelo fabricante é da versão %1, não "
+                                           "da versão %2 anunciada.")
+                                .arg(m->versao, sNumeroNovaVersao));
+    if (m->modulo != NomeModuloSistema() || m->arquivo != arquivoAtualizacao())
+        throw UpdateRefused(QStringLiteral("o manifesto assinado é do pacote %1 de %2, não do "
+                                           "pacote %3.")
+                                .arg(m->arquivo, m->modulo, arquivoAtualizacao()));
+    if (m->sha256 != digest)
+        throw UpdateRefused(QStringLiteral("o pacote baixado não confere com o SHA-256 do "
+                                           "manifesto assinado pelo fabricante."));
 }
 
 void TfrmUpdate::DescompactarAtualizacao()

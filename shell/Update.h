@@ -18,9 +18,10 @@ class QToolBar;
 class QToolButton;
 
 // The program update: when the maker's database names a newer version for this installation,
-// downloads the version's archive and its detached signature from the maker's update server,
-// checks the archive against the digest the maker publishes and the signature against the
-// maker's public key (the one built into the program; tests give their own), sets the running
+// downloads the version's archive, its manifest and the manifest's detached signature from the
+// maker's update server, checks the signature against the maker's public key (the one built
+// into the program; tests give their own) and the archive against the digest, program and
+// version the signed manifest names, a version newer than the installed one, sets the running
 // executable aside under its name and old version, puts the archive's files in the program
 // folder, records the new version (the settings files and VERSAO) and starts the program
 // again. Anything that fails on the way leaves the installed version as it was.
@@ -67,10 +68,12 @@ public:
     void FTPWorkBegin(qint64 total);
     void FTPWork(qint64 bytes);
 
-    // The running program's file in the program folder, the archive of the new version and
-    // its detached signature (beside the archive on the server).
+    // The running program's file in the program folder, the archive of the new version, the
+    // maker's manifest of that version and the manifest's detached signature (beside the
+    // archive on the server).
     QString executavel() const;
     QString arquivoAtualizacao() const;
+    QString arquivoManifesto() const;
     QString arquivoAssinatura() const;
 
     QAction *ac_Update;
@@ -93,6 +96,7 @@ protected:
 private:
     class Installation;
     bool instalar(bool automatico);
+    QByteArray baixarPequeno(const QString &nome, const QString &faltando);
     void verificarArquivo();
 
     // The toolbar shows or hides its buttons through the actions of their places in it.

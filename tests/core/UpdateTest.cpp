@@ -124,19 +124,31 @@ protected:
             zip.add(f.first, f.second);
         return zip.archive();
     }
-    // With the archive goes its detached signature: by default the test maker's signature of
-    // the archive itself; a null one puts none on the server.
+    // With the archive go the maker's manifest of the version and the manifest's detached
+    // signature: by default the manifest of this archive and version, signed by the test
+    // maker; a null manifest or signature puts none on the server.
     void publish(const QByteArray &archive, const QString &hash,
                  const QString &versao = QStringLiteral("2.1"),
+                 std::optional<QByteArray> manifesto = std::nullopt,
                  std::optional<QByteArray> assinatura = std::nullopt)
     {
-        const QByteArray nome = "update/KORVA" + versao.toLatin1() + ".zip";
-        ftp->addFile(nome, archive);
-        const QByteArray sig = assinatura ? *assinatura : chave.sign(archive);
+        const QByteArray nome = "update/KORVA" + versao.toLatin1();
+        ftp->addFile(nome + ".zip", archive);
+        const QByteArray m = manifesto ? *manifesto : manifest(versao, archive);
+        if (!m.isNull())
+            ftp->addFile(nome + ".manifest", m);
+        const QByteArray sig = assinatura ? *assinatura : m.isNull() ? QByteArray() : chave.sign(m);
         if (!sig.isNull())
-            ftp->addFile(nome + ".sig", sig);
+            ftp->addFile(nome + ".manifest.sig", sig);
         maker->database().execute("delete from ATUALIZA_KORVA");
         maker->aVersion(versao, "S", hash);
+    }
+    // The manifest as the maker writes it for an archive of a version.
+    static QByteArray manifest(const QString &versao, const QByteArray &archive,
+                               const QByteArray &modulo = "KORVA")
+    {
+        return "modulo=" + modulo + "\nversao=" + versao.toLatin1() + "\narquivo=KORVA"
+               + versao.toLatin1() + ".zip\nsha256=" + sha256(archive).toLatin1() + "\n";
     }
     // A new update server, with no files yet, and the installation's account on it.
     void newFtpServer()
@@ -273,20 +285,45 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
          "o pacote não contém o programa"},
         {"no zip archive", [&] { publish("isto não é um zip", sha256("isto não é um zip")); },
          "danificado"},
-        {"unsigned", [&] { publish(good, sha256(good), "2.1", QByteArray()); },
-         "o pacote não tem assinatura digital do fabricante (update/KORVA2.1.zip.sig não foi "
+        {"no manifest", [&] { publish(good, sha256(good), "2.1", QByteArray()); },
+         "o pacote não tem o manifesto assinado do fabricante (update/KORVA2.1.manifest não foi "
          "encontrado no servidor de atualização)"},
-        {"tampered: the digest published for it, the signature of the maker's archive",
+        {"unsigned", [&] { publish(good, sha256(good), "2.1", std::nullopt, QByteArray()); },
+         "o manifesto do pacote não tem assinatura digital do fabricante "
+         "(update/KORVA2.1.manifest.sig não foi encontrado no servidor de atualização)"},
+        {"tampered: the digest published for it, the maker's manifest of its own archive",
          [&] {
              const QByteArray outro = release({{programa(), "programa intruso"}});
-             publish(outro, sha256(outro), "2.1", chave.sign(good));
+             publish(outro, sha256(outro), "2.1", manifest("2.1", good));
          },
-         "a assinatura digital do pacote (KORVA2.1.zip.sig) não confere com a chave do "
+         "o pacote baixado não confere com o SHA-256 do manifesto assinado pelo fabricante"},
+        {"an older release of the maker offered as the new version",
+         [&] {
+             // Genuine and signed, for the version it is: whoever answers for the maker's
+             // database and update server names it 2.1.
+             const QByteArray antigo = release({{programa(), "programa 2.0.0.4"}});
+             publish(antigo, sha256(antigo), "2.1", manifest("2.0.0.4", antigo));
+         },
+         "o pacote assinado pelo fabricante é da versão 2.0.0.4, não da versão 2.1 anunciada"},
+        {"an older release's manifest edited to the new version",
+         [&] {
+             const QByteArray antigo = release({{programa(), "programa 2.0.0.4"}});
+             publish(antigo, sha256(antigo), "2.1", manifest("2.1", antigo),
+                     chave.sign(manifest("2.0.0.4", antigo)));
+         },
+         "a assinatura digital do manifesto (KORVA2.1.manifest.sig) não confere com a chave do "
          "fabricante"},
+        {"another program's manifest",
+         [&] { publish(good, sha256(good), "2.1", manifest("2.1", good, "KORVAPDV")); },
+         "o manifesto assinado é do pacote KORVA2.1.zip de KORVAPDV"},
         {"signed with another key",
-         [&] { publish(good, sha256(good), "2.1", outraChave.sign(good)); },
+         [&] {
+             publish(good, sha256(good), "2.1", std::nullopt,
+                     outraChave.sign(manifest("2.1", good)));
+         },
          "não confere com a chave do fabricante"},
-        {"an empty signature", [&] { publish(good, sha256(good), "2.1", QByteArray("")); },
+        {"an empty signature",
+         [&] { publish(good, sha256(good), "2.1", std::nullopt, QByteArray("")); },
          "não confere com a chave do fabricante"},
         {"signed with a key that is not the program's",
          [&] { publish(good, sha256(good)); },
@@ -338,7 +375,8 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
         EXPECT_EQ(restarts, 0);
         EXPECT_FALSE(AppLifecycle::terminated());
         EXPECT_FALSE(janela->Barra->isVisibleTo(janela.get())); // the buttons are back
-        EXPECT_FALSE(QFileInfo::exists(path("KORVA2.1.zip.sig")));
+        EXPECT_FALSE(QFileInfo::exists(path("KORVA2.1.manifest")));
+        EXPECT_FALSE(QFileInfo::exists(path("KORVA2.1.manifest.sig")));
 
         maker = std::make_unique<MakerServices>();
         maker->theInstallation(kCnpj, "2.1", "S");
