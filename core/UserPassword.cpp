@@ -80,10 +80,12 @@ void setMasterPassword(SqlConnection &connection, const QString &password)
         throw Error(why);
     {
         SqlTransaction transaction(connection);
-        connection.execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, DT_ALT = current_date, "
-                                          "FALHAS_LOGIN = 0, ULTIMA_FALHA_LOGIN = NULL "
+        connection.execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, DT_ALT = current_date "
                                           "WHERE PKIDUSUARIO = 0"),
                            {PasswordHash::hash(password)});
+        // The owner's own way in: no workstation's wrong passwords hold MASTER any longer.
+        connection.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE LOGIN = (SELECT LOGIN "
+                                          "FROM USUARIO WHERE PKIDUSUARIO = 0)"));
         transaction.commit();
     }
     const QString file = ownFile(connection);

@@ -119,16 +119,12 @@ struct LoginRow
     QString nome, login, senha;
     bool administrador = false, autorizaPagto = false, auditorCaixa = false;
     bool inativo = false;
-    int falhas = 0;
     int empresa = 0;
-    // Milliseconds the next try still waits (0: none).
-    qint64 esperaMs = 0;
 };
 
 const char *const kLoginRows =
     " SELECT PKIDUSUARIO, FKIDPERFIL, NOME, LOGIN, SENHA, ADMINISTRADOR,  IND_AUTORIZACAO, "
-    "AUDITOR_CAIXA, ATIVO, COALESCE(FALHAS_LOGIN, 0), ID_EMPRESA, "
-    "DATEDIFF(MILLISECOND FROM ULTIMA_FALHA_LOGIN TO CURRENT_TIMESTAMP)   FROM USUARIO"
+    "AUDITOR_CAIXA, ATIVO, ID_EMPRESA   FROM USUARIO"
     " WHERE LOGIN = :pa0";
 
 QList<LoginRow> loginRows(SqlConnection &conn, const QString &login)
@@ -146,78 +142,159 @@ QList<LoginRow> loginRows(SqlConnection &conn, const QString &login)
         r.autorizaPagto = isYes(q.value(6));
         r.auditorCaixa = isYes(q.value(7));
         r.inativo = q.value(8).toString().trimmed() == QLatin1String("N");
-        r.falhas = q.value(9).toInt();
-        r.empresa = q.value(10).toInt();
-        if (!q.value(11).isNull()) {
-            const qint64 devida = qint64(LoginWait::secondsAfter(r.falhas)) * 1000;
-            r.esperaMs = std::clamp(devida - q.value(11).toLongLong(), qint64(0), devida);
-        }
+        r.empresa = q.value(9).toInt();
         rows << r;
     }
     return rows;
 }
 
-int waitSeconds(const QList<LoginRow> &rows)
+// The wrong passwords in a row that a try of a login name at a workstation counts in: the
+// pair's own row, or, once the workstation counts as many names as it may, the row of the
+// names beyond them. Rows idle for a day are over.
+struct Streak
 {
-    qint64 ms = 0;
-    for (const LoginRow &r : rows)
-        ms = std::max(ms, r.esperaMs);
-    return int((ms + 999) / 1000);
+    QString chave;   // the LOGIN of the row it counts in
+    bool existe = false;
+    int falhas = 0;
+    int idLog = 0;   // the log row that stands for its later wrong passwords
+    qint64 esperaMs = 0;   // milliseconds the next try still waits (0: none)
+};
+
+// No login name is this long: the row of a workstation's names beyond those it counts.
+const QString kOutrosNomes = QStringLiteral("(outros nomes)");
+constexpr int kNomesPorEstacao = 20;
+constexpr int kTamanhoNome = 40;
+constexpr int kTamanhoEstacao = 60;
+
+QString estacaoAtual()
+{
+    return (LoginWait::workstation ? LoginWait::workstation() : TDadosPC_Net().Computador())
+        .left(kTamanhoEstacao);
+}
+
+// The login name as its count is kept: as long as the column takes, and without the blanks
+// at its end, which the database's comparisons ignore anyway.
+QString nomeContado(const QString &login)
+{
+    QString nome = login.left(kTamanhoNome);
+    while (nome.endsWith(QLatin1Char(' ')))
+        nome.chop(1);
+    return nome;
+}
+
+Streak streakOf(SqlConnection &conn, const QString &estacao, const QString &login)
+{
+    const QString nome = nomeContado(login);
+    const QString vivas = QStringLiteral(" AND ULTIMA_FALHA > DATEADD(-1 DAY TO CURRENT_TIMESTAMP)");
+    Streak propria, outros;
+    propria.chave = nome;
+    outros.chave = kOutrosNomes;
+    QSqlQuery q = conn.query(QStringLiteral("SELECT LOGIN, FALHAS, ID_LOG, DATEDIFF(MILLISECOND "
+                                            "FROM ULTIMA_FALHA TO CURRENT_TIMESTAMP) FROM "
+                                            "LOGIN_FALHAS WHERE ESTACAO = :pa0 AND LOGIN IN "
+                                            "(:pa1, :pa2)")
+                                 + vivas,
+                             {estacao, nome, kOutrosNomes});
+    while (q.next()) {
+        Streak &s = q.value(0).toString() == kOutrosNomes ? outros : propria;
+        s.existe = true;
+        s.falhas = q.value(1).toInt();
+        s.idLog = q.value(2).toInt();
+        const qint64 devida = qint64(LoginWait::secondsAfter(s.falhas)) * 1000;
+        s.esperaMs = std::clamp(devida - q.value(3).toLongLong(), qint64(0), devida);
+    }
+    q.finish();
+    // Typed as a login name, the name of the row of the other names counts in that row.
+    if (nome == kOutrosNomes)
+        return outros;
+    if (propria.existe)
+        return propria;
+    const int nomes = conn.value(QStringLiteral("SELECT COUNT(*) FROM LOGIN_FALHAS WHERE ESTACAO "
+                                                "= :pa0 AND LOGIN <> :pa1")
+                                     + vivas,
+                                 {estacao, kOutrosNomes})
+                          .toInt();
+    return nomes < kNomesPorEstacao ? propria : outros;
+}
+
+int waitSeconds(const Streak &s)
+{
+    return int((s.esperaMs + 999) / 1000);
 }
 
 // A stored value no password derives to: a login name that no user has is refused after the
 // same work as a wrong password, so the time taken does not tell which names exist.
 const QString kNoUser = QStringLiteral("$P1$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
 
-// Counts a refused login against the login name and writes it to the audit log (who, which
-// workstation, when, why). Another workstation refused at the same moment may hold the rows:
-// the write is tried again. Answers the count of wrong passwords in a row.
-int recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginRow> &rows,
-                  const QString &motivo)
+// Counts a refused login against the login name at this workstation and writes it to the
+// audit log (who, which workstation, when, why). The first wrong passwords in a row each get a
+// row of the log; from the first one that makes the next try wait, one row stands for the
+// rest and is rewritten with the last of them, so that no one typing at a workstation can grow
+// the log without end. Another workstation refused at the same moment may hold the rows: the
+// write is tried again.
+void recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginRow> &rows,
+                   const QString &motivo)
 {
-    const TDadosPC_Net estacao;
-    const QString nome = login.left(40);
+    const TDadosPC_Net maquina;
+    const QString estacao = estacaoAtual();
+    const QString nome = nomeContado(login);
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
         try {
             SqlTransaction transaction(conn);
-            int falhas = 0;
-            int empresa = 0;
-            if (!rows.isEmpty()) {
-                conn.execute(QStringLiteral("UPDATE USUARIO SET FALHAS_LOGIN = COALESCE(FALHAS_LOGIN, "
-                                            "0) + 1, ULTIMA_FALHA_LOGIN = CURRENT_TIMESTAMP "
-                                            "WHERE LOGIN = :pa0"),
-                             {login});
-                falhas = conn.value(QStringLiteral("SELECT MAX(FALHAS_LOGIN) FROM USUARIO "
-                                                   "WHERE LOGIN = :pa0"),
-                                    {login})
-                             .toInt();
-                empresa = rows.front().empresa;
-            } else {
-                empresa = conn.value(QStringLiteral("SELECT MIN(ID) FROM EMPRESA")).toInt();
-            }
-            const QString texto =
-                rows.isEmpty()
-                    ? QStringLiteral("Login recusado para \"%1\": %2. Estação: %3.")
-                          .arg(nome, motivo, estacao.Computador())
-                    : QStringLiteral("Login recusado para \"%1\": %2 (%3ª tentativa errada "
-                                     "seguida). Estação: %4.")
-                          .arg(nome, motivo)
-                          .arg(falhas)
-                          .arg(estacao.Computador());
-            conn.execute(QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,"
-                                        "SERIEHD,ID_EMPRESA)  Values(:pa0,:pa1,:pa2,CURRENT_TIMESTAMP,"
-                                        ":pa3,:pa4,:pa5,:pa6) "),
-                         {rows.isEmpty() ? kLoginDesconhecido : rows.front().id,
-                          QString::fromLatin1(kAcaoLoginRecusado), QStringLiteral("USUARIO"), texto,
-                          PegaIpLocal().left(15), SerialVolumeDisco(QStringLiteral("C")).left(30),
-                          empresa});
+            conn.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO = :pa0 AND "
+                                        "ULTIMA_FALHA <= DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"),
+                         {estacao});
+            const Streak s = streakOf(conn, estacao, nome);
+            const int falhas = s.falhas + 1;
+            const int empresa =
+                rows.isEmpty() ? conn.value(QStringLiteral("SELECT MIN(ID) FROM EMPRESA")).toInt()
+                               : rows.front().empresa;
+            constexpr int kUmaLinha = LoginWait::kFreeFailures + 1;
+            QString contagem = s.chave == kOutrosNomes
+                ? QStringLiteral("%1ª tentativa errada seguida nesta estação com nomes além dos "
+                                 "%2 contados um a um")
+                      .arg(falhas)
+                      .arg(kNomesPorEstacao)
+                : QStringLiteral("%1ª tentativa errada seguida").arg(falhas);
+            if (falhas > kUmaLinha)
+                contagem += QStringLiteral("; a partir da %1ª, só a última fica no log")
+                                .arg(kUmaLinha);
+            const QString texto = QStringLiteral("Login recusado para \"%1\": %2 (%3). Estação: "
+                                                 "%4.")
+                                      .arg(nome, motivo, contagem, maquina.Computador());
+            const QVariantList valores{rows.isEmpty() ? kLoginDesconhecido : rows.front().id,
+                                       QString::fromLatin1(kAcaoLoginRecusado),
+                                       QStringLiteral("USUARIO"),
+                                       texto,
+                                       PegaIpLocal().left(15),
+                                       SerialVolumeDisco(QStringLiteral("C")).left(30),
+                                       empresa};
+            int idLog = s.idLog;
+            const bool reescrita =
+                falhas > kUmaLinha && idLog > 0
+                && conn.execute(QStringLiteral("UPDATE LOG SET ID_USUARIO = :pa0, ACAO = :pa1, "
+                                               "TABELA = :pa2, DATAHORA = CURRENT_TIMESTAMP, "
+                                               "CAMPOS = :pa3, IP = :pa4, SERIEHD = :pa5, "
+                                               "ID_EMPRESA = :pa6 WHERE ID = :pa7"),
+                                valores + QVariantList{idLog})
+                       > 0;
+            if (!reescrita)
+                idLog = conn.value(QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,"
+                                                  "DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)  "
+                                                  "Values(:pa0,:pa1,:pa2,CURRENT_TIMESTAMP,:pa3,"
+                                                  ":pa4,:pa5,:pa6) RETURNING ID"),
+                                   valores)
+                            .toInt();
+            conn.execute(QStringLiteral("UPDATE OR INSERT INTO LOGIN_FALHAS (ESTACAO, LOGIN, "
+                                        "FALHAS, ULTIMA_FALHA, ID_LOG) VALUES (:pa0, :pa1, :pa2, "
+                                        "CURRENT_TIMESTAMP, :pa3) MATCHING (ESTACAO, LOGIN)"),
+                         {estacao, s.chave, falhas, idLog});
             transaction.commit();
-            return falhas;
+            return;
         } catch (const DatabaseError &) {
             // Held by another workstation's refusal: once more.
         }
     }
-    return 0;
 }
 
 } // namespace
@@ -228,7 +305,7 @@ int TUsuario::EsperaDoLogin(const QString &AUsuario)
         readConnectionFile();
     try {
         auto conn = connect(QStringLiteral("Erro Login Usuario"));
-        return waitSeconds(loginRows(*conn, AUsuario));
+        return waitSeconds(streakOf(*conn, estacaoAtual(), AUsuario));
     } catch (const DatabaseError &) {
         // The login itself says what is wrong with the database.
         return 0;
@@ -254,13 +331,19 @@ bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
     }();
 
     QList<LoginRow> rows;
+    const QString estacao = estacaoAtual();
+    Streak streak;
     try {
         rows = loginRows(*conn, AUsuario);
+        streak = streakOf(*conn, estacao, AUsuario);
     } catch (const DatabaseError &e) {
         throw DatabaseError(queryError(label, e.message()));
     }
-    // After wrong passwords in a row the next one is not even checked before its time.
-    FSegundosDeEspera = waitSeconds(rows);
+    // After wrong passwords in a row at this workstation the next one is not even checked
+    // before its time. Names no user has wait alike, so the waits tell nobody which exist;
+    // another workstation does not wait for this one's, so nobody at one can keep the owner
+    // out at another.
+    FSegundosDeEspera = waitSeconds(streak);
     if (FSegundosDeEspera > 0)
         return false;
 
@@ -297,8 +380,7 @@ bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
         senha = PasswordHash::hash(*novaSenha);
         try {
             SqlTransaction transaction(*conn);
-            conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, DT_ALT = current_date, "
-                                         "FALHAS_LOGIN = 0, ULTIMA_FALHA_LOGIN = NULL "
+            conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, DT_ALT = current_date "
                                          "WHERE PKIDUSUARIO = :pa1"),
                           {senha, r.id});
             transaction.commit();
@@ -306,12 +388,13 @@ bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
             throw DatabaseError(QStringLiteral("Erro Salva Nova Senha \"ExecuteQuery\".\nError: %1")
                                     .arg(e.message()));
         }
-    } else if (r.falhas > 0) {
+    }
+    if (streak.existe && streak.chave != kOutrosNomes) {
         try {
             SqlTransaction transaction(*conn);
-            conn->execute(QStringLiteral("UPDATE USUARIO SET FALHAS_LOGIN = 0, ULTIMA_FALHA_LOGIN = "
-                                         "NULL WHERE PKIDUSUARIO = :pa0"),
-                          {r.id});
+            conn->execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO = :pa0 AND "
+                                         "LOGIN = :pa1"),
+                          {estacao, streak.chave});
             transaction.commit();
         } catch (const DatabaseError &) {
             // The count starts again at the next login.

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // What the logged-in user's profile allows on the screen of one ribbon action.
@@ -27,11 +28,16 @@ struct TDadosUsuario
     QString Nome;
 };
 
-// How long a login waits after wrong passwords in a row for the same login name. The count and
-// the time of the last wrong password are kept in the user's row, so the wait holds on every
-// workstation of the database and after the program starts again, and it is measured by the
-// database's clock, which all workstations share.
+// How long a login waits after wrong passwords in a row for the same login name at the same
+// workstation, whether a user has that name or not. The count and the time of the last wrong
+// password are kept in the database (LOGIN_FALHAS), so the wait holds after the program starts
+// again, and it is measured by the database's clock. Another workstation's wrong passwords
+// make no one wait here: whoever types at one cannot keep the owner out at another.
 namespace LoginWait {
+
+// The name of this workstation as the counts know it: the computer's name, unless set (tests
+// stand for two workstations in one process).
+inline std::function<QString()> workstation;
 
 // Wrong passwords in a row that cost nothing.
 inline constexpr int kFreeFailures = 5;
@@ -73,8 +79,9 @@ public:
     // active user has that login and password, while the login name still waits after wrong
     // passwords (SegundosDeEspera, the password is not checked then), when the password must be
     // replaced (PrecisaNovaSenha), or when the profile could not be loaded. A wrong password,
-    // or the right one of an inactive user, counts against the login name and is written to
-    // the audit log with the workstation. A failed login leaves the previous user in place.
+    // the right one of an inactive user, or any for a name no user has, counts against the
+    // login name at this workstation and is written to the audit log with the workstation. A
+    // failed login leaves the previous user in place.
     bool Login(const QString &AUsuario, const QString &ASenha, const QList<QAction *> &Acoes);
     // The same for a password that must be replaced: the typed one must still match, and the
     // new one (under the user registry's rules) takes its place when the login succeeds.
@@ -84,8 +91,8 @@ public:
     // wait), and whether the password matched but must be replaced by a new one first.
     int SegundosDeEspera() const { return FSegundosDeEspera; }
     bool PrecisaNovaSenha() const { return FPrecisaNovaSenha; }
-    // Seconds a login name still waits before its next password is checked (0: none). Reads
-    // the database of the last Login.
+    // Seconds a login name still waits at this workstation before its next password is
+    // checked (0: none). Reads the database of the last Login.
     int EsperaDoLogin(const QString &AUsuario);
     // The permissions of the profile on an action's screen (all for an administrator).
     TPermissao GetPermissao(const QString &sNomeAction);

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kRegistryKey = "KORVA\\KORVA";
@@ -166,17 +168,23 @@ void TFrmLogin::remember()
 
 void TFrmLogin::waitForTry(int seconds)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtUsuario, EdtSenha, bbOK, CheckBox1})
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtUsuario, bbOK, CheckBox1})
         w->setEnabled(false);
+    // The password keeps the focus, held as typed: the Enter of someone who thinks the notice
+    // wants an answer presses nothing (never "Cancelar", which ends the program).
+    EdtSenha->setReadOnly(true);
     showWait(seconds);
+    // The notice's lines come in below the boxes: the dialog grows to show them all.
+    resize(width(), std::max(height(), sizeHint().height()));
     m_wait->start();
-    bbCancelar->setFocus();
+    EdtSenha->setFocus();
 }
 
 void TFrmLogin::showWait(int seconds)
 {
     lblEspera->setText(QStringLiteral("Atenção... Foram muitas tentativas com senha errada para "
-                                      "este usuário.\nA próxima será feita em %1 segundo(s).")
+                                      "este usuário nesta estação.\nA próxima será feita em %1 "
+                                      "segundo(s).")
                            .arg(seconds));
     lblEspera->show();
 }
@@ -191,8 +199,9 @@ void TFrmLogin::waitTick()
     }
     m_wait->stop();
     lblEspera->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtUsuario, EdtSenha, bbOK, CheckBox1})
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtUsuario, bbOK, CheckBox1})
         w->setEnabled(true);
+    EdtSenha->setReadOnly(false);
     bbOKClick();
 }
 

@@ -1,5 +1,5 @@
 // Upgrade pieces of the users' and the supervisor's passwords: the weaker forms earlier
-// versions stored, and the count of wrong passwords that makes a login wait.
+// versions stored, and the counts of wrong passwords that make a login wait.
 #include "core/MasterPassword.h"
 #include "core/PasswordHash.h"
 #include "core/upgrade/ReestruturarDBSql.h"
@@ -73,6 +73,10 @@ int hashWeakPasswords(SqlConnection &c)
 
 void closingLoginFailures()
 {
-    Upgrade::addColumn("USUARIO", "FALHAS_LOGIN", "INTEGER", "0");
-    Upgrade::addColumn("USUARIO", "ULTIMA_FALHA_LOGIN", "TIMESTAMP");
+    // Counted per workstation and login name (known or not), with the log row that stands for
+    // a long run of them. The count an earlier version kept in the user's row
+    // (USUARIO.FALHAS_LOGIN) is read no more.
+    Upgrade::run({"CREATE TABLE LOGIN_FALHAS (ESTACAO VARCHAR(60) NOT NULL, LOGIN VARCHAR(40) "
+                  "NOT NULL, FALHAS INTEGER NOT NULL, ULTIMA_FALHA TIMESTAMP NOT NULL, ID_LOG "
+                  "INTEGER, CONSTRAINT PK_LOGIN_FALHAS PRIMARY KEY (ESTACAO, LOGIN))"});
 }

@@ -34,7 +34,7 @@ UpgradeError stoppedAfterSealing(const UpgradeError &e);
 int hashWeakPasswords(SqlConnection &connection);
 // The password columns wide enough for the salted forms.
 void widenPasswordColumns();
-// The count of wrong passwords of each user and the time of the last one.
+// The counts of wrong passwords in a row per workstation and login name.
 void closingLoginFailures();
 void closingGeneratorsAboveSeededKeys();
 

@@ -18,6 +18,7 @@
 #include "platform/os/DadosPC_Net.h"
 #include "platform/ui/AppLifecycle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
@@ -50,19 +51,33 @@ protected:
         return out;
     }
 
-    int failures(const QString &login)
+    // Wrong passwords in a row for the login name at this workstation (or the one named).
+    int failures(const QString &login, const QString &estacao = TDadosPC_Net().Computador())
     {
-        return scalar("select FALHAS_LOGIN from USUARIO where LOGIN = :pa0", {login}).toInt();
+        return scalar("select FALHAS from LOGIN_FALHAS where LOGIN = :pa0 and ESTACAO = :pa1",
+                      {login, estacao})
+            .toInt();
     }
 
-    // The time of the last wrong password moves back, as if that much time had passed.
+    // The time of the last wrong password moves back at every workstation, as if that much
+    // time had passed.
     void passTime(const QString &login, int seconds)
     {
-        db().execute(QStringLiteral("update USUARIO set ULTIMA_FALHA_LOGIN = dateadd(%1 second to "
-                                    "ULTIMA_FALHA_LOGIN) where LOGIN = :pa0")
+        db().execute(QStringLiteral("update LOGIN_FALHAS set ULTIMA_FALHA = dateadd(%1 second to "
+                                    "ULTIMA_FALHA) where LOGIN = :pa0")
                          .arg(-seconds),
                      {login});
     }
+
+    // While it lives, the logins of this process are made at another workstation.
+    struct AtWorkstation
+    {
+        explicit AtWorkstation(const QString &name)
+        {
+            LoginWait::workstation = [name] { return name; };
+        }
+        ~AtWorkstation() { LoginWait::workstation = nullptr; }
+    };
 
     // A try in the dialog: the name and the password typed over what the boxes hold, then OK.
     void tryLogin(TFrmLogin &dialog, const QString &user, const QString &password)
@@ -136,8 +151,14 @@ TEST_F(LoginSecurityTest, AfterFiveWrongPasswordsTheNextTryWaitsAndTheFailuresAr
                 || dialog.lblEspera->text().contains(QStringLiteral("em %1 segundo(s)").arg(wait - 1)))
         << dialog.lblEspera->text().toStdString();
     EXPECT_FALSE(dialog.bbOK->isEnabled());
-    EXPECT_FALSE(dialog.EdtSenha->isEnabled());
+    EXPECT_TRUE(dialog.EdtSenha->isReadOnly());
     EXPECT_TRUE(dialog.bbCancelar->isEnabled());
+    // The password keeps the focus: the Enter of someone who takes the notice for a question
+    // presses nothing, least of all "Cancelar", which would end the program.
+    EXPECT_EQ(QApplication::focusWidget(), dialog.EdtSenha);
+    UserInput::pressHere(Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.lblEspera->isVisible());
     // A try that waits counts nothing.
     EXPECT_EQ(failures("MASTER"), 5);
 
@@ -146,8 +167,7 @@ TEST_F(LoginSecurityTest, AfterFiveWrongPasswordsTheNextTryWaitsAndTheFailuresAr
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.result() == QDialog::Accepted; }, 5000));
     EXPECT_FALSE(dialog.lblEspera->isVisible());
     EXPECT_TRUE(TUsuario::GetInstance()->Logado());
-    EXPECT_EQ(failures("MASTER"), 0);
-    EXPECT_TRUE(scalar("select ULTIMA_FALHA_LOGIN from USUARIO where LOGIN = 'MASTER'").isNull());
+    EXPECT_EQ(count("LOGIN_FALHAS", "LOGIN = 'MASTER'"), 0);
 
     // The five failures: the user, the workstation (name in the text, address, disk serial) and
     // the time.
@@ -177,9 +197,9 @@ TEST_F(LoginSecurityTest, AfterFiveWrongPasswordsTheNextTryWaitsAndTheFailuresAr
     EXPECT_EQ(count("LOG", "CAMPOS containing 'errada0' or CAMPOS containing 'segredo'"), 0);
 }
 
-// The count and the time of the last wrong password are in the user's row: a new start of the
-// program (or another workstation) finds the same wait, and each further wrong password makes
-// the next wait longer. The wait is measured by the database's clock.
+// The count and the time of the last wrong password are in the database: a new start of the
+// program finds the same wait, and each further wrong password makes the next wait longer.
+// The wait is measured by the database's clock.
 TEST_F(LoginSecurityTest, TheWaitHoldsAfterARestartAndGrowsWithEachWrongPassword)
 {
     TUsuario *u = TUsuario::GetInstance();
@@ -202,22 +222,90 @@ TEST_F(LoginSecurityTest, TheWaitHoldsAfterARestartAndGrowsWithEachWrongPassword
         EXPECT_EQ(u->SegundosDeEspera(), 0) << n;
         EXPECT_EQ(failures("MASTER"), n + 1);
     }
-    EXPECT_EQ(refusals().size(), 8);
+    // Eight wrong passwords: the sixth row stands for the later ones.
+    const QStringList log = refusals();
+    ASSERT_EQ(log.size(), 6);
+    EXPECT_TRUE(log.last().startsWith("0|Login recusado para \"MASTER\": senha errada (8ª "
+                                      "tentativa errada seguida; a partir da 6ª, só a última "
+                                      "fica no log). Estação: "))
+        << log.last().toStdString();
 
-    // The count is the login name's: another user and an unknown name do not wait, and a name
-    // no user has is logged without a user.
+    // The count is the login name's: another user and a new name do not wait, and a name no
+    // user has is logged without a user.
     addUser("ANA", "senha12", addProfile("CAIXA"), true);
     EXPECT_TRUE(u->Login("ANA", "senha12", {}));
     EXPECT_FALSE(u->Login("FULANO", "qualquer", {}));
     EXPECT_EQ(u->SegundosDeEspera(), 0);
     EXPECT_TRUE(refusals().last().startsWith(
         QString::number(kLoginDesconhecido)
-        + "|Login recusado para \"FULANO\": usuário inexistente. Estação: "))
+        + "|Login recusado para \"FULANO\": usuário inexistente (1ª tentativa errada seguida). "
+          "Estação: "))
         << refusals().last().toStdString();
 
     passTime("MASTER", LoginWait::secondsAfter(8));
     EXPECT_TRUE(u->Login("MASTER", kMasterPassword, {}));
     EXPECT_EQ(failures("MASTER"), 0);
+}
+
+// Someone without an account keeps typing wrong MASTER passwords at the counter: there each try
+// waits longer, while the owner at the office logs in at once. The owner's login clears only
+// the office's count.
+TEST_F(LoginSecurityTest, TheOwnerLogsInAtOnceWhileSomeoneElsewhereKeepsTypingWrongPasswords)
+{
+    TUsuario *u = TUsuario::GetInstance();
+    {
+        AtWorkstation balcao("BALCAO-2");
+        // Each wait waited out, then one more wrong password.
+        for (int i = 0; i < 16; ++i) {
+            passTime("MASTER", u->EsperaDoLogin("MASTER"));
+            EXPECT_FALSE(u->Login("MASTER", QStringLiteral("chute%1").arg(i), {}));
+            EXPECT_EQ(u->SegundosDeEspera(), 0) << i;
+        }
+        EXPECT_GE(u->EsperaDoLogin("MASTER"), LoginWait::secondsAfter(16) - 1);
+        EXPECT_EQ(failures("MASTER", "BALCAO-2"), 16);
+    }
+
+    TFrmLogin dialog;
+    dialog.show();
+    tryLogin(dialog, "MASTER", kMasterPassword);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.lblEspera->isVisible());
+    EXPECT_TRUE(u->Logado());
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('/').toStdString();
+
+    AtWorkstation balcao("BALCAO-2");
+    EXPECT_GE(u->EsperaDoLogin("MASTER"), 1);
+    EXPECT_EQ(failures("MASTER", "BALCAO-2"), 16);
+}
+
+// A name no user has waits as a user's name does, so the waits tell nobody which names exist.
+// Whatever is typed at a workstation, its rows in the log stay few: a workstation counts twenty
+// names one by one and the rest together, which then wait alike.
+TEST_F(LoginSecurityTest, UnknownNamesWaitAsKnownOnesAndTheLogStaysBounded)
+{
+    TUsuario *u = TUsuario::GetInstance();
+    for (const QString &nome : {QStringLiteral("MASTER"), QStringLiteral("NINGUEM")}) {
+        for (int i = 0; i < LoginWait::kFreeFailures; ++i) {
+            EXPECT_FALSE(u->Login(nome, "errada1", {}));
+            EXPECT_EQ(u->SegundosDeEspera(), 0) << nome.toStdString() << i;
+        }
+        EXPECT_FALSE(u->Login(nome, "errada1", {}));
+        EXPECT_GE(u->SegundosDeEspera(), LoginWait::secondsAfter(5) - 1) << nome.toStdString();
+        EXPECT_LE(u->SegundosDeEspera(), LoginWait::secondsAfter(5)) << nome.toStdString();
+    }
+
+    // Eighteen more names fill the workstation's twenty; the next ones count together.
+    for (int i = 1; i <= 18 + LoginWait::kFreeFailures; ++i)
+        EXPECT_FALSE(u->Login(QStringLiteral("NOME%1").arg(i), "errada1", {}));
+    EXPECT_EQ(count("LOGIN_FALHAS"), 21);
+    EXPECT_EQ(failures("(outros nomes)"), LoginWait::kFreeFailures);
+    EXPECT_FALSE(u->Login("MAIS-UM", "errada1", {}));
+    EXPECT_GE(u->SegundosDeEspera(), LoginWait::secondsAfter(5) - 1);
+
+    // Five rows for each of the two names, one for each other name.
+    EXPECT_EQ(refusals().size(), 5 + 5 + 18 + LoginWait::kFreeFailures);
+    EXPECT_TRUE(refusals().last().contains("nomes além dos 20 contados um a um"))
+        << refusals().last().toStdString();
 }
 
 // A password an earlier version kept as an unsalted MD5 digest (bare, or wrapped by the upgrade)

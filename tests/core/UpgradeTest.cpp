@@ -240,8 +240,7 @@ TEST_F(UpgradeTest, PasswordsStoredInTheClearAreSealedUnderAKeyFileMadeOnlyThen)
 // the count of wrong passwords that makes a login wait is there.
 TEST_F(UpgradeTest, WeakPasswordsLeaveTheDatabaseAtTheUpgrade)
 {
-    db().execute("alter table USUARIO drop FALHAS_LOGIN");
-    db().execute("alter table USUARIO drop ULTIMA_FALHA_LOGIN");
+    db().execute("drop table LOGIN_FALHAS");
     db().execute("update USUARIO set SENHA = 'c4a91f6d0b7e25c83d9f1a6e47b0d2f5' where PKIDUSUARIO = 0");
     const QString atual = PasswordHash::hash("atual12");
     for (const auto &[id, senha] : {std::pair{7, GerarHashMD5("antiga1")}, {8, atual}})
@@ -272,10 +271,7 @@ TEST_F(UpgradeTest, WeakPasswordsLeaveTheDatabaseAtTheUpgrade)
     EXPECT_EQ(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 2").toString(), hashed);
     EXPECT_TRUE(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 3").isNull());
     EXPECT_EQ(scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID = 4").toString(), "");
-    EXPECT_EQ(scalar("select FALHAS_LOGIN from USUARIO where PKIDUSUARIO = 8").toInt(), 0);
-    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'USUARIO' and "
-                                           "rdb$field_name = 'ULTIMA_FALHA_LOGIN'"),
-              1);
+    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'LOGIN_FALHAS'"), 5);
 
     // The next run leaves them as they are.
     upgrade();
