@@ -145,8 +145,6 @@ bool copyTemplate(const QString &part)
         QFile::remove(part);
         return false;
     }
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                    | QFile::WriteGroup);
     return true;
 }
 
@@ -212,6 +210,12 @@ Report create(const QString &path, const Options &options)
         // own changes are written; a database built here, while it is built.
         if (!report.fromTemplate)
             FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
+        // The embedded engine checks no password: whoever reads the file reads the shop's
+        // data. It is its system user's alone, as the key file and the settings are (a server
+        // that is to serve it is given it by its administrator).
+        if (!QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner))
+            throw Error(QStringLiteral("Não foi possível restringir as permissões de %1")
+                            .arg(part));
         if (!report.fromTemplate || options.keepForcedWritesOff)
             FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
         {

@@ -493,12 +493,15 @@ TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
     EXPECT_TRUE(refused.error.contains("minomo 6")) << refused.error.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 
-    // Without a password: the mark, for this machine's first start only.
+    // Without a password: the mark, for this machine's first start only. The database file,
+    // which the embedded engine opens for anyone who can read it, is its owner's alone.
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
     const Result made = run({"create", "--fast"});
     ASSERT_EQ(made.code, 0) << made.error.toStdString();
     ASSERT_TRUE(QFile::exists(mark));
-    EXPECT_EQ(QFile::permissions(mark) & ~(QFile::ReadUser | QFile::WriteUser),
-              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFile::permissions(mark) & ~userBits, ownerOnly);
+    EXPECT_EQ(QFile::permissions(file) & ~userBits, ownerOnly);
     {
         auto c = connectTo(file);
         EXPECT_TRUE(UserPassword::masterNeedsPassword(*c));
@@ -524,6 +527,7 @@ TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
     ASSERT_EQ(upgraded.code, 0) << upgraded.error.toStdString();
     EXPECT_TRUE(upgraded.out.contains("senha do usuário MASTER definida")) << upgraded.out.toStdString();
     EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(QFile::permissions(file) & ~userBits, ownerOnly);
     {
         auto c = connectTo(file);
         const QString stored = c->value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
@@ -538,6 +542,7 @@ TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
     const Result scripted = run({"create", "--fast"}, "0utra senha\n");
     ASSERT_EQ(scripted.code, 0) << scripted.error.toStdString();
     EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(QFile::permissions(file) & ~userBits, ownerOnly);
     auto c = connectTo(file);
     const QString stored = c->value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
     EXPECT_TRUE(PasswordHash::verify("0utra senha", stored)) << stored.toStdString();
