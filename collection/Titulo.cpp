@@ -221,8 +221,64 @@ void TTucaTitulo::AjustarDiasProtesto()
     }
 }
 
+namespace {
+
+// A nosso número read from a return is digits, blanks around them allowed: a letter, a sign or
+// a control character among them would leave another number (another customer's title) once
+// the digits alone are kept.
+template <class View>
+bool nossoNumeroLegivel(View v)
+{
+    const auto at = [&v](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return v[i].unicode();
+        else
+            return char16_t(quint8(v[i]));
+    };
+    qsizetype inicio = 0, fim = v.size();
+    while (inicio < fim && at(inicio) == u' ')
+        ++inicio;
+    while (fim > inicio && at(fim - 1) == u' ')
+        --fim;
+    for (qsizetype i = inicio; i < fim; ++i) {
+        if (at(i) < u'0' || at(i) > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TTucaTitulo::checkNossoNumeroRead(QAnyStringView value) const
+{
+    if (LinhaRetorno <= 0)
+        return;
+    const bool legivel = value.visit([](auto v) {
+        using View = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<View, QStringView>)
+            return nossoNumeroLegivel(QStringView(v));
+        else if constexpr (std::is_same_v<View, QLatin1StringView>)
+            return nossoNumeroLegivel(QByteArrayView(v.data(), v.size()));
+        else
+            return nossoNumeroLegivel(QStringView(v.toString()));
+    });
+    if (legivel)
+        return;
+    // A control character is shown as "?": the message is read, not parsed.
+    QString lido = value.toString();
+    for (QChar &c : lido) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('?');
+    }
+    throw Error(QStringLiteral("Linha %1 do arquivo de retorno: Nosso número não é um número: "
+                               "\"%2\".")
+                    .arg(LinhaRetorno)
+                    .arg(lido));
+}
+
 void TTucaTitulo::setNossoNumero(const QString &value)
 {
+    checkNossoNumeroRead(value);
     const QString digits = Cnab::digits(value);
     const int max = m_boleto->Banco()->CalcularTamMaximoNossoNumero(
         m_carteira, digits, m_boleto->Cedente()->Convenio);
@@ -237,6 +293,7 @@ void TTucaTitulo::keepNossoNumero(QAnyStringView value)
     // and zero-filled there: the bank is asked the size with a text that only points at them
     // while it answers.
     constexpr qsizetype kRoom = 64;
+    checkNossoNumeroRead(value);
     if (value.size() > kRoom || tituloTextIsUtf8(value)) {
         setNossoNumero(value.toString());
         return;

@@ -250,6 +250,9 @@ public:
     // The same from a return's line, kept by the list of titles as characters (the rule is
     // the same) and made into text when first read.
     void keepNossoNumero(QAnyStringView value);
+    // For a title read from a return (LinhaRetorno set): refuses, naming the line, a nosso
+    // número that holds anything but digits and the blanks around them.
+    void checkNossoNumeroRead(QAnyStringView value) const;
     // A number is zero-filled to the bank's carteira size; other texts are kept as written.
     const QString &Carteira() const { return m_carteira; }
     void setCarteira(const QString &value);

@@ -46,7 +46,12 @@ protected:
             .at(138, QStringLiteral("06032025") + QStringLiteral("07032025"));
     }
 
-    static QString trailer() { return RecordText(240).at(1, QStringLiteral("00000005")); }
+    // The batch's trailer and the file's, which the file ends with.
+    static QString trailer()
+    {
+        return RecordText(240).at(1, QStringLiteral("00000005")).operator QString() + "\r\n"
+               + RecordText(240).at(1, QStringLiteral("00099999")).operator QString();
+    }
 };
 
 TEST_F(BrasilSICOOB, NossoNumeroCarriesTheConvenioAndAModulo11Digit)

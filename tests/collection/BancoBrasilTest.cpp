@@ -522,12 +522,12 @@ TEST_F(BancoDoBrasil, Cnab240ReturnReadsSegmentsTAndUOfASevenDigitConvenio)
               (QStringList{"14-Protestado", "10-Comandada cliente arquivo"}));
 
     boleto.Cedente()->setCNPJCPF(QStringLiteral("11.444.777/0001-61"));
-    EXPECT_EQ(errorOf([&] { lerRetorno({header, RecordText(240).at(1, QStringLiteral("001"))}); }),
+    EXPECT_EQ(errorOf([&] { lerRetorno({header, RecordText(240).at(1, QStringLiteral("00199999"))}); }),
               QStringLiteral("CNPJ\\CPF: 11222333000181 do arquivo não corresponde aos dados do "
                              "Cedente!"));
     boleto.LeCedenteRetorno = true;
     boleto.Cedente()->Convenio.clear();
-    lerRetorno({header, RecordText(240).at(1, QStringLiteral("001"))});
+    lerRetorno({header, RecordText(240).at(1, QStringLiteral("00199999"))});
     EXPECT_EQ(boleto.Cedente()->CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(boleto.Cedente()->Convenio, QStringLiteral("1234567"));
 }

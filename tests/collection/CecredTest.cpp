@@ -269,12 +269,12 @@ TEST_F(Cecred, Cnab400ReturnFollowsTheLayoutsOccurrenceTable)
 TEST_F(Cecred, Cnab400ReturnOfAnotherAccountIsRefusedAndThePayeeKept)
 {
     boleto.Cedente()->setConta(QStringLiteral("54321"));
-    EXPECT_EQ(errorOf([&] { lerRetorno({header400(), RecordText(400)}); }),
+    EXPECT_EQ(errorOf([&] { lerRetorno({header400(), RecordText(400).at(1, QStringLiteral("9"))}); }),
               QStringLiteral("Agencia: 1234 \\ Conta: 00012345 do arquivo não correspondem aos "
                              "dados do Cedente!"));
     EXPECT_EQ(boleto.Cedente()->Conta(), QStringLiteral("00054321"));
     boleto.LeCedenteRetorno = true;
-    lerRetorno({header400(), RecordText(400)});
+    lerRetorno({header400(), RecordText(400).at(1, QStringLiteral("9"))});
     EXPECT_EQ(boleto.Cedente()->Conta(), QStringLiteral("00012345"));
     EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("000077"));
 }

@@ -290,7 +290,7 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     // The configured payee is checked, not overwritten.
     EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("5"));
     boleto.Cedente()->setCNPJCPF(QStringLiteral("11.444.777/0001-61"));
-    EXPECT_EQ(errorOf([&] { lerRetorno({header, detalhe("06", "00000123"), RecordText(400)}); }),
+    EXPECT_EQ(errorOf([&] { lerRetorno({header, detalhe("06", "00000123"), RecordText(400).at(1, QStringLiteral("9"))}); }),
               QStringLiteral("CNPJ\\CPF: 11222333000181 do arquivo não corresponde aos dados do "
                              "Cedente!"));
 }

@@ -202,13 +202,11 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     const QString rejeitado =
         detalheRetorno(QStringLiteral("03"), QString(16, '0') + '1' + QString(23, '0') + '1');
     lerRetorno({header(), liquidacao, RecordText(400).at(1, QStringLiteral("4")), rejeitado,
-                detalheRetorno(QStringLiteral("51"), QString()),
-                detalheRetorno(QStringLiteral("02"), QString())});
+                detalheRetorno(QStringLiteral("51"), QString()), RecordText(400).at(1, QStringLiteral("9"))});
 
     EXPECT_EQ(boleto.NumeroArquivo, 42);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 3, 6));
     EXPECT_EQ(boleto.DataCreditoLanc, QDate(2025, 3, 7));
-    // The last line is the trailer, even when it starts with 1.
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
 
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];

@@ -256,7 +256,8 @@ TEST_F(RemessaRetorno, ReturnOfAnotherBankSelectsItOnlyWhenAskedToTakeThePayee)
     EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }),
               QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
     boleto.LeCedenteRetorno = true;
-    EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }), QString());
+    EXPECT_EQ(errorOf([&] { lerRetorno({brasil, RecordText(400).at(1, QStringLiteral("9"))}); }),
+              QString());
     EXPECT_EQ(boleto.Banco()->TipoCobranca(), cobBancoDoBrasil);
 }
 

@@ -183,16 +183,15 @@ TEST_F(ReturnFileTest, AFileCutWhileItIsReadGivesFewerTitlesOrAnErrorNeverACrash
     write();
 
     // Cut to 1,000,000 bytes as the reading goes past its first 512 KB: 4,132 whole lines
-    // (999,944 bytes) and 56 bytes of line 4,133, which the reader takes for the trailer.
-    // Lines 2 to 4,132 are the titles that reached the reading: 4,131 of them, whole.
+    // (999,944 bytes) and 56 bytes of line 4,133, where the file's trailer should be: the
+    // file is refused at that line, no title of it kept.
     {
         CutWhileRead file(path, 512 * 1024, 1000000);
-        EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&file); }), QString());
+        EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&file); }),
+                  "Linha 4133 do arquivo de retorno: o último registro do arquivo não é o trailer "
+                  "(tipo 9 na posição 8): o arquivo está incompleto.");
         EXPECT_TRUE(file.cut);
-        ASSERT_EQ(boleto.ListadeBoletos().Count(), 4131);
-        const TTucaTitulo *last = boleto.ListadeBoletos()[4130];
-        EXPECT_EQ(last->ValorDocumento(), Currency::fromRaw(15000 * 100)); // R$ 150,00
-        EXPECT_EQ(last->Vencimento(), QDate(2025, 3, 10));
+        EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
     }
 
     // Cut after the lines were all found, before they are read: a line no buffer of the
@@ -433,4 +432,44 @@ TEST(ReturnLineDate, DatesOfEveryPatternAndDaysThatDoNotExist)
         const Cnab::ReturnLine line(QStringLiteral("X") + QLatin1String(c.text), 1);
         EXPECT_EQ(line.date(2, c.pattern), c.expected) << c.text << " " << c.pattern;
     }
+}
+
+// The readers take the last line of a CNAB 240 return for its trailer: a file cut before it
+// (two titles, the trailer gone) is refused naming that line, not read as one title less; and
+// a nosso número with a letter among its digits is refused at its line, not read as another
+// number.
+TEST_F(ReturnFileTest, AFileWithoutItsTrailerOrWithALetterInANossoNumeroIsRefusedAtItsLine)
+{
+    useBank(cobBradesco);
+    const QString trailer = RecordText(240).at(1, QStringLiteral("23799999"));
+    const QString comLetra = RecordText(240)
+                                 .at(1, QStringLiteral("23700013"))
+                                 .at(9, QStringLiteral("00003T 06"))
+                                 .at(46, QStringLiteral("0000000A00119"))
+                                 .at(74, QStringLiteral("10032025000000000015000"));
+    const struct
+    {
+        QStringList linhas;
+        const char *erro;
+    } casos[] = {
+        {{bradescoHeader(), segmentT(1), segmentT(2)},
+         "Linha 3 do arquivo de retorno: o último registro do arquivo não é o trailer (tipo 9 na "
+         "posição 8): o arquivo está incompleto."},
+        {{bradescoHeader(), segmentT(1), comLetra, trailer},
+         "Linha 3 do arquivo de retorno: Nosso número não é um número: \"0000000A001\"."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.erro);
+        CountingBuffer file((c.linhas.join("\r\n") + "\r\n").toLatin1());
+        try {
+            boleto.LerRetorno(&file);
+            ADD_FAILURE() << "read " << boleto.ListadeBoletos().Count() << " titles";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.erro));
+        }
+        EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+    }
+    CountingBuffer inteiro((QStringList{bradescoHeader(), segmentT(1), segmentT(2), trailer}.join("\r\n") + "\r\n").toLatin1());
+    boleto.LerRetorno(&inteiro);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
 }

@@ -374,13 +374,13 @@ TEST_F(Santander, Cnab400ReturnOfAnotherPayeeOrDamagedIsRefused)
 {
     const QString outraConta = QString(cnab400Detalhe(QStringLiteral("06"), QStringLiteral("1")))
                                    .replace(21, 8, QStringLiteral("00009999"));
-    EXPECT_EQ(errorOf([&] { lerRetorno({cnab400Header(), outraConta, RecordText(400)}); }),
+    EXPECT_EQ(errorOf([&] { lerRetorno({cnab400Header(), outraConta, RecordText(400).at(1, QStringLiteral("9"))}); }),
               QStringLiteral("Agencia: 1234 \\ Conta: 00000099995 do arquivo não correspondem "
                              "aos dados do Cedente!"));
 
     // Taking the payee from the file fills it in.
     boleto.LeCedenteRetorno = true;
-    lerRetorno({cnab400Header(), outraConta, RecordText(400)});
+    lerRetorno({cnab400Header(), outraConta, RecordText(400).at(1, QStringLiteral("9"))});
     EXPECT_EQ(boleto.Cedente()->Conta(), QStringLiteral("00000099995"));
     EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("0"));
     EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
@@ -392,7 +392,7 @@ TEST_F(Santander, Cnab400ReturnOfAnotherPayeeOrDamagedIsRefused)
     EXPECT_EQ(errorOf([&] {
                   lerRetorno({cnab400Header(), cnab400Detalhe(QStringLiteral("06"),
                                                               QStringLiteral("1")),
-                              ruim, RecordText(400)});
+                              ruim, RecordText(400).at(1, QStringLiteral("9"))});
               }),
               QStringLiteral("Linha 3 do arquivo de retorno: Código de ocorrência (posições 109 "
                              "a 110) não é um número: \"0X\"."));
@@ -402,11 +402,11 @@ TEST_F(Santander, Cnab400ReturnOfAnotherPayeeOrDamagedIsRefused)
     boleto.NomeArqRetorno = QStringLiteral("ret.txt");
     boleto.Banco()->LerRetorno400({cnab400Header(QStringLiteral("353")),
                                    cnab400Detalhe(QStringLiteral("06"), QStringLiteral("1")),
-                                   RecordText(400)});
+                                   RecordText(400).at(1, QStringLiteral("9"))});
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
     EXPECT_EQ(errorOf([&] {
                   boleto.Banco()->LerRetorno400({cnab400Header(QStringLiteral("237")),
-                                                 RecordText(400)});
+                                                 RecordText(400).at(1, QStringLiteral("9"))});
               }),
               QStringLiteral("ret.txtnão é um arquivo de retorno do Santander"));
 }

@@ -413,15 +413,15 @@ TEST_F(Sicredi, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 TEST_F(Sicredi, Cnab400ReturnOfAnotherPayeeOrWithAnOverlongNumberIsRefused)
 {
     boleto.Cedente()->CodigoCedente = QStringLiteral("40722");
-    EXPECT_EQ(errorOf([&] { lerRetorno({cnab400Header(), RecordText(400)}); }),
+    EXPECT_EQ(errorOf([&] { lerRetorno({cnab400Header(), RecordText(400).at(1, QStringLiteral("9"))}); }),
               QStringLiteral("Agencia\\Conta do arquivo inválido"));
     // The file writes the code with zeros on the left; the payee's is the same number.
     boleto.Cedente()->CodigoCedente = QStringLiteral("0040721");
-    lerRetorno({cnab400Header(), RecordText(400)});
+    lerRetorno({cnab400Header(), RecordText(400).at(1, QStringLiteral("9"))});
     EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("0040721"));
 
     boleto.LeCedenteRetorno = true;
-    lerRetorno({cnab400Header(), RecordText(400)});
+    lerRetorno({cnab400Header(), RecordText(400).at(1, QStringLiteral("9"))});
     EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("40721"));
     EXPECT_EQ(boleto.Cedente()->CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
 
@@ -429,7 +429,7 @@ TEST_F(Sicredi, Cnab400ReturnOfAnotherPayeeOrWithAnOverlongNumberIsRefused)
                   lerRetorno({cnab400Header(),
                               cnab400Detalhe(QStringLiteral("A"), QStringLiteral("06"),
                                              QStringLiteral("2520000101"), QString()),
-                              RecordText(400)});
+                              RecordText(400).at(1, QStringLiteral("9"))});
               }),
               QStringLiteral("Tamanho Máximo do Nosso Número é: 9"));
     EXPECT_EQ(boleto.Banco()->TamanhoMaximoNossoNum(), 8);
