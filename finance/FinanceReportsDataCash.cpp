@@ -35,7 +35,14 @@ QString pagamentosAgrupados(const QString &lancamento, const QString &pagamento,
                " From  %1 LAR,  %2 %3 , TIPOPAGAMENTO TPTO "
                " Where LAR.id = %3.%4  AND LAR.id_empresa = %3.id_empresa "
                " AND %3.id_tipo_pagamento = TPTO.id "
-               " AND %3.DT_PAGAMENTO BETWEEN :pa0 and :pa1 ")
+               " AND %3.DT_PAGAMENTO BETWEEN :pa0 and :pa1 "
+               // What went through the bank (a boleto the bank received, a title settled into
+               // the account's statement) is the bank's, whatever its payment type: its
+               // payment names the statement, or its cash movement carries no money.
+               " AND COALESCE(%3.ID_BANCO_CONTA_EXTRATO, 0) = 0 "
+               " AND NOT EXISTS (SELECT 1 FROM CAIXA_MOVIMENTO CM WHERE CM.ID = "
+               "%3.ID_CAIXA_MOVIMENTO AND CM.ID_EMPRESA = %3.ID_EMPRESA AND CM.VALOR_CREDITO = 0 "
+               "AND CM.VALOR_DEBITO = 0 AND %3.VALOR <> 0) ")
         .arg(lancamento, pagamento, alias, chave);
 }
 

@@ -661,6 +661,7 @@ void Upgrade::runScript()
     closingReceivableDueDateIndex();
     closingCollectionTitles();
     closingCollectionReturns();
+    closingCollectionReturnLines();
     closingSellerRegions();
     closingReceivablePaymentKey();
     closingLoginFailures();

@@ -416,20 +416,14 @@ void closingCollectionTitles()
 
 void closingCollectionReturns()
 {
-    // Every return file an account processed: the same content (its SHA-256) is refused again,
-    // and so is a file of the same number and date where the bank numbers its files (a bank
-    // that does not writes 0, and only the content tells its files apart). The keys hold for
-    // every workstation at once: a second one processing the same file meets them.
+    // Every return file an account processed: its number, date and content (its SHA-256).
     run({"CREATE TABLE RETORNO_COBRANCA (ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
          "ID_BANCO_CONTA INTEGER NOT NULL, NUMERO_ARQUIVO INTEGER NOT NULL, DATA_ARQUIVO DATE, "
          "HASH_SHA256 CHAR(64) NOT NULL, ID_USUARIO INTEGER, DATA_HORA TIMESTAMP)",
          "ALTER TABLE RETORNO_COBRANCA ADD CONSTRAINT PK_RETORNO_COBRANCA PRIMARY KEY (ID)",
          "CREATE SEQUENCE GEN_RETORNO_COBRANCA_ID",
-         "CREATE UNIQUE INDEX UNQ_RETORNO_COBRANCA_CONTEUDO ON RETORNO_COBRANCA "
-         "(ID_BANCO_CONTA, HASH_SHA256)",
-         "CREATE UNIQUE INDEX UNQ_RETORNO_COBRANCA_NUMERO ON RETORNO_COBRANCA COMPUTED BY "
-         "(CASE WHEN NUMERO_ARQUIVO > 0 AND DATA_ARQUIVO IS NOT NULL THEN ID_BANCO_CONTA || '/' "
-         "|| NUMERO_ARQUIVO || '/' || DATA_ARQUIVO END)"});
+         "CREATE INDEX IDX_RETORNO_COBRANCA_CONTEUDO ON RETORNO_COBRANCA "
+         "(ID_BANCO_CONTA, HASH_SHA256)"});
 }
 
 QStringList nossosNumerosRepetidos()
@@ -450,4 +444,27 @@ QStringList nossosNumerosRepetidos()
         Upgrade::stopOnLostDatabase(e);
     }
     return linhas;
+}
+
+void closingCollectionReturnLines()
+{
+    // Each line of a return is posted once, known by what it is (the SHA-256 of its nosso
+    // número, occurrence, date, values and fee), whatever the file that brings it: neither a
+    // file's number nor its bytes decide any more, so a new file that reuses a number is read
+    // and a file saved again is not posted twice. The row of the account held by the run keeps
+    // two workstations from posting at once.
+    run({"DROP INDEX UNQ_RETORNO_COBRANCA_CONTEUDO", "DROP INDEX UNQ_RETORNO_COBRANCA_NUMERO",
+         "CREATE INDEX IDX_RETORNO_COBRANCA_CONTEUDO ON RETORNO_COBRANCA "
+         "(ID_BANCO_CONTA, HASH_SHA256)",
+         // Set by the runs that keep their lines; a file an earlier run processed is known by
+         // its content alone.
+         "ALTER TABLE RETORNO_COBRANCA ADD LINHAS_REGISTRADAS CHAR(1)",
+         "CREATE TABLE RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA INTEGER NOT NULL, IDENTIDADE "
+         "CHAR(64) NOT NULL, ID_EMPRESA INTEGER NOT NULL, ID_RETORNO_COBRANCA INTEGER NOT NULL, "
+         "LINHA INTEGER, NOSSO_NUMERO VARCHAR(30), DATA_OCORRENCIA DATE, "
+         "ID_BANCO_CONTA_EXTRATO INTEGER)",
+         "ALTER TABLE RETORNO_COBRANCA_LINHA ADD CONSTRAINT PK_RETORNO_COBRANCA_LINHA PRIMARY KEY "
+         "(ID_BANCO_CONTA, IDENTIDADE)",
+         "CREATE INDEX IDX_RETORNO_COBRANCA_LINHA_DATA ON RETORNO_COBRANCA_LINHA "
+         "(ID_BANCO_CONTA, DATA_OCORRENCIA)"});
 }

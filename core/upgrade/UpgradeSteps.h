@@ -195,6 +195,8 @@ void closingReceivableDueDateIndex();
 // One boleto per account and nosso número, with the boletos issued before.
 void closingCollectionTitles();
 void closingCollectionReturns();
+// Each line of a return posted once, known by what it is, whatever file brings it.
+void closingCollectionReturnLines();
 // The default seller has a region in each company, as every seller the registry saves.
 void closingSellerRegions();
 // The nossos números an account gave to receivables of more than one customer (before the

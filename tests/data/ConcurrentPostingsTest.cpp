@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QSqlQuery>
 #include <QThread>
@@ -114,6 +115,13 @@ public:
     {
         envia(QStringLiteral("hold ") + comando);
         return resposta(ate(QStringLiteral("held")));
+    }
+    // The workstation's process killed, as a machine switched off: its open transaction is the
+    // server's to undo.
+    void mata()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished(10000);
     }
     RespostaEstacao libera()
     {
@@ -598,7 +606,8 @@ TEST_F(PostagensConcorrentes, OneReturnFileOnTwoWorkstationsDebitsEachFeeOnce)
 // A cash desk holds one title of a return (its payment on the screen, not yet ended) while the
 // bank's return of two titles is processed on another workstation: the return does not fail
 // whole; it settles the other title and lists the one in use, writing nothing for it. The desk
-// then ends its payment.
+// then ends its payment, and the file read again posts the line left: the bank's 100,00 go on
+// the statement as the customer's excess, and the line settled before is not posted again.
 TEST_F(PostagensConcorrentes, AReturnPassesOverATitleInUseAndSettlesTheRest)
 {
     aCollectionAccount();
@@ -615,15 +624,70 @@ TEST_F(PostagensConcorrentes, AReturnPassesOverATitleInUseAndSettlesTheRest)
     EXPECT_EQ(r.mensagens.first(),
               QStringLiteral("Processo concluído com sucesso!\n\nLançamento em uso em outra "
                              "estação de trabalho: nada foi baixado nem lançado no extrato. "
-                             "Quando a outra estação terminar, baixe à mão o que o banco "
-                             "pagou.\nLinha 2, nosso nº 00000003201: R$ 100,00 pagos em %1")
+                             "Quando a outra estação terminar, processe este arquivo de "
+                             "novo.\nLinha 2, nosso nº 00000003201: R$ 100,00 pagos em %1")
                   .arg(m_hoje.toString(QStringLiteral("dd/MM/yyyy"))));
     EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR, ';') from (select * "
                      "from LANCAMENTO_A_RECEBER_PG order by ID)")
                   .toString(),
               "3201:100.00;3202:80.00");
     EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "80.00");
+
+    const RespostaEstacao deNovo = banco_.executa(QStringLiteral("retorno 5 ") + arquivo);
+    ASSERT_FALSE(deNovo.mensagens.isEmpty()) << deNovo.erro.toStdString();
+    EXPECT_TRUE(deNovo.mensagens.first().contains(
+        "Linha 3, nosso nº 00000003202: 06-Liquidação Normal em "
+        + m_hoje.toString(QStringLiteral("dd/MM/yyyy")) + ", crédito de R$ 80,00"))
+        << deNovo.mensagens.first().toStdString();
+    static const QRegularExpression excedente(
+        QStringLiteral("\nLinha 2, nosso nº 00000003201, [^\n]*: excedente de R\\$ 100,00"));
+    EXPECT_TRUE(deNovo.mensagens.first().contains(excedente))
+        << deNovo.mensagens.first().toStdString();
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO, ';') from (select * from BANCO_CONTA_EXTRATO "
+                     "order by ID)")
+                  .toString(),
+              "80.00;100.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
     expectReceivablesPaidAtMostOnce();
+}
+
+// A return file processed on one workstation and held before its commit: another workstation
+// reading it meanwhile is told that a return of the account is being processed, not that the
+// file was processed. The first workstation is then killed before it commits: nothing of it
+// stays, and the second one posts the file, each fee once.
+TEST_F(PostagensConcorrentes, AReturnKilledBeforeItsCommitIsPostedByTheOtherWorkstation)
+{
+    aCollectionAccount();
+    anIssuedReceivable(3301, 100);
+    anIssuedReceivable(3302, 70);
+    const QString retorno = QStringLiteral("retorno 5 ")
+                            + aReturnFile(0, {{QStringLiteral("06"), 3301, 100, 2.50},
+                                              {QStringLiteral("02"), 3302, 70, 1.00}});
+    const QString emProcessamento = QStringLiteral(
+        "Outra estação de trabalho está processando um retorno ou uma remessa desta conta agora. "
+        "Nada foi gravado: tente novamente em instantes.");
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    EXPECT_EQ(a.segura(retorno).mensagens, QStringList{"Processo concluído com sucesso!"});
+    EXPECT_EQ(b.executa(retorno).mensagens, QStringList{emProcessamento});
+    a.mata();
+    // The server lets the killed workstation's transaction go as soon as it sees it gone.
+    RespostaEstacao depois;
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        depois = b.executa(retorno);
+        if (depois.mensagens != QStringList{emProcessamento})
+            break;
+        QThread::msleep(500);
+    }
+    EXPECT_EQ(depois.mensagens, QStringList{"Processo concluído com sucesso!"})
+        << depois.erro.toStdString();
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') from "
+                     "(select * from BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "C 100.00 0.00;D 0.00 2.50;D 0.00 1.00");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(count("RETORNO_COBRANCA"), 1);
+    expectOneOf(b.executa(retorno),
+                {QStringLiteral("Arquivo de retorno já processado! O processo será abortado.")});
 }
 
 // Boletos numbered from two workstations at once on one account: a sale's "Gerar Remessa" held

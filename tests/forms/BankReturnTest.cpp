@@ -4,14 +4,26 @@
 #include "support/UserInput.h"
 
 #include "support/Screenshots.h"
+#include "support/LotModules.h"
 
 #include "collection/Boleto.h"
+#include "collection/Titulo.h"
+#include "finance/accounts/receivables/ReceivablesData.h"
+#include "finance/FinanceReportsData.h"
+#include "finance/banking/cash/Caixa.h"
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/DataGrid.h"
+#include "verticals/lots/Refinanciamento.h"
+#include "verticals/lots/LanctoARecRefinanciamento.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,14 +96,15 @@ protected:
                                .at(27, "00000000000004567890")
                                .at(47, "LOJA EXEMPLO LTDA")
                                .at(77, "237BRADESCO")
-                               .at(95, "200426")
+                               .at(95, dataDoArquivo)
                                .at(109, QString::number(numero).rightJustified(5, '0'))
-                               .at(380, "200426")
+                               .at(380, dataDoArquivo)
                                .at(395, "000001")};
         for (const TituloRetorno &t : titulos)
             linhas << detalhe(t);
-        linhas << Linha(400).at(1, "9").at(395, QString::number(linhas.size() + 1).rightJustified(6, '0'));
-        const QString path = m_dir.filePath(QStringLiteral("CB%1.RET").arg(numero));
+        if (comTrailer)
+            linhas << Linha(400).at(1, "9").at(395, QString::number(linhas.size() + 1).rightJustified(6, '0'));
+        const QString path = m_dir.filePath(QStringLiteral("CB%1-%2.RET").arg(numero).arg(++m_arquivos));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(Cp1252::encode(linhas.join("\r\n") + "\r\n"));
@@ -138,8 +151,42 @@ protected:
             .arg(count("CAIXA_MOVIMENTO", "ID > 0"));
     }
 
+    // The money tables with the return's own records.
+    QStringList moneyAndReturns()
+    {
+        return moneyTables()
+               + tableRows({QStringLiteral("RETORNO_COBRANCA"), QStringLiteral("RETORNO_COBRANCA_LINHA"),
+                            QStringLiteral("CLIENTE_TROCA_HAVER")});
+    }
+
+    // The customer's open balance, every receivable of the company.
+    double owed(int cliente)
+    {
+        return scalar("select coalesce(sum(VALOR + TOTAL_JUROS + TOTAL_MULTA + TOTAL_OUTROS + "
+                      "TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO), 0) from "
+                      "LANCAMENTO_A_RECEBER where ID_CLIENTE = :pa0 and ID_EMPRESA = 1",
+                      {cliente})
+            .toDouble();
+    }
+
+    QString statement()
+    {
+        return scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO || ' ' || "
+                      "DOCUMENTO || ' ' || DESCRICAO, ';') from (select * from "
+                      "BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = 5 order by ID)")
+            .toString();
+    }
+
     const QDate venc{2026, 4, 10};
+    QString dataDoArquivo = QStringLiteral("200426"); // the header's date, ddmmyy
+    bool comTrailer = true;
+    int m_arquivos = 0;
 };
+
+const QString kSemBoleto = QStringLiteral(
+    "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou e "
+    "debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
+    "título à mão sem lançar o crédito de novo.");
 
 TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefused)
 {
@@ -169,20 +216,23 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
     screenshotIfAsked(tela.get(), "RetornoCobranca");
 
     UserInput::clickOn(tela->btnProcessarRetorno);
-    // The paid title no boleto of the account carries is named by its line, nothing written.
-    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!\n\nNenhum boleto desta conta "
-                                   "tem este nosso número: nada foi baixado.\nLinha 5, nosso nº "
-                                   "00000000099"))
+    // The paid title no boleto of the account carries is named by its line and settles
+    // nothing; the bank's credit for it is on the statement, unidentified.
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!\n\n" + kSemBoleto
+                                   + "\nLinha 5, nosso nº 00000000099: 06-Liquidação Normal em "
+                                     "13/04/2026, crédito de R$ 10,00"))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(payment(1), "97.00|5.00|2.00|5.00|2.00|-3|2026-04-13|1");
     EXPECT_EQ(payment(2), "50.00|0.00|0.00|0.00|0.00|2|2026-04-18|1");
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER in (3, 4)"), 0);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 97);
     EXPECT_EQ(scalar("select list(DOCUMENTO || '|' || DESCRICAO || '|' || VALOR_CREDITO || '|' "
-                     "|| DATA, ';') from (select * from BANCO_CONTA_EXTRATO order by DATA)")
+                     "|| DATA, ';') from (select * from BANCO_CONTA_EXTRATO order by DATA, DOCUMENTO)")
                   .toString(),
-              "00000000011|CLIENTE UM|97.00|2026-04-13;00000000012|CLIENTE UM|50.00|2026-04-18");
-    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID_BANCO_CONTA = 5"), 2);
+              QString::fromUtf8("00000000011|CLIENTE UM|97.00|2026-04-13;00000000099|NÃO "
+                                "IDENTIFICADO|10.00|2026-04-13;00000000012|CLIENTE UM|50.00|"
+                                "2026-04-18"));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID_BANCO_CONTA = 5"), 3);
     EXPECT_EQ(scalar("select OCORRENCIA || '|' || DATA from HISTORICO_COBRANCA where "
                      "ID_LANCTO_A_RECEBER = 1")
                   .toString(),
@@ -197,7 +247,7 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
     EXPECT_EQ(scalar("select list(SALDO, ';') from (select SALDO from BANCO_CONTA_SALDO_DIA "
                      "where ID_BANCO_CONTA = 5 and DATA in ('2026-04-13', '2026-04-18') order by DATA)")
                   .toString(),
-              "97.00;147.00");
+              "107.00;157.00");
 
     const QString antes = written();
     messages->clear();
@@ -207,10 +257,11 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
 }
 
 // A bank that does not number its returns: its fees are debited (2,50 beside the paid title,
-// 1,00 for the registration, on the day's row), and the same file read again, under its name or
-// another, is refused by its content: nothing is paid or charged twice.
+// 1,00 for the registration, on the day's row). The same file read again is known by its
+// lines, whatever its name or bytes: under another name, saved with other line ends, with a
+// blank of its header changed, with another date in its header, it posts nothing twice.
 // 100,00 in, 2,50 and 1,00 out: 96,50 on 13/04.
-TEST_F(BankReturnTest, AFileNumberedZeroDebitsEveryFeeOnceAndIsRefusedWhenReadAgain)
+TEST_F(BankReturnTest, AFileSavedAgainOrAlteredPostsNothingTwice)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
     anIssuedReceivable(2, 70, venc, 5, "12");
@@ -235,45 +286,77 @@ TEST_F(BankReturnTest, AFileNumberedZeroDebitsEveryFeeOnceAndIsRefusedWhenReadAg
                      "RETORNO_COBRANCA")
                   .toString(),
               "0 5 2026-04-20");
-    const QString depoisDaPrimeira = written();
+    const QStringList depoisDaPrimeira = moneyAndReturns();
 
-    messages->clear();
-    UserInput::clickOn(tela->btnProcessarRetorno);
-    const QString copia = m_dir.filePath("OUTRO-NOME.RET");
-    ASSERT_TRUE(QFile::copy(arquivo, copia));
-    tela = readFile(copia);
-    UserInput::clickOn(tela->btnProcessarRetorno);
-    EXPECT_EQ(messages->count("Arquivo de retorno já processado! O processo será abortado."), 2)
-        << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(written(), depoisDaPrimeira);
-    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'D'"), 2);
+    QFile lido(arquivo);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QByteArray bytes = lido.readAll();
+    const struct
+    {
+        const char *como;
+        QByteArray conteudo;
+    } copias[] = {
+        {"the same bytes under another name", bytes},
+        {"line ends of LF alone", QByteArray(bytes).replace("\r\n", "\n")},
+        {"a blank of the header changed", QByteArray(bytes).replace(200, 1, "X")},
+        {"another date in the header", QByteArray(bytes).replace(94, 6, "190426")},
+    };
+    int n = 0;
+    for (const auto &c : copias) {
+        SCOPED_TRACE(c.como);
+        messages->clear();
+        const QString copia = m_dir.filePath(QStringLiteral("COPIA%1.RET").arg(++n));
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conteudo);
+        f.close();
+        tela = readFile(copia);
+        ASSERT_TRUE(tela->btnProcessarRetorno->isEnabled()) << messages->texts().join("\n").toStdString();
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(moneyAndReturns(), depoisDaPrimeira);
+    }
 }
 
-// A numbered file read again after a later one (file 7, then 8, then 7 once more, its content
-// changed by the bank's resend) is refused by its number and date: the counter alone remembers
-// only the last file.
-TEST_F(BankReturnTest, AnOlderNumberedFileReadAgainIsRefused)
+// The file number only numbers the file: file 8 read again with another date in its header is
+// known by its lines and posts nothing (the 25,00 of file 7's registration once, title 11 paid
+// once), while a new file the bank numbered 8 again, with another date and another title, is
+// read and settles that title.
+TEST_F(BankReturnTest, ANewFileThatReusesTheLastNumberIsReadAndAResentOneIsNot)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
     anIssuedReceivable(2, 50, venc, 5, "12");
     TituloRetorno registro{"02", "12", venc, QDate(2026, 4, 13), 50};
     registro.tarifa = 25;
+    const TituloRetorno pago11{"06", "11", venc, QDate(2026, 4, 14), 100};
     for (const auto &[numero, titulos] :
-         {std::pair{7, QList<TituloRetorno>{registro}},
-          std::pair{8, QList<TituloRetorno>{{"06", "11", venc, QDate(2026, 4, 14), 100}}}}) {
+         {std::pair{7, QList<TituloRetorno>{registro}}, std::pair{8, QList<TituloRetorno>{pago11}}}) {
         auto tela = readFile(returnFile(numero, titulos));
         UserInput::clickOn(tela->btnProcessarRetorno);
     }
     ASSERT_EQ(messages->count("Processo concluído com sucesso!"), 2)
         << messages->texts().join("\n").toStdString();
+    const QStringList depoisDoOito = moneyAndReturns();
+
     messages->clear();
-    registro.valor = 50.01; // resent with another line: another content, the same number
-    auto tela = readFile(returnFile(7, {registro}));
+    dataDoArquivo = "190426";
+    auto tela = readFile(returnFile(8, {pago11}));
     UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
         << messages->texts().join("\n").toStdString();
-    // The registration's 25,00 once.
-    EXPECT_EQ(scalar("select list(VALOR_DEBITO) from BANCO_CONTA_EXTRATO where TIPO = 'D'").toString(), "25.00");
+    EXPECT_EQ(moneyAndReturns(), depoisDoOito);
+
+    messages->clear();
+    tela = readFile(returnFile(8, {{"06", "12", venc, QDate(2026, 4, 19), 50}}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(payment(2), "50.00|0.00|0.00|0.00|0.00|-9|2026-04-19|1");
+    EXPECT_EQ(payment(1), "100.00|0.00|0.00|0.00|0.00|-4|2026-04-14|1");
+    EXPECT_EQ(scalar("select list(VALOR_DEBITO) from BANCO_CONTA_EXTRATO where TIPO = 'D'").toString(),
+              "25.00");
+    EXPECT_EQ(account(5, "ULTIMO_RET_COBRANCA").toInt(), 8);
 }
 
 // A boleto of two instalments of 100,00 (due 10/04 and 20/04) that the bank paid 80,00: the
@@ -301,8 +384,9 @@ TEST_F(BankReturnTest, AGroupedBoletoPaidInPartPaysItsInstalmentsInDueDateOrder)
 }
 
 // One number on the receivables of two customers (given twice before the database refused it):
-// whose boleto the bank paid cannot be told, and nothing is written; once the boleto is known to
-// be customer 2's, only customer 2's receivable is paid.
+// whose boleto the bank paid cannot be told, and nothing is settled; the bank's 150,00 are on
+// the statement, unidentified. Once the boleto is known to be customer 2's, the bank's next
+// payment under the number pays only customer 2's receivable.
 TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
 {
     aCustomer(2, 1, "CLIENTE DOIS", 1);
@@ -311,16 +395,19 @@ TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
     db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2 where ID = 2");
     auto tela = readFile(returnFile(9, {{"06", "30", venc, QDate(2026, 4, 13), 150}}));
     UserInput::clickOn(tela->btnProcessarRetorno);
-    EXPECT_TRUE(messages->contains("O nosso número foi dado a lançamentos de mais de um cliente: "
-                                   "nada foi baixado. Emita novamente os boletos desses "
-                                   "lançamentos e baixe este pagamento à mão.\nLinha 2, nosso nº "
-                                   "00000000030"))
+    EXPECT_TRUE(messages->contains(
+        "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
+        "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente "
+        "os boletos desses lançamentos e baixe este pagamento à mão sem lançar o crédito de "
+        "novo.\nLinha 2, nosso nº 00000000030: 06-Liquidação Normal em 13/04/2026, crédito de "
+        "R$ 150,00"))
         << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(written(), "0 0 0 0");
+    EXPECT_EQ(written(), "0 1 0 0");
+    EXPECT_EQ(statement(), QString::fromUtf8("C 150.00 0.00 00000000030 NÃO IDENTIFICADO"));
 
     aBoleto(5, 30, 2);
     messages->clear();
-    tela = readFile(returnFile(10, {{"06", "30", venc, QDate(2026, 4, 13), 150}}));
+    tela = readFile(returnFile(10, {{"06", "30", venc, QDate(2026, 4, 14), 150}}));
     UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR) from "
                      "LANCAMENTO_A_RECEBER_PG")
@@ -361,6 +448,21 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
         {titulo([](TituloRetorno &t) { t.pago = 99999999999.99; }),
          "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
          "valor do título (R$ 100,00)"},
+        // A title of no value pays at most what its boleto was issued for (100,00), or
+        // nothing at all for a number no boleto of the account carries.
+        {titulo([](TituloRetorno &t) {
+             t.valor = 0;
+             t.pago = 99999999999.99;
+         }),
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
+         "valor do título (R$ 100,00)"},
+        {titulo([](TituloRetorno &t) {
+             t.nossoNumero = "77";
+             t.valor = 0;
+             t.pago = 99999999999.99;
+         }),
+         "Linha 3, nosso nº 00000000077: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
+         "valor do título (R$ 0,00)"},
         // A registration's fee stands on its date too.
         {titulo([](TituloRetorno &t) {
              t.ocorrencia = "02";
@@ -633,6 +735,365 @@ TEST_F(BankReturnTest, ReversingAGroupedBoletosReturnPaymentUndoesAllOfIt)
     ASSERT_TRUE(ReceivableSettlement::estornar(pagamento.toInt()))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(moneyTables(), semRetorno);
+}
+
+// Every line of a return is read for what it is. Title 11 (100,00) is paid with its fee of
+// 1,50; title 99, which no boleto of the account carries, is paid 40,00 with a fee of 1,50;
+// title 98, also unknown, is registered with a fee of 0,90; eleven more unknown titles are
+// registered without a fee. The statement holds all the bank did: 100,00 - 1,50 + 40,00 - 1,50
+// - 0,90 = 136,10 on 13/04; every unknown line is listed, the first ten in the message and the
+// whole list in a file beside the return.
+TEST_F(BankReturnTest, LinesOfNoBoletoGoToTheStatementAsUnidentifiedAndAreListed)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    const QDate dia(2026, 4, 13);
+    TituloRetorno pago{"06", "11", venc, dia, 100};
+    pago.tarifa = 1.50;
+    TituloRetorno desconhecido{"06", "99", venc, dia, 40};
+    desconhecido.tarifa = 1.50;
+    TituloRetorno entrada{"02", "98", venc, dia, 70};
+    entrada.tarifa = 0.90;
+    QList<TituloRetorno> titulos{pago, desconhecido, entrada};
+    for (int n = 201; n <= 211; ++n)
+        titulos << TituloRetorno{"02", QString::number(n), venc, dia, 10};
+    auto tela = readFile(returnFile(15, titulos));
+    const QStringList antes = moneyTables();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+
+    const QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 15");
+    EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM;D 0.00 1.50 00000000011 " + tarifa
+                               + ";C 40.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 "
+                                 "00000000099 " + tarifa + ";D 0.00 0.90 RETORNO 15 " + tarifa);
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
+                            "DATA = '2026-04-13'")
+                         .toDouble(),
+                     136.10);
+    EXPECT_EQ(payment(1), "100.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    // Every line of the file is kept, once.
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 14);
+
+    const QString inicio =
+        "Processo concluído com sucesso!\n\n" + kSemBoleto
+        + "\nLinha 3, nosso nº 00000000099: 06-Liquidação Normal em 13/04/2026, crédito de "
+          "R$ 40,00, tarifa de R$ 1,50\nLinha 4, nosso nº 00000000098: 02-Entrada Confirmada "
+          "em 13/04/2026, tarifa de R$ 0,90\nLinha 5, nosso nº 00000000201: 02-Entrada "
+          "Confirmada em 13/04/2026\n";
+    const QStringList textos = messages->texts();
+    ASSERT_FALSE(textos.isEmpty());
+    const QString &texto = textos.first();
+    EXPECT_TRUE(texto.startsWith(inicio)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Linha 12, nosso nº 00000000208: 02-Entrada Confirmada em "
+                               "13/04/2026\n... e mais 3 linhas."))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("00000000209"));
+    const qsizetype gravada = texto.indexOf("foi gravada em:\n");
+    ASSERT_GT(gravada, 0) << texto.toStdString();
+    const QString caminho = texto.mid(gravada + 16).trimmed();
+    EXPECT_EQ(QFileInfo(caminho).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
+    QFile lista(caminho);
+    ASSERT_TRUE(lista.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    const QString completa = QString::fromUtf8(lista.readAll());
+    EXPECT_TRUE(completa.startsWith(inicio)) << completa.toStdString();
+    EXPECT_TRUE(completa.contains("Linha 15, nosso nº 00000000211: 02-Entrada Confirmada em "
+                                  "13/04/2026\n"))
+        << completa.toStdString();
+    EXPECT_NE(moneyTables(), antes);
+}
+
+// A file the bank's file cannot be read from is refused at its first damaged line, named, and
+// nothing of it is listed or posted: a file cut before its trailer (its last title would go
+// unread), and nossos números that hold a letter, a sign or a control character (read as
+// digits alone, 00000030A02 would pay title 3002, another customer's).
+TEST_F(BankReturnTest, ADamagedFileIsRefusedAtItsLine)
+{
+    aCustomer(2, 1, "CLIENTE DOIS", 1);
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 80, venc, 5, "3002");
+    db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2 where ID = 2");
+    const TituloRetorno bom{"06", "11", venc, QDate(2026, 4, 13), 100};
+    const struct
+    {
+        QString nossoNumero;
+        bool trailer;
+        const char *erro;
+    } casos[] = {
+        {"12", false,
+         "Linha 3 do arquivo de retorno: o último registro do arquivo não é o trailer (tipo 9 na "
+         "posição 1): o arquivo está incompleto."},
+        {"00000030A02", true, "Linha 3 do arquivo de retorno: Nosso número não é um número: "
+                              "\"00000030A02\"."},
+        {"-0000003002", true, "Linha 3 do arquivo de retorno: Nosso número não é um número: "
+                              "\"-0000003002\"."},
+        {QString("0000003") + QChar(1) + "002", true,
+         "Linha 3 do arquivo de retorno: Nosso número não é um número: \"0000003?002\"."},
+    };
+    const QStringList antes = moneyAndReturns();
+    int numero = 50;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.erro);
+        messages->clear();
+        comTrailer = c.trailer;
+        auto tela = readFile(returnFile(numero++, {bom, {"06", c.nossoNumero, venc, QDate(2026, 4, 13), 80}}));
+        EXPECT_TRUE(messages->contains(QString::fromUtf8(c.erro)))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(tela->cdsBoletos->recordCount(), 0);
+        EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
+        EXPECT_EQ(moneyAndReturns(), antes);
+    }
+}
+
+// A CNAB 240 title reports what was paid and what the account is credited apart: a credit
+// beyond what was paid (plus the bank's other credits) is a damaged line, and the file is
+// refused before anything is written.
+TEST_F(BankReturnTest, ACreditBeyondWhatWasPaidRefusesTheFile)
+{
+    anIssuedReceivable(1, 100, venc, 6, "11");
+    TTucaBoleto boleto;
+    boleto.Banco()->setTipoCobranca(TTucaTipoCobranca::cobSantander);
+    TTucaTitulo &t = *boleto.CriarTituloNaLista();
+    t.LinhaRetorno = 3;
+    t.setNossoNumero("11");
+    t.setVencimento(venc);
+    t.DataOcorrencia = QDate(2026, 4, 13);
+    t.setValorDocumento(Currency::fromDouble(100));
+    t.ValorPago = Currency::fromDouble(100);
+    t.ValorRecebido = Currency::fromDouble(99999999999.99);
+    t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRetornoLiquidado;
+    const QStringList antes = moneyAndReturns();
+    try {
+        RetornoCobrancaBaixa::processar(boleto, 6, QString(64, QLatin1Char('a')));
+        ADD_FAILURE() << "the file was taken";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().endsWith("valor recebido (R$ 99.999.999.999,99) acima do valor "
+                                         "pago (R$ 100,00)"))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(moneyAndReturns(), antes);
+}
+
+// Receivable 1 (300,00, boleto 11 at the bank) is renegotiated into 2 x 150,00 due 10/05 and
+// 10/06; the customer then pays the old boleto, 300,00 with a fee of 1,50, on 15/04. The
+// statement gets the 300,00 and the 1,50 (298,50 on 15/04, as the bank has it), the 300,00 pay
+// the two new instalments 150,00 each, and the customer owes nothing. Reversing the payment
+// gives every table back.
+TEST_F(BankReturnTest, ABoletoPaidAfterItsDebtWasRenegotiatedPaysTheNewInstalments)
+{
+    anIssuedReceivable(1, 300, venc, 5, "11");
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55 where ID = 1");
+    aBoleto(5, 11, 1);
+    db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
+                 "ID_MUNICIPIO) values (1, 1, 2, 'COBRA BEM', -1)");
+    ASSERT_TRUE(receivablesData().RenegociarVencimentos(
+        1, 1, 1, 55, 1, 1, 2, "R", "55-REN", QDateTime(QDate(2026, 5, 10), QTime(10, 0)), 150, 1,
+        0, 0, 0, 300))
+        << messages->texts().join("\n").toStdString();
+    ASSERT_EQ(count("LANCAMENTO_A_RECEBER", "ID_CLIENTE = 1 and ID_REFINANCIAMENTO is not null"), 2);
+    EXPECT_DOUBLE_EQ(owed(1), 300);
+    // The user's cash of the day, which the return's movement opens, stays open after the
+    // reversal, as the day's cash does: it is left out of the comparison.
+    const auto semCaixaDoDia = [this] {
+        QStringList linhas = moneyTables();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    const QStringList antes = semCaixaDoDia();
+
+    TituloRetorno antigo{"06", "11", venc, QDate(2026, 4, 15), 300};
+    antigo.tarifa = 1.50;
+    auto tela = readFile(returnFile(60, {antigo}));
+    ASSERT_EQ(tela->cdsBoletos->recordCount(), 1);
+    tela->cdsBoletos->first();
+    EXPECT_EQ(tela->cdsBoletos->fieldByName("NOME_CLIENTE")->asString(), "CLIENTE UM");
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Processo concluído com sucesso!\n\nBoleto de lançamentos renegociados ou refinanciados: "
+        "o valor pago foi baixado nas parcelas que os substituíram.\nLinha 2, nosso nº "
+        "00000000011, CLIENTE UM: R$ 300,00 nas parcelas 1/2, 2/2"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 300.00 0.00 00000000011 CLIENTE UM;D 0.00 1.50 00000000011 "
+                           + QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60"));
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
+                            "DATA = '2026-04-15'")
+                         .toDouble(),
+                     298.50);
+    EXPECT_EQ(scalar("select list(VALOR || '/' || DT_PAGAMENTO, ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER_PG order by ID_LANCAMENTO_A_RECEBER)")
+                  .toString(),
+              "150.00/2026-04-15 150.00/2026-04-15");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_BANCO_CONTA_EXTRATO = (select ID from "
+                                               "BANCO_CONTA_EXTRATO where TIPO = 'C')"),
+              2);
+    EXPECT_DOUBLE_EQ(owed(1), 0);
+
+    const QVariant pagamento = scalar("select min(ID) from LANCAMENTO_A_RECEBER_PG");
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(pagamento.toInt()))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(semCaixaDoDia(), antes);
+}
+
+// A boleto the bank collects is no money of the cash: after a return settled 17,50 today on an
+// account whose collection payment type is DINHEIRO, and a payment of 10,00 at the counter, the
+// cash book lists the counter's 10,00 alone among the receivables' payments and in its cash
+// sales.
+TEST_F(BankReturnTest, ABoletoPaidAtTheBankIsNoCashOfTheCashBook)
+{
+    anIssuedReceivable(1, 17.50, kHoje, 5, "11");
+    aReceivable(2, 10, kHoje);
+    auto tela = readFile(returnFile(70, {{"06", "11", kHoje, kHoje, 17.50}}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    ASSERT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+    ASSERT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 17.50);
+    ReceivableSettlement::Titulo t;
+    t.id = 2;
+    t.idEmpresa = 1;
+    t.nomeCliente = "CLIENTE UM";
+    t.vencimento = kHoje;
+    ReceivableSettlement::Pagamento p;
+    p.data = kHoje;
+    p.idTipoPagamento = 1;
+    p.valor = 10;
+    ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0)
+        << messages->texts().join("\n").toStdString();
+
+    // The day's cash, which the first movement of the day opened, looked at as the user edits it.
+    TfCaixa form;
+    openScreen(form, "ac_mov_caixa_tesouraria");
+    press(form, Qt::Key_F2);
+    QStringList linhas;
+    ClientDataSet *ds = financeReportsData().cdsRelContaReceberPagtoAgrupado;
+    for (ds->first(); !ds->eof(); ds->next())
+        linhas << ds->fieldByName("V_TIPODEPAGAMENTO")->asString() + " "
+                      + ds->fieldByName("VVL_PAGO")->displayText();
+    EXPECT_EQ(linhas, QStringList{"DINHEIRO 10,00"});
+    EXPECT_EQ(form.editFaturamentoDinheiro->text(), "10,00");
+}
+
+// The land-lot contract 17 of customer 1, lot 7 of block B: ten instalments of 100,00 due on the
+// 10th from 10/02/2026 (ids 101 to 110), issued on 10/01/2026, instalments 6 to 10 under one
+// boleto of the account, nosso número 60 (500,00).
+class BankReturnLotTest : public BankReturnTest
+{
+protected:
+    void SetUp() override
+    {
+        BankReturnTest::SetUp();
+        lotes = std::make_unique<LotModules>();
+        TfLanctoARecRefinanciamento::pausaMs = 0;
+        db().execute("insert into LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, "
+                     "ID_MUNICIPIO_ADM) values (1, 1, 'RESIDENCIAL DAS FLORES', -1, -1)");
+        db().execute("insert into LT_CARTORIO_RI (ID, NOME, ID_MUNICIPIO) values (1, 'CARTORIO UM', 1)");
+        db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, "
+                     "ID_VENDEDOR, ID_CARTORIO_RI, LOTE_NUM, QUADRA, TAXA_FINANCIAMENTO, STATUS, "
+                     "VALOR_LOTE) values (7, 1, 1, 1, 1, 1, 7, 'B', 1, 'V', 1000)");
+        for (int p = 1; p <= 10; ++p) {
+            aReceivable(100 + p, 100, QDate(2026, 1, 10).addMonths(p), "L", kContrato, p, 10);
+            db().execute("insert into LT_LOTE_LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_LOTE, "
+                         "ID_EMPREENDIMENTO, ID_LANCAMENTO_A_RECEBER, DATA_ALT) values (1, 7, 1, "
+                         ":pa0, current_timestamp)",
+                         {100 + p});
+        }
+        db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = '2026-01-10' where NUM_NOTA = 17");
+        db().execute("update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', ID_BANCO_CONTA = 5, "
+                     "NOSSONUMERO = '60' where ID between 106 and 110");
+        aBoleto(5, 60, 1);
+        // 10 % of IGP-M since the month of the first due date.
+        db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                     "values (2, 2026, 10, 10, 10)");
+        const auto contaDoRetorno = onScreenDialog;
+        onScreenDialog = [this, contaDoRetorno](QDialog *d) -> int {
+            auto *baixa = qobject_cast<TfLanctoARecRefinanciamento *>(d);
+            if (!baixa)
+                return contaDoRetorno(d);
+            showWindow(baixa);
+            typeDate(baixa->JvDBDateEditPagamento, QDate(2026, 4, 18));
+            UserInput::chooseKey(baixa->dblTipoPagamento, 1);
+            UserInput::chooseKey(baixa->dblTipoDocumento, 1);
+            UserInput::clickOn(baixa->bbGravar);
+            return baixa->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
+        };
+    }
+    void TearDown() override
+    {
+        lotes.reset();
+        BankReturnTest::TearDown();
+    }
+
+    // Instalments 1-3 paid now, the rest over 7 new ones of 100,00 on the 10th from 10/04,
+    // as the registry opens the refinancing for the contract.
+    bool refinance()
+    {
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
+        ds->close();
+        ds->setFiltered(false);
+        ds->setCommandText("select * from LANCAMENTO_A_RECEBER where ID_CLIENTE = 1 and "
+                           "ID_EMPRESA = 1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
+                           "TOTAL_DESCONTO - TOTAL_PAGO) > 0 order by DT_VENCIMENTO");
+        ds->open();
+        ds->setFilter(QStringLiteral("NUM_NOTA=%1").arg(kContrato));
+        ds->setFiltered(true);
+        ds->first();
+        TfrmRefinanciamento d;
+        d.EditTaxaDeJuros->setValue(1);
+        d.edtTaxaAplicar->setValue(1);
+        d.EditParcelaApartir->setText("1");
+        d.iParcela_De_geral = 10;
+        d.iParcelaRestante = 10;
+        d.EditParcelasRestante->setText("10");
+        d.EditValorParcela->setValue(100);
+        d.iID_Usuario = kUsuario;
+        d.sNomeCliente = "CLIENTE UM";
+        d.id_Empreendimento = 1;
+        d.sQuadra = "B";
+        d.sNumero_Lote = "7";
+        d.iNum_Nota_Lancamento = kContrato;
+        d.iID_Cliente = 1;
+        d.iID_Empresa = 1;
+        d.show();
+        typeDate(d.edtPrimeiroVencto, {2026, 3, 15});
+        clickRow(d.DBGrid1, 3);
+        UserInput::clickOn(d.BitBtn1);
+        return d.bConfirmar;
+    }
+
+    static constexpr int kContrato = 17;
+    std::unique_ptr<LotModules> lotes;
+};
+
+// The lot is refinanced after its boleto of instalments 6 to 10 was sent: they are replaced by
+// seven new instalments of 100,00 (4/10 to 10/10, due 10/04 to 10/10). The customer then pays
+// the old boleto, 500,00 with a fee of 1,50, on 19/04: the statement gets both (498,50 on
+// 19/04), the 500,00 pay new instalments 4/10 to 8/10 in due-date order, and the customer owes
+// 9/10 and 10/10 alone, 200,00.
+TEST_F(BankReturnLotTest, ABoletoPaidAfterTheLotWasRefinancedPaysTheNewInstalments)
+{
+    ASSERT_TRUE(refinance()) << messages->texts().join("\n").toStdString();
+    ASSERT_EQ(count("LANCAMENTO_A_RECEBER", "ID between 104 and 110"), 0);
+    ASSERT_DOUBLE_EQ(owed(1), 700);
+    messages->clear();
+
+    TituloRetorno antigo{"06", "60", QDate(2026, 7, 10), QDate(2026, 4, 19), 500};
+    antigo.tarifa = 1.50;
+    auto tela = readFile(returnFile(80, {antigo}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Linha 2, nosso nº 00000000060, CLIENTE UM: R$ 500,00 nas parcelas 4/10, 5/10, 6/10, "
+        "7/10, 8/10"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 500.00 0.00 00000000060 CLIENTE UM;D 0.00 1.50 00000000060 "
+                           + QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 80"));
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
+                            "DATA = '2026-04-19'")
+                         .toDouble(),
+                     498.50);
+    EXPECT_EQ(scalar("select list(R.PARCELA || ':' || P.VALOR, ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER_PG P where ID_BANCO_CONTA_EXTRATO is not null order by "
+                     "ID) P join LANCAMENTO_A_RECEBER R on R.ID = P.ID_LANCAMENTO_A_RECEBER")
+                  .toString(),
+              "4:100.00 5:100.00 6:100.00 7:100.00 8:100.00");
+    EXPECT_DOUBLE_EQ(owed(1), 200);
 }
 
 TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)

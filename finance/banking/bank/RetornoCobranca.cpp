@@ -19,6 +19,8 @@
 #include "data/ClientSession.h"
 #include "customers/CustomersData.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,10 +33,16 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSqlField>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The lines of each kind the final message shows: a file of thousands of lines lists the rest
+// in a file of its own.
+constexpr int kLinhasNaMensagem = 10;
 
 QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
 {
@@ -155,10 +163,14 @@ void TfrmRetornoCobranca::sbProcurarClick()
 
 void TfrmRetornoCobranca::limparLeitura()
 {
-    cdsBoletos->emptyDataSet();
+    if (cdsBoletos->active())
+        cdsBoletos->emptyDataSet();
+    else
+        cdsBoletos->createDataSet();
     m_boleto->ListadeBoletos().Clear();
     m_idBancoConta = 0;
     m_conteudo.clear();
+    m_arquivo.clear();
     btnProcessarRetorno->setEnabled(false);
     lblTotalSelect->setText(QStringLiteral("0"));
     lblValorTotalSelecionado->setText(QStringLiteral("0,00"));
@@ -181,7 +193,6 @@ void TfrmRetornoCobranca::btnLerClick()
     // A reading that fails leaves nothing to process: the grid never shows titles that the
     // settlement would not find.
     limparLeitura();
-    bool suspenso = false;
     try {
         if (!ContaCobranca::configurar(*m_boleto)) {
             ContaCobranca::semCobranca();
@@ -194,42 +205,46 @@ void TfrmRetornoCobranca::btnLerClick()
         m_boleto->NomeArqRetorno = info.fileName();
         m_boleto->LerRetorno();
         m_conteudo = RetornoCobrancaBaixa::conteudoDoArquivo(info.absoluteFilePath());
+        m_arquivo = info.absoluteFilePath();
 
         const RetornoCobrancaBaixa::Titulos titulos(idConta);
         double total = 0;
         const TListadeBoletos &lista = m_boleto->ListadeBoletos();
-        cdsBoletos->disableControls();
-        suspenso = true;
+        // The rows are made apart and given to the list at once: a list that takes them one
+        // by one costs more with each (a file of 100.000 titles took minutes), and the wait
+        // window is painted a few times a second, not once a title.
+        static const char *const kColunas[] = {"DT_VENCIMENTO", "NOSSO_NUMERO",     "VALOR",
+                                               "NOME_CLIENTE",  "CIDADE",           "UF",
+                                               "VALOR_MORA_JUROS", "VALOR_DESCONTO"};
+        FetchedRows linhas;
+        for (const char *coluna : kColunas)
+            linhas.columns.append(QSqlField(QString::fromLatin1(coluna)));
+        linhas.rows.reserve(lista.Count());
+        QElapsedTimer pintado;
+        pintado.start();
         for (int i = 0; i < lista.Count(); ++i) {
             const TTucaTitulo &t = *lista[i];
             const QString numero = RetornoCobrancaBaixa::nossoNumeroFormatado(*m_boleto, t);
-            cdsBoletos->append();
-            cdsBoletos->fieldByName(QStringLiteral("DT_VENCIMENTO"))->setValue(t.Vencimento());
-            cdsBoletos->fieldByName(QStringLiteral("NOSSO_NUMERO"))->setValue(numero);
-            cdsBoletos->fieldByName(QStringLiteral("VALOR"))->setValue(t.ValorDocumento().toDouble());
-            cdsBoletos->fieldByName(QStringLiteral("NOME_CLIENTE"))
-                ->setValue(t.Sacado().NomeSacado.trimmed().isEmpty() ? titulos.nomeCliente(numero)
-                                                                   : t.Sacado().NomeSacado);
-            cdsBoletos->fieldByName(QStringLiteral("CIDADE"))->setValue(t.Sacado().Cidade);
-            cdsBoletos->fieldByName(QStringLiteral("UF"))->setValue(t.Sacado().UF.left(2));
-            cdsBoletos->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))
-                ->setValue(t.ValorMoraJuros.toDouble());
-            cdsBoletos->fieldByName(QStringLiteral("VALOR_DESCONTO"))
-                ->setValue(t.ValorDesconto.toDouble());
-            cdsBoletos->post();
+            const QString pagador = t.Sacado().NomeSacado;
+            linhas.rows.append(QVariantList{
+                t.Vencimento(), numero, t.ValorDocumento().toDouble(),
+                pagador.trimmed().isEmpty() ? titulos.nomeCliente(numero) : pagador,
+                t.Sacado().Cidade, t.Sacado().UF.left(2), t.ValorMoraJuros.toDouble(),
+                t.ValorDesconto.toDouble()});
             total += t.ValorDocumento().toDouble();
-            janela.setText(QStringLiteral("Aguarde... lendo o arquivo na posição: %1").arg(i));
+            if (pintado.elapsed() >= 100) {
+                pintado.restart();
+                janela.setText(QStringLiteral("Aguarde... lendo o arquivo na posição: %1").arg(i));
+            }
         }
-        suspenso = false;
-        cdsBoletos->enableControls();
+        cdsBoletos->close();
+        cdsBoletos->openFetched(linhas);
         cdsBoletos->first();
         lblTotalSelect->setText(QString::number(lista.Count()));
         lblValorTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.00"), total));
         m_idBancoConta = idConta;
         btnProcessarRetorno->setEnabled(true);
     } catch (...) {
-        if (suspenso)
-            cdsBoletos->enableControls();
         limparLeitura();
         throw;
     }
@@ -288,19 +303,43 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
         break;
     }
     QString texto = QStringLiteral("Processo concluído com sucesso!");
-    // The titles passed over, nothing written for them, each by its line of the file.
-    for (const auto &[recusa, linhas] : execucao.recusados)
-        texto += QStringLiteral("\n\n") + recusa + QStringLiteral("\n") + linhas.join(QStringLiteral("\n"));
+    // The lines the user must know of, each by its line of the file: the message shows the
+    // first ones of each kind, and the whole list goes to a file when it does not fit.
+    QString completo = texto;
+    bool cortado = false;
+    const auto grupo = [&](const QString &titulo, const QStringList &linhas) {
+        completo += QStringLiteral("\n\n") + titulo + QStringLiteral("\n")
+                    + linhas.join(QStringLiteral("\n"));
+        texto += QStringLiteral("\n\n") + titulo + QStringLiteral("\n")
+                 + linhas.mid(0, kLinhasNaMensagem).join(QStringLiteral("\n"));
+        if (linhas.size() > kLinhasNaMensagem) {
+            cortado = true;
+            texto += QStringLiteral("\n... e mais %1 linhas.").arg(linhas.size() - kLinhasNaMensagem);
+        }
+    };
+    for (const auto &[motivo, linhas] : execucao.listados)
+        grupo(motivo, linhas);
     if (!execucao.excedentes.isEmpty()) {
-        texto += QStringLiteral("\n\nO banco pagou mais do que os lançamentos deviam: o valor "
-                                "recebido foi lançado no extrato, e o excedente é do cliente, "
-                                "para devolver ou guardar como haver.");
+        QStringList linhas;
         for (const RetornoCobrancaBaixa::Excedente &e : execucao.excedentes)
-            texto += QStringLiteral("\n%1, %2: excedente de R$ %3")
-                         .arg(e.linha, e.cliente,
-                              Format::formatFloat(QStringLiteral("#,##0.00"), e.valor));
+            linhas << QStringLiteral("%1, %2: excedente de R$ %3")
+                          .arg(e.linha, e.cliente,
+                               Format::formatFloat(QStringLiteral("#,##0.00"), e.valor));
+        grupo(QStringLiteral("O banco pagou mais do que os lançamentos deviam: o valor recebido "
+                             "foi lançado no extrato, e o excedente é do cliente, para devolver "
+                             "ou guardar como haver."),
+              linhas);
     }
-    if (execucao.recusados.isEmpty() && execucao.excedentes.isEmpty())
+    if (cortado) {
+        const QString lista = gravarLista(completo);
+        texto += lista.isEmpty()
+                     ? QStringLiteral("\n\nA lista completa não pôde ser gravada em arquivo.")
+                     : QStringLiteral("\n\nA lista completa das %1 linhas do arquivo foi gravada "
+                                      "em:\n%2")
+                           .arg(execucao.linhas)
+                           .arg(lista);
+    }
+    if (execucao.listados.isEmpty() && execucao.excedentes.isEmpty())
         Messages::information(texto);
     else
         Messages::warning(texto);
@@ -309,6 +348,27 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
                                             "usar em compras futuras?\n(Não: devolva-os aos "
                                             "clientes.)")))
         guardarHaver(execucao.excedentes);
+}
+
+QString TfrmRetornoCobranca::gravarLista(const QString &texto) const
+{
+    // Beside the return file, named after it and the moment; in the system's temporary folder
+    // when that folder takes no file.
+    const QFileInfo retorno(m_arquivo);
+    const QString nome = QStringLiteral("%1-resultado-%2.txt")
+                             .arg(retorno.completeBaseName(),
+                                  QDateTime::currentDateTime().toString(
+                                      QStringLiteral("yyyyMMdd-HHmmss")));
+    for (const QString &pasta : {retorno.absolutePath(), QDir::tempPath()}) {
+        QSaveFile arquivo(QDir(pasta).filePath(nome));
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Text))
+            continue;
+        arquivo.write(texto.toUtf8());
+        arquivo.write("\n");
+        if (arquivo.commit())
+            return QDir::toNativeSeparators(arquivo.fileName());
+    }
+    return QString();
 }
 
 void TfrmRetornoCobranca::guardarHaver(const QList<RetornoCobrancaBaixa::Excedente> &excedentes)

@@ -48,9 +48,12 @@ protected:
 private:
     void limparLeitura();
     void guardarHaver(const QList<RetornoCobrancaBaixa::Excedente> &excedentes);
+    // Writes the run's whole list; the file's path, or empty when it could not be written.
+    QString gravarLista(const QString &texto) const;
 
     std::unique_ptr<TTucaBoleto> m_boleto;
     int m_idBancoConta = 0;
     QString m_conteudo; // SHA-256 of the file read
+    QString m_arquivo;  // its path
     QString m_pasta;
 };

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace RetornoCobrancaBaixa {
 
@@ -126,9 +128,11 @@ double valorRecebido(const TTucaTitulo &t)
 }
 
 // What the run checks of a title before it writes anything: the fields a settlement or a fee
-// stands on. `emissao`: the day its boleto was issued (null when no boleto is known). Empty
-// when the line is sound.
-QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, const QDate &emissao)
+// stands on. `emissao`: the day its boleto was issued (null when no boleto is known);
+// `valorDeFace`: what the boleto was issued for (0 when none is known). Empty when the line is
+// sound.
+QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, const QDate &emissao,
+                     double valorDeFace)
 {
     QStringList d;
     const double tarifa = t.ValorDespesaCobranca.toDouble();
@@ -173,13 +177,21 @@ QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, co
     // The interest is part of what was paid.
     const double juros = t.ValorMoraJuros.toDouble();
     // A boleto is paid at its value, give or take its charges: a payment of many times that is
-    // a damaged line, not money.
+    // a damaged line, not money. A line that gives the title no value is bound by what its
+    // boleto was issued for (nothing, for a number no boleto of the account carries).
     const double documento = t.ValorDocumento().toDouble();
-    if (documento > 0 && pago > kVezesOValor * (documento + juros))
+    const double valorDoTitulo = documento > 0 ? documento : std::max(0.0, valorDeFace);
+    if (pago > kVezesOValor * (valorDoTitulo + std::max(0.0, juros)))
         d << QStringLiteral("valor pago (%1) acima de %2 vezes o valor do título (%3)")
                  .arg(textoEmReais(pago))
                  .arg(kVezesOValor)
-                 .arg(textoEmReais(documento));
+                 .arg(textoEmReais(valorDoTitulo));
+    // What reaches the account is what was paid less the bank's charges, plus its other
+    // credits: never more.
+    if (emCentavos(valorRecebido(t))
+        > emCentavos(pago) + emCentavos(std::max(0.0, t.ValorOutrosCreditos.toDouble())))
+        d << QStringLiteral("valor recebido (%1) acima do valor pago (%2)")
+                 .arg(textoEmReais(valorRecebido(t)), textoEmReais(pago));
     if (pago > 0 && emCentavos(juros)
                         > emCentavos(pago) + emCentavos(t.ValorDesconto.toDouble())
                               + emCentavos(t.ValorAbatimento.toDouble()))
@@ -191,11 +203,11 @@ void anotarRecusa(Execucao *execucao, const QString &motivo, const QString &linh
 {
     if (!execucao)
         return;
-    Recusados &recusados = execucao->recusados;
-    auto grupo = std::find_if(recusados.begin(), recusados.end(),
+    Listados &listados = execucao->listados;
+    auto grupo = std::find_if(listados.begin(), listados.end(),
                               [&](const auto &g) { return g.first == motivo; });
-    if (grupo == recusados.end())
-        grupo = recusados.insert(recusados.end(), {motivo, {}});
+    if (grupo == listados.end())
+        grupo = listados.insert(listados.end(), {motivo, {}});
     grupo->second << linha;
 }
 
@@ -245,16 +257,58 @@ private:
     int m_antes;
 };
 
-const QString kSemTitulo =
-    QStringLiteral("Nenhum boleto desta conta tem este nosso número: nada foi baixado.");
+const QString kSemTitulo = QStringLiteral(
+    "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou "
+    "e debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
+    "título à mão sem lançar o crédito de novo.");
 const QString kDeVariosClientes = QStringLiteral(
-    "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. Emita "
-    "novamente os boletos desses lançamentos e baixe este pagamento à mão.");
+    "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
+    "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente os "
+    "boletos desses lançamentos e baixe este pagamento à mão sem lançar o crédito de novo.");
 const QString kEmUso = QStringLiteral(
     "Lançamento em uso em outra estação de trabalho: nada foi baixado nem lançado no extrato. "
-    "Quando a outra estação terminar, baixe à mão o que o banco pagou.");
+    "Quando a outra estação terminar, processe este arquivo de novo.");
 const QString kValoresSemPagamento = QStringLiteral(
-    "Os valores do título não dão um pagamento positivo a cada parcela: nada foi baixado.");
+    "Os valores do título não dão um pagamento positivo a cada parcela: nada foi baixado. O "
+    "crédito e a tarifa do banco foram lançados no extrato: baixe o título à mão sem lançar o "
+    "crédito de novo.");
+const QString kJaLancada = QStringLiteral(
+    "Linhas já lançadas por um retorno processado antes: nada foi lançado de novo.");
+const QString kSubstituido = QStringLiteral(
+    "Boleto de lançamentos renegociados ou refinanciados: o valor pago foi baixado nas parcelas "
+    "que os substituíram.");
+
+// What a line is, whatever file brings it: the title's number, the occurrence, its date, its
+// values and fee; `vez` tells apart lines a file repeats word for word. Its SHA-256.
+QString identidade(const QString &numero, const TTucaTitulo &t, int vez)
+{
+    const QString texto =
+        QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+            .arg(chave(numero), t.OcorrenciaOriginal.codeRead().trimmed())
+            .arg(int(t.OcorrenciaOriginal.Tipo))
+            .arg(t.DataOcorrencia.isValid() ? t.DataOcorrencia.toString(Qt::ISODate) : QString())
+            .arg(emCentavos(t.ValorDocumento().toDouble()))
+            .arg(emCentavos(valorPago(t)))
+            .arg(emCentavos(valorRecebido(t)))
+            .arg(emCentavos(t.ValorDespesaCobranca.toDouble()))
+            .arg(vez);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// How a line not simply settled is listed: its place, the occurrence, its date and money.
+QString descricaoDaLinha(const TTucaTitulo &t, const QString &numero, bool liquidado)
+{
+    QString texto = linhaDoTitulo(t, numero) + QStringLiteral(": ")
+                    + t.OcorrenciaOriginal.Descricao();
+    if (t.DataOcorrencia.isValid())
+        texto += QStringLiteral(" em ") + textoDaData(t.DataOcorrencia);
+    if (liquidado)
+        texto += QStringLiteral(", crédito de ") + textoEmReais(valorRecebido(t));
+    if (t.ValorDespesaCobranca.toDouble() > 0)
+        texto += QStringLiteral(", tarifa de ") + textoEmReais(t.ValorDespesaCobranca.toDouble());
+    return texto;
+}
 
 } // namespace
 
@@ -285,76 +339,179 @@ QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titul
 QDate Boleto::emissao() const
 {
     QDate primeira;
-    for (const Receber &r : receber) {
-        if (r.emissao.isValid() && (!primeira.isValid() || r.emissao < primeira))
-            primeira = r.emissao;
+    for (const QList<Receber> *lista : {&receber, &substituidas}) {
+        for (const Receber &r : *lista) {
+            if (r.emissao.isValid() && (!primeira.isValid() || r.emissao < primeira))
+                primeira = r.emissao;
+        }
     }
     return primeira;
+}
+
+double Boleto::valorDeFace() const
+{
+    // A receivable closed by a renegotiation is both the boleto's and replaced: counted once,
+    // at the value it was issued for.
+    QHash<int, qint64> valores;
+    for (const Receber &r : receber)
+        valores.insert(r.id, emCentavos(r.valor));
+    for (const Receber &r : substituidas)
+        valores.insert(r.id, emCentavos(r.valor));
+    qint64 total = 0;
+    for (const qint64 v : std::as_const(valores))
+        total += v;
+    return reais(total);
+}
+
+int Boleto::idCliente() const
+{
+    if (!receber.isEmpty())
+        return receber.first().idCliente;
+    return substituidas.isEmpty() ? 0 : substituidas.first().idCliente;
+}
+
+QString Boleto::nomeCliente() const
+{
+    if (!receber.isEmpty())
+        return receber.first().nomeCliente;
+    return substituidas.isEmpty() ? QString() : substituidas.first().nomeCliente;
 }
 
 Titulos::Titulos(int idBancoConta)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const int empresa = clientSession().idEmpresa_DM;
+    const QString nome = nomeColuna();
+    const auto receber = [](const QSqlQuery &q) {
+        Receber r;
+        r.id = q.value(0).toInt();
+        r.idCliente = q.value(2).toInt();
+        r.vencimento = q.value(3).toDate();
+        r.nomeCliente = q.value(4).toString();
+        r.antecipado = q.value(5).toString().trimmed() == QLatin1String("S");
+        r.emissao = q.value(6).toDate();
+        r.valor = q.value(7).toDouble();
+        r.parcela = q.value(8).toInt();
+        r.parcelaDe = q.value(9).toInt();
+        return r;
+    };
+    // The columns `receber` reads, from a receivable (or its copy) `%2` whose key is `%3`, and
+    // its customer `C`.
+    const QString colunas = QStringLiteral(
+        "%3, %2.NOSSONUMERO, %2.ID_CLIENTE, %2.DT_VENCIMENTO, C.%1, coalesce(%2.ANTECIPADO, "
+        "'N'), %2.DT_EMISSAO, %2.VALOR, %2.PARCELA, %2.PARCELA_DE");
     QSqlQuery q = conexao.query(
-        QStringLiteral("select LAR.ID, LAR.NOSSONUMERO, LAR.ID_CLIENTE, LAR.DT_VENCIMENTO, C.%1, "
-                       "coalesce(LAR.ANTECIPADO, 'N'), LAR.DT_EMISSAO from LANCAMENTO_A_RECEBER LAR "
+        QStringLiteral("select %1 from LANCAMENTO_A_RECEBER LAR "
                        "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
                        "where LAR.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 "
-                       "and LAR.NOSSONUMERO is not null order by C.%1, LAR.ID")
-            .arg(nomeColuna()),
+                       "and LAR.NOSSONUMERO is not null order by C.%2, LAR.ID")
+            .arg(colunas.arg(nome, QStringLiteral("LAR"), QStringLiteral("LAR.ID")), nome),
         {empresa, idBancoConta});
     while (q.next()) {
         const QString n = chave(q.value(1).toString());
-        if (n.isEmpty())
-            continue;
-        m_porNumero[n].append({q.value(0).toInt(), q.value(2).toInt(), q.value(3).toDate(),
-                               q.value(6).toDate(), q.value(4).toString(),
-                               q.value(5).toString().trimmed() == QLatin1String("S")});
+        if (!n.isEmpty())
+            m_porNumero[n].append(receber(q));
     }
     QSqlQuery t = conexao.query(QStringLiteral("select NOSSO_NUMERO, ID_CLIENTE from TITULO_COBRANCA "
                                                "where ID_BANCO_CONTA = :pa0 and ID_EMPRESA = :pa1"),
                                 {idBancoConta, empresa});
     while (t.next())
         m_clienteDoTitulo.insert(QString::number(t.value(0).toLongLong()), t.value(1).toInt());
+
+    // The receivables of the account's boletos that a renegotiation or a refinancing replaced,
+    // as its copy keeps them (an undone one has given them back), and the instalments it
+    // marks: those it wrote in their place, and the old ones it closed, which owe nothing.
+    const QString substituidas = QStringLiteral(
+        "from LANCTO_A_REC_REFINAN B join LANCTO_A_REC_CONTRREFI F on F.ID = B.ID_REFINANCIAMENTO "
+        "and F.ID_EMPRESA = B.ID_EMPRESA %1where B.ID_EMPRESA = :pa0 and B.ID_BANCO_CONTA = :pa1 "
+        "and B.NOSSONUMERO is not null and coalesce(F.DESFEITO, 'N') <> 'S'");
+    const QString deCopias = substituidas.arg(QStringLiteral(
+        "left join CLIENTE C on C.ID = B.ID_CLIENTE and C.ID_EMPRESA = B.ID_EMPRESA "));
+    QSqlQuery b = conexao.query(
+        QStringLiteral("select %1, B.ID_REFINANCIAMENTO %2 order by C.%3, B.ID_LANCTO")
+            .arg(colunas.arg(nome, QStringLiteral("B"), QStringLiteral("B.ID_LANCTO")), deCopias,
+                 nome),
+        {empresa, idBancoConta});
+    while (b.next()) {
+        const QString n = chave(b.value(1).toString());
+        if (!n.isEmpty())
+            m_substituidas[n].append({receber(b), b.value(10).toInt()});
+    }
+    if (m_substituidas.isEmpty())
+        return;
+    QSqlQuery s = conexao.query(
+        QStringLiteral("select %1, LAR.ID_REFINANCIAMENTO from LANCAMENTO_A_RECEBER LAR "
+                       "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
+                       "where LAR.ID_EMPRESA = :pa0 and LAR.ID_REFINANCIAMENTO in (select "
+                       "B.ID_REFINANCIAMENTO %2) order by LAR.DT_VENCIMENTO, LAR.ID")
+            .arg(colunas.arg(nome, QStringLiteral("LAR"), QStringLiteral("LAR.ID")),
+                 substituidas.arg(QString())),
+        {empresa, idBancoConta});
+    while (s.next())
+        m_serie[s.value(10).toInt()].append(receber(s));
 }
 
 Boleto Titulos::boleto(const QString &nossoNumero) const
 {
     const QString n = chave(nossoNumero);
     const QList<Receber> todos = m_porNumero.value(n);
+    const QList<std::pair<Receber, int>> trocadas = m_substituidas.value(n);
     Boleto b;
     const auto registrado = m_clienteDoTitulo.constFind(n);
+    int cliente = 0;
     if (registrado != m_clienteDoTitulo.constEnd()) {
-        for (const Receber &r : todos) {
-            if (r.idCliente == *registrado)
-                b.receber << r;
-        }
+        cliente = *registrado;
     } else {
         QSet<int> clientes;
         for (const Receber &r : todos)
+            clientes.insert(r.idCliente);
+        for (const auto &[r, f] : trocadas)
             clientes.insert(r.idCliente);
         if (clientes.size() > 1) {
             b.recusa = kDeVariosClientes;
             return b;
         }
-        b.receber = todos;
+        cliente = clientes.isEmpty() ? 0 : *clientes.begin();
     }
-    if (b.receber.isEmpty()) {
+    for (const Receber &r : todos) {
+        if (r.idCliente == cliente)
+            b.receber << r;
+    }
+    QSet<int> dela;
+    for (const Receber &r : std::as_const(b.receber))
+        dela.insert(r.id);
+    QSet<int> series, vistas;
+    for (const auto &[r, f] : trocadas) {
+        if (r.idCliente != cliente)
+            continue;
+        b.substituidas << r;
+        if (series.contains(f))
+            continue;
+        series.insert(f);
+        for (const Receber &p : m_serie.value(f)) {
+            if (p.idCliente == cliente && !dela.contains(p.id) && !vistas.contains(p.id)) {
+                vistas.insert(p.id);
+                b.substitutas << p;
+            }
+        }
+    }
+    if (b.receber.isEmpty() && b.substituidas.isEmpty()) {
         b.recusa = kSemTitulo;
         return b;
     }
-    std::stable_sort(b.receber.begin(), b.receber.end(), [](const Receber &a, const Receber &c) {
+    const auto porVencimento = [](const Receber &a, const Receber &c) {
         return a.vencimento != c.vencimento ? a.vencimento < c.vencimento : a.id < c.id;
-    });
+    };
+    std::stable_sort(b.receber.begin(), b.receber.end(), porVencimento);
+    std::stable_sort(b.substitutas.begin(), b.substitutas.end(), porVencimento);
     return b;
 }
 
 QString Titulos::nomeCliente(const QString &nossoNumero) const
 {
     // The boleto's own customer where the number is one customer's.
-    if (const Boleto b = boleto(nossoNumero); !b.receber.isEmpty())
-        return b.receber.first().nomeCliente;
+    if (const Boleto b = boleto(nossoNumero); b.recusa.isEmpty())
+        return b.nomeCliente();
     const QList<Receber> r = m_porNumero.value(chave(nossoNumero));
     return r.isEmpty() ? QString() : r.first().nomeCliente;
 }
@@ -382,64 +539,61 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
         throw Error(QStringLiteral("O conteúdo do arquivo de retorno não foi lido."));
 
     QSqlQuery conta = conexao.query(
-        QStringLiteral("select ULTIMO_RET_COBRANCA, ID_TIPO_PGTO_COBRANCA from BANCO_CONTA "
-                       "where ID = :pa0 and ID_EMPRESA = :pa1"),
+        QStringLiteral("select ID_TIPO_PGTO_COBRANCA from BANCO_CONTA where ID = :pa0 and "
+                       "ID_EMPRESA = :pa1"),
         {idBancoConta, empresa});
     if (!conta.next())
         throw Error(QStringLiteral("Conta bancária não encontrada na empresa corrente."));
-    // A null counter: this account never read a return.
-    if (!conta.value(0).isNull() && numeroArquivo != 0 && conta.value(0).toInt() == numeroArquivo)
-        return Resultado::JaProcessado;
-    const int tipoPagamento = conta.value(1).toInt();
-    const QString registrado = QStringLiteral(
-        "select 1 from RETORNO_COBRANCA where ID_BANCO_CONTA = :pa0 and (HASH_SHA256 = :pa1 or "
-        "(NUMERO_ARQUIVO > 0 and NUMERO_ARQUIVO = :pa2 and DATA_ARQUIVO = :pa3))");
-    if (conexao.exists(registrado, {idBancoConta, conteudo, numeroArquivo, dataArquivo}))
-        return Resultado::JaProcessado;
+    const int tipoPagamento = conta.value(0).toInt();
 
     const TListadeBoletos &lista = boleto.ListadeBoletos();
+    const int titulosNoArquivo = lista.Count();
     const Titulos titulos(idBancoConta);
+    // Each line once: its padded number, its boleto and what it is.
+    struct Linha
+    {
+        QString numero;
+        Boleto boleto;
+        QString identidade;
+    };
+    std::vector<Linha> linhas(size_t(std::max(0, titulosNoArquivo)));
+    QDate primeiraData, ultimaData;
+    bool semData = false;
     // Every line the run stands on is checked before anything is written: a date or an amount
     // the bank's file cannot mean refuses the whole file, line by line.
     {
         QStringList erros;
-        for (int i = 0; i < lista.Count(); ++i) {
+        QHash<QString, int> vezes;
+        for (int i = 0; i < titulosNoArquivo; ++i) {
             const TTucaTitulo &t = *lista[i];
-            const QString numero = nossoNumeroFormatado(boleto, t);
+            Linha &l = linhas[size_t(i)];
+            l.numero = nossoNumeroFormatado(boleto, t);
+            l.boleto = titulos.boleto(l.numero);
+            const QString base = identidade(l.numero, t, 0);
+            l.identidade = identidade(l.numero, t, ++vezes[base]);
+            const QDate dia = t.DataOcorrencia;
+            if (!dia.isValid())
+                semData = true;
+            else {
+                if (!primeiraData.isValid() || dia < primeiraData)
+                    primeiraData = dia;
+                if (!ultimaData.isValid() || dia > ultimaData)
+                    ultimaData = dia;
+            }
             const QStringList d = defeitos(t, liquidacao(t.OcorrenciaOriginal.Tipo), agora.date(),
-                                           titulos.boleto(numero).emissao());
+                                           l.boleto.emissao(), l.boleto.valorDeFace());
             if (!d.isEmpty())
-                erros << linhaDoTitulo(t, numero) + QStringLiteral(": ") + d.join(QStringLiteral("; "));
+                erros << linhaDoTitulo(t, l.numero) + QStringLiteral(": ") + d.join(QStringLiteral("; "));
         }
         if (!erros.isEmpty())
             throw Error(QStringLiteral("O arquivo de retorno tem dados inválidos e nada foi "
                                        "gravado:\n")
                         + erros.join(QLatin1Char('\n')));
     }
+    if (execucao)
+        execucao->linhas = titulosNoArquivo;
 
     const int planoConta = postingAccounts().RetornaIDFixoPlanoConta_Conta_Receber();
-    // What the account's receivables already hold, read once: their collection history (a
-    // title settled by an earlier file is not paid twice) and their last payment number.
-    QSet<QString> historico;
-    QHash<int, int> ultimaParcela;
-    {
-        QSqlQuery h = conexao.query(
-            QStringLiteral("select H.ID_LANCTO_A_RECEBER, H.DATA, H.OCORRENCIA from HISTORICO_COBRANCA H "
-                           "join LANCAMENTO_A_RECEBER LAR on LAR.ID = H.ID_LANCTO_A_RECEBER and "
-                           "LAR.ID_EMPRESA = H.ID_EMPRESA where H.ID_EMPRESA = :pa0 and "
-                           "LAR.ID_BANCO_CONTA = :pa1"),
-            {empresa, idBancoConta});
-        while (h.next())
-            historico.insert(chaveHistorico(h.value(0).toInt(), h.value(1).toDate(), h.value(2).toString()));
-        QSqlQuery p = conexao.query(
-            QStringLiteral("select PG.ID_LANCAMENTO_A_RECEBER, max(PG.PARCELA_PG) from "
-                           "LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER LAR on LAR.ID = "
-                           "PG.ID_LANCAMENTO_A_RECEBER and LAR.ID_EMPRESA = PG.ID_EMPRESA where "
-                           "PG.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 group by 1"),
-            {empresa, idBancoConta});
-        while (p.next())
-            ultimaParcela.insert(p.value(0).toInt(), p.value(1).toInt());
-    }
     const QString tarifaTexto =
         QStringLiteral("TARIFAS DE COBRANÇA - RETORNO Nº %1").arg(numeroArquivo);
     const Field *contaPagar = clientSession().cdsConfiguracoesGerais->active()
@@ -454,27 +608,86 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
     const EsperaCurta esperaCurta;
     try {
         SqlTransaction tx(conexao);
-        // The file is recorded first: a second workstation processing it meets this row and
-        // stops before it writes anything, and the counter's row is held from the start.
+        // The account's row is held first: a second workstation processing a return of this
+        // account meets it and stops before it reads or writes anything, and what it reads
+        // after this one ended is what this one committed.
         try {
-            conexao.execute(
-                QStringLiteral("insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, "
-                               "NUMERO_ARQUIVO, DATA_ARQUIVO, HASH_SHA256, ID_USUARIO, DATA_HORA) "
-                               "values (gen_id(GEN_RETORNO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
-                               ":pa3, :pa4, :pa5, :pa6)"),
-                {empresa, idBancoConta, numeroArquivo, dataArquivo, conteudo, usuario, agora});
             conexao.execute(
                 QStringLiteral("update BANCO_CONTA set ULTIMO_RET_COBRANCA = :pa0 where ID = :pa1"),
                 {numeroArquivo, idBancoConta});
         } catch (const DatabaseError &e) {
-            if (e.sqlCode() == -803)
-                return Resultado::JaProcessado; // recorded meanwhile by another workstation
-            if (conflitoDeAtualizacao(e))
+            if (conflitoDeAtualizacao(e) || registroEmUso(e))
                 return Resultado::EmProcessamento;
             throw;
         }
+        // A file an earlier version processed: its lines were not kept, only its content.
+        if (conexao.exists(QStringLiteral("select 1 from RETORNO_COBRANCA where ID_BANCO_CONTA = "
+                                          ":pa0 and HASH_SHA256 = :pa1 and LINHAS_REGISTRADAS is "
+                                          "null"),
+                           {idBancoConta, conteudo}))
+            return Resultado::JaProcessado;
+        // The lines of the file posted before, by any file.
+        QSet<QString> lancadas;
+        {
+            const QString ja = QStringLiteral(
+                "select IDENTIDADE from RETORNO_COBRANCA_LINHA where ID_BANCO_CONTA = :pa0 and %1");
+            if (primeiraData.isValid()) {
+                QSqlQuery q = conexao.query(ja.arg(QStringLiteral("DATA_OCORRENCIA between :pa1 and :pa2")),
+                                            {idBancoConta, primeiraData, ultimaData});
+                while (q.next())
+                    lancadas.insert(q.value(0).toString().trimmed());
+            }
+            if (semData) {
+                QSqlQuery q = conexao.query(ja.arg(QStringLiteral("DATA_OCORRENCIA is null")),
+                                            {idBancoConta});
+                while (q.next())
+                    lancadas.insert(q.value(0).toString().trimmed());
+            }
+        }
+        int novas = 0;
+        for (const Linha &l : linhas)
+            novas += lancadas.contains(l.identidade) ? 0 : 1;
+        if (novas == 0
+            && (titulosNoArquivo > 0
+                || conexao.exists(QStringLiteral("select 1 from RETORNO_COBRANCA where "
+                                                 "ID_BANCO_CONTA = :pa0 and HASH_SHA256 = :pa1"),
+                                  {idBancoConta, conteudo})))
+            return Resultado::JaProcessado;
 
-        const int titulosNoArquivo = lista.Count();
+        const int idRetorno =
+            conexao
+                .value(QStringLiteral(
+                           "insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, "
+                           "NUMERO_ARQUIVO, DATA_ARQUIVO, HASH_SHA256, ID_USUARIO, DATA_HORA, "
+                           "LINHAS_REGISTRADAS) values (gen_id(GEN_RETORNO_COBRANCA_ID, 1), "
+                           ":pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, 'S') returning ID"),
+                       {empresa, idBancoConta, numeroArquivo, dataArquivo, conteudo, usuario, agora})
+                .toInt();
+
+        // What the account's receivables already hold, read once: their collection history (a
+        // title an earlier version settled is not paid twice) and their last payment number.
+        QSet<QString> historico;
+        QHash<int, int> ultimaParcela;
+        {
+            QSqlQuery h = conexao.query(
+                QStringLiteral("select H.ID_LANCTO_A_RECEBER, H.DATA, H.OCORRENCIA from HISTORICO_COBRANCA H "
+                               "join LANCAMENTO_A_RECEBER LAR on LAR.ID = H.ID_LANCTO_A_RECEBER and "
+                               "LAR.ID_EMPRESA = H.ID_EMPRESA where H.ID_EMPRESA = :pa0 and "
+                               "LAR.ID_BANCO_CONTA = :pa1"),
+                {empresa, idBancoConta});
+            while (h.next())
+                historico.insert(chaveHistorico(h.value(0).toInt(), h.value(1).toDate(), h.value(2).toString()));
+            QSqlQuery p = conexao.query(
+                QStringLiteral("select PG.ID_LANCAMENTO_A_RECEBER, max(PG.PARCELA_PG) from "
+                               "LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER LAR on LAR.ID = "
+                               "PG.ID_LANCAMENTO_A_RECEBER and LAR.ID_EMPRESA = PG.ID_EMPRESA where "
+                               "PG.ID_EMPRESA = :pa0 and (LAR.ID_BANCO_CONTA = :pa1 or "
+                               "LAR.ID_REFINANCIAMENTO is not null) group by 1"),
+                {empresa, idBancoConta});
+            while (p.next())
+                ultimaParcela.insert(p.value(0).toInt(), p.value(1).toInt());
+        }
+
         Chaves chavesExtrato(conexao, "BANCO_CONTA_EXTRATO", 2 * titulosNoArquivo + 4);
         BankingData::VinculosDoCaixa caixa(usuario, empresa, planoConta, agora, titulosNoArquivo);
         ReceivableSettlement::SaldosReceberTravados saldos;
@@ -498,6 +711,15 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                                     "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
                                     "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
                                     ":pa3, :pa4)"));
+        const QString registroSemData = QStringLiteral(
+            "INSERT INTO RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+            "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, ID_BANCO_CONTA_EXTRATO) VALUES (:pa0, "
+            ":pa1, :pa2, :pa3, :pa4, :pa5, :pa6)");
+        SqlStatement registroDaLinha(
+            conexao, QStringLiteral("INSERT INTO RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, "
+                                    "IDENTIDADE, ID_EMPRESA, ID_RETORNO_COBRANCA, LINHA, "
+                                    "NOSSO_NUMERO, ID_BANCO_CONTA_EXTRATO, DATA_OCORRENCIA) "
+                                    "VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7)"));
         QSet<int> pagos;
         QDate primeiroDia, ultimoDia;
         auto lancarExtrato = [&](const QString &tipo, const QString &descricao,
@@ -519,33 +741,62 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
         };
         // The fees of the occurrences that settle nothing, by the day the bank charged them.
         QMap<QDate, qint64> tarifasDoDia;
-
-        for (int i = 0; i < titulosNoArquivo; ++i) {
-            const TTucaTitulo &t = *lista[i];
-            if (progresso)
-                progresso(i + 1);
-            const QString numero = nossoNumeroFormatado(boleto, t);
-            const QString linha = linhaDoTitulo(t, numero);
-            const Boleto b = titulos.boleto(numero);
-            const QDate data = t.DataOcorrencia;
+        // What the bank credited and debited for a line that settles nothing: on the
+        // statement, named as unidentified.
+        auto lancarSemBaixa = [&](const TTucaTitulo &t, const QString &numero) {
             const qint64 tarifa = emCentavos(t.ValorDespesaCobranca.toDouble());
             if (!liquidacao(t.OcorrenciaOriginal.Tipo)) {
-                if (tarifa > 0 && b.recusa.isEmpty())
-                    tarifasDoDia[data] += tarifa;
-                continue;
+                if (tarifa > 0)
+                    tarifasDoDia[t.DataOcorrencia] += tarifa;
+                return 0;
             }
+            int idCredito = 0;
+            const double recebido = Format::roundHalfAway(valorRecebido(t), 2);
+            const QString pagador = t.Sacado().NomeSacado.trimmed();
+            if (recebido > 0)
+                idCredito = lancarExtrato(QStringLiteral("C"),
+                                          QStringLiteral("NÃO IDENTIFICADO")
+                                              + (pagador.isEmpty() ? QString()
+                                                                   : QStringLiteral(" - ") + pagador),
+                                          numero, t.DataOcorrencia, planoConta, recebido);
+            if (tarifa > 0)
+                lancarExtrato(QStringLiteral("D"), tarifaTexto, numero, t.DataOcorrencia,
+                              planoTarifa, reais(tarifa));
+            return idCredito;
+        };
+
+        // Posts a line not posted before: its credit on the statement (0 when it wrote none),
+        // or nothing for a line whose receivables another workstation holds.
+        auto lancarLinha = [&](const TTucaTitulo &t, const Linha &l) -> std::optional<int> {
+            const QString &numero = l.numero;
+            const QString linha = linhaDoTitulo(t, numero);
+            const Boleto &b = l.boleto;
+            const QDate data = t.DataOcorrencia;
+            const qint64 tarifa = emCentavos(t.ValorDespesaCobranca.toDouble());
+            const bool liquidado = liquidacao(t.OcorrenciaOriginal.Tipo);
             if (!b.recusa.isEmpty()) {
-                anotarRecusa(execucao, b.recusa, linha);
-                continue;
+                anotarRecusa(execucao, b.recusa, descricaoDaLinha(t, numero, liquidado));
+                return lancarSemBaixa(t, numero);
+            }
+            if (!liquidado) {
+                if (tarifa > 0)
+                    tarifasDoDia[data] += tarifa;
+                return 0;
             }
             const QString ocorrencia = t.OcorrenciaOriginal.Descricao().left(200);
-            // A title a file before settled (a bank that repeats its titles) is not paid
+            // What the title pays: the boleto's own receivables, then the instalments that
+            // replaced receivables of it.
+            QList<Receber> alvo = b.receber;
+            alvo << b.substitutas;
+            // A title an earlier version settled (a bank that repeats its titles) is not paid
             // twice, nor its fee debited again.
-            const bool jaLido = std::any_of(b.receber.begin(), b.receber.end(), [&](const Receber &r) {
+            const bool jaLido = std::any_of(alvo.begin(), alvo.end(), [&](const Receber &r) {
                 return historico.contains(chaveHistorico(r.id, data, ocorrencia));
             });
-            if (jaLido)
-                continue;
+            if (jaLido) {
+                anotarRecusa(execucao, kJaLancada, descricaoDaLinha(t, numero, liquidado));
+                return 0;
+            }
 
             const qint64 pago = emCentavos(valorPago(t));
             // The rebate the bank granted is a discount of the title.
@@ -556,11 +807,11 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
 
             // What the receivables owe as it stands now, each held until the return commits:
             // another workstation may have settled one since the file was read, or be settling
-            // it now (then the title waits for a later, manual settlement).
+            // it now (then the title waits for the file read again).
             QList<qint64> devido;
             qint64 devidoTotal = 0;
             bool emUso = false;
-            for (const Receber &r : b.receber) {
+            for (const Receber &r : alvo) {
                 qint64 saldo = 0;
                 try {
                     saldo = std::max<qint64>(0, emCentavos(saldos.travar(r.id, empresa)));
@@ -578,7 +829,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             if (emUso) {
                 anotarRecusa(execucao, kEmUso,
                              linha + QStringLiteral(": %1 pagos em %2").arg(textoEmReais(reais(pago)), textoDaData(data)));
-                continue;
+                return std::nullopt;
             }
 
             // The principal goes to the instalments in due-date order, each up to what it owes;
@@ -587,7 +838,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             QList<int> indices;
             QList<qint64> principais;
             qint64 resta = std::min(principal, devidoTotal);
-            for (qsizetype k = 0; k < b.receber.size(); ++k) {
+            for (qsizetype k = 0; k < alvo.size(); ++k) {
                 const qint64 parte = std::min(devido[k], resta);
                 if (parte > 0 || (principal == 0 && devido[k] > 0 && indices.isEmpty())) {
                     indices << int(k);
@@ -608,8 +859,8 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                 pagoAsParcelas += v;
             }
             if (semPagamento) {
-                anotarRecusa(execucao, kValoresSemPagamento, linha);
-                continue;
+                anotarRecusa(execucao, kValoresSemPagamento, descricaoDaLinha(t, numero, true));
+                return lancarSemBaixa(t, numero);
             }
             const qint64 excedente = pago - pagoAsParcelas;
 
@@ -618,7 +869,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             const double recebido = Format::roundHalfAway(valorRecebido(t), 2);
             qint64 antecipado = 0;
             for (qsizetype k = 0; k < indices.size(); ++k) {
-                if (b.receber[indices[k]].antecipado)
+                if (alvo[indices[k]].antecipado)
                     antecipado += partesPago[k];
             }
             const double credito =
@@ -627,8 +878,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                                                                        / double(pago),
                                                                    2);
             const QString pagador = t.Sacado().NomeSacado.trimmed();
-            const QString descricao =
-                pagador.isEmpty() ? b.receber.first().nomeCliente : t.Sacado().NomeSacado;
+            const QString descricao = pagador.isEmpty() ? b.nomeCliente() : t.Sacado().NomeSacado;
             // One credit for the title, whatever the number of receivables it pays, and the
             // bank's fee beside it: reversing the title's payment takes both off.
             int idCredito = 0;
@@ -639,12 +889,23 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                 lancarExtrato(QStringLiteral("D"), tarifaTexto, numero, data, planoTarifa,
                               reais(tarifa));
             if (excedente > 0 && execucao)
-                execucao->excedentes.append({linha, b.receber.first().idCliente,
-                                             b.receber.first().nomeCliente, reais(excedente)});
+                execucao->excedentes.append({linha, b.idCliente(), b.nomeCliente(), reais(excedente)});
+            // The instalments of the new series that the payment reached, for the user.
+            QStringList novas;
+            for (const int k : std::as_const(indices)) {
+                if (k >= b.receber.size())
+                    novas << QStringLiteral("%1/%2").arg(alvo[k].parcela).arg(alvo[k].parcelaDe);
+            }
+            if (!novas.isEmpty())
+                anotarRecusa(execucao, kSubstituido,
+                             QStringLiteral("%1, %2: %3 nas parcelas %4")
+                                 .arg(linha, b.nomeCliente(), textoEmReais(reais(pagoAsParcelas)),
+                                      novas.join(QStringLiteral(", "))));
             if (indices.isEmpty()) {
                 // Nothing owed: the bank's payment still goes into the boleto's history.
-                anotarHistorico(b.receber.first().id, data, ocorrencia);
-                continue;
+                if (!alvo.isEmpty())
+                    anotarHistorico(alvo.first().id, data, ocorrencia);
+                return idCredito;
             }
 
             // One movement for the title: its payments go and come back together.
@@ -658,7 +919,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             const double taxaJuros =
                 documento != 0 ? Format::roundHalfAway(reais(juros) / documento * 100, 4) : 0.0;
             for (qsizetype k = 0; k < indices.size(); ++k) {
-                const Receber &r = b.receber[indices[k]];
+                const Receber &r = alvo[indices[k]];
                 const QDate vencimento = t.Vencimento().isValid() ? t.Vencimento() : r.vencimento;
                 const int parcelaPg = ++ultimaParcela[r.id];
                 pagamento.execute({r.id, empresa, tipoPagamento, usuario, movimento,
@@ -669,6 +930,39 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                 anotarHistorico(r.id, data, ocorrencia);
                 pagos.insert(r.id);
             }
+            return idCredito;
+        };
+
+        for (int i = 0; i < titulosNoArquivo; ++i) {
+            const TTucaTitulo &t = *lista[i];
+            if (progresso)
+                progresso(i + 1);
+            const Linha &l = linhas[size_t(i)];
+            const QString &numero = l.numero;
+            const QDate data = t.DataOcorrencia;
+            if (lancadas.contains(l.identidade)) {
+                anotarRecusa(execucao, kJaLancada,
+                             descricaoDaLinha(t, numero, liquidacao(t.OcorrenciaOriginal.Tipo)));
+                continue;
+            }
+            // The line is this run's once posted, whatever became of it: the statement's credit
+            // it wrote, if any. One a counter holds is not: it stays to be posted when the file
+            // is read again.
+            const std::optional<int> lancada = lancarLinha(t, l);
+            if (!lancada)
+                continue;
+            // The statement's credit the line wrote, 0 for none; a line of no date (one that
+            // moves no money) is kept without it.
+            const QVariantList registro{idBancoConta, l.identidade, empresa, idRetorno,
+                                        t.LinhaRetorno, chave(numero), std::max(0, *lancada),
+                                        data};
+            if (data.isValid())
+                registroDaLinha.execute(registro);
+            else
+                conexao.execute(registroSemData, registro.mid(0, 7));
+            lancadas.insert(l.identidade);
+            if (execucao)
+                ++execucao->lancadas;
         }
 
         for (auto it = tarifasDoDia.constBegin(); it != tarifasDoDia.constEnd(); ++it)
