@@ -169,7 +169,6 @@ void TfrmRetornoCobranca::limparLeitura()
         cdsBoletos->createDataSet();
     m_boleto->ListadeBoletos().Clear();
     m_idBancoConta = 0;
-    m_conteudo.clear();
     m_arquivo.clear();
     btnProcessarRetorno->setEnabled(false);
     lblTotalSelect->setText(QStringLiteral("0"));
@@ -204,7 +203,6 @@ void TfrmRetornoCobranca::btnLerClick()
         m_boleto->DirArqRetorno = info.absolutePath();
         m_boleto->NomeArqRetorno = info.fileName();
         m_boleto->LerRetorno();
-        m_conteudo = RetornoCobrancaBaixa::conteudoDoArquivo(info.absoluteFilePath());
         m_arquivo = info.absoluteFilePath();
 
         const RetornoCobrancaBaixa::Titulos titulos(idConta);
@@ -266,8 +264,12 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
         // one of a thousand lines would take longer than settling them.
         QElapsedTimer pintado;
         try {
+            // The file's content is taken as it is processed: it tells apart only the files an
+            // earlier version processed (each line is known by what it is), and reading a
+            // large file's every byte again would double the reading's wait.
+            const QString conteudo = RetornoCobrancaBaixa::conteudoDoArquivo(m_arquivo);
             resultado = RetornoCobrancaBaixa::processar(
-                *m_boleto, m_idBancoConta, m_conteudo,
+                *m_boleto, m_idBancoConta, conteudo,
                 [&](int posicao) {
                     if (pintado.isValid() && pintado.elapsed() < 100 && posicao < titulos)
                         return;

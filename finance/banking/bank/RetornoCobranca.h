@@ -53,7 +53,6 @@ private:
 
     std::unique_ptr<TTucaBoleto> m_boleto;
     int m_idBancoConta = 0;
-    QString m_conteudo; // SHA-256 of the file read
-    QString m_arquivo;  // its path
+    QString m_arquivo; // the path of the file read
     QString m_pasta;
 };

@@ -279,21 +279,26 @@ const QString kSubstituido = QStringLiteral(
     "que os substituíram.");
 
 // What a line is, whatever file brings it: the title's number, the occurrence, its date, its
-// values and fee; `vez` tells apart lines a file repeats word for word. Its SHA-256.
-QString identidade(const QString &numero, const TTucaTitulo &t, int vez)
+// values and fee.
+QString textoDaIdentidade(const QString &numero, const TTucaTitulo &t)
 {
-    const QString texto =
-        QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-            .arg(chave(numero), t.OcorrenciaOriginal.codeRead().trimmed())
-            .arg(int(t.OcorrenciaOriginal.Tipo))
-            .arg(t.DataOcorrencia.isValid() ? t.DataOcorrencia.toString(Qt::ISODate) : QString())
-            .arg(emCentavos(t.ValorDocumento().toDouble()))
-            .arg(emCentavos(valorPago(t)))
-            .arg(emCentavos(valorRecebido(t)))
-            .arg(emCentavos(t.ValorDespesaCobranca.toDouble()))
-            .arg(vez);
+    const QChar barra = QLatin1Char('|');
+    return chave(numero) + barra + t.OcorrenciaOriginal.codeRead().trimmed() + barra
+           + QString::number(int(t.OcorrenciaOriginal.Tipo)) + barra
+           + (t.DataOcorrencia.isValid() ? t.DataOcorrencia.toString(Qt::ISODate) : QString())
+           + barra + QString::number(emCentavos(t.ValorDocumento().toDouble())) + barra
+           + QString::number(emCentavos(valorPago(t))) + barra
+           + QString::number(emCentavos(valorRecebido(t))) + barra
+           + QString::number(emCentavos(t.ValorDespesaCobranca.toDouble()));
+}
+
+// The SHA-256 of what a line is; `vez` tells apart lines a file repeats word for word.
+QString identidade(const QString &texto, int vez)
+{
     return QString::fromLatin1(
-        QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256).toHex());
+        QCryptographicHash::hash((texto + QLatin1Char('|') + QString::number(vez)).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
 }
 
 // How a line not simply settled is listed: its place, the occurrence, its date and money.
@@ -509,10 +514,15 @@ Boleto Titulos::boleto(const QString &nossoNumero) const
 
 QString Titulos::nomeCliente(const QString &nossoNumero) const
 {
+    const QString n = chave(nossoNumero);
+    // A number no receivable of the account carries (the usual line of a return of thousands
+    // of someone else's titles) is told at once.
+    if (!m_porNumero.contains(n) && !m_substituidas.contains(n))
+        return QString();
     // The boleto's own customer where the number is one customer's.
     if (const Boleto b = boleto(nossoNumero); b.recusa.isEmpty())
         return b.nomeCliente();
-    const QList<Receber> r = m_porNumero.value(chave(nossoNumero));
+    const QList<Receber> r = m_porNumero.value(n);
     return r.isEmpty() ? QString() : r.first().nomeCliente;
 }
 
@@ -569,8 +579,8 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             Linha &l = linhas[size_t(i)];
             l.numero = nossoNumeroFormatado(boleto, t);
             l.boleto = titulos.boleto(l.numero);
-            const QString base = identidade(l.numero, t, 0);
-            l.identidade = identidade(l.numero, t, ++vezes[base]);
+            const QString texto = textoDaIdentidade(l.numero, t);
+            l.identidade = identidade(texto, ++vezes[texto]);
             const QDate dia = t.DataOcorrencia;
             if (!dia.isValid())
                 semData = true;
