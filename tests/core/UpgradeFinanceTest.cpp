@@ -616,6 +616,40 @@ TEST_F(UpgradeFinanceTest, BoletosIssuedBeforeAreRegisteredAndNumbersGivenTwiceL
                  DatabaseError);
 }
 
+// An older database that refused a second return file by its number and date, and by its
+// content, and kept no lines: the upgrade lets the number go (a bank may send a new file under
+// an old number), keeps the files processed before, to be known by their content, and gives the
+// structure of a new database.
+TEST_F(UpgradeFinanceTest, ReturnFilesAreNoLongerRefusedByTheirNumberAndTheirLinesAreKept)
+{
+    const QByteArray nova = Upgrade::structureDigest();
+    for (const char *sql :
+         {"drop table RETORNO_COBRANCA_LINHA", "drop index IDX_RETORNO_COBRANCA_CONTEUDO",
+          "alter table RETORNO_COBRANCA drop LINHAS_REGISTRADAS",
+          "create unique index UNQ_RETORNO_COBRANCA_CONTEUDO on RETORNO_COBRANCA (ID_BANCO_CONTA, "
+          "HASH_SHA256)",
+          "create unique index UNQ_RETORNO_COBRANCA_NUMERO on RETORNO_COBRANCA computed by (case "
+          "when NUMERO_ARQUIVO > 0 and DATA_ARQUIVO is not null then ID_BANCO_CONTA || '/' || "
+          "NUMERO_ARQUIVO || '/' || DATA_ARQUIVO end)"})
+        db().execute(QString::fromLatin1(sql));
+    const QString conteudo(64, QLatin1Char('a'));
+    db().execute("insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, NUMERO_ARQUIVO, "
+                 "DATA_ARQUIVO, HASH_SHA256) values (1, 1, 5, 8, '2026-04-20', :pa0)",
+                 {conteudo});
+    upgrade();
+    EXPECT_EQ(Upgrade::structureDigest(), nova);
+    EXPECT_EQ(scalar("select NUMERO_ARQUIVO || ' ' || coalesce(LINHAS_REGISTRADAS, '-') from "
+                     "RETORNO_COBRANCA where HASH_SHA256 = :pa0",
+                     {conteudo})
+                  .toString(),
+              "8 -");
+    db().execute("insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, NUMERO_ARQUIVO, "
+                 "DATA_ARQUIVO, HASH_SHA256, LINHAS_REGISTRADAS) values (2, 1, 5, 8, "
+                 "'2026-04-20', :pa0, 'S')",
+                 {QString(64, QLatin1Char('b'))});
+    EXPECT_EQ(count("RETORNO_COBRANCA"), 2);
+}
+
 // Payments an older version left without their receivable: one whose instalment a
 // renegotiation removed (its backup still holds it), and one whose receivable is nowhere. The
 // first instalment comes back under the renegotiation, closed at what was paid; the second

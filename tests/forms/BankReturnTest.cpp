@@ -319,6 +319,26 @@ TEST_F(BankReturnTest, AFileSavedAgainOrAlteredPostsNothingTwice)
     }
 }
 
+// A file an earlier version processed kept no lines, only its content: read again, the same
+// bytes are refused and nothing is posted twice (its registration fee of 1,00 included).
+TEST_F(BankReturnTest, AFileAnEarlierVersionProcessedIsKnownByItsContent)
+{
+    anIssuedReceivable(1, 70, venc, 5, "12");
+    TituloRetorno registrado{"02", "12", venc, QDate(2026, 4, 13), 70};
+    registrado.tarifa = 1.00;
+    const QString arquivo = returnFile(5, {registrado});
+    db().execute("insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, NUMERO_ARQUIVO, "
+                 "DATA_ARQUIVO, HASH_SHA256) values (gen_id(GEN_RETORNO_COBRANCA_ID, 1), 1, 5, 5, "
+                 "'2026-04-20', :pa0)",
+                 {RetornoCobrancaBaixa::conteudoDoArquivo(arquivo)});
+    const QStringList antes = moneyAndReturns();
+    auto tela = readFile(arquivo);
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(moneyAndReturns(), antes);
+}
+
 // The file number only numbers the file: file 8 read again with another date in its header is
 // known by its lines and posts nothing (the 25,00 of file 7's registration once, title 11 paid
 // once), while a new file the bank numbered 8 again, with another date and another title, is
