@@ -1,8 +1,9 @@
 // Settling a bank return of 1,000 paid titles: each one's zero cash movement, statement
-// credit, payment row and collection history, the receivables' totals and the saved balances,
-// in one transaction. Its reference, in the same run: the same 1,000 payments (the same rows of
-// the same four tables and the receivables' totals) inserted by a bare program, prepared
-// statements in one transaction and nothing else; razao = the return's time / the reference's.
+// credit, payment row, collection history and the line kept, the receivables' totals and the
+// saved balances, in one transaction. Its reference, in the same run: the same 1,000 payments
+// (the same rows of the same five tables and the receivables' totals) inserted by a bare
+// program, prepared statements in one transaction and nothing else; razao = the return's time
+// / the reference's.
 //
 // A return of 100,000 lines through the return screen: Bradesco's CNAB 400 file of 100,000
 // liquidations that no boleto of the account carries, read by the screen's "Ler Arquivo" (the
@@ -92,6 +93,7 @@ BenchDatabase &database()
 // Every round settles the same open receivables again.
 void voltarAoInicio(SqlConnection &c)
 {
+    c.execute("delete from RETORNO_COBRANCA_LINHA");
     c.execute("delete from RETORNO_COBRANCA");
     c.execute("delete from HISTORICO_COBRANCA");
     c.execute("delete from LANCAMENTO_A_RECEBER_PG");
@@ -102,14 +104,15 @@ void voltarAoInicio(SqlConnection &c)
               "DT_ULT_PAGTO = null");
 }
 
-// The reference: the rows the return writes for its 1,000 titles, inserted by Qt's driver alone.
+// The reference: the rows the return writes for its 1,000 titles, inserted by Qt's driver alone
+// (the kept lines' identities are digests of their numbers: their bytes cost the same).
 void inserirComoUmProgramaSimples(SqlConnection &conexao, const TTucaBoleto &boleto)
 {
     QSqlDatabase db = conexao.database();
     db.transaction();
     const QDateTime agora(kHoje, QTime(10, 0));
     const int caixa = conexao.value("select max(ID) from CAIXA").toInt();
-    QSqlQuery movimento(db), extrato(db), pagamento(db), historico(db), totais(db);
+    QSqlQuery movimento(db), extrato(db), pagamento(db), historico(db), totais(db), linha(db);
     movimento.prepare("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
                       "DATA_HORA, DESCRICAO, NUM_DOCUMENTO, TIPO, VALOR_CREDITO, VALOR_DEBITO) "
                       "values (gen_id(GEN_CAIXA_MOVIMENTO_ID, 1), 1, ?, 2, ?, ?, ?, 'C', 0, 0) "
@@ -129,6 +132,9 @@ void inserirComoUmProgramaSimples(SqlConnection &conexao, const TTucaBoleto &bol
                       "'06-Liquidação Normal', ?)");
     totais.prepare("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = ?, QTD_PAGTOS = 1, "
                    "DT_ULT_PAGTO = ?, DATA_ALT = current_timestamp where ID = ? and ID_EMPRESA = 1");
+    linha.prepare("insert into RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+                  "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, ID_BANCO_CONTA_EXTRATO, "
+                  "DATA_OCORRENCIA) values (5, ?, 1, 0, ?, ?, ?, ?)");
     const TListadeBoletos &lista = boleto.ListadeBoletos();
     for (int i = 0; i < lista.Count(); ++i) {
         const TTucaTitulo &t = *lista[i];
@@ -162,6 +168,13 @@ void inserirComoUmProgramaSimples(SqlConnection &conexao, const TTucaBoleto &bol
         totais.addBindValue(t.DataOcorrencia);
         totais.addBindValue(id);
         totais.exec();
+        linha.addBindValue(QString::fromLatin1(
+            QCryptographicHash::hash(t.NossoNumero().toUtf8(), QCryptographicHash::Sha256).toHex()));
+        linha.addBindValue(i + 2);
+        linha.addBindValue(t.NossoNumero());
+        linha.addBindValue(idExtrato);
+        linha.addBindValue(t.DataOcorrencia);
+        linha.exec();
     }
     db.commit();
 }
