@@ -892,24 +892,27 @@ TEST_F(BankReturnTest, ACreditBeyondWhatWasPaidRefusesTheFile)
     EXPECT_EQ(moneyAndReturns(), antes);
 }
 
-// Receivable 1 (300,00, boleto 11 at the bank) is renegotiated into 2 x 150,00 due 10/05 and
-// 10/06; the customer then pays the old boleto, 300,00 with a fee of 1,50, on 15/04. The
-// statement gets the 300,00 and the 1,50 (298,50 on 15/04, as the bank has it), the 300,00 pay
-// the two new instalments 150,00 each, and the customer owes nothing. Reversing the payment
-// gives every table back.
-TEST_F(BankReturnTest, ABoletoPaidAfterItsDebtWasRenegotiatedPaysTheNewInstalments)
+// Contract 55 owes receivable 1 (300,00, boleto 11 at the bank) and receivable 2 (200,00,
+// boleto 12): both are renegotiated into 2 x 250,00 due 10/05 and 10/06. The customer then pays
+// both old boletos on 15/04, 300,00 and 200,00, each with a fee of 1,50. The statement gets the
+// bank's credits and fees (497,00 on 15/04, as the bank has it); the 300,00 pay instalment 1/2
+// (250,00) and 50,00 of 2/2, the 200,00 the rest of 2/2, and the customer owes nothing.
+// Reversing each boleto's payment gives every table back.
+TEST_F(BankReturnTest, BoletosPaidAfterTheirDebtWasRenegotiatedPayTheNewInstalments)
 {
     anIssuedReceivable(1, 300, venc, 5, "11");
-    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55 where ID = 1");
+    anIssuedReceivable(2, 200, QDate(2026, 4, 20), 5, "12");
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55, PARCELA = ID, PARCELA_DE = 2");
     aBoleto(5, 11, 1);
+    aBoleto(5, 12, 1);
     db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
                  "ID_MUNICIPIO) values (1, 1, 2, 'COBRA BEM', -1)");
     ASSERT_TRUE(receivablesData().RenegociarVencimentos(
-        1, 1, 1, 55, 1, 1, 2, "R", "55-REN", QDateTime(QDate(2026, 5, 10), QTime(10, 0)), 150, 1,
-        0, 0, 0, 300))
+        1, 1, 1, 55, 1, 2, 2, "R", "55-REN", QDateTime(QDate(2026, 5, 10), QTime(10, 0)), 250, 1,
+        0, 0, 0, 500))
         << messages->texts().join("\n").toStdString();
     ASSERT_EQ(count("LANCAMENTO_A_RECEBER", "ID_CLIENTE = 1 and ID_REFINANCIAMENTO is not null"), 2);
-    EXPECT_DOUBLE_EQ(owed(1), 300);
+    EXPECT_DOUBLE_EQ(owed(1), 500);
     // The user's cash of the day, which the return's movement opens, stays open after the
     // reversal, as the day's cash does: it is left out of the comparison.
     const auto semCaixaDoDia = [this] {
@@ -919,37 +922,48 @@ TEST_F(BankReturnTest, ABoletoPaidAfterItsDebtWasRenegotiatedPaysTheNewInstalmen
     };
     const QStringList antes = semCaixaDoDia();
 
-    TituloRetorno antigo{"06", "11", venc, QDate(2026, 4, 15), 300};
-    antigo.tarifa = 1.50;
-    auto tela = readFile(returnFile(60, {antigo}));
-    ASSERT_EQ(tela->cdsBoletos->recordCount(), 1);
+    TituloRetorno primeiro{"06", "11", venc, QDate(2026, 4, 15), 300};
+    primeiro.tarifa = 1.50;
+    TituloRetorno segundo{"06", "12", QDate(2026, 4, 20), QDate(2026, 4, 15), 200};
+    segundo.tarifa = 1.50;
+    auto tela = readFile(returnFile(60, {primeiro, segundo}));
+    ASSERT_EQ(tela->cdsBoletos->recordCount(), 2);
     tela->cdsBoletos->first();
     EXPECT_EQ(tela->cdsBoletos->fieldByName("NOME_CLIENTE")->asString(), "CLIENTE UM");
     UserInput::clickOn(tela->btnProcessarRetorno);
     EXPECT_TRUE(messages->contains(
         "Processo concluído com sucesso!\n\nBoleto de lançamentos renegociados ou refinanciados: "
         "o valor pago foi baixado nas parcelas que os substituíram.\nLinha 2, nosso nº "
-        "00000000011, CLIENTE UM: R$ 300,00 nas parcelas 1/2, 2/2"))
+        "00000000011, CLIENTE UM: R$ 300,00 nas parcelas 1/2, 2/2\nLinha 3, nosso nº "
+        "00000000012, CLIENTE UM: R$ 200,00 nas parcelas 2/2"))
         << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(statement(), "C 300.00 0.00 00000000011 CLIENTE UM;D 0.00 1.50 00000000011 "
-                           + QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60"));
+    const QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60");
+    EXPECT_EQ(statement(), "C 300.00 0.00 00000000011 CLIENTE UM;D 0.00 1.50 00000000011 " + tarifa
+                               + ";C 200.00 0.00 00000000012 CLIENTE UM;D 0.00 1.50 00000000012 "
+                               + tarifa);
     EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 and "
                             "DATA = '2026-04-15'")
                          .toDouble(),
-                     298.50);
-    EXPECT_EQ(scalar("select list(VALOR || '/' || DT_PAGAMENTO, ' ') from (select * from "
-                     "LANCAMENTO_A_RECEBER_PG order by ID_LANCAMENTO_A_RECEBER)")
+                     497.00);
+    EXPECT_EQ(scalar("select list(R.PARCELA || ':' || P.VALOR, ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER_PG order by ID) P join LANCAMENTO_A_RECEBER R on "
+                     "R.ID = P.ID_LANCAMENTO_A_RECEBER")
                   .toString(),
-              "150.00/2026-04-15 150.00/2026-04-15");
-    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_BANCO_CONTA_EXTRATO = (select ID from "
-                                               "BANCO_CONTA_EXTRATO where TIPO = 'C')"),
-              2);
+              "1:250.00 2:50.00 2:200.00");
     EXPECT_DOUBLE_EQ(owed(1), 0);
 
-    const QVariant pagamento = scalar("select min(ID) from LANCAMENTO_A_RECEBER_PG");
     messages->answerYes();
-    ASSERT_TRUE(ReceivableSettlement::estornar(pagamento.toInt()))
-        << messages->texts().join("\n").toStdString();
+    for (const char *documento : {"00000000012", "00000000011"}) {
+        SCOPED_TRACE(documento);
+        const QVariant pagamento = scalar(
+            "select min(P.ID) from LANCAMENTO_A_RECEBER_PG P join BANCO_CONTA_EXTRATO E on E.ID "
+            "= P.ID_BANCO_CONTA_EXTRATO where E.DOCUMENTO = :pa0",
+            {QString::fromLatin1(documento)});
+        ASSERT_FALSE(pagamento.isNull());
+        messages->answerYes();
+        ASSERT_TRUE(ReceivableSettlement::estornar(pagamento.toInt()))
+            << messages->texts().join("\n").toStdString();
+    }
     EXPECT_EQ(semCaixaDoDia(), antes);
 }
 

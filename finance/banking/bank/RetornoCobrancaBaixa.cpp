@@ -731,6 +731,9 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                                     "NOSSO_NUMERO, ID_BANCO_CONTA_EXTRATO, DATA_OCORRENCIA) "
                                     "VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7)"));
         QSet<int> pagos;
+        // What this run's payments took off each receivable's balance, in cents (an
+        // instalment that replaced several boletos is paid by several lines).
+        QHash<int, qint64> baixadoNestaExecucao;
         QDate primeiroDia, ultimoDia;
         auto lancarExtrato = [&](const QString &tipo, const QString &descricao,
                                  const QString &documento, const QDate &data, int plano,
@@ -799,8 +802,9 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             QList<Receber> alvo = b.receber;
             alvo << b.substitutas;
             // A title an earlier version settled (a bank that repeats its titles) is not paid
-            // twice, nor its fee debited again.
-            const bool jaLido = std::any_of(alvo.begin(), alvo.end(), [&](const Receber &r) {
+            // twice, nor its fee debited again. Its own receivables tell it: the instalments
+            // that replaced several boletos take the payments of all of them.
+            const bool jaLido = std::any_of(b.receber.begin(), b.receber.end(), [&](const Receber &r) {
                 return historico.contains(chaveHistorico(r.id, data, ocorrencia));
             });
             if (jaLido) {
@@ -824,7 +828,9 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             for (const Receber &r : alvo) {
                 qint64 saldo = 0;
                 try {
-                    saldo = std::max<qint64>(0, emCentavos(saldos.travar(r.id, empresa)));
+                    // The stored totals take this run's payments only at its end.
+                    saldo = std::max<qint64>(0, emCentavos(saldos.travar(r.id, empresa))
+                                                    - baixadoNestaExecucao.value(r.id));
                 } catch (const RecusaDaPostagem &) {
                     saldo = 0;
                 } catch (const DatabaseError &e) {
@@ -939,6 +945,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                                    DiasEntreDatas(vencimento, data), idCredito});
                 anotarHistorico(r.id, data, ocorrencia);
                 pagos.insert(r.id);
+                baixadoNestaExecucao[r.id] += principais[k];
             }
             return idCredito;
         };
