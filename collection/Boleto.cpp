@@ -227,15 +227,31 @@ void TTucaBoleto::gravarRemessa(int numeroRemessa, const QString &path)
     // bank file has no empty records (a layout may give an empty text for a title), and a
     // line break inside a record starts a new line of its own. Nothing reaches the file's
     // name unless every record was made (the file is saved whole or not at all).
+    // Every write is checked, and the file reaches the disk before it is kept: a full disk
+    // refuses the remittance instead of leaving an empty or cut file under its numbers.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
+    const auto falha = [&path](int erro) {
+        const QString motivo = erro == ENOSPC || erro == EDQUOT
+                                   ? QStringLiteral(" (não há espaço no disco)")
+                                   : QString();
+        return Error(QStringLiteral("Não foi possível gravar o arquivo de remessa%1:").arg(motivo)
+                     + kCrLf + path);
+    };
+    // Called right after the failed call, while the system's number still stands; Qt gives a
+    // full disk its own kind of error too.
+    const auto falhaDoArquivo = [&] {
+        const int erro = errno;
+        return falha(file.error() == QFileDevice::ResourceError ? ENOSPC : erro);
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw falhaDoArquivo();
     constexpr qsizetype kBufferSize = 256 * 1024;
     std::vector<char> buffer(kBufferSize);
     qsizetype used = 0;
     qint64 written = 0;
     const auto flush = [&] {
-        file.write(buffer.data(), used);
+        if (used > 0 && file.write(buffer.data(), used) != used)
+            throw falhaDoArquivo();
         written += used;
         used = 0;
     };
@@ -336,8 +352,12 @@ void TTucaBoleto::gravarRemessa(int numeroRemessa, const QString &path)
         used = 2;
     }
     flush();
+    if (!file.flush())
+        throw falhaDoArquivo();
+    if (::fsync(file.handle()) != 0)
+        throw falha(errno);
     if (!file.commit())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
+        throw falhaDoArquivo();
 }
 
 void TTucaBoleto::LerRetorno(QIODevice *aStream)

@@ -309,6 +309,100 @@ TEST_F(NFCupomRecebiveisTest, TheAccountsLayoutChoosesCnab240OnlyForC240)
     }
 }
 
+// Instalments as the sale's closing writes them (unless the shop keeps the fiscal number
+// there) hold the sale in NUM_NOTA and no document number: the bank gets the sale and the
+// instalment as the boleto's document ("900/1"), to print and give back in its return. A
+// document number of its own still goes as it is.
+TEST_F(NFCupomRecebiveisTest, AnInstalmentWithoutADocumentNumberGoesAsTheSaleAndItsInstalment)
+{
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = null where ID = 1");
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_DOCUMENTO = '  ' where ID = 2");
+    auto form = receivablesTab();
+    NFCupomRecebiveis &r = *form->Recebiveis;
+    lookupAnswers(5);
+    UserInput::clickOn(r.sbMarcar);
+    messages->answerYes();
+    UserInput::clickOn(r.btnGerarRemessa);
+    const QList<Transacao> lidas = transacoes(remittance());
+    ASSERT_EQ(lidas.size(), 3) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(lidas[0].documento, "900/1");
+    EXPECT_EQ(lidas[1].documento, "900/2");
+    EXPECT_EQ(lidas[2].documento, "900-3");
+    EXPECT_EQ(r.TucaBoleto().ListadeBoletos()[0]->NumeroDocumento(), "900/1");
+}
+
+namespace {
+
+// A memory disk of 64 KB mounted over a folder for one test and filled to its last byte: a
+// write there fails as on a full disk (ENOSPC). Unmounted when it goes.
+class DiscoCheio
+{
+public:
+    explicit DiscoCheio(const QString &pasta) : m_pasta(pasta)
+    {
+        QDir().mkpath(pasta);
+        m_montado = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", pasta}) == 0;
+        if (!m_montado)
+            return;
+        QFile enche(QDir(pasta).filePath("enche"));
+        enche.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray bloco(512, 'x');
+        while (enche.write(bloco) == bloco.size()) {
+        }
+    }
+    ~DiscoCheio()
+    {
+        if (m_montado)
+            QProcess::execute("umount", {m_pasta});
+    }
+    DiscoCheio(const DiscoCheio &) = delete;
+    DiscoCheio &operator=(const DiscoCheio &) = delete;
+    bool montado() const { return m_montado; }
+    void liberar() { QFile::remove(QDir(m_pasta).filePath("enche")); }
+
+private:
+    QString m_pasta;
+    bool m_montado = false;
+};
+
+} // namespace
+
+// The remittance folder is on a full disk: the file cannot be written, the user is told so, and
+// nothing of the remittance stays (no number taken, no instalment handed to the bank, no boleto
+// registered, no file). With room again the same numbers go out in a whole file.
+TEST_F(NFCupomRecebiveisTest, ARemittanceOnAFullDiskIsRefusedAndTakesNoNumber)
+{
+    DiscoCheio disco(remessas);
+    ASSERT_TRUE(disco.montado()) << "mount tmpfs";
+    auto form = receivablesTab();
+    NFCupomRecebiveis &r = *form->Recebiveis;
+    lookupAnswers(5);
+    UserInput::clickOn(r.sbMarcar);
+    messages->answerYes();
+    UserInput::clickOn(r.btnGerarRemessa);
+    EXPECT_TRUE(messages->contains("Não foi possível gravar o arquivo de remessa (não há espaço "
+                                   "no disco):"))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(account("ULTIMO_NOSSO_NUMERO").toInt(), 41);
+    EXPECT_EQ(account("ULTIMA_REMESSA").toInt(), 6);
+    for (int id : {1, 2, 3}) {
+        EXPECT_TRUE(instalment(id, "NOSSONUMERO").isNull()) << id;
+        EXPECT_TRUE(instalment(id, "ID_BANCO_CONTA").isNull()) << id;
+    }
+    EXPECT_EQ(count("TITULO_COBRANCA"), 0);
+    EXPECT_EQ(QDir(remessas).entryList(QDir::Files | QDir::Hidden), QStringList{"enche"});
+
+    disco.liberar();
+    messages->answerYes();
+    UserInput::clickOn(r.btnGerarRemessa);
+    const QList<Transacao> lidas = transacoes(remittance());
+    ASSERT_EQ(lidas.size(), 3) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(lidas[0].nossoNumero, "00000000042");
+    EXPECT_EQ(account("ULTIMO_NOSSO_NUMERO").toInt(), 44);
+    EXPECT_EQ(account("ULTIMA_REMESSA").toInt(), 7);
+    EXPECT_EQ(count("TITULO_COBRANCA"), 3);
+}
+
 TEST_F(NFCupomRecebiveisTest, TheBoletoPrintUsesEachInstalmentsOwnAccountAndNumber)
 {
     auto form = receivablesTab();

@@ -153,7 +153,14 @@ Parcela parcelaDaLinha(ClientDataSet &receber)
     p.idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     p.vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
     p.emissao = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
-    p.documento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
+    p.documento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString().trimmed();
+    // The bank prints the document's number on the boleto and gives it back in its return: an
+    // instalment without one (a sale's, unless the sale's fiscal number is kept there) goes
+    // with the document it came from and its instalment, "1234/2".
+    const Field *nota = receber.findField(QStringLiteral("NUM_NOTA"));
+    const Field *parcela = receber.findField(QStringLiteral("PARCELA"));
+    if (p.documento.isEmpty() && nota && parcela && nota->asInteger() > 0)
+        p.documento = QStringLiteral("%1/%2").arg(nota->asInteger()).arg(parcela->asInteger());
     p.valor = receber.fieldByName(QStringLiteral("VALOR"))->asFloat();
     p.idBancoConta = receber.fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger();
     if (const Field *n = receber.findField(QStringLiteral("NOSSONUMERO")))
