@@ -488,8 +488,34 @@ QList<QStringList> referenceRows(const QString &resource)
 
 } // namespace Upgrade
 
+namespace {
+
+// Payments without their receivable that a run left as they were: the key that refuses such
+// payments waits for them.
+void avisarPagamentosSemLancamento()
+{
+    if (const QStringList pagamentos = pagamentosSemLancamento(); !pagamentos.isEmpty())
+        Messages::warning(
+            QStringLiteral("Atenção... Havia pagamentos de contas a receber cujo lançamento "
+                           "tinha sido apagado por uma renegociação. Onde a cópia da "
+                           "renegociação ainda tinha a parcela, ela voltou, quitada pelo que "
+                           "foi pago; os que não puderam ser ligados a um lançamento ficaram "
+                           "como estão, e o banco de dados só passará a recusar pagamentos "
+                           "sem lançamento depois que forem resolvidos:\n")
+            + pagamentos.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 void ExecutarReestruturacao()
 {
+    // A database at this build's structure whose last run left a step waiting for the user
+    // (payments without their receivable) runs that step alone: nothing else changes.
+    if (SchemaVersion::onlyWaitingSteps(*Upgrade::mainConnection())) {
+        closingReceivablePaymentKey();
+        avisarPagamentosSemLancamento();
+        return;
+    }
     Messages::bringApplicationToFront();
     Messages::information(
         QStringLiteral(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"));
@@ -524,15 +550,7 @@ void ExecutarReestruturacao()
                                "remessa desses lançamentos e baixe à mão o que o banco já "
                                "pagou.\n")
                 + repetidos.join(QLatin1Char('\n')));
-        if (const QStringList pagamentos = pagamentosSemLancamento(); !pagamentos.isEmpty())
-            Messages::warning(
-                QStringLiteral("Atenção... Havia pagamentos de contas a receber cujo lançamento "
-                               "tinha sido apagado por uma renegociação. Onde a cópia da "
-                               "renegociação ainda tinha a parcela, ela voltou, quitada pelo que "
-                               "foi pago; os que não puderam ser ligados a um lançamento ficaram "
-                               "como estão, e o banco de dados só passará a recusar pagamentos "
-                               "sem lançamento depois que forem resolvidos:\n")
-                + pagamentos.join(QLatin1Char('\n')));
+        avisarPagamentosSemLancamento();
     } catch (const UpgradeError &e) {
         const QString restauracao =
             e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
@@ -665,6 +683,8 @@ void Upgrade::runScript()
     closingSellerRegions();
     closingReceivablePaymentKey();
     closingLoginFailures();
+    closingExactCustomerCredit();
+    closingReturnExcessCredit();
     // Last: the rows the steps above wrote with their keys are all there.
     closingGeneratorsAboveSeededKeys();
 }

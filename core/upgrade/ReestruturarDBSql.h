@@ -114,6 +114,10 @@ void addColumn(const char *table, const char *column, const char *type,
 // closed to NULL (the last statement acts, harmlessly, on every run).
 void addRequiredColumn(const char *table, const char *column, const char *type,
                        const char *defaultValue = nullptr);
+// Gives an existing column of `table` the type DECIMAL(precision, scale) (a float, or a decimal
+// of other digits), its values and its place kept; nothing when it has that type already or
+// does not exist.
+void retypeExact(const QString &table, const QString &column, int precision, int scale);
 // Lets the window repaint between long steps.
 void processMessages();
 // Rows of a reference table shipped with the program (":/upgrade/cfop.csv"): lines split on

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <utility>
+
 namespace SchemaVersion {
 
 int compare(const QString &a, const QString &b)
@@ -34,7 +36,8 @@ bool olderThanProgram(SqlConnection &connection)
         QSqlQuery q = connection.query(
             QStringLiteral("SELECT V.VERSAO FROM VERSAO V WHERE V.MODULO = :pa0 "
                            "AND V.REESTRUTURA = 'N' AND EXISTS (SELECT 1 FROM VERSAO F "
-                           "WHERE F.MODULO = :pa1 AND F.VERSAO = :pa2)"),
+                           "WHERE F.MODULO = :pa1 AND F.VERSAO = :pa2 AND "
+                           "F.REESTRUTURA = 'N')"),
             {QString::fromLatin1(kModulo), QString::fromLatin1(kModuloEstrutura), fingerprint()});
         while (q.next()) {
             if (compare(q.value(0).toString(), program) >= 0)
@@ -46,8 +49,44 @@ bool olderThanProgram(SqlConnection &connection)
     return true;
 }
 
+namespace {
+
+bool &waiting()
+{
+    static bool steps = false;
+    return steps;
+}
+
+} // namespace
+
+void setStepsWaiting(bool steps)
+{
+    waiting() = steps;
+}
+
+bool onlyWaitingSteps(SqlConnection &connection)
+{
+    const QString program = VersaoDoExecutavel();
+    try {
+        QSqlQuery q = connection.query(
+            QStringLiteral("SELECT V.VERSAO FROM VERSAO V WHERE V.MODULO = :pa0 "
+                           "AND V.REESTRUTURA = 'N' AND EXISTS (SELECT 1 FROM VERSAO F "
+                           "WHERE F.MODULO = :pa1 AND F.VERSAO = :pa2 AND "
+                           "F.REESTRUTURA = 'S')"),
+            {QString::fromLatin1(kModulo), QString::fromLatin1(kModuloEstrutura), fingerprint()});
+        while (q.next()) {
+            if (compare(q.value(0).toString(), program) >= 0)
+                return true;
+        }
+    } catch (const DatabaseError &) {
+    }
+    return false;
+}
+
 void record(SqlConnection &connection)
 {
+    const QString estrutura = std::exchange(waiting(), false) ? QStringLiteral("S")
+                                                              : QStringLiteral("N");
     const QString program = VersaoDoExecutavel();
     const QVariantList key{QString::fromLatin1(kModulo), program};
     SqlTransaction transaction(connection);
@@ -75,10 +114,10 @@ void record(SqlConnection &connection)
     for (const QVariant &id : asking)
         connection.execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' WHERE ID = :pa0"),
                            {id});
-    const QVariantList structure{QString::fromLatin1(kModuloEstrutura), fingerprint()};
+    const QVariantList structure{QString::fromLatin1(kModuloEstrutura), fingerprint(), estrutura};
     connection.execute(QStringLiteral("DELETE FROM VERSAO WHERE MODULO = :pa0"), {structure[0]});
     connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "
-                                      "VALUES (:pa0, :pa1, 'N')"),
+                                      "VALUES (:pa0, :pa1, :pa2)"),
                        structure);
     transaction.commit();
 }

@@ -29,8 +29,18 @@ QString fingerprint();
 bool olderThanProgram(SqlConnection &connection);
 
 // Records that the structure is at this program's version (after the upgrade ran): the
-// module's rows of this version and earlier ones no longer ask for the upgrade.
+// module's rows of this version and earlier ones no longer ask for the upgrade. When a step
+// of the run left work waiting (setStepsWaiting), the structure row is kept asking: the next
+// upgrade runs the waiting steps again instead of finding the database current.
 void record(SqlConnection &connection);
+
+// Whether the run leaves work waiting: the step that may have to wait for the user to mend
+// data says so on each run, before the run is recorded.
+void setStepsWaiting(bool waiting);
+
+// Whether the database is at this build's structure but for steps a run left waiting: the
+// upgrade needs only those, with nothing else to change and so no copy of the database.
+bool onlyWaitingSteps(SqlConnection &connection);
 
 // Compares two version texts part by part as numbers ("2.0.10" is later than "2.0.9");
 // negative, zero or positive.

@@ -1,5 +1,6 @@
 // Upgrade steps of customers, suppliers, CRM and messaging.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 
 using Upgrade::addColumn;
@@ -190,4 +191,15 @@ void closingSellerRegions()
         "LEFT('REGIAO PADRAO DO VENDEDOR: ' || V.NOME, 50), CURRENT_TIMESTAMP FROM VENDEDOR V "
         "WHERE V.ID = 0 AND NOT EXISTS (SELECT 1 FROM VENDEDOR_REGIAO R WHERE R.ID_EMPRESA = "
         "V.ID_EMPRESA AND R.ID_VENDEDOR = V.ID)");
+}
+
+void closingExactCustomerCredit()
+{
+    // A customer's credit is money: kept as single-precision floats it gained or lost cents
+    // (180.000,01 read back as 180.000,02). Exact decimals from now on, each value as the
+    // float read to the cent.
+    for (const char *column : {"VALOR_HAVER", "VALOR_HAVER_USADO"})
+        Upgrade::retypeExact(QStringLiteral("CLIENTE_TROCA_HAVER"), QString::fromLatin1(column),
+                             15, 2);
+    Upgrade::Catalogue::reset();
 }

@@ -3,6 +3,7 @@
 // paid into a bank names the statement row that holds its money, and a payment never names a
 // receivable that is gone.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"
@@ -23,7 +24,16 @@ struct SettlementRate
 const SettlementRate kSettlementRates[] = {
     {"TAXA_DESCONTO", 8, 5}, {"TAXA_JUROS", 8, 5}, {"TAXA_MULTA", 8, 5}, {"TAXA_OUTROS", 12, 5}};
 
-// Place (1-based), precision, scale and NOT NULL of a column; false when it does not exist.
+// The delete rule of a foreign key; empty when there is no such key.
+QString settlementDeleteRule(SqlConnection &c, const QString &constraint)
+{
+    return c.value(QStringLiteral("select trim(rdb$delete_rule) from rdb$ref_constraints "
+                                  "where rdb$constraint_name = :pa0"),
+                   {constraint})
+        .toString();
+}
+
+// Place (1-based), precision and scale of a column; false when it does not exist.
 bool settlementColumn(SqlConnection &c, const QString &table, const QString &column,
                       int &position, int &precision, int &scale)
 {
@@ -45,19 +55,22 @@ bool settlementColumn(SqlConnection &c, const QString &table, const QString &col
     return true;
 }
 
-// The database refuses to retype a decimal to fewer whole digits (9,2 to 8,5), so the rate is
-// copied into a column of the new type and, only when every value came across, the copy takes
-// the old column's name and place in one transaction. A rate that the new type cannot hold
-// keeps its column as it is.
-void retypeSettlementRate(SqlConnection &c, const QString &table, const SettlementRate &rate)
+} // namespace
+
+// The database refuses to retype a decimal to fewer whole digits (9,2 to 8,5) or a float to a
+// decimal, so the column is copied into one of the new type and, only when every value came
+// across, the copy takes the old column's name and place in one transaction. A column whose
+// values the new type cannot hold stays as it is.
+void Upgrade::retypeExact(const QString &table, const QString &column, int newPrecision,
+                          int newScale)
 {
-    const QString column = QString::fromLatin1(rate.column);
+    SqlConnection &c = *Upgrade::mainConnection();
     int position = 0, precision = 0, scale = 0;
     if (!settlementColumn(c, table, column, position, precision, scale)
-        || (precision == rate.precision && scale == rate.scale))
+        || (precision == newPrecision && scale == newScale))
         return;
     const QString copy = column + QStringLiteral("_R5");
-    const QString type = QStringLiteral("DECIMAL(%1,%2)").arg(rate.precision).arg(rate.scale);
+    const QString type = QStringLiteral("DECIMAL(%1,%2)").arg(newPrecision).arg(newScale);
     auto dropCopy = [&] {
         try {
             c.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, copy));
@@ -84,23 +97,12 @@ void retypeSettlementRate(SqlConnection &c, const QString &table, const Settleme
     }
 }
 
-// The delete rule of a foreign key; empty when there is no such key.
-QString settlementDeleteRule(SqlConnection &c, const QString &constraint)
-{
-    return c.value(QStringLiteral("select trim(rdb$delete_rule) from rdb$ref_constraints "
-                                  "where rdb$constraint_name = :pa0"),
-                   {constraint})
-        .toString();
-}
-
-} // namespace
-
 void closingSettlementRateScale()
 {
-    SqlConnection &c = *Upgrade::mainConnection();
     for (const char *table : kSettlementTables) {
         for (const SettlementRate &rate : kSettlementRates)
-            retypeSettlementRate(c, QString::fromLatin1(table), rate);
+            Upgrade::retypeExact(QString::fromLatin1(table), QString::fromLatin1(rate.column),
+                                 rate.precision, rate.scale);
     }
     // Columns were dropped and renamed behind the script's own statements.
     Upgrade::Catalogue::reset();
@@ -204,13 +206,18 @@ void closingReceivablePaymentKey()
     // mended first where the renegotiation's backup still holds the instalment: it comes back
     // under that renegotiation, closed at what was paid (its balance went to the new series).
     // Others stay as they are and the key waits for them: the upgrade lists them.
+    // Until the key is there, each upgrade looks for the payments again: the version it
+    // records does not end the wait.
     const QString key = QStringLiteral("FK_LANC_A_RECEBER_PG_LANCTO");
     SqlConnection &c = *Upgrade::mainConnection();
+    SchemaVersion::setStepsWaiting(true);
     try {
         if (c.exists(QStringLiteral("select 1 from rdb$relation_constraints where "
                                     "rdb$constraint_name = :pa0"),
-                     {key}))
+                     {key})) {
+            SchemaVersion::setStepsWaiting(false);
             return;
+        }
         struct Orphan
         {
             int id, empresa, pagamentos;
@@ -292,6 +299,7 @@ void closingReceivablePaymentKey()
                                  "KEY (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA) REFERENCES "
                                  "LANCAMENTO_A_RECEBER (ID, ID_EMPRESA)")
                       .arg(key));
+        SchemaVersion::setStepsWaiting(false);
     } catch (const std::exception &e) {
         Upgrade::stopOnLostDatabase(e);
     }
@@ -301,4 +309,12 @@ void closingReceivablePaymentKey()
 QStringList pagamentosSemLancamento()
 {
     return std::exchange(orphanPaymentLines(), {});
+}
+
+void closingReturnExcessCredit()
+{
+    // What a bank's payment brought beyond what its receivables owed, when it was kept as the
+    // customer's credit, stands on the payment that brought it: reversing the payment takes
+    // the credit back.
+    Upgrade::addColumn("LANCAMENTO_A_RECEBER_PG", "VALOR_HAVER", "DECIMAL(15,2)", "0");
 }

@@ -88,6 +88,8 @@ void closingCustomerReminder();
 void closingSupplierFollowUpTradeInMunicipality();
 void closingCustomerMunicipalityTradeIn();
 void closingSupplierTypeRow();
+// A customer's credit in exact decimals.
+void closingExactCustomerCredit();
 
 // The ordering app.
 void ReestruturarApp();
@@ -185,6 +187,8 @@ void closingRenegotiatedCharges();
 void closingReceivablePaymentKey();
 // What that step mended, or left without the key, on this run: one line each, then empty.
 QStringList pagamentosSemLancamento();
+// The customer's credit a bank return's excess gave, on the payment that brought it.
+void closingReturnExcessCredit();
 // Reference rows of a new database: the municipalities and the default customer type.
 void closingMunicipalities();
 void closingDefaultCustomerType();

@@ -459,3 +459,75 @@ TEST_F(UpgradeSafety, TheToolPrintsTheNumbersGivenTwiceWithoutBeingAsked)
     // What asks nothing of the user stays out without --verbose.
     EXPECT_FALSE(erros.contains("Última alteração")) << erros.toStdString();
 }
+
+// A payment whose receivable is gone holds back the key that refuses such payments. Each
+// upgrade lists it again (the version it records does not end the wait), without copying the
+// database or running the rest of the script; the first upgrade that finds none adds the key,
+// and only after it is the database current.
+TEST_F(UpgradeSafety, ThePaymentsKeyComesAtTheFirstUpgradeThatFindsNoOrphans)
+{
+    const auto chave = [&] {
+        return count("RDB$RELATION_CONSTRAINTS",
+                     "RDB$CONSTRAINT_NAME = 'FK_LANC_A_RECEBER_PG_LANCTO'");
+    };
+    db().execute("alter table LANCAMENTO_A_RECEBER_PG drop constraint FK_LANC_A_RECEBER_PG_LANCTO");
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                 "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, "
+                 "GERAR_COBRANCA) values (8, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+    const QString pagamento =
+        "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+        "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, "
+        "VALOR) select :pa0, 999, 1, 8, min(PKIDUSUARIO), 1, 0, 0, current_date, 25 from USUARIO";
+    db().execute(pagamento, {1});
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    const QDir beside = QFileInfo(m_databasePath).dir();
+    const auto copias = [&] { return beside.entryList({"*-copia-*"}, QDir::Files).size(); };
+    const auto brentaDb = [&](QString *saida) {
+        db().releaseThreadConnection();
+        DMServer->ConexaoDBNFe->releaseThreadConnection();
+        QProcess upgrade;
+        upgrade.setProgram(tool("brenta-db"));
+        upgrade.setArguments({"upgrade", m_databasePath});
+        upgrade.setProcessEnvironment(childEnvironment(m_dir.path()));
+        upgrade.start();
+        EXPECT_TRUE(upgrade.waitForFinished(300000));
+        EXPECT_EQ(upgrade.exitCode(), 0);
+        *saida = QString::fromUtf8(upgrade.readAllStandardOutput());
+        return QString::fromUtf8(upgrade.readAllStandardError());
+    };
+    const QString semLancamento = "Lançamento a receber 999 (empresa 1): 1 pagamento(s), R$ "
+                                  "25,00, sem o lançamento.";
+    QString saida;
+    QString avisos = brentaDb(&saida);
+    EXPECT_TRUE(avisos.contains(semLancamento)) << avisos.toStdString();
+    EXPECT_TRUE(saida.contains(" atualizado em ")) << saida.toStdString();
+    EXPECT_EQ(chave(), 0);
+    const qsizetype depoisDaPrimeira = copias();
+
+    // Not yet resolved: listed again, and still not current.
+    avisos = brentaDb(&saida);
+    EXPECT_TRUE(avisos.contains(semLancamento)) << avisos.toStdString();
+    EXPECT_FALSE(saida.contains("já está atualizado")) << saida.toStdString();
+    EXPECT_EQ(copias(), depoisDaPrimeira);
+    EXPECT_EQ(chave(), 0);
+
+    // The user deals with it: the next upgrade adds the key, and the one after finds the
+    // database current.
+    db().execute("delete from LANCAMENTO_A_RECEBER_PG where ID = 1");
+    avisos = brentaDb(&saida);
+    EXPECT_FALSE(avisos.contains("sem o lançamento")) << avisos.toStdString();
+    EXPECT_TRUE(saida.contains(" atualizado em ")) << saida.toStdString();
+    EXPECT_EQ(chave(), 1);
+    brentaDb(&saida);
+    EXPECT_TRUE(saida.contains("já está atualizado")) << saida.toStdString();
+    EXPECT_EQ(copias(), depoisDaPrimeira);
+
+    try {
+        db().execute(pagamento, {2});
+        ADD_FAILURE() << "a payment without its receivable was written";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().startsWith("O que se quis gravar em pagamentos de contas a "
+                                           "receber aponta para um registro que não existe"))
+            << e.message().toStdString();
+    }
+}

@@ -262,6 +262,40 @@ TEST_F(UpgradeTaxTest, TradeInCreditsCarryTheTimeOfTheirLastChange)
     EXPECT_EQ(count("CLIENTE_TROCA_HAVER", "DATA_ALT >= current_date"), 1);
 }
 
+// Credits kept in the single-precision floats of older versions: 12,34 and 0,50 come across as
+// they were; 180.000,01 had become 180.000,015625 in the float and reads 180.000,02 (the cent
+// the float lost does not come back). From then on every amount is kept to the cent, where
+// the float kept 180.000,02 and 16.777.216,00.
+TEST_F(UpgradeTaxTest, TradeInCreditsBecomeExactDecimals)
+{
+    for (const char *coluna : {"VALOR_HAVER", "VALOR_HAVER_USADO"}) {
+        db().execute(QStringLiteral("alter table CLIENTE_TROCA_HAVER drop %1").arg(coluna));
+        db().execute(QStringLiteral("alter table CLIENTE_TROCA_HAVER add %1 float").arg(coluna));
+    }
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
+                 "VALOR_HAVER_USADO) values (1, 1, 12.34, 0.5)");
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
+                 "VALOR_HAVER_USADO) values (2, 1, 180000.01, 0)");
+    const auto valores = [&] {
+        return text("select list(VALOR_HAVER || '|' || VALOR_HAVER_USADO, ' ') from (select * "
+                    "from CLIENTE_TROCA_HAVER order by ID_CLIENTE)");
+    };
+    upgrade();
+    EXPECT_EQ(text("select list(T, ' ') from (select trim(rf.rdb$field_name) || ':' || "
+                   "f.rdb$field_type || ':' || f.rdb$field_precision || ',' || "
+                   "-f.rdb$field_scale as T from rdb$relation_fields rf join rdb$fields f on "
+                   "f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = "
+                   "'CLIENTE_TROCA_HAVER' and rf.rdb$field_name starting 'VALOR_HAVER' order by "
+                   "1)"),
+              "VALOR_HAVER:16:15,2 VALOR_HAVER_USADO:16:15,2");
+    EXPECT_EQ(valores(), "12.34|0.50 180000.02|0.00");
+    db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER = 180000.01, VALOR_HAVER_USADO = "
+                 "16777216.01 where ID_CLIENTE = 2");
+    EXPECT_EQ(valores(), "12.34|0.50 180000.01|16777216.01");
+    upgrade();
+    EXPECT_EQ(valores(), "12.34|0.50 180000.01|16777216.01");
+}
+
 TEST_F(UpgradeTaxTest, SmsProvidersAreSeededOnceAndTheLogsNumberTheirRows)
 {
     db().execute("update EMPRESAS_SMS set NOME = 'TWW TELECOM' where ID = 1");
