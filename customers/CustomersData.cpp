@@ -122,8 +122,8 @@ const DataSetDecl kCustomersDataSets[] = {
      "select * from VENDEDOR_REGIAO_MUNICIPIO where ID_REGIAO = :ID"},
     {"cdsCliente_Troca_Haver", "CLIENTE_TROCA_HAVER",
      "dspCliente_Troca_Haver", "sdsCliente_Troca_Haver", kText, kKeyOnly,
-     "ID_CLIENTE integer req key; ID_EMPRESA integer req key; VALOR_HAVER single; "
-     "VALOR_HAVER_USADO single; xSaldo_Valor_Haver float calc fmt(#,##0.00)"},
+     "ID_CLIENTE integer req key; ID_EMPRESA integer req key; VALOR_HAVER decimal(15,2); "
+     "VALOR_HAVER_USADO decimal(15,2); xSaldo_Valor_Haver float calc fmt(#,##0.00)"},
     {"cdsClienteFilhos", "CLIENTEFILHOS",
      "dspClienteFilhos", "sdsClienteFilhos", kText | kBlobs | kCascade, kAll,
      "ID integer req key; ID_CLIENTE integer req key; ID_EMPRESA integer req key; "

@@ -127,6 +127,17 @@ public:
     // Adds to a customer's exchange credit (a first grant creates the row).
     bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
     bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
+    // The customer's credit balance (credited less used), read with its row held until the
+    // caller's transaction ends: another till spending or taking back the same credit waits for
+    // this one and then finds the balance it left. 0 for a customer without credit.
+    double travarSaldoHaver(int idCli, int idEmp);
+    // Spends `valor` of the credit inside the caller's transaction, refusing
+    // (RecusaDaPostagem, `recusa` with the balance as %1 and `valor` as %2, both "R$ 0,00")
+    // an amount the balance held under lock does not cover.
+    void gastarHaver(int idCli, int idEmp, double valor, const QString &recusa);
+    // Takes back `valor` of what was credited (a reversal of what gave it) inside the caller's
+    // transaction, refused as gastarHaver when the customer has already used that much.
+    void retirarHaver(int idCli, int idEmp, double valor, const QString &recusa);
 
     // --- calculated fields ----------------------------------------------------------------------
     void cdsClienteCalcFields(ClientDataSet &DataSet);

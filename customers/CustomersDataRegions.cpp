@@ -8,6 +8,11 @@
 #include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
+
+#include <algorithm>
 
 // --- sellers' regions ----------------------------------------------------------------------------
 
@@ -197,6 +202,56 @@ bool CustomersData::InserirAlterarTotalTroca(int idCli, int idEmp, double ValorH
         reportSqlError(titulo, e.message());
         return false;
     }
+}
+
+double CustomersData::travarSaldoHaver(int idCli, int idEmp)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        *serverConnections().Conexao,
+        QStringLiteral("select coalesce(VALOR_HAVER, 0) - coalesce(VALOR_HAVER_USADO, 0) from "
+                       "CLIENTE_TROCA_HAVER where ID_CLIENTE = :pa0 and ID_EMPRESA = :pa1 "
+                       "with lock"),
+        {idCli, idEmp});
+    return linha ? Format::roundHalfAway(linha->value(0).toDouble(), 2) : 0.0;
+}
+
+namespace {
+
+qint64 centavosHaver(double v)
+{
+    return qRound64(Format::roundHalfAway(v, 2) * 100);
+}
+
+// Refuses, under the lock travarSaldoHaver took, an amount the balance does not cover.
+void conferirHaver(double saldo, double valor, const QString &recusa)
+{
+    if (centavosHaver(valor) <= centavosHaver(saldo))
+        return;
+    const QString moeda = QStringLiteral("R$ #,##0.00");
+    throw RecusaDaPostagem(recusa.arg(Format::formatFloat(moeda, std::max(saldo, 0.0)),
+                                      Format::formatFloat(moeda, valor)));
+}
+
+} // namespace
+
+void CustomersData::gastarHaver(int idCli, int idEmp, double valor, const QString &recusa)
+{
+    SqlConnection &conexao = *serverConnections().Conexao;
+    conferirHaver(travarSaldoHaver(idCli, idEmp), valor, recusa);
+    conexao.execute(QStringLiteral("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = "
+                                   "coalesce(VALOR_HAVER_USADO, 0) + :pa0 where ID_CLIENTE = "
+                                   ":pa1 and ID_EMPRESA = :pa2"),
+                    {Format::roundHalfAway(valor, 2), idCli, idEmp});
+}
+
+void CustomersData::retirarHaver(int idCli, int idEmp, double valor, const QString &recusa)
+{
+    SqlConnection &conexao = *serverConnections().Conexao;
+    conferirHaver(travarSaldoHaver(idCli, idEmp), valor, recusa);
+    conexao.execute(QStringLiteral("update CLIENTE_TROCA_HAVER set VALOR_HAVER = "
+                                   "coalesce(VALOR_HAVER, 0) - :pa0 where ID_CLIENTE = :pa1 and "
+                                   "ID_EMPRESA = :pa2"),
+                    {Format::roundHalfAway(valor, 2), idCli, idEmp});
 }
 
 bool CustomersData::SaldaTroca(int idCli, int idEmp, double ValorUsado)

@@ -309,8 +309,16 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
                 outros += v;
         }
         escreverCaixa(dinheiro, outros);
-        exigir(customersData().SaldaTroca(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
-                                          IDEmpresa, valor("TOTALTROCA")));
+        // The credit is spent as it stands now: another till may have spent it since this
+        // sale took it, and the balance never goes below what was credited.
+        if (valor("TOTALTROCA") > 0)
+            customersData().gastarHaver(
+                venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa,
+                valor("TOTALTROCA"),
+                QStringLiteral("Atenção...\rO Saldo em Haver do cliente agora é de %1, menos "
+                               "que os %2 de Troca/Devolução deste cupom: outra venda usou o "
+                               "haver enquanto este cupom era feito.\rO Cupom não foi fechado: "
+                               "ajuste o valor da Troca/Devolução e feche-o de novo."));
     } else {
         exigir(customersData().InserirAlterarTotalTroca(
             venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa,
@@ -505,7 +513,12 @@ bool TFechamentoCupom::Reabrir()
                 exigir(salesData().ExcluirRegCupomCheques(IDCupom, IDUsuario));
             exigir(customersData().SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
         } else {
-            exigir(customersData().InserirAlterarTotalTroca(idCliente, IDEmpresa, -valor("TOTALLIQUIDO")));
+            // The credit the exchange gave goes back with it, unless the customer spent it.
+            customersData().retirarHaver(
+                idCliente, IDEmpresa, valor("TOTALLIQUIDO"),
+                QStringLiteral("Atenção...\rO haver que esta troca deu ao cliente já foi usado: "
+                               "o Saldo em Haver agora é de %1, menos que os %2 da troca.\rO "
+                               "Cupom não foi reaberto."));
         }
         QString dump;
         for (Field *f : venda()->fields())

@@ -1130,6 +1130,67 @@ TEST_F(BankReturnLotTest, ABoletoPaidAfterTheLotWasRefinancedPaysTheNewInstalmen
     EXPECT_DOUBLE_EQ(owed(1), 200);
 }
 
+// A boleto of 100,00 paid 130,00 at the bank: the 30,00 beyond it kept as the customer's
+// credit. Reversing the return's payment takes the credit back with the payment, the cash
+// movement and the statement credit: every table that holds money is as before the return.
+// Once the customer has spent 10,00 of it (20,00 left), the reversal is refused and nothing
+// changes.
+TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
+{
+    anIssuedReceivable(1, 100, venc, 5, "70");
+    anIssuedReceivable(2, 100, venc, 5, "71");
+    const QStringList semRetorno = moneyTables();
+    auto tela = readFile(returnFile(50, {{"06", "70", venc, QDate(2026, 4, 15), 130},
+                                         {"06", "71", venc, QDate(2026, 4, 15), 130}}));
+    messages->answerYes(); // the excesses kept as the customers' credit
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    ASSERT_TRUE(messages->contains("O excedente foi guardado como haver dos clientes."))
+        << messages->texts().join("\n").toStdString();
+    const auto haver = [&] {
+        return scalar("select VALOR_HAVER || '|' || VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER "
+                      "where ID_CLIENTE = 1")
+            .toString();
+    };
+    EXPECT_EQ(haver(), "60.00|0.00");
+    const auto pagamento = [&](int receber) {
+        return scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = :pa0",
+                      {receber})
+            .toInt();
+    };
+
+    // 10,00 of the credit spent: 50,00 left covers the 30,00 of the first payment...
+    db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 10 where ID_CLIENTE = 1");
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(pagamento(1)))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(haver(), "30.00|10.00");
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'C'"), 1);
+    // ...and 20,00 left does not cover the second one's.
+    const QStringList comUmRetorno = moneyTables();
+    messages->clear();
+    messages->answerYes();
+    EXPECT_FALSE(ReceivableSettlement::estornar(pagamento(2)));
+    EXPECT_TRUE(messages->contains("O que o banco pagou além do devido neste título foi guardado "
+                                   "como haver do cliente, e o cliente já o usou: o Saldo em "
+                                   "Haver agora é de R$ 20,00, menos que os R$ 30,00 guardados."))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(moneyTables(), comUmRetorno);
+
+    // The customer's purchase undone: the reversal goes, and only the credit row stays, at 0.
+    db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 0 where ID_CLIENTE = 1");
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(pagamento(2)))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(haver(), "0.00|0.00");
+    db().execute("delete from CLIENTE_TROCA_HAVER where ID_CLIENTE = 1 and VALOR_HAVER = 0");
+    // The user's cash of the day, which the return opened, stays open.
+    const auto semCaixaDoDia = [](QStringList linhas) {
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    EXPECT_EQ(semCaixaDoDia(moneyTables()), semCaixaDoDia(semRetorno));
+}
+
 TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)
 {
     using enum TTucaTipoOcorrencia;

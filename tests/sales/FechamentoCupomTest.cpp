@@ -462,6 +462,63 @@ TEST_F(FechamentoCupom, AnExchangeAddsTheStockBackAndCreditsTheCustomer)
     EXPECT_DOUBLE_EQ(haver(), 5);
 }
 
+// The credit a sale uses is what the customer has when it closes, not when it was typed: with
+// 50,00 left (the rest spent meanwhile), a sale using 60,00 of it is refused and writes
+// nothing; with 60,00 it closes and the credit is spent to the cent. An exchange whose credit
+// the customer has spent is not reopened: its 100,00 would leave a negative balance.
+TEST_F(FechamentoCupom, CreditIsSpentAsItStandsAtTheClosingAndNeverBelowZero)
+{
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
+                 "VALOR_HAVER_USADO) values (10, 1, 110, 60)");
+    db().execute("update CUPOMFISCAL set TOTALTROCA = 60, TOTALLIQUIDO = 40 where IDCUPOM = 900");
+    const auto haver = [&] {
+        return db().value("select VALOR_HAVER || '|' || VALOR_HAVER_USADO from "
+                          "CLIENTE_TROCA_HAVER where ID_CLIENTE = 10").toString();
+    };
+    // The money tables but the user's cash of the day, which the closing opens first.
+    const auto dinheiro = [&] {
+        QStringList linhas = moneyTables();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    const QStringList antes = snapshot();
+    const QStringList dinheiroAntes = dinheiro();
+    payWith({{101, "40"}});
+    EXPECT_FALSE(fechar());
+    EXPECT_TRUE(messages->contains("O Saldo em Haver do cliente agora é de R$ 50,00, menos que os "
+                                   "R$ 60,00 de Troca/Devolução deste cupom"))
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(snapshot(), antes);
+    EXPECT_EQ(dinheiro(), dinheiroAntes);
+
+    db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 50 where ID_CLIENTE = 10");
+    messages->clear();
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(haver(), "110.00|110.00");
+    TFechamentoCupom venda(900, "C");
+    ASSERT_TRUE(venda.Reabrir());
+    EXPECT_EQ(haver(), "110.00|50.00");
+
+    // An exchange of 100,00 credited, and 70,00 of the credit spent since.
+    aSale(901, "N", "E", 100, 100);
+    anItem(901, 1, 2, 50);
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 901");
+    TFechamentoCupom troca(901, "T");
+    ASSERT_TRUE(troca.Fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(haver(), "210.00|50.00");
+    db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 120 where ID_CLIENTE = 10");
+    const double estoqueAntes = estoque();
+    messages->clear();
+    EXPECT_FALSE(troca.Reabrir());
+    EXPECT_TRUE(messages->contains("O haver que esta troca deu ao cliente já foi usado: o Saldo "
+                                   "em Haver agora é de R$ 90,00, menos que os R$ 100,00 da troca."))
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(haver(), "210.00|120.00");
+    EXPECT_DOUBLE_EQ(estoque(), estoqueAntes);
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 901").toString().trimmed(),
+              "S");
+}
+
 TEST_F(FechamentoCupom, AClosedCashBookStopsTheClosingInItsOwnWindow)
 {
     setting("UTILIZA_CAIXA_TESOURARIA", "S"); // no cash of the day is opened by itself

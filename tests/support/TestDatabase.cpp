@@ -281,5 +281,7 @@ QStringList DatabaseTest::moneyTables()
                    QStringLiteral("BANCO_CONTA_EXTRATO"), QStringLiteral("BANCO_CONTA_SALDO_DIA"),
                    QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("CHEQUE_EXTERNO_DEVOLVIDO"),
                    QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"), QStringLiteral("CHEQUE_INTERNO"),
-                   QStringLiteral("TITULO_COBRANCA"), QStringLiteral("HISTORICO_COBRANCA")});
+                   QStringLiteral("TITULO_COBRANCA"), QStringLiteral("HISTORICO_COBRANCA"),
+                   QStringLiteral("CLIENTE_TROCA_HAVER"), QStringLiteral("CUPOMPAGAMENTO"),
+                   QStringLiteral("CUPOMFISCAL_CAIXA_MOVIMENTO")});
 }

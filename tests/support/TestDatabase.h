@@ -53,7 +53,8 @@ protected:
     // The same for every table that holds money: receivables and payables with their
     // payments, the cash books and their movements, the bank statements and their saved daily
     // balances, customers' cheques with their returns and payments, own cheques, and the
-    // boletos with their collection history.
+    // boletos with their collection history, the customers' credit, and the sales' payments and
+    // their links to the cash.
     QStringList moneyTables();
 
     QTemporaryDir m_dir;

@@ -1,6 +1,7 @@
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 
 #include "core/Utilities.h"
+#include "customers/CustomersData.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
@@ -275,7 +276,8 @@ const QString kColunasEstorno = QStringLiteral(
     "SELECT PG.ID, PG.ID_LANCAMENTO_A_RECEBER, PG.ID_TIPO_PAGAMENTO, PG.ID_EMPRESA, "
     "PG.ID_USUARIO, PG.PARCELA_PG, PG.ID_CAIXA_MOVIMENTO, PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, "
     "LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO, LAR.IND_QUITADO, LAR.ID_CLIENTE, LAR.PARCELA, "
-    "LAR.NUM_DOCUMENTO, COALESCE(PG.ID_BANCO_CONTA_EXTRATO, 0), LAR.PARCELA_DE "
+    "LAR.NUM_DOCUMENTO, COALESCE(PG.ID_BANCO_CONTA_EXTRATO, 0), LAR.PARCELA_DE, "
+    "COALESCE(PG.VALOR_HAVER, 0) "
     "FROM LANCAMENTO_A_RECEBER_PG PG JOIN LANCAMENTO_A_RECEBER LAR "
     "ON LAR.ID = PG.ID_LANCAMENTO_A_RECEBER AND LAR.ID_EMPRESA = PG.ID_EMPRESA ");
 
@@ -286,6 +288,7 @@ struct PagamentoEstornado
     int parcelaDe = 0, idExtrato = 0;
     QDate dia;
     double valor = 0;
+    double haver = 0; // the excess of its bank return kept as the customer's credit
     QString tipo, numDocumento, texto;
     bool quitado = false;
 };
@@ -306,6 +309,7 @@ PagamentoEstornado lerEstornado(const QSqlQuery &q)
     p.numDocumento = q.value(15).toString();
     p.idExtrato = q.value(16).toInt();
     p.parcelaDe = q.value(17).toInt();
+    p.haver = q.value(18).toDouble();
     p.texto = Settlement::textoAuditoria(q, 9);
     return p;
 }
@@ -409,6 +413,18 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                                                ":pa1 AND DATA = :pa2"),
                                 {p.idReceber, empresa, p.dia});
         }
+        // What the bank paid beyond the receivables and was kept as the customer's credit
+        // leaves with the payment, unless the customer has spent it.
+        for (const PagamentoEstornado &p : pagamentos) {
+            if (Format::roundHalfAway(p.haver, 2) <= 0)
+                continue;
+            customersData().retirarHaver(
+                p.idCliente, empresa, p.haver,
+                QStringLiteral("Atenção...\nO que o banco pagou além do devido neste título foi "
+                               "guardado como haver do cliente, e o cliente já o usou: o Saldo "
+                               "em Haver agora é de %1, menos que os %2 guardados.\nO pagamento "
+                               "não foi estornado."));
+        }
         return true;
     };
     passos.aposAuditoria = [&] {
@@ -448,6 +464,17 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
         }
     };
     return Settlement::estornar(livro(), *pg, empresa, estornos, passos);
+}
+
+void guardarHaver(int idPagamento, int idCliente, int idEmpresa, double valor)
+{
+    if (!customersData().InserirAlterarTotalTroca(idCliente, idEmpresa, valor))
+        abortSilently(); // the credit service told the user
+    if (idPagamento > 0)
+        serverConnections().Conexao->execute(
+            QStringLiteral("UPDATE LANCAMENTO_A_RECEBER_PG SET VALOR_HAVER = "
+                           "COALESCE(VALOR_HAVER, 0) + :pa0 WHERE ID = :pa1"),
+            {Format::roundHalfAway(valor, 2), idPagamento});
 }
 
 void informarEstorno(int numero, const QDate &dia, double valor, int idLancamento, double saldo)

@@ -124,8 +124,15 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 // and not settled. A payment made without the cash book (placeholder movement 0) is removed
 // alone. With desfazerQuitacaoLote, reversing a lone payment of a plot instalment settled at
 // present value also gives that and the contract's later instalments their original amounts
-// back, in the same transaction. True when it was reversed.
+// back, in the same transaction. A payment whose title's excess was kept as the customer's
+// credit takes that credit back too, and is refused when the customer has spent it. True when
+// it was reversed.
 bool estornar(int idPagamento, bool desfazerQuitacaoLote = false);
+
+// Keeps what a bank return paid beyond a title's receivables as the customer's credit, inside
+// the caller's transaction, noted on the first payment the title made (`idPagamento`; 0 when
+// it paid no receivable): reversing that payment takes the credit back with it.
+void guardarHaver(int idPagamento, int idCliente, int idEmpresa, double valor);
 
 // Tells the clerk what a reversal undid, the payment by its number, day and amount, and what
 // its entry owes again.

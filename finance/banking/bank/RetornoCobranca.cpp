@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -17,7 +18,8 @@
 #include "finance/banking/ConsultaContaCorrente.h"
 #include "data/FinanceLookups.h"
 #include "data/ClientSession.h"
-#include "customers/CustomersData.h"
+#include "data/ServerConnections.h"
+#include "platform/data/SqlConnection.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QPushButton>
@@ -375,18 +376,19 @@ QString TfrmRetornoCobranca::gravarLista(const QString &texto) const
 
 void TfrmRetornoCobranca::guardarHaver(const QList<RetornoCobrancaBaixa::Excedente> &excedentes)
 {
-    // One credit per customer, the sum of its excesses.
-    QMap<int, qint64> porCliente;
-    for (const RetornoCobrancaBaixa::Excedente &e : excedentes)
-        porCliente[e.idCliente] += qRound64(e.valor * 100);
+    // Each excess with the payment that brought it, all or none: reversing a payment takes its
+    // credit back.
     const int empresa = clientSession().idEmpresa_DM;
-    bool gravou = true;
-    for (auto it = porCliente.constBegin(); it != porCliente.constEnd(); ++it)
-        gravou = customersData().InserirAlterarTotalTroca(it.key(), empresa,
-                                                           double(it.value()) / 100.0)
-                 && gravou;
-    if (gravou)
-        Messages::information(QStringLiteral("O excedente foi guardado como haver dos clientes."));
+    try {
+        SqlTransaction tx(*serverConnections().Conexao);
+        for (const RetornoCobrancaBaixa::Excedente &e : excedentes)
+            ReceivableSettlement::guardarHaver(e.idPagamento, e.idCliente, empresa, e.valor);
+        tx.commit();
+    } catch (const Error &e) {
+        Messages::postingFailed(e, QStringLiteral("O excedente não foi guardado como haver: "));
+        return;
+    }
+    Messages::information(QStringLiteral("O excedente foi guardado como haver dos clientes."));
 }
 
 static const bool registeredTfrmRetornoCobranca = ScreenRegistry::add<TfrmRetornoCobranca>();

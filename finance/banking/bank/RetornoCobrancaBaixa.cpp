@@ -946,6 +946,14 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                 anotarHistorico(r.id, data, ocorrencia);
                 pagos.insert(r.id);
                 baixadoNestaExecucao[r.id] += principais[k];
+                if (k == 0 && excedente > 0 && execucao)
+                    execucao->excedentes.last().idPagamento =
+                        conexao
+                            .value(QStringLiteral("SELECT ID FROM LANCAMENTO_A_RECEBER_PG WHERE "
+                                                  "ID_LANCAMENTO_A_RECEBER = :pa0 AND "
+                                                  "ID_EMPRESA = :pa1 AND PARCELA_PG = :pa2"),
+                                   {r.id, empresa, parcelaPg})
+                            .toInt();
             }
             return idCredito;
         };

@@ -108,6 +108,9 @@ struct Excedente
     int idCliente = 0;
     QString cliente;
     double valor = 0;
+    // The first payment the title made (0: it paid no receivable): an excess kept as the
+    // customer's credit goes with it, and back with its reversal.
+    int idPagamento = 0;
 };
 
 // What a run tells beside its result.
