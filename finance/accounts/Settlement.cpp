@@ -23,6 +23,19 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+namespace {
+
+// The database's refusals name the payment rows of either ledger in the user's words.
+const bool nomesDosPagamentos = [] {
+    nomearTabela(QStringLiteral("LANCAMENTO_A_RECEBER_PG"),
+                 QStringLiteral("pagamentos de contas a receber"));
+    nomearTabela(QStringLiteral("LANCAMENTO_A_PAGAR_PG"),
+                 QStringLiteral("pagamentos de contas a pagar"));
+    return true;
+}();
+
+} // namespace
+
 namespace Settlement {
 
 using ParamRelFinanceiro::dataTexto;
@@ -114,6 +127,39 @@ void travarEstorno(const QString &tabelaPagamentos, int idPagamento, const QStri
     const QString pagamento = QStringLiteral("SELECT ID FROM %1 WHERE ID = :pa0 WITH LOCK");
     if (!lerComTrava(conexao, pagamento.arg(tabelaPagamentos), {idPagamento}))
         throw RecusaDaPostagem(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+}
+
+QString mensagemPossuiPagamentos()
+{
+    return QStringLiteral("Atenção...\nLançamento possui pagamentos. Estorne-os antes de excluir.");
+}
+
+bool excluirTitulo(const Livro &livro, int idTitulo, int idEmpresa,
+                   const std::function<bool()> &excluir)
+{
+    try {
+        SqlConnection &conexao = *serverConnections().Conexao;
+        SqlTransaction tx(conexao);
+        if (!lerComTrava(conexao,
+                         QStringLiteral("SELECT ID FROM %1 WHERE ID = :pa0 AND ID_EMPRESA = :pa1 "
+                                        "WITH LOCK")
+                             .arg(livro.nomes.tabelaTitulos),
+                         {idTitulo, idEmpresa}))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\nEste lançamento foi excluído em outra estação de "
+                               "trabalho."));
+        if (conexao.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :pa0 AND ID_EMPRESA = :pa1")
+                               .arg(livro.nomes.tabelaPagamentos, livro.nomes.colunaTitulo),
+                           {idTitulo, idEmpresa}))
+            throw RecusaDaPostagem(mensagemPossuiPagamentos());
+        if (!excluir())
+            return false;
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        Messages::postingFailed(e, QStringLiteral("Erro ao Excluir : \n"));
+        return false;
+    }
 }
 
 void exigirAuditoria(bool gravou)

@@ -229,6 +229,17 @@ struct PassosEstorno
 bool estornar(const Livro &livro, const PagamentoAEstornar &pg, int idEmpresa,
               const QList<Estorno> &pagamentos, const PassosEstorno &passos = {});
 
+// "Atenção...\nLançamento possui pagamentos. Estorne-os antes de excluir."
+QString mensagemPossuiPagamentos();
+// Removes a title of the ledger that has no payment: the title is read again with its row
+// held (a payment on another workstation waits, and then finds it gone), and one that has
+// payments, made here or elsewhere since the screen read it, is refused with
+// mensagemPossuiPagamentos(): its payments would stay behind with their cash or statement
+// entries. `excluir` removes the row with its audit row inside the same transaction (false
+// when it failed and told the user). True when removed; a refusal is told here.
+bool excluirTitulo(const Livro &livro, int idTitulo, int idEmpresa,
+                   const std::function<bool()> &excluir);
+
 // The cash-or-bank chooser: "Lançar no Caixa Tesouraria" (first, selected) or "Lançar no
 // Movimento Bancário"; false when the user did not confirm.
 bool escolherDestino(Destino &destino);

@@ -464,11 +464,14 @@ void AbaContasReceber::sbExluirAReceberClick()
         return;
     if (!askMasterPassword())
         return;
-    if (!excluirComAuditoria(receber(), QStringLiteral("Lancamento_A_Receber")))
-        return;
+    // The list may be older than a payment another workstation made meanwhile.
+    const bool excluiu = Settlement::excluirTitulo(ReceivableSettlement::livro(), id, empresa(), [&] {
+        return excluirComAuditoria(receber(), QStringLiteral("Lancamento_A_Receber"));
+    });
     AtualizaLancamentosAReceberClienteSaldo();
     botoesLista(Lista::Saldo);
-    Messages::information(QStringLiteral("Registro excluido com sucesso."));
+    if (excluiu)
+        Messages::information(QStringLiteral("Registro excluido com sucesso."));
 }
 
 // --- payment and reversal ---------------------------------------------------------------------

@@ -347,9 +347,12 @@ void ContasPagarFornecedor::sbExluirAReceberClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
         abortSilently();
-    if (!AbasCliente::excluirComAuditoria(ds, QStringLiteral("Lancamento_A_Pagar")))
-        abortSilently();
-    reabrirContasPagar(0, QStringLiteral("Registro excluido com sucesso."));
+    // The list may be older than a payment another workstation made meanwhile.
+    const int id = campoDe(ds, "ID")->asInteger();
+    const bool excluiu = Settlement::excluirTitulo(
+        PayableSettlement::livro(), id, campoDe(ds, "ID_EMPRESA")->asInteger(),
+        [&] { return AbasCliente::excluirComAuditoria(ds, QStringLiteral("Lancamento_A_Pagar")); });
+    reabrirContasPagar(0, excluiu ? QStringLiteral("Registro excluido com sucesso.") : QString());
 }
 
 // --- pay, reverse, receipt, recalculate -----------------------------------------------------------

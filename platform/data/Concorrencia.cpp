@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,9 +97,82 @@ bool registroEmUso(const Error &e)
     return banco && registroEmUso(banco->message());
 }
 
+namespace {
+
+QHash<QString, QString> &nomesDeTabelas()
+{
+    static QHash<QString, QString> nomes;
+    return nomes;
+}
+
+QMutex &travaDosNomes()
+{
+    static QMutex trava;
+    return trava;
+}
+
+QString nomeDaTabela(const QString &tabela)
+{
+    QMutexLocker trava(&travaDosNomes());
+    const QString nome = nomesDeTabelas().value(tabela.toUpper());
+    return nome.isEmpty() ? QStringLiteral("registros da tabela %1").arg(tabela) : nome;
+}
+
+QString capturado(const QString &texto, const QString &padrao)
+{
+    const QRegularExpressionMatch m = QRegularExpression(padrao).match(texto);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+} // namespace
+
+void nomearTabela(const QString &tabela, const QString &nome)
+{
+    QMutexLocker trava(&travaDosNomes());
+    nomesDeTabelas().insert(tabela.toUpper(), nome);
+}
+
+QString mensagemDoBanco(const QString &texto)
+{
+    const auto tem = [&texto](const char *trecho) {
+        return texto.contains(QLatin1String(trecho), Qt::CaseInsensitive);
+    };
+    if (tem("violation of FOREIGN KEY constraint")) {
+        const QString tabela = capturado(texto, QStringLiteral("on table \"([^\"]+)\""));
+        if (tem("references are present")) {
+            return QStringLiteral("Há %1 ligados a este registro: ele não pode ser excluído nem "
+                                  "ter a chave alterada enquanto eles existirem.\nNada foi "
+                                  "gravado.")
+                .arg(nomeDaTabela(tabela));
+        }
+        // The key the row names, as the engine shows it ("ID_LANCAMENTO" = 7).
+        const QString chave =
+            capturado(texto, QStringLiteral("key value is \\((.*?)\\)\\s*(?:-|$)"));
+        return QStringLiteral("O que se quis gravar em %1 aponta para um registro que não "
+                              "existe%2: ele pode ter sido excluído em outra estação de "
+                              "trabalho.\nNada foi gravado.")
+            .arg(nomeDaTabela(tabela),
+                 chave.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(chave));
+    }
+    if (tem("string right truncation")) {
+        const QString tamanho = capturado(texto, QStringLiteral("expected length (\\d+)"));
+        return QStringLiteral("Um texto é maior do que o campo do banco de dados comporta%1.\n"
+                              "Nada foi gravado: encurte o texto e tente de novo.")
+            .arg(tamanho.isEmpty() ? QString()
+                                   : QStringLiteral(" (até %1 caracteres)").arg(tamanho));
+    }
+    if (tem("Cannot transliterate character")) {
+        return QStringLiteral("Um texto tem um caractere que o banco de dados não guarda neste "
+                              "campo (um emoji ou a letra de outro alfabeto, por exemplo).\n"
+                              "Nada foi gravado: retire o caractere e tente de novo.");
+    }
+    return texto;
+}
+
 DatabaseError erroDoBanco(const QSqlError &erro)
 {
-    DatabaseError e(SqlConnection::errorText(erro), {}, erro.nativeErrorCode().toInt());
+    DatabaseError e(mensagemDoBanco(SqlConnection::errorText(erro)), {},
+                    erro.nativeErrorCode().toInt());
     if (registroEmUso(e))
         return RegistroEmUso();
     if (conflitoDeAtualizacao(e))

@@ -59,8 +59,19 @@ bool registroEmUso(const QString &mensagem);
 
 // The failure of a Qt call as the program's error: the database's message and SQLCODE, or,
 // for another workstation's change of the same row, a ConflitoDeAtualizacao (its message the
-// one above): the engine's wording never reaches the user.
+// one above): the engine's wording never reaches the user. The refusals a user's work meets
+// are said in the user's words (mensagemDoBanco): a row others depend on, a row pointing at
+// one that is gone, a text longer than its column or with a character its column's character
+// set lacks.
 DatabaseError erroDoBanco(const QSqlError &erro);
+
+// The engine's text of a refused statement in the user's words, or the text itself when it is
+// none of the refusals above.
+QString mensagemDoBanco(const QString &textoDoBanco);
+
+// How those messages name the rows of a table ("pagamentos de contas a receber"): the area
+// that keeps the table says it once. A table without a name is called by its own.
+void nomearTabela(const QString &tabela, const QString &nome);
 
 // A posting that, read again under lock inside its transaction, can no longer be made (a title
 // settled meanwhile, a sale closed by another workstation): the transaction is undone and the

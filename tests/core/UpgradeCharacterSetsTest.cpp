@@ -135,7 +135,7 @@ TEST_F(UpgradeCharacterSetsTest, OlderDatabasesKeepTheirRowsAndColumnPlaces)
                  {QStringLiteral("Łódź")});
     EXPECT_TRUE(errorOf([&] {
                     db().execute("update NOTA_ANTIGA set TEXTO = :pa0 where ID = 1", {texto});
-                }).contains(QStringLiteral("transliterate")));
+                }).contains(QStringLiteral("um caractere que o banco de dados não guarda")));
     const QStringList colunas = columnsOf("NOTA_ANTIGA");
     const QStringList polonesa = columnsOf("NOTA_POLONESA");
 

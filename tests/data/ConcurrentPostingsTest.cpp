@@ -1150,3 +1150,140 @@ TEST_F(PostagensConcorrentes, ABatchPassesOverATitlePaidElsewhereAndSettlesTheOt
                      200);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 1102"), 1);
 }
+
+// The customer has 100,00 of credit. Two tills each take a sale that uses 60,00 of it: the
+// second to close waits for the first and is refused (40,00 is left, not 60,00); nothing of
+// its sale is written. A sale using the 40,00 left closes; one more using any is refused.
+// Credit used: 60,00 + 40,00 = 100,00; the cash holds what the two closed sales took in
+// money: 40,00 + 60,00 = 100,00.
+TEST_F(PostagensConcorrentes, TwoTillsSpendingOneCreditSpendItOnce)
+{
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
+                 "VALOR_HAVER_USADO) values (10, 1, 100, 0)");
+    const auto vendaComHaver = [&](int id, double haver) {
+        aSale(id, "N", "E", 100, 100 - haver);
+        anItem(id, 1, 2, 50);
+        db().execute("update CUPOMFISCAL set TOTALTROCA = :pa1 where IDCUPOM = :pa0", {id, haver});
+    };
+    vendaComHaver(960, 60);
+    vendaComHaver(961, 60);
+    vendaComHaver(962, 40);
+    vendaComHaver(963, 0.01);
+    const auto haver = [&] {
+        return scalar("select VALOR_HAVER || '|' || VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER "
+                      "where ID_CLIENTE = 10")
+            .toString();
+    };
+    const QString recusa = QStringLiteral(
+        "O Saldo em Haver do cliente agora é de R$ 40,00, menos que os R$ 60,00 de "
+        "Troca/Devolução deste cupom: outra venda usou o haver enquanto este cupom era feito.");
+
+    EstacaoServida a(banco(), 8), b(banco(), 9);
+    const RespostaEstacao r =
+        corridaNaTrava(a, b, QStringLiteral("fechar-venda 960 1"), QStringLiteral("fechar-venda 961 1"));
+    EXPECT_EQ(r.resultado, "refused") << r.erro.toStdString();
+    ASSERT_EQ(r.mensagens.size(), 1) << r.mensagens.join('|').toStdString();
+    EXPECT_TRUE(r.mensagens.first().contains(recusa)) << r.mensagens.first().toStdString();
+    EXPECT_EQ(haver(), "100.00|60.00");
+    EXPECT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = 961").toString(), "N");
+    EXPECT_EQ(count("CUPOMPAGAMENTO", "IDCUPOM = 961"), 0);
+    EXPECT_EQ(count("CUPOMFISCAL_CAIXA_MOVIMENTO", "ID_CUPOM = 961"), 0);
+
+    EXPECT_EQ(b.executa(QStringLiteral("fechar-venda 962 1")).resultado, "closed");
+    EXPECT_EQ(haver(), "100.00|100.00");
+    const RespostaEstacao ultima = a.executa(QStringLiteral("fechar-venda 963 1"));
+    EXPECT_EQ(ultima.resultado, "refused");
+    EXPECT_TRUE(ultima.mensagens.join('|').contains(
+        "O Saldo em Haver do cliente agora é de R$ 0,00, menos que os R$ 0,01"))
+        << ultima.mensagens.join('|').toStdString();
+    EXPECT_EQ(haver(), "100.00|100.00");
+
+    EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO = 'S'"), 2);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from CUPOMPAGAMENTO"), 100);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where DESCRICAO = "
+                          "'CUPOM DE VENDA'"),
+                     100);
+    EXPECT_DOUBLE_EQ(
+        soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}), 996);
+}
+
+// A title listed without payments is paid on another workstation, committed or still held
+// open, while the first one deletes it from its stale list: the delete waits for the payment,
+// reads the title again and keeps it; its payment and the cash movement that paid it stay
+// together. A title without payments is deleted as before.
+TEST_F(PostagensConcorrentes, AStaleDeleteOfAPaidTitleKeepsItWithItsPayment)
+{
+    const QString kPossuiPagamentos =
+        QStringLiteral("Atenção...\nLançamento possui pagamentos. Estorne-os antes de excluir.");
+    const struct
+    {
+        const char *livro;
+        const char *pagar, *excluir, *titulos, *pagamentos, *coluna;
+    } livros[] = {
+        {"payables", "pagar", "excluir-pagar", "LANCAMENTO_A_PAGAR", "LANCAMENTO_A_PAGAR_PG",
+         "ID_LANCAMENTO_A_PAGAR"},
+        {"receivables", "receber", "excluir-receber", "LANCAMENTO_A_RECEBER",
+         "LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER"},
+    };
+    EstacaoServida balcao(banco(), 8), escritorio(banco(), 9);
+    int id = 50;
+    for (const auto &l : livros) {
+        SCOPED_TRACE(l.livro);
+        const auto umTitulo = [&](int novo) {
+            if (QLatin1String(l.titulos) == QLatin1String("LANCAMENTO_A_PAGAR"))
+                aPayable(novo, 100);
+            else
+                aReceivable(novo, 10, m_hoje, 100);
+        };
+        const auto excluir = [&](int titulo) {
+            return QStringLiteral("%1 %2").arg(QLatin1String(l.excluir)).arg(titulo);
+        };
+        const auto pagar = [&](int titulo) {
+            return QStringLiteral("%1 %2 100").arg(QLatin1String(l.pagar)).arg(titulo);
+        };
+        // Paid and held open while the delete comes.
+        const int segurado = id++;
+        umTitulo(segurado);
+        RespostaEstacao r = corridaNaTrava(balcao, escritorio, pagar(segurado), excluir(segurado));
+        EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+        EXPECT_EQ(r.mensagens, QStringList{kPossuiPagamentos});
+        // Paid and committed after the list was read.
+        const int pago = id++;
+        umTitulo(pago);
+        escritorio.envia(excluir(pago) + QStringLiteral(" espera"));
+        escritorio.ate(QStringLiteral("waiting"));
+        EXPECT_NE(balcao.executa(pagar(pago)).resultado, "0");
+        escritorio.envia(QStringLiteral("go"));
+        r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+        EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+        EXPECT_EQ(r.mensagens, QStringList{kPossuiPagamentos});
+        // Never paid: deleted.
+        const int livre = id++;
+        umTitulo(livre);
+        r = escritorio.executa(excluir(livre));
+        EXPECT_EQ(r.resultado, "deleted") << r.mensagens.join('|').toStdString();
+        EXPECT_EQ(r.mensagens, QStringList{"Atenção...\nRegistro excluido com sucesso."});
+
+        // Each kept title has its payment of 100,00, and each payment the cash movement that
+        // carries it.
+        for (int titulo : {segurado, pago}) {
+            EXPECT_EQ(count(l.titulos, QStringLiteral("ID = %1 and TOTAL_PAGO = 100").arg(titulo)),
+                      1)
+                << titulo;
+            EXPECT_DOUBLE_EQ(
+                soma(QStringLiteral("select sum(coalesce(M.VALOR_CREDITO, 0) + "
+                                    "coalesce(M.VALOR_DEBITO, 0)) from %1 P join CAIXA_MOVIMENTO "
+                                    "M on M.ID = P.ID_CAIXA_MOVIMENTO where P.%2 = :pa0")
+                         .arg(QLatin1String(l.pagamentos), QLatin1String(l.coluna)),
+                     {titulo}),
+                100)
+                << titulo;
+        }
+    }
+    // No cash movement is left without the payment it was posted for.
+    EXPECT_EQ(count("CAIXA_MOVIMENTO",
+                    "ID > 0 and not exists (select 1 from LANCAMENTO_A_PAGAR_PG P where "
+                    "P.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID) and not exists (select 1 from "
+                    "LANCAMENTO_A_RECEBER_PG R where R.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID)"),
+              0);
+}

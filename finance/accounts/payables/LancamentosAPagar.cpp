@@ -546,12 +546,17 @@ void TfLancamentosAPagar::ac_excluirExecute()
     }
     if (!askMasterPassword())
         abortSilently();
-    payablesData().ExcluirRegContasAPagar(campo(ds, "ID")->asInteger(),
-                                      campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);
+    // The list may be older than a payment another workstation made meanwhile.
+    const int id = campo(ds, "ID")->asInteger();
+    const int empresa = campo(ds, "ID_EMPRESA")->asInteger();
+    const bool excluiu = Settlement::excluirTitulo(PayableSettlement::livro(), id, empresa, [&] {
+        return payablesData().ExcluirRegContasAPagar(id, empresa, IDUsuario);
+    });
     VisualizarEditsPagamentos(false);
     showPage(pagConsulta);
     bbLocalizarClick();
-    Messages::information(QStringLiteral("Atenção...\nRegistro excluido com sucesso."));
+    if (excluiu)
+        Messages::information(QStringLiteral("Atenção...\nRegistro excluido com sucesso."));
 }
 
 void TfLancamentosAPagar::sbAutorizarClick()

@@ -405,12 +405,18 @@ void TfLancamentosAReceber::ac_excluirExecute()
     }
     if (!askMasterPassword())
         abortSilently();
-    receivablesData().ExcluirRegContasAReceber(campo(ds, "ID")->asInteger(),
-                                        campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);
+    // A receivable with payments stays: the list may be older than a payment made meanwhile.
+    const int id = campo(ds, "ID")->asInteger();
+    const int empresa = campo(ds, "ID_EMPRESA")->asInteger();
+    const bool excluiu =
+        Settlement::excluirTitulo(ReceivableSettlement::livro(), id, empresa, [&] {
+            return receivablesData().ExcluirRegContasAReceber(id, empresa, IDUsuario);
+        });
     VisualizarEditsPagamentos(false);
     showPage(pagConsulta);
     bbLocalizarClick();
-    Messages::information(QStringLiteral("Atenção...\nRegistro excluido com sucesso."));
+    if (excluiu)
+        Messages::information(QStringLiteral("Atenção...\nRegistro excluido com sucesso."));
 }
 
 void TfLancamentosAReceber::ac_recalculartotaisExecute()

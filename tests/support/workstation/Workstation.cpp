@@ -46,6 +46,11 @@
 //                            sends them to the account; answers the nossos números as above;
 //                            followed by "espera", says "waiting" with the list on the screen
 //                            and waits for a line before it sends them
+//   excluir-pagar ID         deletes the payable from the payables screen (F3 and the master
+//                            password), the list read first; "excluir-receber ID" the same on
+//                            the receivables screen; followed by "espera", says "waiting" with
+//                            the list on the screen and waits for a line before the delete;
+//                            answers "kept" or "deleted"
 // Each answers "message <text>" for a message box, "window <text>" for a message window and
 // "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
 // and commits when the line "go" arrives: another workstation meanwhile meets its locks.
@@ -58,7 +63,11 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "core/SenhaMaster.h"
+#include "finance/accounts/payables/LancamentosAPagar.h"
 #include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/payables/PayablesData.h"
+#include "finance/accounts/receivables/LancamentosAReceber.h"
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/collection/ConsultaLanctoReceber.h"
@@ -212,6 +221,10 @@ void instalarDialogos(Respostas &respostas)
                 lote->dblTipoRecebimento->findData(respostas.tipoPagamento));
             Handlers::run([&] { lote->bbGravarClick(); });
             return lote->result();
+        }
+        if (auto *senha = qobject_cast<TfSenhaMaster *>(d)) {
+            senha->bOKConfirmado = true;
+            return int(QDialog::Accepted);
         }
         if (auto *conta = qobject_cast<TfConsultaContaCorrente *>(d)) {
             conta->show();
@@ -442,6 +455,35 @@ QString renegociar(const QStringList &partes, bool esperar)
     return ok ? QStringLiteral("renegotiated") : QStringLiteral("refused");
 }
 
+// A title deleted from its ledger's screen as a clerk does: the screen's list read over the
+// title's due date, then F3 with the master password given. Whether the title is still there.
+template <typename Tela>
+QString excluirTitulo(const char *acao, const char *tabela, int id, bool esperar,
+                      ClientDataSet *(*lista)())
+{
+    Tela tela;
+    tela.setNameMenuAction(QString::fromLatin1(acao));
+    tela.show();
+    const QDate vencimento =
+        DMServer->Conexao
+            ->value(QStringLiteral("select DT_VENCIMENTO from %1 where ID = :pa0")
+                        .arg(QLatin1String(tabela)),
+                    {id})
+            .toDate();
+    tela.dtpInicio->setDate(vencimento);
+    tela.dtpFinal->setDate(vencimento);
+    Handlers::run([&] { tela.bbLocalizarClick(); });
+    if (!lista()->locate(QStringLiteral("ID"), id))
+        return QStringLiteral("not listed");
+    if (esperar)
+        esperarLinha();
+    Handlers::run([&] { tela.ac_excluirExecute(); });
+    return DMServer->Conexao->exists(
+               QStringLiteral("select 1 from %1 where ID = :pa0").arg(QLatin1String(tabela)), {id})
+               ? QStringLiteral("kept")
+               : QStringLiteral("deleted");
+}
+
 // One served command; false for an unknown one.
 bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
 {
@@ -506,6 +548,18 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
     } else if (comando == QLatin1String("renegociar")) {
         say(QStringLiteral("result ")
             + renegociar(partes, partes.value(7) == QLatin1String("espera")));
+    } else if (comando == QLatin1String("excluir-pagar")) {
+        say(QStringLiteral("result ")
+            + excluirTitulo<TfLancamentosAPagar>(
+                "ac_mov_lancamentosapagar", "LANCAMENTO_A_PAGAR", partes.value(1).toInt(),
+                partes.value(2) == QLatin1String("espera"),
+                [] { return payablesData().cdsConsulta_A_Pagar; }));
+    } else if (comando == QLatin1String("excluir-receber")) {
+        say(QStringLiteral("result ")
+            + excluirTitulo<TfLancamentosAReceber>(
+                "ac_mov_lancamentosareceber", "LANCAMENTO_A_RECEBER", partes.value(1).toInt(),
+                partes.value(2) == QLatin1String("espera"),
+                [] { return receivablesData().cdsConsulta_A_Receber; }));
     } else if (comando == QLatin1String("numeros")) {
         QStringList numeros;
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
