@@ -313,6 +313,45 @@ TEST_F(RenegotiationTest, APartlyPaidInstalmentIsRenegotiatedForWhatItOwesAndKee
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 101 and VALOR = 40"), 1);
 }
 
+// Three instalments of 100,00, the first paid 40,00: 260,00 renegotiated into three. The first
+// stays as "1/3", closed at what was paid; the new series goes on after it, "2/4" to "4/4",
+// so that no instalment of the contract reads as another. One of the new instalments is paid
+// at a desk after the history showed the renegotiation could be undone: undoing it then is
+// refused in the user's words and changes nothing.
+TEST_F(RenegotiationTest, TheNewSeriesNeverReadsAsAnInstalmentTheContractKeeps)
+{
+    for (int p = 1; p <= 3; ++p)
+        aReceivable(100 + p, 100, kHoje.addMonths(p), "L", kContrato, p, 3);
+    pagar(101, 40, kHoje);
+    auto d = opened();
+    UserInput::typeAndLeave(d->EditParcelaAte, "3");
+    typeCount(*d, 3);
+    UserInput::clickOn(d->btCalcular);
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    messages->answerYes(3);
+    UserInput::clickOn(d->bbGravar);
+    ASSERT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR, ' ') from "
+                     "(select * from LANCAMENTO_A_RECEBER order by PARCELA, ID)")
+                  .toString(),
+              "1/3:40.00 2/4:86.67 3/4:86.67 4/4:86.66");
+
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    const int nova = scalar("select ID from LANCAMENTO_A_RECEBER where PARCELA = 2").toInt();
+    pagar(nova, 10, kHoje);
+    const QStringList pago = moneyTables();
+    messages->clear();
+    EXPECT_FALSE(TfConsultaRefinanciamento::Desfazer_Refinanciamento(f));
+    const QString texto = messages->texts().join("|");
+    EXPECT_TRUE(texto.contains("Há pagamentos de contas a receber ligados a este registro: ele não "
+                               "pode ser excluído nem ter a chave alterada enquanto eles "
+                               "existirem.\nNada foi gravado."))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("FOREIGN KEY")) << texto.toStdString();
+    EXPECT_EQ(moneyTables(), pago);
+    EXPECT_EQ(scalar("select DESFEITO from LANCTO_A_REC_CONTRREFI").toString().trimmed(), "N");
+}
+
 // A balance of 0,05 (an instalment of 100,00 paid 99,95) in seven would be six of 0,01 and one
 // of -0,01: refused, nothing written. In five it is five of 0,01.
 TEST_F(RenegotiationTest, AFewCentsAreNeverSplitIntoANegativeInstalment)

@@ -22,6 +22,7 @@
 #include "platform/data/Concorrencia.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 // --- refinancing --------------------------------------------------------------------------------
 
@@ -374,6 +375,21 @@ bool ReceivablesData::RenegociarVencimentos(
             }
         }
 
+        // The new series reads "1/3", "2/3"... unless an instalment the contract keeps (one
+        // paid in part, or one outside the range) reads the same: then it goes on after the
+        // contract's last instalment, so that each instalment of the contract reads once.
+        int primeira = 0;
+        {
+            QSqlQuery q = conexao.query(
+                QStringLiteral("select coalesce(max(PARCELA), 0), count(case when PARCELA_DE = "
+                               ":pa3 and PARCELA between 1 and :pa3 then 1 end) from "
+                               "LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
+                               "and ID_CLIENTE = :pa2"),
+                {nNumNota, empresa, nIDCliente, nTotalParcela});
+            if (q.next() && q.value(1).toInt() > 0)
+                primeira = q.value(0).toInt();
+        }
+
         // Each link names this operation's own agreement and instalment, as the inserts
         // return them: other workstations may take keys from the same generators meanwhile.
         const int acordo =
@@ -416,8 +432,8 @@ bool ReceivablesData::RenegociarVencimentos(
                             clientSession().IDUsuario,
                             sTipoLancto,
                             nNumNota,
-                            n,
-                            nTotalParcela,
+                            primeira + n,
+                            primeira + nTotalParcela,
                             hoje,
                             vencimento,
                             valor,
