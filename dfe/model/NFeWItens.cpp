@@ -285,7 +285,8 @@ void TNFeW::GerarDI(int i)
         g.wGrupo(QStringLiteral("DI"), QStringLiteral("I18"));
         const QString descDI = QStringLiteral("Numero do Documento de Importação DI/DSI/DA");
         g.wCampo(tcStr, QStringLiteral("I19"), QStringLiteral("nDI"), 1, 12, 1, di.nDi, descDI);
-        if (!ValidarNumeroDA(di.nDi) && !ValidarNumeroDI(di.nDi))
+        if (!ValidarNumeroDA(di.nDi) && !ValidarNumeroDI(di.nDi)
+            && !ValidarNumeroDeclaracaoImpressa(di.nDi))
             g.wAlerta(QStringLiteral("I19"), QStringLiteral("nDI"), descDI, kInvalido);
         g.wCampo(tcDat, QStringLiteral("I20"), QStringLiteral("dDI"), 10, 10, 1, di.dDi,
                  QStringLiteral("Data de registro da DI/DSI/DA"));

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 using XmlDSig::kDSig;
 
@@ -129,6 +130,12 @@ bool ValidarNumeroDI(const QString &ADI)
 bool ValidarNumeroDA(const QString &ADA)
 {
     return ADA.size() == 12 && FiscalText::isAllDigits(ADA) && yearWithin(ADA.left(2), 1);
+}
+
+bool ValidarNumeroDeclaracaoImpressa(const QString &ANumero)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{2}/?\\d{7}-?\\d$"));
+    return forma.match(ANumero.trimmed()).hasMatch();
 }
 
 bool ValidarNumeroRE(const QString &ARE)

@@ -31,6 +31,9 @@ QString FormatarChaveAcesso(const QString &AChave);
 
 bool ValidarNumeroDI(const QString &ADI);
 bool ValidarNumeroDA(const QString &ADA);
+// A declaration number as the customs' declaration prints it: a two-digit year, a seven-digit
+// sequence and a check digit, "19/1234567-8" or the same ten digits without the separators.
+bool ValidarNumeroDeclaracaoImpressa(const QString &ANumero);
 bool ValidarNumeroRE(const QString &ARE);
 bool ValidarDrawback(const QString &ADrawback);
 bool ValidarRECOPI(const QString &ARECOPI);

@@ -69,16 +69,18 @@ TEST(NotaFiscalItemCalculo, TheRegimesDecideTheTaxColumns)
         double base, baseICMS, valorICMS, valorIPI, taxaST, valorST, valorPIS;
         bool pisDefinido;
     };
-    // B = total 100 + other 10 = 110 unless said otherwise; import adds IPI 10 and II 5.
+    // B = total 100 + other 10 = 110 unless said otherwise. An import's base holds the ICMS
+    // itself: (100 + other 10 + II 5 + IPI 10) / (1 - 0,18) = 152,439... = 152,44, whose 18 % is
+    // 27,44.
     const Caso casos[] = {
         {"S normal", "S", false, false, false, false, "0102", 0, 0, "0102", 110, 110, 19.8, 10, 0, 0, 0.65, true},
         {"S CST 050", "S", false, false, false, false, "050", 0, 0, "050", 110, 0, 0, 10, 0, 0, 0.65, true},
-        {"S import", "S", true, false, false, false, "0102", 0, 0, "300", 125, 125, 0, 0, 0, 0, 0, true},
+        {"S import", "S", true, false, false, false, "0102", 0, 0, "300", 152.44, 152.44, 0, 0, 0, 0, 0, true},
         {"P normal", "P", false, false, false, false, "0102", 0, 0, "900", 110, 110, 19.8, 10, 0, 0, 0.65, true},
-        {"P import", "P", true, false, false, false, "0102", 0, 0, "300", 125, 125, 0, 0, 0, 0, 0, true},
+        {"P import", "P", true, false, false, false, "0102", 0, 0, "300", 152.44, 152.44, 0, 0, 0, 0, 0, true},
         {"R with PIS", "R", false, false, false, true, "000", 0, 0, "000", 110, 110, 19.8, 10, 0, 0, 0.65, true},
         {"R without PIS", "R", false, false, false, false, "000", 0, 0, "000", 110, 110, 19.8, 10, 0, 0, 0, true},
-        {"R import", "R", true, false, false, false, "000", 0, 0, "000", 125, 125, 22.5, 10, 0, 0, 0, true},
+        {"R import", "R", true, false, false, false, "000", 0, 0, "000", 152.44, 152.44, 27.44, 10, 0, 0, 0, true},
         {"Simples partner", "R", false, true, false, false, "000", 0, 0, "000", 0, 0, 0, 10, 0, 0, 0, true},
         {"fixed asset R", "R", false, false, true, false, "000", 0, 0, "000", 110, 0, 100, 10, 0, 0, 0, true},
         {"fixed asset, Simples partner", "S", false, true, true, false, "0102", 0, 0, "0102", 0, 0, 100, 10, 0, 0,

@@ -492,7 +492,8 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     }
     typePartner(*form, 23);
     EXPECT_TRUE(TfNotaFiscal::bNotaImportacao);
-    EXPECT_EQ(nf->fieldByName("ID_CFOP")->asString(), "7.102");
+    // Goods received from abroad are an import (3.102), never an export.
+    EXPECT_EQ(nf->fieldByName("ID_CFOP")->asString(), "3.102");
     EXPECT_FALSE(form->DBEditValorICMS->isReadOnly());
     EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
     EXPECT_TRUE(dialogTexts.contains("Observações do Fornecedor: Entregar no porto"));

@@ -805,10 +805,13 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
                                           QStringLiteral("00000000000"),
                                           QStringLiteral("00000000000000"),
                                           QStringLiteral("99999999999999"), QString()};
+    // Goods brought in from abroad need neither the foreign party's document (the layout lets
+    // it go empty) nor a place of shipment out of the country.
+    const bool exportacao = estrangeiro && Tipo_Operacao_NF == obSaida;
     if (invalidos.contains(doc)) {
         if (!estrangeiro)
             falha(QStringLiteral("Validação: Campo CPF/CNPJ Destinatário  inválido. ->") + doc);
-        else if (doc.isEmpty())
+        else if (doc.isEmpty() && exportacao)
             falha(QStringLiteral("Alerta:> Validação: Estrangeiro Documento Vazio...Campo "
                                  "CPF/CNPJ Destinatário  inválido. ->"));
     }
@@ -842,7 +845,7 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
     for (const auto &[valor, linha] : vazios)
         if (valor->trimmed().isEmpty())
             falha(QString::fromUtf8(linha));
-    if (estrangeiro) {
+    if (exportacao) {
         if (exporta_UFembarq.trimmed().isEmpty())
             falha(QStringLiteral("Validação: Campo UF Embarque do Destinatário vazio "
                                  "(Exportação/Venda para estrangeiro."));
@@ -1265,6 +1268,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                 }
                 det.Imposto.II.vBc = moeda(campo(itens, "BASE_IMPOSTO_IMPORT"));
                 det.Imposto.II.vII = moeda(campo(itens, "VALOR_IMPOSTO_IMPORT"));
+                det.Imposto.II.vDespAdu = moeda(campo(itens, "VALOR_ADUANEIRAS"));
+                det.Imposto.II.vIOF = moeda(campo(itens, "VALOR_IOF_IMPOSTO_IMPORT"));
             } else if (v.vlIpi > Currency()) {
                 ipi.vBC = v.bcIpi;
                 ipi.pIPI = moeda(entrada.AliqIPI);
@@ -1278,6 +1283,17 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         if (simples) {
             pis.CST = pis99;
             cofins.CST = cof99;
+        } else if (importacao) {
+            // PIS and COFINS on imports, on the customs value, as the declaration charged
+            // them: an entry with the credit the operation gives, or another entry.
+            pis.CST = incidePisCofins ? pis50 : pis98;
+            cofins.CST = incidePisCofins ? cof50 : cof98;
+            pis.vBC = moeda(campo(itens, "VALOR_TOTAL"));
+            pis.pPIS = moeda(campo(itens, "TAXA_PIS"));
+            pis.vPIS = moeda(campo(itens, "VALOR_PIS"));
+            cofins.vBC = pis.vBC;
+            cofins.pCOFINS = moeda(campo(itens, "TAXA_COFINS"));
+            cofins.vCOFINS = moeda(campo(itens, "VALOR_COFINS"));
         } else if (incidePisCofins) {
             pis.CST = pis01;
             cofins.CST = cof01;
@@ -1315,8 +1331,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             cdsDecImportacao->setFiltered(true);
             for (cdsDecImportacao->first(); !cdsDecImportacao->eof(); cdsDecImportacao->next()) {
                 TDICollectionItem &di = *p.DI.New();
-                di.nDi = QStringLiteral("2")
-                    + semCaracteres(textoDoCampo(cdsDecImportacao, "nDI "), QStringLiteral("/-"));
+                // The number as the clerk typed it from the declaration.
+                di.nDi = textoDoCampo(cdsDecImportacao, "nDI ").trimmed();
                 di.dDi = cdsDecImportacao->fieldByName(QStringLiteral("dDI "))->asDateTime();
                 di.xLocDesemb = textoDoCampo(cdsDecImportacao, "xLocDesemb ");
                 di.UFDesemb = textoDoCampo(cdsDecImportacao, "UFDesemb ");

@@ -886,8 +886,9 @@ void TfNotaFiscal::abrirNota(int id)
 {
     invoicingData().SelecionaNotaFiscalID(id);
     nota()->locate(QStringLiteral("ID"), id);
-    AjustarTelaStatusNota();
+    // The partner first: the buttons depend on whether it is abroad.
     CarregarFornecedor();
+    AjustarTelaStatusNota();
     invoicingData().SelecionaNotaFiscalItem(id);
     CalcularTotaisNota();
     warehouseData().SelecionaProdutoRomaneioPorNF(id, clientSession().idEmpresa_DM);
@@ -1013,7 +1014,10 @@ void TfNotaFiscal::AjustarTelaStatusNota()
         sbEmitirNFe->setVisible(false);
         return;
     }
-    sbEmitirNFe->setVisible(vTipo_Operacao == QStringLiteral("S"));
+    // An entry nota is the supplier's document, except goods brought in from abroad: the
+    // importer issues their NF-e itself.
+    sbEmitirNFe->setVisible(vTipo_Operacao == QStringLiteral("S")
+                            || (temLinha && sUFFornecedor.trimmed().toUpper() == QStringLiteral("EX")));
     for (const BotoesSituacao &b : kBotoesSituacao) {
         if (situacao.size() != 1 || !QString::fromLatin1(b.situacoes).contains(situacao))
             continue;

@@ -121,6 +121,7 @@ public:
         *editItemMVA, *editItemAliqIPI, *editItemValorIPI, *edtTaxaII, *editItemCST, *edtItemCST_IPI, *editItemNCM;
     // "Imposto de Impostação"
     QLineEdit *edtBaseII, *edtValorII, *DBEditValorAduaneiras, *DBEditValorIOF;
+    QLineEdit *edtAliqPISImportacao, *edtAliqCOFINSImportacao;
     QPushButton *BitBtn4;
     QMenu *PopupMenuItens;
     QAction *AlterarItem1, *AjustarNCM1, *AjustarCST1, *AlterarCFOP1, *InformarCST1, *AjustarICMS1,
@@ -319,6 +320,8 @@ public slots:
     void btnInutilizarClick();
     void ImportarXMLNFe1Click();
     void BitBtn4Click();
+    // The import page shows what the item's declaration charged it.
+    void mostrarImportacaoDoItem(ClientDataSet *item);
     void TabCCeShow();
     void BtnInserirCCeClick();
     void btnAlterarCCeClick();

@@ -361,6 +361,10 @@ void TfNotaFiscal::CarregarAdicoes()
 
 void TfNotaFiscal::TabImposto_ImportShow()
 {
+    // While an item is being typed or altered in the panel the page holds what its
+    // declaration charged it, saved with it; otherwise it shows the item selected in the grid.
+    if (!EdtCodigoBarra->text().trimmed().isEmpty())
+        return;
     GridItensCellClick();
 }
 

@@ -239,7 +239,7 @@ void preencherDeclaracoes(TfProgresso_NFe_NFCe &j, int idNota)
     }
     const char *const colunas[] = {"NUM_DI", "DATA_REGISTRO", "LOCAL_DESEMBARACO", "UF_DESEMBARACO",
                                    "DATA_DESEMBARACO", "VIA_TRANSP", "VALOR_AFRMM", "INTERMEDIO",
-                                   "CNPJ_ADIQUIRINTE", "UF_TERCEIRO", "RELACIONADOR", "ID_NOTAFISCAL",
+                                   "CNPJ_ADIQUIRINTE", "UF_TERCEIRO", "COD_EXPORTADOR", "ID_NOTAFISCAL",
                                    "ID_NOTAFISCAL_ITEM", "ID"};
     const char *const destino[] = {"nDI ", "dDI ", "xLocDesemb ", "UFDesemb ", "dDesemb ", "tpViaTransp ",
                                    "vAFRMM ", "tpIntermedio ", "CNPJ ", "UFTerceiro ", "cExportador ",

@@ -101,8 +101,14 @@ void TfNotaFiscal::aplicarExterior()
     bNotaImportacao = false;
     ClientDataSet *nf = nota();
     if (sUFFornecedor.trimmed().toUpper() == QStringLiteral("EX")) {
-        if (nf->isEditing())
-            set(nf, "ID_CFOP", QStringLiteral("7.102"));
+        // Goods sent abroad are an export; goods received from abroad an import, whose CFOP
+        // (3.xxx) the clerk may have chosen already.
+        if (nf->isEditing()) {
+            if (vTipo_Operacao != QStringLiteral("E"))
+                set(nf, "ID_CFOP", QStringLiteral("7.102"));
+            else if (!texto(nf, "ID_CFOP").trimmed().startsWith(QLatin1Char('3')))
+                set(nf, "ID_CFOP", QStringLiteral("3.102"));
+        }
         bNotaImportacao = true;
         for (QLineEdit *e : {DBEditBaseICMS, DBEditValorICMS, DBEditValorIPI}) {
             e->setReadOnly(false);
@@ -417,7 +423,7 @@ void TfNotaFiscal::CalcularTotaisNota()
     auto valor = [&](const char *nome) { return temNota ? campo(nome) : 0.0; };
     double st = valor("VALOR_ICMS_ST");
     double pecas = 0, descontoItens = 0, bruto = 0, baseICMS = 0, icms = 0, ipi = 0, outrosItens = 0,
-           impostoImport = 0;
+           impostoImport = 0, pis = 0, cofins = 0;
     int itens = 0;
     ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (it->active()) {
@@ -434,6 +440,8 @@ void TfNotaFiscal::CalcularTotaisNota()
             ipi += v(r, "VALOR_IPI");
             outrosItens += v(r, "VALOR_OUTRO");
             impostoImport += v(r, "VALOR_IMPOSTO_IMPORT");
+            pis += v(r, "VALOR_PIS");
+            cofins += v(r, "VALOR_COFINS");
             ++itens;
         }
     }
@@ -469,12 +477,23 @@ void TfNotaFiscal::CalcularTotaisNota()
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : %1  | quantidade de Itens: %2")
                             .arg(Format::formatFloat(QStringLiteral("0.0"), pecas),
                                  Format::formatFloat(QStringLiteral("0"), itens)));
+    // Goods brought in carry the PIS and COFINS their declaration charged: the nota's are the
+    // items' sums.
+    const bool importacao = temNota && bNotaImportacao;
     if (temNota && nf->isEditing()) {
         set(nf, "BASE_CALC_ICMS", baseICMS);
         set(nf, "TOTAL_BASE_IMPOSTO_IMPORT", baseICMS);
         set(nf, "VALOR_ICMS", icms);
         set(nf, "VALOR_IPI", ipi);
         set(nf, "TOTAL_IMPOSTO_IMPORT", impostoImport);
+        if (importacao) {
+            set(nf, "VALOR_PIS", dec2(pis));
+            set(nf, "VALOR_COFINS", dec2(cofins));
+        }
+    }
+    if (importacao) {
+        DBEditValorPIS->setText(dec(dec2(pis)));
+        DBEditValorCOFINS->setText(dec(dec2(cofins)));
     }
     DBEditBaseICMS->setText(dec(baseICMS));
     DBEditTotalBaseImpostoImport->setText(dec(baseICMS));

@@ -46,27 +46,41 @@ NotaItemValores CalcularItemNota(const NotaItemEntrada &e)
     v.baseImpostoImport = e.baseII;
     v.valorImpostoImport = e.valorII;
 
-    // The working base: nothing for a partner under Simples Nacional; the total scaled so the
-    // rounded effective rate applies under a reduction; the total with other expenses
-    // otherwise (the substitution has a base of its own, never this one); the partner abroad
-    // adds IPI and import tax.
+    // The working base: goods cleared at customs have the base the law gives them; nothing
+    // for a partner under Simples Nacional; the total scaled so the rounded effective rate
+    // applies under a reduction; the total with other expenses otherwise (the substitution has
+    // a base of its own, never this one).
     const double r = e.aliqICMS;
+    ImpostosImportacao importacao;
     double B;
-    if (e.parceiroSimples)
+    if (e.importacao) {
+        ImportacaoItem i;
+        i.valorAduaneiro = ArredondaNota(T);
+        i.outros = e.outros;
+        i.valorII = e.valorII;
+        i.valorIPI = e.valorIPI;
+        i.iof = e.iof;
+        i.despesasAduaneiras = e.despesasAduaneiras;
+        i.aliqPis = e.aliqPisImportacao;
+        i.aliqCofins = e.aliqCofinsImportacao;
+        i.aliqICMS = r;
+        i.reducao = e.reducao;
+        importacao = CalcularImportacao(i);
+        B = importacao.base;
+    } else if (e.parceiroSimples) {
         B = 0;
-    else if (e.reducao > 0)
+    } else if (e.reducao > 0) {
         B = T * (ArredondaNota(e.reducao * r / 100) / 100) / (r / 100);
-    else
+    } else {
         B = T + e.outros;
-    if (e.importacao)
-        B += e.valorIPI + e.valorII;
+    }
     v.base = B;
 
     const QString cst = e.cst.trimmed();
     const bool tributa = r > 0 && cst != QStringLiteral("050") && !credito;
     v.baseICMS = tributa ? B : 0;
     v.taxaICMS = tributa ? r : 0;
-    v.valorICMS = credito ? B : r * B / 100;
+    v.valorICMS = credito ? B : e.importacao ? importacao.icms : r * B / 100;
     v.taxaIPI = e.aliqIPI;
     v.valorIPI = e.valorIPI;
     v.taxaST = e.aliqST;
@@ -102,6 +116,35 @@ NotaItemValores CalcularItemNota(const NotaItemEntrada &e)
     } else {
         v.pisCofinsDefinidos = false;
     }
+    // PIS and COFINS on imports are due on the customs value whatever the regime: the item
+    // carries what the declaration charged.
+    if (e.importacao) {
+        v.pisCofinsDefinidos = true;
+        v.taxaPIS = e.aliqPisImportacao;
+        v.taxaCOFINS = e.aliqCofinsImportacao;
+        v.valorPIS = importacao.pis;
+        v.valorCOFINS = importacao.cofins;
+    }
+    return v;
+}
+
+ImpostosImportacao CalcularImportacao(const ImportacaoItem &i)
+{
+    ImpostosImportacao v;
+    v.pis = ArredondaNota(i.valorAduaneiro * i.aliqPis / 100);
+    v.cofins = ArredondaNota(i.valorAduaneiro * i.aliqCofins / 100);
+    const double soma = ArredondaNota(i.valorAduaneiro + i.outros + ArredondaNota(i.valorII)
+                                      + ArredondaNota(i.valorIPI) + ArredondaNota(i.iof) + v.pis + v.cofins
+                                      + ArredondaNota(i.despesasAduaneiras));
+    const double r = i.aliqICMS;
+    const double efetiva = i.reducao > 0 ? ArredondaNota(i.reducao * r / 100) : r;
+    if (r <= 0 || efetiva >= 100) {
+        v.base = soma;
+        return v;
+    }
+    const double cheia = soma / (1 - efetiva / 100);
+    v.base = ArredondaNota(i.reducao > 0 ? cheia * efetiva / r : cheia);
+    v.icms = ArredondaNota(v.base * r / 100);
     return v;
 }
 

@@ -17,6 +17,10 @@ struct NotaItemEntrada
     double quantidade = 0, unitario = 0, total = 0, desconto = 0, outros = 0;
     double aliqICMS = 0, reducao = 0, aliqST = 0, aliqIPI = 0, valorIPI = 0;
     double baseII = 0, valorII = 0;
+    // What else the import declaration charged the item: the customs expenses (AFRMM, Siscomex
+    // fee and the like), the IOF, and the rates of PIS and COFINS on imports.
+    double despesasAduaneiras = 0, iof = 0;
+    double aliqPisImportacao = 0, aliqCofinsImportacao = 0;
     double precoCusto = 0;
     QString cst;
     double emitPis = 0, emitCofins = 0;
@@ -39,6 +43,23 @@ struct NotaItemValores
 
 // Two decimals, halves away from zero, as a value written with "0.00" reads back.
 double ArredondaNota(double valor);
+
+// The ICMS of goods cleared at customs. The base is the customs value with the import tax, the
+// IPI, the IOF, PIS and COFINS on imports, the customs expenses and any other charge, and the
+// ICMS itself: the sum divided by one less the rate. A reduction of the base (the percentage
+// that remains) applies to the effective rate the ICMS inside the base is worked out at.
+struct ImportacaoItem
+{
+    double valorAduaneiro = 0, outros = 0, valorII = 0, valorIPI = 0, iof = 0, despesasAduaneiras = 0;
+    double aliqPis = 0, aliqCofins = 0;
+    double aliqICMS = 0, reducao = 0;
+};
+struct ImpostosImportacao
+{
+    double pis = 0, cofins = 0; // on the customs value
+    double base = 0, icms = 0;
+};
+ImpostosImportacao CalcularImportacao(const ImportacaoItem &i);
 
 // The columns of the item from the panel's values. A base reduction needs an ICMS rate above
 // zero: the caller refuses the pair before it gets here.

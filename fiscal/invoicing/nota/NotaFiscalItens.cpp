@@ -204,6 +204,8 @@ void TfNotaFiscal::construirItens()
     edtValorII = campoDaNota(tbsImpostoImportacao, "edtValorII", 90);
     DBEditValorAduaneiras = campoDaNota(tbsImpostoImportacao, "DBEditValorAduaneiras", 90);
     DBEditValorIOF = campoDaNota(tbsImpostoImportacao, "DBEditValorIOF", 90);
+    edtAliqPISImportacao = campoDaNota(tbsImpostoImportacao, "edtAliqPISImportacao", 90);
+    edtAliqCOFINSImportacao = campoDaNota(tbsImpostoImportacao, "edtAliqCOFINSImportacao", 90);
     BitBtn4 = NamedWidgets::botao(QStringLiteral("Salvar Imposto de Importação no item"),
                                                  tbsImpostoImportacao, "BitBtn4");
     if (imp) {
@@ -211,8 +213,11 @@ void TfNotaFiscal::construirItens()
             {"Base Imposto Importação", edtBaseII},
             {"Valor Imposto Importação", edtValorII},
             {"Valor despesas Aduaneiras", DBEditValorAduaneiras},
-            {"Valor de IOF", DBEditValorIOF}};
-        // Beside the totals, then a second row with the item's customs and IOF values.
+            {"Valor de IOF", DBEditValorIOF},
+            {"(%) PIS Importação", edtAliqPISImportacao},
+            {"(%) COFINS Importação", edtAliqCOFINSImportacao}};
+        // Beside the totals, then a second row with what else the declaration charged the
+        // item: its customs expenses, IOF and the rates of PIS and COFINS on imports.
         int i = 0;
         for (const auto &[rotulo, w] : linhas) {
             const int linha = i < 2 ? 0 : 2;
@@ -221,9 +226,9 @@ void TfNotaFiscal::construirItens()
             imp->addWidget(w, linha + 1, coluna);
             ++i;
         }
-        imp->addWidget(BitBtn4, 3, 2, 1, 2);
+        imp->addWidget(BitBtn4, 4, 2, 1, 2);
         imp->setRowStretch(2, 0);
-        imp->setRowStretch(4, 1);
+        imp->setRowStretch(5, 1);
     }
 
     limparPainelItem();
@@ -309,9 +314,10 @@ void TfNotaFiscal::limparPainelItem()
 {
     EdtCodigoBarra->clear();
     editItemNCM->clear();
+    // The rates of PIS and COFINS on imports stay for the next item, as the ICMS rate does.
     for (QLineEdit *e : {editItemQuantidade, editItemValorItem, editItemValorTotal, editItemDesconto,
                          editItemAliqIPI, editItemValorIPI, editItemValorOutros, edtTaxaII, edtBaseII,
-                         edtValorII})
+                         edtValorII, DBEditValorAduaneiras, DBEditValorIOF})
         e->setText(QStringLiteral("0"));
     edtItemCST_IPI->setText(QStringLiteral("000"));
     m_cstIpiDoPainel.clear();
@@ -629,6 +635,9 @@ void TfNotaFiscal::edtTaxaIIExit()
     const double taxa = numeroPainel(edtTaxaII);
     edtBaseII->setText(Format::formatFloat(QStringLiteral("#,##0.00"), total));
     edtValorII->setText(Format::formatFloat(QStringLiteral("#,##0.00"), taxa / 100 * total));
+    // The IPI of goods brought in is levied on the import tax too, whichever was typed first.
+    editItemValorIPI->setText(num2(ValorIPIPainel(numeroPainel(editItemAliqIPI), total, taxa,
+                                                  numeroPainel(edtValorII))));
 }
 
 // --- saving --------------------------------------------------------------------------------------
@@ -728,6 +737,12 @@ void TfNotaFiscal::btGravarItemClick()
     e.valorIPI = numeroPainel(editItemValorIPI);
     e.baseII = numeroPainel(edtBaseII);
     e.valorII = numeroPainel(edtValorII);
+    if (bNotaImportacao) {
+        e.despesasAduaneiras = numeroPainel(DBEditValorAduaneiras);
+        e.iof = numeroPainel(DBEditValorIOF);
+        e.aliqPisImportacao = numeroPainel(edtAliqPISImportacao);
+        e.aliqCofinsImportacao = numeroPainel(edtAliqCOFINSImportacao);
+    }
     e.precoCusto = valor(prod, "PRCUSTO");
     e.cst = editItemCST->text().trimmed();
     e.emitPis = cfg->Emit_PIS();
@@ -784,6 +799,8 @@ void TfNotaFiscal::btGravarItemClick()
         if (bNotaImportacao) {
             set(item, "BASE_IMPOSTO_IMPORT", v.baseImpostoImport);
             set(item, "VALOR_IMPOSTO_IMPORT", v.valorImpostoImport);
+            set(item, "VALOR_ADUANEIRAS", e.despesasAduaneiras);
+            set(item, "VALOR_IOF_IMPOSTO_IMPORT", e.iof);
         }
         set(item, "VALOR_DESCONTO", v.valorDesconto);
         set(item, "TAXA_ACRESCIMO", 0);
@@ -887,6 +904,17 @@ void TfNotaFiscal::AlterarItem1Click()
     editItemValorTotal->setText(num2(TotalItemPainel(valor(grade, "QUANTIDADE"), valor(grade, "VALOR_UNITARIO"),
                                                      valor(grade, "VALOR_DESCONTO"))));
     edtItemCST_IPI->setText(texto(grade, "CST_IPI").trimmed());
+    // An imported item keeps what its declaration charged unless the clerk changes it.
+    if (bNotaImportacao) {
+        const double baseII = valor(grade, "BASE_IMPOSTO_IMPORT");
+        const double valorII = valor(grade, "VALOR_IMPOSTO_IMPORT");
+        edtTaxaII->setText(num2(baseII != 0 ? valorII / baseII * 100 : 0));
+        edtBaseII->setText(num2(baseII));
+        edtValorII->setText(num2(valorII));
+        editItemAliqIPI->setText(num2(valor(grade, "TAXA_IPI")));
+        editItemValorIPI->setText(num2(valor(grade, "VALOR_IPI")));
+        mostrarImportacaoDoItem(grade);
+    }
     // The item's DIFAL row is replaced when the item is saved, together with it.
     sModoItem = QStringLiteral("A");
     editItemQuantidade->setFocus();
@@ -949,8 +977,14 @@ void TfNotaFiscal::GridItensCellClick()
                                                 grade->fieldByName(QStringLiteral("ID"))->asInteger(),
                                                 grade->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger());
     ClientDataSet *item = invoicingData().cdsNotaFiscalItem;
-    if (temLinha(item)) {
-        DBEditValorAduaneiras->setText(num2(valor(item, "VALOR_ADUANEIRAS")));
-        DBEditValorIOF->setText(num2(valor(item, "VALOR_IOF_IMPOSTO_IMPORT")));
-    }
+    if (temLinha(item))
+        mostrarImportacaoDoItem(item);
+}
+
+void TfNotaFiscal::mostrarImportacaoDoItem(ClientDataSet *item)
+{
+    DBEditValorAduaneiras->setText(num2(valor(item, "VALOR_ADUANEIRAS")));
+    DBEditValorIOF->setText(num2(valor(item, "VALOR_IOF_IMPOSTO_IMPORT")));
+    edtAliqPISImportacao->setText(num2(valor(item, "TAXA_PIS")));
+    edtAliqCOFINSImportacao->setText(num2(valor(item, "TAXA_COFINS")));
 }

@@ -15,6 +15,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
+#include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -603,16 +604,55 @@ void TfNotaFiscal::BitBtn4Click()
     ClientDataSet *item = invoicingData().cdsNotaFiscalItem;
     if (!item->active() || item->isEmpty())
         return;
+    // What the declaration charged is part of the item's ICMS base: it changes only while the
+    // nota is open for changes, and the item's taxes and the nota's totals follow it.
+    if (!tbtnSalvar->isEnabled()) {
+        Messages::warning(notafiscal::kAtencao
+                          + QStringLiteral("É necessário que a Nota Fiscal esteja em mode de Edição."));
+        return;
+    }
+    auto campo = [item](const char *nome) { return item->fieldByName(QString::fromLatin1(nome))->asFloat(); };
+    auto gravar = [item](const char *nome, double v) { item->fieldByName(QString::fromLatin1(nome))->setValue(v); };
     // Whatever the database says, the page stays as it is.
     try {
+        SqlTransaction tx(*DMServer->Conexao);
+        const int idItem = item->fieldByName(QStringLiteral("ID"))->asInteger();
         if (!item->isEditing())
             item->edit();
-        item->fieldByName(QStringLiteral("VALOR_ADUANEIRAS"))
-            ->setValue(Format::parseDecimal(DBEditValorAduaneiras->text()));
-        item->fieldByName(QStringLiteral("VALOR_IOF_IMPOSTO_IMPORT"))
-            ->setValue(Format::parseDecimal(DBEditValorIOF->text()));
+        ImportacaoItem i;
+        i.valorAduaneiro = campo("VALOR_TOTAL");
+        i.outros = campo("VALOR_OUTRO");
+        i.valorII = campo("VALOR_IMPOSTO_IMPORT");
+        i.valorIPI = campo("VALOR_IPI");
+        i.despesasAduaneiras = numeroPainel(DBEditValorAduaneiras);
+        i.iof = numeroPainel(DBEditValorIOF);
+        i.aliqPis = numeroPainel(edtAliqPISImportacao);
+        i.aliqCofins = numeroPainel(edtAliqCOFINSImportacao);
+        i.aliqICMS = campo("TAXA_ICMS");
+        i.reducao = campo("RED_BASE_CALC_ICMS");
+        gravar("VALOR_ADUANEIRAS", i.despesasAduaneiras);
+        gravar("VALOR_IOF_IMPOSTO_IMPORT", i.iof);
+        if (bNotaImportacao) {
+            const ImpostosImportacao v = CalcularImportacao(i);
+            gravar("TAXA_PIS", i.aliqPis);
+            gravar("VALOR_PIS", v.pis);
+            gravar("TAXA_COFINS", i.aliqCofins);
+            gravar("VALOR_COFINS", v.cofins);
+            // An item without ICMS (suspended, or a regime that pays none here) stays without.
+            if (campo("BASE_ICMS") > 0)
+                gravar("BASE_ICMS", v.base);
+            if (campo("VALOR_ICMS") > 0)
+                gravar("VALOR_ICMS", v.icms);
+        }
         item->post();
-        item->applyUpdates(0);
+        if (item->applyUpdates(0) > 0) {
+            item->cancelUpdates();
+            return;
+        }
+        recarregarItens(idItem);
+        CalcularTotaisNota();
+        GravarTotaisNota();
+        tx.commit();
     } catch (const Error &) {
     }
 }
