@@ -552,12 +552,7 @@ void TfProgresso_NFe_NFCe::FormActivate()
     // Transmission and cancellation check the connection and the service first.
     JvGIFAnimatorProgresso->show();
     JvGIFAnimatorProgresso->start();
-    // The probed address may be set per workstation ([Internet] TesteConexao).
-    QString endereco = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
-                                     QStringLiteral("Internet"), QStringLiteral("TesteConexao"));
-    if (endereco.trimmed().isEmpty())
-        endereco = QStringLiteral("https://www.nfe.fazenda.gov.br");
-    if (!VerificaConexaoInternet(endereco)) {
+    if (!internetDisponivel()) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
         img_assinar_nao->show();
@@ -2540,6 +2535,20 @@ void TfProgresso_NFe_NFCe::ExecutarStatusServico()
     JvGIFAnimatorStatus->start();
     QCoreApplication::processEvents();
     pausa(300);
+    // Without Internet the authority is not called: the page says so.
+    if (!internetDisponivel()) {
+        Messages::bringApplicationToFront();
+        img_Status_WS_OK->hide();
+        img_Status_WS_Nao->show();
+        lblStatus2->setText(QStringLiteral("Sem conexão com a Internet."));
+        lblStatus2->show();
+        QCoreApplication::processEvents();
+        pausa(1000);
+        JvGIFAnimatorStatus->stop();
+        JvGIFAnimatorStatus->hide();
+        Messages::warning(QStringLiteral("Sem conexão com a Internt.\rNão é possível acessar o Web Service."));
+        abortSilently();
+    }
     ConsultarStatusServico();
 }
 
@@ -2730,10 +2739,8 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe()
     QString assunto = r->Email_Assunto.trimmed();
     if (assunto.isEmpty())
         assunto = QStringLiteral("NF-e ") + sNumNF + QStringLiteral(" - ") + r->Emit_Fantsia;
-    QStringList corpo = r->Email_Texto.split(QLatin1Char('\n'));
-    if (r->Email_Texto.trimmed().isEmpty())
-        corpo = {QStringLiteral("Segue em anexo o XML da NF-e ") + sNumNF
-                 + QStringLiteral(" emitida por ") + r->Emit_Razao + QLatin1Char('.')};
+    const QStringList corpo =
+        corpoDoEmail(QString(), chave44(m_nfe->NotasFiscais().Items(0).NFe().infNFe.ID));
     // The XML and its DANFE in PDF (an NFC-e has no A4 DANFE).
     m_nfe->NotasFiscais().Items(0).EnviarEmail(Dest_email.trimmed(), assunto, corpo,
                                                Tipo_Geracao_NF == obNFe);
@@ -2746,13 +2753,19 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe()
 
 // ---- cancellation, correction letter, voiding -------------------------------------------------
 
-bool TfProgresso_NFe_NFCe::verificarConexaoDaVista(bool cancelamento)
+bool TfProgresso_NFe_NFCe::internetDisponivel()
 {
+    // The probed address may be set per workstation.
     QString endereco = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
                                      QStringLiteral("Internet"), QStringLiteral("TesteConexao"));
     if (endereco.trimmed().isEmpty())
         endereco = QStringLiteral("https://www.nfe.fazenda.gov.br");
-    if (!VerificaConexaoInternet(endereco)) {
+    return VerificaConexaoInternet(endereco);
+}
+
+bool TfProgresso_NFe_NFCe::verificarConexaoDaVista(bool cancelamento)
+{
+    if (!internetDisponivel()) {
         Messages::bringApplicationToFront();
         Messages::warning(cancelamento
                               ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
@@ -2927,6 +2940,26 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
     pDadosCancelamento->show();
     pausa(200);
     QCoreApplication::processEvents();
+    // The letter's author is the company: checked before anything is sent, as a nota's data
+    // are, since a letter without its CNPJ is refused by the layout's schema.
+    const QString autor = Format::onlyDigits(sCNPJ);
+    if (!(autor.size() == 14 && ValidarCNPJ(autor)) && !(autor.size() == 11 && ValidarCPF(autor))) {
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        lbl_RespostaSEFAZ->hide();
+        img_Resposta->hide();
+        passo(lbl_validar, QStringLiteral("Problemas na carta de correção"), img_validando, img_validado,
+              img_validando_nao, 2);
+        lbl_ok->setText(QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+        lbl_ok->show();
+        img_ok_nao->show();
+        bbFechar->setEnabled(true);
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rO CNPJ do emitente não foi encontrado: confira o CNPJ "
+                                         "e o município no cadastro da Empresa.\rA Carta de Correção não "
+                                         "foi enviada à SEFAZ."));
+        abortSilently();
+    }
     QString chave;
     QString prova;
     QString nome;
@@ -3136,6 +3169,24 @@ void TfProgresso_NFe_NFCe::inutilizar(int inicial, int final)
     bbCancelarNFe->setEnabled(false);
 }
 
+QStringList TfProgresso_NFe_NFCe::corpoDoEmail(const QString &titulo, const QString &chave) const
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    QStringList corpo;
+    if (!titulo.isEmpty())
+        corpo << titulo;
+    corpo << QStringLiteral("Segue arquivo XML gerado pela Empresa : ") + r->Emit_Fantsia
+          << QStringLiteral("Razão Social : ") + r->Emit_Razao
+          << QStringLiteral("Chave de Acesso : ") + chave;
+    // The company's own text closes the message, line by line as it was typed.
+    if (!r->Email_Texto.trimmed().isEmpty()) {
+        QString texto = r->Email_Texto;
+        texto.remove(QLatin1Char('\r'));
+        corpo << texto.split(QLatin1Char('\n'));
+    }
+    return corpo;
+}
+
 void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento)
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
@@ -3154,13 +3205,11 @@ void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &a
         assunto = (cancelamento ? QStringLiteral("Cancelamento da NF-e ")
                                 : QStringLiteral("Carta de Correção da NF-e "))
             + sNumNF;
-    QStringList corpo = r->Email_Texto.split(QLatin1Char('\n'));
-    if (r->Email_Texto.trimmed().isEmpty())
-        corpo = {(cancelamento ? QStringLiteral("Segue em anexo o XML do cancelamento da NF-e ")
-                               : QStringLiteral("Segue em anexo o XML da carta de correção da NF-e "))
-                 + sNumNF + QLatin1Char('.')};
     // The event file and its PDF, written again from the stored files.
     const QString chave = chaveDoBox();
+    const QStringList corpo = corpoDoEmail(cancelamento ? QStringLiteral("Cancelamento de NF-e")
+                                                        : QStringLiteral("Carta de Correção de NF-e"),
+                                           chave);
     const QString pdf = imprimirEvento(chave, arquivoEvento, QFileInfo(arquivoEvento).path() + QLatin1Char('/'),
                                        false);
     QStringList anexos{arquivoEvento};

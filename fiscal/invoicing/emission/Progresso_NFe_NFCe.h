@@ -255,9 +255,15 @@ private:
     // validation step and ends the job. `repintar` lets the window repaint in between.
     void prepararNFe(bool repintar);
     bool verificarConexaoDaVista(bool cancelamento);
+    // The Internet probe of the workstation: the address of [Internet] TesteConexao in
+    // ConfigCaminhos.ini, or the authorities' national portal.
+    static bool internetDisponivel();
     void prepararVistaDeEvento();
     void inutilizar(int inicial, int final);
     void configurarEmail();
+    // The lines of a mail to the recipient: a heading when given (the event mails), the
+    // company, its name and the document's key, then the company's own text.
+    QStringList corpoDoEmail(const QString &titulo, const QString &chave) const;
     void gravarAutorizada(const QString &chave, NotaFiscal &nota);
     QString pastaAutorizada() const;
     QString chaveDoBox() const;
