@@ -221,9 +221,10 @@ void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numer
 // still the document's status: the sale keeps it and its reason, and nothing else.
 void gravarRecusa(TfNFCupom &tela, const Retorno &r)
 {
-    // Only a verdict on the document counts: denied or a rejection (200 and above); the
-    // service's own codes (107 running, 103 batch received...) say nothing of it.
-    if (!CstatDenegada(r.cStat) && r.cStat < 200)
+    // Only a verdict on the document counts: denied, cancelled (a query tells of a
+    // cancellation the sale missed) or a rejection (200 and above); the service's own codes
+    // (107 running, 103 batch received...) say nothing of it.
+    if (!CstatDenegada(r.cStat) && !CstatCancelada(r.cStat) && r.cStat < 200)
         return;
     editarVenda();
     gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);

@@ -184,7 +184,8 @@ bool TfNFCupom::CancelarNFe()
 
     bool aceito = false;
     if (VendaFiscal::CancelamentoAceito(cStat)) {
-        // The status and the removal of the money side stand or fall together.
+        // The authority's answer is the truth: the sale is cancelled whatever fails after the
+        // status is recorded. The status goes first, alone.
         const int id = idCupom();
         try {
             SqlTransaction tx(*DMServer->Conexao);
@@ -193,8 +194,21 @@ bool TfNFCupom::CancelarNFe()
             venda()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setValue(QStringLiteral("C"));
             venda()->post();
             if (venda()->applyUpdates(0) > 0)
-                abortSilently();
-            if (venda_) {
+                throw Error(QStringLiteral("A situação da venda não pôde ser gravada."));
+            tx.commit();
+            aceito = true;
+        } catch (const Error &e) {
+            venda()->cancelUpdates();
+            salesData().SelecionaCupomID(id);
+            Messages::error(QStringLiteral("Atenção...\rA SEFAZ cancelou a NF-e, mas o cancelamento não foi "
+                                           "gravado na venda: use \"Verificar NF-e\" para gravá-lo.\rErro :")
+                            + e.message());
+        }
+        // The money side goes with it, together; a failure there leaves the cancellation
+        // recorded and says what is left to undo.
+        if (aceito && venda_) {
+            try {
+                SqlTransaction tx(*DMServer->Conexao);
                 SqlConnection &cn = *DMServer->Conexao;
                 const int empresa = DMClient->idEmpresa_DM;
                 // The movements go with their links; the links first, as they point at them. A
@@ -217,7 +231,7 @@ bool TfNFCupom::CancelarNFe()
                 auto tem = [&](const char *sql) { return cn.exists(QString::fromLatin1(sql), {id, empresa}); };
                 auto exigir = [](bool ok) {
                     if (!ok)
-                        abortSilently();
+                        throw Error(QStringLiteral("Os lançamentos da venda não puderam ser removidos."));
                 };
                 if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
                     exigir(salesData().ExcluirRegCupomPagamentos(id, IDUsuario));
@@ -226,17 +240,13 @@ bool TfNFCupom::CancelarNFe()
                     exigir(salesData().ExcluirRegCupomAReceber(id, IDUsuario));
                 if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
                     exigir(salesData().ExcluirRegCupomCheques(id, IDUsuario));
+                tx.commit();
+            } catch (const Error &e) {
+                Messages::error(QStringLiteral("Atenção...\rA NF-e foi cancelada, mas os movimentos de caixa, "
+                                               "pagamentos, contas a receber e cheques da venda não foram "
+                                               "removidos.\rErro :")
+                                + e.message());
             }
-            tx.commit();
-            aceito = true;
-        } catch (const AbortError &) {
-            venda()->cancelUpdates();
-            salesData().SelecionaCupomID(id);
-        } catch (const Error &e) {
-            venda()->cancelUpdates();
-            salesData().SelecionaCupomID(id);
-            Messages::error(QStringLiteral("Atenção...\rO cancelamento não foi gravado na venda.\rErro :")
-                            + e.message());
         }
         if (aceito)
             invoicingData().SalvarArquivoBancoDados_XML_Validado(

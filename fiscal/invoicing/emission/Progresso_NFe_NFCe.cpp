@@ -70,6 +70,24 @@ namespace {
 
 const QString kJustContingencia = QStringLiteral("Site Receita fora do ar / sem internet.");
 
+// Whether the situation answer holds a cancellation the authority registered: an old-style
+// cancellation homologated, or a cancellation event (also by substitution) with its own code
+// of acceptance.
+bool cancelamentoRegistrado(const TNFeConsulta &consulta)
+{
+    if (CstatCancelada(consulta.retCancNFe.cStat))
+        return true;
+    for (const TRetEventoNFeCollectionItem &item : consulta.procEventoNFe) {
+        for (const TRetInfEventoCollectionItem &ret : item.RetEventoNFe.retEvento) {
+            const TRetInfEvento &info = ret.RetInfEvento;
+            if ((info.tpEvento == teCancelamento || info.tpEvento == teCancSubst)
+                && (info.cStat == 135 || info.cStat == 136 || info.cStat == 155))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The clear text of a secret of the issuer settings, opened where it is used. One that cannot
 // be opened is told (with the setting to type again) and the job stops: nothing goes to the
 // authority or the mail server without it; `processoOk`, when given, is made false.
@@ -596,9 +614,10 @@ void TfProgresso_NFe_NFCe::FormActivate()
             if (!Messages::confirm(QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r"
                                                   "Deseja o DANFE em Contigência ?")))
                 abortSilently();
-            NFe_Finalidade = obContingencia;
-            // An NFC-e in contingency is issued off-line: signed and printed now, sent later.
-            // An NF-e goes to the contingency service that serves the state, at once.
+            // The document keeps its purpose (a complement stays a complement, a return a
+            // return, with its reference): only the way it is sent changes. An NFC-e in
+            // contingency is issued off-line: signed and printed now, sent later. An NF-e goes
+            // to the contingency service that serves the state, at once.
             if (Tipo_Geracao_NF == obNFCe) {
                 NFe_TipoEmissao = obteOffLine;
             } else {
@@ -2340,10 +2359,16 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
     consulta.Executar();
     MemoInfo->setPlainText(consulta.RetWS());
     WS_cStat = consulta.cStat;
-    DescricaoRetornoSEFAZ(WS_cStat);
     sRespostaSEFAZ = QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo;
+    // A cancellation the authority registered makes the document cancelled, whatever code the
+    // answer opens with: the caller is told so (101), with the cancellation's protocol.
+    if (!CstatCancelada(WS_cStat) && cancelamentoRegistrado(consulta)) {
+        WS_cStat = 101;
+        sRespostaSEFAZ = QStringLiteral("101 - Cancelamento de NF-e homologado");
+    }
+    DescricaoRetornoSEFAZ(WS_cStat);
     sWS_Protocolo = consulta.Protocolo;
-    bProcesso_Geracao_OK = consulta.cStat == 100 || consulta.cStat == 150;
+    bProcesso_Geracao_OK = WS_cStat == 100 || WS_cStat == 150;
     // 217: the authority has no document of this key; no sending of it is awaited any more.
     if (consulta.cStat == 217) {
         QDirIterator it(pastaEnviadas(), {chave + QStringLiteral("-*-nfe.xml")}, QDir::Files);

@@ -21,6 +21,8 @@
 #include "products/registry/TaxData.h"
 #include "fiscal/invoicing/VendaFiscal.h"
 #include "data/ClientSession.h"
+#include "data/ServerConnections.h"
+#include "platform/data/SqlConnection.h"
 #include "data/ReferenceLookups.h"
 #include "core/PartyLookups.h"
 
@@ -450,13 +452,14 @@ void arquivar(const Retorno &r, const QString &tipo, int idDocumento)
 // An answer that did not authorise the document is still its verdict when the authority gave
 // one. A denied document has spent its number: the nota keeps its key, the answer with the
 // denial protocol and, in the fiscal archive, the document with that protocol. A rejected one
-// keeps its answer and reason alone. The service's own codes (103 batch received, 107
-// running...) say nothing of the document. True when the number was spent.
+// keeps its answer and reason alone, and so does a cancelled one (a query tells of a
+// cancellation the nota missed). The service's own codes (103 batch received, 107 running...)
+// say nothing of the document. True when the number was spent.
 bool gravarRecusa(TfNotaFiscal &tela, const Retorno &r, Origem origem, const QString &tipoArquivo,
                   int idArquivo)
 {
     const bool denegada = CstatDenegada(r.cStat);
-    if (!denegada && r.cStat < 200)
+    if (!denegada && !CstatCancelada(r.cStat) && r.cStat < 200)
         return false;
     if (denegada && !r.chave.trimmed().isEmpty()) {
         gravarDocumento(r, origem, false);
@@ -506,6 +509,16 @@ void TfNotaFiscal::ReferenciarDocumento(TfProgresso_NFe_NFCe &j)
     j.RefUF = deLinha(ref, "UF");
     j.RefAAMM = deLinha(ref, "MESANO");
     j.RefCNPJ = deLinha(ref, "CNPJ");
+    // A nota the company sent out was issued by the company: the list shows its customer, but
+    // the issuer referred to is the company itself, in its own state.
+    const QVariant operacao = serverConnections().Conexao->value(
+        QStringLiteral("select TIPO_OPERACAO from NOTAFISCAL where ID = :pa0"),
+        {ref->fieldByName(QStringLiteral("ID_NOTA_REF"))->asInteger()});
+    if (operacao.toString().trimmed() == QLatin1String("S")) {
+        TConfiguracao_NFe_NFCe *emissor = TConfiguracao_NFe_NFCe::GetInstance();
+        j.RefUF = emissor->Emit_UF();
+        j.RefCNPJ = emissor->Emit_CNPJ();
+    }
     j.Refmodelo = QStringLiteral("01");
     j.Refserie = deLinha(ref, "SERIE");
     j.RefnNF = deLinha(ref, "NUMERO");

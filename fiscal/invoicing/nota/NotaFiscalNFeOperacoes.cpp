@@ -467,23 +467,21 @@ void TfNotaFiscal::CancelarNFe()
     const QString xml = j->sNomeCaminhoArquivoXML;
     j.reset();
 
-    // 128 only says the batch of events was processed; the event's own code decides.
-    if (!(cStat == 135 || cStat == 136 || cStat == 155)) {
+    if (!VendaFiscal::CancelamentoAceito(cStat)) {
         if (cStat > 0)
             recusado(QStringLiteral("cancelada"), cStat, protocolo, resposta);
         AjustarTelaStatusNota();
         return;
     }
 
-    // The situation, the removal of an entry nota's money and cost rows and the archive row
-    // stand or fall together.
+    // The authority's answer is the truth: the nota is cancelled whatever fails after it is
+    // recorded. The situation and its audit row go first, alone.
     const int id = idNota();
     const QString numero = texto("NUMERO").trimmed();
     const QString serie = texto("SERIE").trimmed();
     const int fornecedor = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     const QDate emissao = nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
     try {
-        SqlTransaction arquivo(*DMServer->ConexaoDBNFe);
         SqlTransaction tx(*DMServer->Conexao);
         if (!nf()->isEditing())
             nf()->edit();
@@ -495,7 +493,22 @@ void TfNotaFiscal::CancelarNFe()
                                           .arg(vEntradaSaida)
                                           .arg(id)
                                           .arg(texto("NUMERO")));
-        if (entrada()) {
+        tx.commit();
+    } catch (const Error &e) {
+        nf()->cancelUpdates();
+        reexibirNota(id);
+        AjustarTelaStatusNota();
+        Messages::error(QStringLiteral("Atenção...\rA SEFAZ cancelou a NF-e, mas o cancelamento não foi "
+                                       "gravado na nota: use \"Verificar NF-e\" para gravá-lo.\rErro :")
+                        + e.message());
+        return;
+    }
+
+    // An entry nota's payments, payables and cost shares go with it, together; a failure
+    // there leaves the cancellation recorded and says what is left to undo.
+    if (entrada()) {
+        try {
+            SqlTransaction tx(*DMServer->Conexao);
             SqlConnection &cn = *DMServer->Conexao;
             auto exigir = [](bool ok) {
                 if (!ok)
@@ -509,26 +522,17 @@ void TfNotaFiscal::CancelarNFe()
                           {numero, serie, fornecedor, DMClient->idEmpresa_DM}))
                 exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
             exigir(stockData().RemoverRateioProduto(id));
+            tx.commit();
+        } catch (const Error &e) {
+            Messages::error(QStringLiteral("Atenção...\rA NF-e foi cancelada, mas os pagamentos, as contas a "
+                                           "pagar e o rateio de custo da nota não foram removidos.\rErro :")
+                            + e.message());
         }
-        if (!invoicingData().SalvarArquivoBancoDados_XML_Validado(
-                DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
-                entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml))
-            abortSilently(); // the archive told its own error
-        tx.commit();
-        arquivo.commit();
-    } catch (const AbortError &) {
-        nf()->cancelUpdates();
-        reexibirNota(id);
-        AjustarTelaStatusNota();
-        return;
-    } catch (const Error &e) {
-        nf()->cancelUpdates();
-        reexibirNota(id);
-        AjustarTelaStatusNota();
-        Messages::error(QStringLiteral("Atenção...\rO cancelamento não foi gravado na nota.\rErro :")
-                        + e.message());
-        return;
     }
+    // The archive's copy goes last: its failure is reported by itself and undoes nothing.
+    invoicingData().SalvarArquivoBancoDados_XML_Validado(
+        DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
+        entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml);
     AjustarTelaStatusNota();
 }
 

@@ -231,7 +231,9 @@ TEST_F(EmissionTest, WithoutServiceStatusTheUserChoosesContingencyOrStops)
         aceita ? messages->answerYes() : messages->answerNo();
         auto janela = janelaDaNota();
         executar(*janela);
-        EXPECT_EQ(janela->NFe_Finalidade == obContingencia, aceita);
+        // The contingency changes how the document is sent, never what it is.
+        EXPECT_EQ(janela->NFe_Finalidade, obNormal);
+        EXPECT_EQ(janela->NFe_TipoEmissao, aceita ? obteSVCAN : obteNormal);
         EXPECT_TRUE(messages->contains("Deseja o DANFE em Contigência ?"));
         messages->clear();
     }

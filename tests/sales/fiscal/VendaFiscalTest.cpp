@@ -802,6 +802,22 @@ TEST_F(VendaFiscalTest, CancellationNeedsTheUsersCashBookBeforeAnythingIsSent)
     EXPECT_EQ(senhasPedidas, 0);
 }
 
+// A sale the program still shows authorised whose NF-e the authority has cancelled (the
+// cancellation was not recorded here): asked about, it becomes cancelled, with the
+// cancellation's protocol.
+TEST_F(VendaFiscalTest, AQueryRecordsTheCancellationTheSaleMissed)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = '00000001', NFE_SITUACAO = 'A', CHAVE_ACESSO = :pa1, "
+                 "DIGITO_CHAVE_ACESSO = :pa2 where IDCUPOM = :pa0",
+                 {kVenda, chave(1).left(43), chave(1).right(1)});
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-101.xml"), chave(1)));
+    auto form = abrir();
+    clicar(*form, form->btnLoteProc);
+    ASSERT_EQ(abertas, 1);
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "C") << memo.toStdString();
+    EXPECT_TRUE(daVenda("RESPOSTA_SEFAZ").endsWith("|Protocolo: 135190000000301")) << daVenda("RESPOSTA_SEFAZ").toStdString();
+}
+
 TEST_F(VendaFiscalTest, VoidingTakesOnly102)
 {
     db().execute("update CUPOMFISCAL set NUMERO = '00000058' where IDCUPOM = :pa0", {kVenda});
