@@ -398,12 +398,12 @@ void preencherJanelaTuca(TfNotaFiscal &tela, TfProgresso_NFe_NFCe &j, Acao acao)
 
     if (forma == QLatin1String("A Prazo"))
         preencherParcelas(tela, j);
-    if (acao == Acao::Emissao)
+    // The contingency sends the same document as the emission: its import declarations, and
+    // its payments (a document without them is refused by the layout's schema).
+    if (acao != Acao::Consulta) {
         preencherDeclaracoes(j, idNota);
-    // The contingency sends the same document as the emission: a document without its
-    // payments is refused by the layout's schema.
-    if (acao != Acao::Consulta)
         preencherPagamentos(j, idNota);
+    }
     if (consulta) {
         j.sChaveAcessoNFe = texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
         TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(inteiro("TIPO_NOTA"));

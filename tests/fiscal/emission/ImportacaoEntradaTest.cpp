@@ -372,3 +372,44 @@ TEST_F(ImportacaoEntrada, AnImportEntryCarriesTheTaxesTheLawComputesAndTheDeclar
               QString());
     EXPECT_TRUE(sefaz.documentFindings().isEmpty()) << sefaz.documentFindings().join('\n').toStdString();
 }
+
+// The contingency sends the same document as the emission: an import sent to São Paulo's
+// contingency service carries its declaration too.
+TEST_F(ImportacaoEntrada, TheContingencySendsTheImportWithItsDeclaration)
+{
+    db().execute("update NOTAFISCAL set ID_CFOP = '3.102', STATUS_NOTA = 'V', VALOR_TOTAL_PRODUTOS = 600, "
+                 "VALOR_TOTAL_NOTA = 752.40, BASE_CALC_ICMS = 1221, VALOR_ICMS = 219.78 where ID = :pa0",
+                 {kImportacao});
+    // The first addition of the test above, as the item save stores it.
+    db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, VALOR_UNITARIO, "
+                 "VALOR_DESCONTO, VALOR_TOTAL, CST, CST_IPI, NCM, TAXA_ICMS, BASE_ICMS, VALOR_ICMS, TAXA_IPI, "
+                 "VALOR_IPI, BASE_IMPOSTO_IMPORT, VALOR_IMPOSTO_IMPORT, VALOR_ADUANEIRAS, "
+                 "VALOR_IOF_IMPOSTO_IMPORT, TAXA_PIS, VALOR_PIS, TAXA_COFINS, VALOR_COFINS) values (1, :pa0, :pa1, "
+                 "'3.102', 1, 600, 0, 600, '000', '00', '61091000', 18, 1221, 219.78, 10, 68.40, 600, 84, 178.32, "
+                 "0, 2.10, 12.60, 9.65, 57.90)",
+                 {kImportacao, m_product});
+    db().execute("insert into NOTAFISCAL_ITEM_DI (ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, ID_PRODUTO, NUM_DI, "
+                 "DATA_REGISTRO, COD_EXPORTADOR, UF_DESEMBARACO, LOCAL_DESEMBARACO, DATA_DESEMBARACO, VIA_TRANSP, "
+                 "VALOR_AFRMM, INTERMEDIO) values (1, :pa0, :pa1, '19/1234567-8', '2019-08-05', 'SZP-001', 'SP', "
+                 "'PORTO DE SANTOS', '2019-08-08', 1, 25, 1)",
+                 {kImportacao, m_product});
+    db().execute("insert into NF_ITEM_DI_ADICAO (ID_DI, NUM_ADICAO, SEQ_ADICAO, COD_FABRICANTE) "
+                 "select ID, 1, 1, 'FAB-77' from NOTAFISCAL_ITEM_DI");
+    const QString k = chaveDaNota(55, 1, 6);
+    sefaz.queue(QStringLiteral("SVC-AN/NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("SVC-AN/NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
+    sefaz.queueBody(QStringLiteral("SVC-AN/NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+
+    auto form = tela();
+    UserInput::pressOnScreen(form.get(), Qt::Key_F4);
+    UserInput::clickTab(form->PaginaExtra, form->tbsInfoNFe);
+    UserInput::clickOnItsTab(form->btnEnviarNFeContingencia);
+    ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join("|").toStdString();
+    const auto pedidos = sefaz.received(QStringLiteral("SVC-AN/NfeAutorizacao"));
+    ASSERT_EQ(pedidos.size(), 1);
+    const QString enviado = QString::fromUtf8(pedidos.first().body);
+    EXPECT_TRUE(enviado.contains("<DI><nDI>19/1234567-8</nDI>")) << nfe_teste::entre(enviado, "<prod>", "</prod>").toStdString();
+    EXPECT_TRUE(enviado.contains("<cExportador>SZP-001</cExportador>"));
+    EXPECT_TRUE(enviado.contains("<vDespAdu>178.32</vDespAdu>"));
+}
