@@ -6,6 +6,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "support/MimeMessage.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include <QPushButton>
@@ -68,6 +69,7 @@ TEST_F(ProgressoServicos, WithoutInternetTheStatusJobSaysSoAndNeverCallsTheAutho
     executar(*janela);
     EXPECT_EQ(janela->paginas->currentWidget(), janela->tbsStatus);
     EXPECT_EQ(janela->lblStatus2->text(), "Sem conexão com a Internet.");
+    screenshotIfAsked(janela.get(), "Progresso_status_sem_internet");
     EXPECT_TRUE(messages->contains("Sem conexão com a Internt.\rNão é possível acessar o Web Service."));
     EXPECT_TRUE(janela->img_Status_WS_OK->isHidden());
     EXPECT_FALSE(janela->img_Status_WS_Nao->isHidden());
