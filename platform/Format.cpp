@@ -534,7 +534,10 @@ double parseDecimal(const QString &text, bool *ok)
             break;
         }
     }
-    if (t.contains(',')) {
+    const qsizetype comma = t.indexOf(',');
+    if (comma >= 0) {
+        if (t.indexOf('.', comma) >= 0)
+            good = false;
         t.remove('.');
         t.replace(',', '.');
     }
@@ -545,6 +548,70 @@ double parseDecimal(const QString &text, bool *ok)
     if (ok)
         *ok = good;
     return good ? v : 0.0;
+}
+
+TypedNumber readTypedNumber(const QString &text)
+{
+    TypedNumber out;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(' '));
+    QString sign;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        if (t.front() == QLatin1Char('-'))
+            sign = QStringLiteral("-");
+        t.remove(0, 1);
+    }
+    bool digits = false;
+    for (const QChar c : std::as_const(t)) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(','))
+            return out;
+    }
+    if (!digits)
+        return out;
+    // Digits in groups of three after a first group of one to three that is no lone zero:
+    // "1.234", "12.345.678".
+    static const QRegularExpression thousands(QStringLiteral("^[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    QString whole = t, decimals;
+    bool point = false;
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        whole = t.left(comma);
+        decimals = t.mid(comma + 1);
+        point = true;
+        if (decimals.contains(QLatin1Char(',')) || decimals.contains(QLatin1Char('.'))
+            || (whole.contains(QLatin1Char('.')) && !thousands.match(whole).hasMatch())) {
+            out.reading = TypedNumber::Ambiguous;
+            return out;
+        }
+        whole.remove(QLatin1Char('.'));
+    } else if (t.contains(QLatin1Char('.'))) {
+        if (thousands.match(t).hasMatch()) {
+            whole = t;
+            whole.remove(QLatin1Char('.'));
+        } else if (t.count(QLatin1Char('.')) == 1) {
+            const qsizetype dot = t.indexOf(QLatin1Char('.'));
+            whole = t.left(dot);
+            decimals = t.mid(dot + 1);
+            point = true;
+        } else {
+            out.reading = TypedNumber::Ambiguous;
+            return out;
+        }
+    }
+    out.plain = sign + whole + (point ? QStringLiteral(".") + decimals : QString());
+    bool ok = false;
+    const QString number = (whole.isEmpty() ? QStringLiteral("0") : whole)
+                           + (decimals.isEmpty() ? QString() : QStringLiteral(".") + decimals);
+    const double v = number.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        out.plain.clear();
+        return out;
+    }
+    out.reading = TypedNumber::Number;
+    out.value = sign.isEmpty() ? v : -v;
+    return out;
 }
 
 bool fitsDecimal(double value, int precision, int scale)

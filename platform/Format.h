@@ -22,7 +22,22 @@ QString formatDate(const QString &pattern, const QDate &value);
 // "1.234,56", "1234,56" and "1234.56" all read as 1234.56. A text with one "." and no ","
 // reads the "." as the decimal point. False in *ok when the text is not a number: only an
 // optional sign, digits and the separators are read ("NaN", "inf" and "1e5" are refused).
+// A "," followed by a "." ("1,234.56") reads no number: no file or screen of ours writes it.
 double parseDecimal(const QString &text, bool *ok = nullptr);
+// A number as a person in Brazil types it: "." between thousands and "," before the decimals
+// ("1.234" is 1234; "1.234,5", "1234,5" and ",5" have decimals). A lone "." that cannot stand
+// between thousands ("12.5", "1234.56", "0.500") is the decimal point a keypad types. What
+// reads two ways ("1,234.56", "1.23,4", "12.34.56", "1,2,3") is Ambiguous and is never guessed.
+struct TypedNumber
+{
+    enum Reading { Number, NotANumber, Ambiguous };
+    Reading reading = NotANumber;
+    double value = 0;
+    // The number as the database writes it as text, as far as it was typed: the sign, the
+    // digits and "." before the decimals ("1.234,50" -> "1234.50", ",5" -> ".5").
+    QString plain;
+};
+TypedNumber readTypedNumber(const QString &text);
 // Whether a value, rounded to `scale` places, fits a decimal(precision, scale) column (at most
 // precision - scale whole digits); a non-finite value never does. Precision 0: any finite value.
 bool fitsDecimal(double value, int precision, int scale);

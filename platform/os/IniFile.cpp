@@ -102,9 +102,7 @@ int IniFile::Block::findKey(const QString &key) const
     if (indexed)
         return keyIndex.value(Name{key}, -1);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QStringView k = lines[i].key();
-        if (k.size() == key.size() && !k.isEmpty()
-            && k.compare(key, Qt::CaseInsensitive) == 0)
+        if (lines[i].isKey() && Name::same(lines[i].key(), key))
             return int(i);
     }
     return -1;

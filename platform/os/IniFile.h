@@ -60,24 +60,32 @@ private:
     void parse(const QString &text);
 
     // A section or key name as an index key: it compares and hashes without regard to case,
-    // so a look-up never builds a lower-case copy of the name it is given.
+    // so a look-up never builds a lower-case copy of the name it is given. Both fold whole
+    // characters (a letter outside the first 65,536 is two UTF-16 units), so a name is found
+    // alike in a section scanned and in one looked up through its index.
     struct Name
     {
         QString text;
-        friend bool operator==(const Name &a, const Name &b)
+        static bool same(QStringView a, QStringView b)
         {
-            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+            return a.compare(b, Qt::CaseInsensitive) == 0;
         }
-        // Case-folded, as the comparison is: two spellings of one name hash alike.
+        friend bool operator==(const Name &a, const Name &b) { return same(a.text, b.text); }
+        // Folded character by character as the comparison folds them: two spellings of one
+        // name hash alike.
         friend size_t qHash(const Name &n, size_t seed = 0) noexcept
         {
             size_t h = seed ^ size_t(n.text.size());
-            for (const QChar c : n.text) {
-                char16_t u = c.unicode();
-                if (u < 0x80)
-                    u = (u >= 'A' && u <= 'Z') ? char16_t(u | 0x20) : u;
-                else
-                    u = c.toCaseFolded().unicode();
+            const qsizetype size = n.text.size();
+            for (qsizetype i = 0; i < size; ++i) {
+                char32_t u = n.text[i].unicode();
+                if (u < 0x80) {
+                    u = (u >= 'A' && u <= 'Z') ? (u | 0x20) : u;
+                } else {
+                    if (QChar::isHighSurrogate(u) && i + 1 < size && n.text[i + 1].isLowSurrogate())
+                        u = QChar::surrogateToUcs4(char16_t(u), n.text[++i].unicode());
+                    u = QChar::toCaseFolded(u);
+                }
                 h = (h ^ u) * 0x100000001b3ULL;
             }
             return h;

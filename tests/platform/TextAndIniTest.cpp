@@ -170,6 +170,68 @@ TEST(Format, RoundingAsANumberAgreesWithTheRoundedText)
     }
 }
 
+// A number as typed in Brazil: "." between thousands, "," before the decimals, a lone point
+// that cannot stand between thousands is the decimal point; what reads two ways is never guessed.
+TEST(Format, TypedNumbersReadAsABrazilianWritesThem)
+{
+    using R = Format::TypedNumber;
+    const struct
+    {
+        const char *texto;
+        R::Reading leitura;
+        double valor;
+        const char *simples;
+    } casos[] = {
+        {"1.234", R::Number, 1234, "1234"},
+        {"12.345.678", R::Number, 12345678, "12345678"},
+        {"1.234,56", R::Number, 1234.56, "1234.56"},
+        {" -1.234,5 ", R::Number, -1234.5, "-1234.5"},
+        {"1234,50", R::Number, 1234.5, "1234.50"},
+        {",5", R::Number, 0.5, ".5"},
+        {"12.5", R::Number, 12.5, "12.5"},
+        {"1234.567", R::Number, 1234.567, "1234.567"},
+        {"0.500", R::Number, 0.5, "0.500"},
+        {"98", R::Number, 98, "98"},
+        {"1,234.56", R::Ambiguous, 0, ""},
+        {"1.23,4", R::Ambiguous, 0, ""},
+        {"12.34.56", R::Ambiguous, 0, ""},
+        {"1.234.5", R::Ambiguous, 0, ""},
+        {"1,2,3", R::Ambiguous, 0, ""},
+        {"12a", R::NotANumber, 0, ""},
+        {"1e5", R::NotANumber, 0, ""},
+        {",", R::NotANumber, 0, ""},
+        {"", R::NotANumber, 0, ""},
+    };
+    for (const auto &c : casos) {
+        const R lido = Format::readTypedNumber(QString::fromLatin1(c.texto));
+        EXPECT_EQ(lido.reading, c.leitura) << c.texto;
+        EXPECT_DOUBLE_EQ(lido.value, c.valor) << c.texto;
+        EXPECT_EQ(lido.plain, QString::fromLatin1(c.simples)) << c.texto;
+    }
+}
+
+// Letters beyond the first 65,536 characters (two UTF-16 units each) are found under another
+// case in a long section, looked up through its index, as in a short one, scanned; and so are
+// sections named with them.
+TEST(IniFile, KeysAndSectionsOfEveryAlphabetAreFoundInAnyCase)
+{
+    // Deseret, Adlam and Osage capital and small letters, with a Greek and a Latin one.
+    const char32_t maiusculas[] = {0x10400, 0x1E900, 0x104B0, 0x03A3, 'K'};
+    const char32_t minusculas[] = {0x10428, 0x1E922, 0x104D8, 0x03C3, 'k'};
+    const QString chave = QString::fromUcs4(maiusculas, 5);
+    const QString outra = QString::fromUcs4(minusculas, 5);
+    for (const int linhas : {3, 48, 49, 120}) {
+        QString texto = QStringLiteral("[") + chave + QStringLiteral("]\r\n");
+        for (int i = 0; i < linhas - 1; ++i)
+            texto += QStringLiteral("Chave%1=%1\r\n").arg(i);
+        texto += chave + QStringLiteral("=achou\r\n");
+        const IniFile ini = IniFile::fromText(texto);
+        EXPECT_EQ(ini.readString(outra, outra), "achou") << linhas;
+        EXPECT_EQ(ini.readString(chave, chave), "achou") << linhas;
+        EXPECT_TRUE(ini.sectionExists(outra)) << linhas;
+    }
+}
+
 // A long section keeps an index of its keys and a short one is scanned: both find, replace
 // and delete keys alike, whatever their case and the spaces around "=".
 TEST(IniFile, ALongSectionFindsItsKeysAsAShortOneDoes)
@@ -224,7 +286,7 @@ TEST(Format, DatesAndParsing)
 TEST(Format, DecimalTextsThatAreNoAmounts)
 {
     for (const char *texto : {"NaN", "nan", "inf", "-inf", "Infinity", "1e308", "1E5", "0x10",
-                              "1,5e2", "", "-", ".", "12-3"}) {
+                              "1,5e2", "", "-", ".", "12-3", "1,234.56"}) {
         bool ok = true;
         EXPECT_DOUBLE_EQ(Format::parseDecimal(QString::fromLatin1(texto), &ok), 0) << texto;
         EXPECT_FALSE(ok) << texto;
