@@ -190,12 +190,8 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     cbxCampos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboxTipoConsulta = new QComboBox(pagConsulta);
     cboxTipoConsulta->setObjectName(QStringLiteral("cboxTipoConsulta"));
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("maior"),
-                                QStringLiteral("maior ou igual"), QStringLiteral("menor"),
-                                QStringLiteral("menor ou igual"),
-                                QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(5);
+    cboxTipoConsulta->addItems(SearchCondition::typeNames());
+    cboxTipoConsulta->setCurrentIndex(int(SearchCondition::Type::Contains));
     edtPesquisa = new QLineEdit(pagConsulta);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
     setUpperCaseInput(edtPesquisa);

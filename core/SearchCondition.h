@@ -1,33 +1,45 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // The condition of a registry's search, built in one place from the search type the user chose,
-// the kind of the field searched and the typed text:
+// the kind of the field searched and the typed text T (upper-cased):
 //
-//   type            text field            number field          date field (that day)
-//   igual           UPPER(C) = 'T'        C = n                 the day itself
-//   maior           UPPER(C) > 'T'        C > n                 after that day
-//   maior ou igual  UPPER(C) >= 'T'       C >= n                from that day on
-//   menor           UPPER(C) < 'T'        C < n                 before that day
-//   menor ou igual  UPPER(C) <= 'T'       C <= n                up to that day, inclusive
-//   que contenha    UPPER(C) LIKE '%T%'   the number as text    the date as dd/mm/aaaa
-//   que inicie com  UPPER(C) LIKE 'T%'    holds / starts with   holds / starts with T
+//   type            text field                  number field       date field (that day)
+//   igual           UPPER(C) = 'T' (C = 'T')    C = n              the day itself
+//   maior           UPPER(C) > 'T'              C > n              after that day
+//   maior ou igual  UPPER(C) >= 'T'             C >= n             from that day on
+//   menor           UPPER(C) < 'T'              C < n              before that day
+//   menor ou igual  UPPER(C) <= 'T'             C <= n             up to that day, inclusive
+//   que contenha    UPPER(C) LIKE '%T%'         the number as text the date as dd/mm/aaaa
+//   que inicie com  ... STARTING WITH 'T'       starts with        starts with T
 //
-// A number is typed as the screens show it ("1.234,5" or "1234.5"); a date as dd/mm/aaaa. The
-// typed text only ever reaches a condition as a quoted literal (QuotedStr) or as a number or a
-// date the program writes itself.
+// Each condition is written so that the database can answer it from an index of the column
+// where one can serve: an equality and a "que inicie com" on a text of digits (a barcode, a
+// code) compare the column itself, since case cannot matter there; any other text compares
+// UPPER(C), which a case-insensitive index (COMPUTED BY (UPPER(C))) serves; a number compares
+// the column; a day is a range of the column. "%", "_" and "\" typed are only text.
+//
+// A number is typed as a person in Brazil types it ("1.234,5"; a lone point that cannot stand
+// between thousands is the decimal point, as in "12.5"); a number that reads two ways is
+// refused. A date is typed as dd/mm/aaaa. A CPF or CNPJ (Kind::Document) is found typed with or
+// without its punctuation, stored either way. The typed text only ever reaches a condition as a
+// quoted literal (QuotedStr) or as a number or a date the program writes itself.
 namespace SearchCondition {
 
-enum class Kind { Text, Number, Date };
+enum class Kind { Text, Number, Date, Document };
 enum class Type { Equal, Greater, GreaterOrEqual, Less, LessOrEqual, Contains, StartsWith };
 
 // The search type an entry of the search-type combo names ("igual", "maior", "maior ou igual",
 // "menor", "menor ou igual", "que contenha a(s) palavra(s)", "que inicie com a(s) palavra(s)");
 // nothing for any other text.
 std::optional<Type> typeNamed(const QString &entry);
+
+// The seven entries of the search-type combo, in the registries' order.
+const QStringList &typeNames();
 
 // The condition on the column (an expression of the screen's query) for the typed text, without
 // a leading " and ". Throws Error with the message to show when the text is no number or no
@@ -36,7 +48,8 @@ std::optional<Type> typeNamed(const QString &entry);
 QString sql(const QString &column, Kind kind, Type type, const QString &typed,
             const QString &label = QString());
 
-// The same as a client dataset filter on a field of the dataset's rows.
+// The same as a client dataset filter on a field of the dataset's rows. A document field is
+// filtered as a text field.
 QString filter(const QString &field, Kind kind, Type type, const QString &typed,
                const QString &label = QString());
 

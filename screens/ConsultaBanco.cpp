@@ -1,5 +1,6 @@
 #include "screens/ConsultaBanco.h"
 
+#include "core/SearchCondition.h"
 #include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -30,7 +31,8 @@ TfConsultaBanco::TfConsultaBanco(QWidget *owner) : TfFormBaseConsulta(owner)
 QString TfConsultaBanco::FiltroPesquisa(int campo, const QString &texto)
 {
     if (campo == 0)
-        return QStringLiteral("NOME LIKE ") + QuotedStr(QLatin1Char('%') + texto.toUpper() + QLatin1Char('%'));
+        return SearchCondition::filter(QStringLiteral("NOME"), SearchCondition::Kind::Text,
+                                       SearchCondition::Type::Contains, texto);
     // The code goes into the filter as a number: only digits may.
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
     const QString codigo = texto.trimmed();

@@ -5,6 +5,7 @@
 #include "core/FormSession.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
+#include "core/SearchCondition.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient2.h"
@@ -574,9 +575,8 @@ void AbaContasReceber::sbFiltrarLoteClick()
     ClientDataSet *ds = receber();
     if (!ds->active())
         return;
-    QString filtro = edtFiltroLote->text().toUpper();
-    filtro.replace(QLatin1Char('\''), QStringLiteral("''"));
-    ds->setFilter(QStringLiteral("NUM_DOCUMENTO LIKE '%") + filtro + QStringLiteral("%'"));
+    ds->setFilter(SearchCondition::filter(QStringLiteral("NUM_DOCUMENTO"), SearchCondition::Kind::Text,
+                                          SearchCondition::Type::Contains, edtFiltroLote->text()));
     ds->setFiltered(true);
     CalcularRegistrosTelaLancamentosAReceber();
     Messages::information(QStringLiteral("Filtro efetuado com sucesso."));

@@ -200,6 +200,14 @@ private:
             NodePtr n = make(Node::Like);
             n->negate = negate;
             n->kids = {left, operand()};
+            // ESCAPE 'c': the character that makes the next % or _ stand for itself.
+            if (keyword("escape")) {
+                ++m_pos;
+                if (peek().type != Token::String || peek().text.size() != 1)
+                    fail(QStringLiteral("ESCAPE pede um único caractere entre aspas"));
+                n->op = peek().text;
+                ++m_pos;
+            }
             return n;
         }
         if (keyword("in")) {
@@ -475,8 +483,13 @@ bool evalBool(const Node &n, const FilterExpression::ValueOf &valueOf, bool ci)
         if (isNull(a) || isNull(p))
             return false;
         QString rx;
-        for (const QChar c : p.toString()) {
-            if (c == '%')
+        const QString pattern = p.toString();
+        const QChar escape = n.op.isEmpty() ? QChar() : n.op.front();
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            QChar c = pattern[i];
+            if (!escape.isNull() && c == escape && i + 1 < pattern.size())
+                rx += QRegularExpression::escape(QString(pattern[++i]));
+            else if (c == '%')
                 rx += QStringLiteral(".*");
             else if (c == '_')
                 rx += '.';

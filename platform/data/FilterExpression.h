@@ -8,7 +8,8 @@
 
 // The filter language of client datasets, parsed into a tree and evaluated against a row:
 //   comparisons  =  <>  !=  <  <=  >  >=      (NOME) = 'JOAO'    ID >= 10
-//   LIKE with % and _                          Upper(NOME) LIKE '%SILVA%'
+//   LIKE with % and _, and ESCAPE              Upper(NOME) LIKE '%SILVA%'
+//                                              NOME LIKE '%10\%%' ESCAPE '\'
 //   IS [NOT] NULL, IN (...)                    DATA IS NULL       UF IN ('SP', 'RJ')
 //   functions Upper, Lower, Trim, TrimLeft, TrimRight, Substring(s, start, len)
 //   AND, OR, NOT and parentheses; field names bare or in [brackets]; texts in single quotes.

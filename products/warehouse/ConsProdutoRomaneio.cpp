@@ -18,6 +18,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "data/ClientSession.h"
 #include "core/PartyLookups.h"
+#include "core/SearchCondition.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -184,8 +185,9 @@ void TfrmConsProdutoRomaneio::bbLocalizarClick()
                        .arg(clientSession().idEmpresa_DM);
     const QString fornecedor = edtNomeFornecedor->currentText().trimmed();
     if (!fornecedor.isEmpty())
-        cond += QStringLiteral(" and F.NOMEFANTASIA like ") +
-                QuotedStr(QLatin1Char('%') + fornecedor.toUpper() + QLatin1Char('%'));
+        cond += QStringLiteral(" and ")
+                + SearchCondition::sql(QStringLiteral("F.NOMEFANTASIA"), SearchCondition::Kind::Text,
+                                       SearchCondition::Type::Contains, fornecedor);
     const QString setor = edtCodigoSetor->text().trimmed();
     if (setor != QLatin1String("*") && !setor.isEmpty()) {
         // The sector goes in as a number only.

@@ -6,6 +6,8 @@
 #include "platform/data/SqlConnection.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,4 +152,102 @@ TEST_F(SearchConditionTest, TypedTextIsAValueAndWrongNumbersAndDatesAreRefused)
     EXPECT_EQ(erro(Kind::Number, "1; drop table T_BUSCA"),
               "Atenção... \"1; drop table T_BUSCA\" não é um número: informe o valor a pesquisar "
               "em \"Código\" só com algarismos, vírgula e ponto.");
+}
+
+// What a person types means what it says: "%", "_" and "\" are only characters; a number is read
+// as it is written in Brazil, and one that reads two ways is refused; a CPF or CNPJ is found
+// typed with or without its punctuation, whichever way it was stored.
+TEST_F(SearchConditionTest, TypedTextNumbersAndDocumentsMeanWhatTheySay)
+{
+    db().execute("create table T_MAIS (ID integer, NOME varchar(30), PRECO numeric(15,2), "
+                 "CPF varchar(18))");
+    const QString insere = "insert into T_MAIS values (:pa0, :pa1, :pa2, :pa3)";
+    db().execute(insere, {1, "DESCONTO 10% A VISTA", 1234.0, "529.982.247-25"});
+    db().execute(insere, {2, "DESCONTO 100 A VISTA", 1.234, "11144477735"});
+    db().execute(insere, {3, "COD_A", 12.5, "11.222.333/0001-81"});
+    db().execute(insere, {4, "CODXA", 1234.56, "12345678909"});
+    db().execute(insere, {5, "PASTA C:\\X", 0.5, QVariant()});
+    struct Busca
+    {
+        const char *campo;
+        Kind kind;
+        Type type;
+        const char *typed;
+        QList<int> found;
+    };
+    const Busca buscas[] = {
+        {"NOME", Kind::Text, Type::Contains, "10%", {1}},
+        {"NOME", Kind::Text, Type::Contains, "%", {1}},
+        {"NOME", Kind::Text, Type::StartsWith, "cod_", {3}},
+        {"NOME", Kind::Text, Type::Contains, "_", {3}},
+        {"NOME", Kind::Text, Type::Contains, "c:\\", {5}},
+        {"NOME", Kind::Text, Type::Equal, "cod_a", {3}},
+        // Thousands with ".", decimals with ","; a lone point that cannot stand between
+        // thousands is the decimal point.
+        {"PRECO", Kind::Number, Type::Equal, "1.234", {1}},
+        {"PRECO", Kind::Number, Type::Equal, "1.234,56", {4}},
+        {"PRECO", Kind::Number, Type::Equal, "1234,56", {4}},
+        {"PRECO", Kind::Number, Type::Equal, "12.5", {3}},
+        {"PRECO", Kind::Number, Type::Equal, ",5", {5}},
+        {"PRECO", Kind::Number, Type::Greater, "1.000", {1, 4}},
+        {"PRECO", Kind::Number, Type::StartsWith, "1.234", {1, 4}},
+        {"PRECO", Kind::Number, Type::Contains, "4,5", {4}},
+        // A document typed bare or with its punctuation, stored either way.
+        {"CPF", Kind::Document, Type::Equal, "52998224725", {1}},
+        {"CPF", Kind::Document, Type::Equal, "111.444.777-35", {2}},
+        {"CPF", Kind::Document, Type::Equal, "11222333000181", {3}},
+        {"CPF", Kind::Document, Type::StartsWith, "529982", {1}},
+        {"CPF", Kind::Document, Type::StartsWith, "11.222", {3}},
+        {"CPF", Kind::Document, Type::StartsWith, "111444", {2}},
+        {"CPF", Kind::Document, Type::Contains, "2247", {1}},
+        {"CPF", Kind::Document, Type::Contains, "333/0001", {3}},
+    };
+    for (const Busca &b : buscas) {
+        const QString sql = SearchCondition::sql(QString::fromLatin1(b.campo), b.kind, b.type,
+                                                 QString::fromUtf8(b.typed), "Campo");
+        QList<int> ids;
+        QSqlQuery q = db().query("select ID from T_MAIS where " + sql + " order by ID");
+        while (q.next())
+            ids << q.value(0).toInt();
+        EXPECT_EQ(ids, b.found) << b.typed << ": " << sql.toStdString();
+    }
+
+    // The client dataset's filter reads the typed text alike.
+    ClientDataSet ds(QStringLiteral("cdsMais"));
+    ds.declareFields("ID integer; NOME string(30); PRECO decimal(15,2)");
+    ds.createDataSet();
+    for (QSqlQuery q = db().query("select ID, NOME, PRECO from T_MAIS"); q.next();) {
+        ds.append();
+        for (int i = 0; i < 3; ++i)
+            ds.field(i)->setValue(q.value(i));
+        ds.post();
+    }
+    for (const Busca &b : buscas) {
+        if (b.kind == Kind::Document)
+            continue;
+        ds.setFilter(SearchCondition::filter(QString::fromLatin1(b.campo), b.kind, b.type,
+                                             QString::fromUtf8(b.typed)));
+        ds.setFiltered(true);
+        QList<int> ids;
+        for (ds.first(); !ds.eof(); ds.next())
+            ids << ds.fieldByName("ID")->asInteger();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, b.found) << "filter " << b.typed;
+        ds.setFiltered(false);
+    }
+
+    // Numbers that read two ways are refused, saying how to type them.
+    for (const char *ambiguo : {"1,234.56", "1.23,4", "12.34.56", "1,2,3"}) {
+        try {
+            SearchCondition::sql("PRECO", Kind::Number, Type::Equal, QString::fromLatin1(ambiguo),
+                                 "Preço de Venda");
+            ADD_FAILURE() << ambiguo;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Atenção... \"%1\" pode ser lido de mais de um "
+                                                  "jeito: informe o valor a pesquisar em \"Preço de "
+                                                  "Venda\" com o ponto só entre os milhares e a "
+                                                  "vírgula antes dos decimais, como em 1.234,56.")
+                                      .arg(QString::fromLatin1(ambiguo)));
+        }
+    }
 }

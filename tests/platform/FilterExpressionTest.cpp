@@ -43,6 +43,10 @@ TEST(FilterExpression, TheSearchBarFormsSelectRows)
         {"UF IN ('RJ', 'SP')", true},
         {"[NOME] like 'J_S%'", true},
         {"NOME = 'O''BRIEN'", false},
+        // After the escape character a wildcard is only itself.
+        {"NOME like 'J_S%' escape '!'", true},
+        {"NOME like 'J!_S%' escape '!'", false},
+        {"NOME like '%DA!%%' escape '!'", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(eval(c.filter, row), c.expected) << c.filter;
@@ -52,7 +56,8 @@ TEST(FilterExpression, TheSearchBarFormsSelectRows)
 TEST(FilterExpression, TextIsParsedNeverRun)
 {
     const char *bad[] = {"ID = ", "(ID = 1", "ID == 1 ;", "NOME = 'x", "system('rm')",
-                         "ID = 1 drop table", "NOME LIKE"};
+                         "ID = 1 drop table", "NOME LIKE", "NOME LIKE 'A' ESCAPE",
+                         "NOME LIKE 'A' ESCAPE '!!'"};
     for (const char *b : bad)
         EXPECT_THROW(FilterExpression::parse(QString::fromUtf8(b)), DataSetError) << b;
     EXPECT_EQ(FilterExpression::parse("Upper(NOME) LIKE '%A%' and ID > 2").fieldNames(),

@@ -8,6 +8,7 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/GradeExportacaoOffice.h"
+#include "core/SearchCondition.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "finance/banking/bank/RelBanco.h"
 #include "finance/banking/bank/RelExtratoBancario.h"
@@ -778,13 +779,17 @@ bool TfCadBancoContas::ExecutaFiltroMovimento()
         filtro += QStringLiteral(" and TIPO = 'C' ");
     else if (cboxFiltroCredDeb->currentIndex() == 2)
         filtro += QStringLiteral(" and TIPO = 'D' ");
-    const QString descricao = edtPesquisaCheque->text().trimmed().toUpper();
+    const QString descricao = edtPesquisaCheque->text().trimmed();
     if (!descricao.isEmpty()) {
-        const QString problema = searchTextProblem(descricao);
-        if (!problema.isEmpty())
-            recusar(problema);
-        filtro += QStringLiteral(" and upper(DESCRICAO) like ")
-                  + QuotedStr(QLatin1Char('%') + descricao + QLatin1Char('%'));
+        try {
+            filtro += QStringLiteral(" and ")
+                      + SearchCondition::sql(QStringLiteral("DESCRICAO"), SearchCondition::Kind::Text,
+                                             SearchCondition::Type::Contains, descricao);
+        } catch (const AbortError &) {
+            throw;
+        } catch (const Error &e) {
+            recusar(e.message());
+        }
     }
     if (debito != 0)
         filtro += QStringLiteral(" and valor_debito = ") + Format::roundedText(debito, 2);

@@ -1,10 +1,12 @@
 #include "finance/banking/bank/ConsultaLanctoAConciliar.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/SearchCondition.h"
 #include "finance/banking/bank/DataConciliacao.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -268,15 +270,18 @@ void TfConsultaLanctoAConciliar::bbLocalizarClick()
         }
         condicao += QStringLiteral(" and NUM_CHEQUE = %1").arg(n);
     }
-    const QString descricao = edtDescricao->text().trimmed().toUpper();
+    const QString descricao = edtDescricao->text().trimmed();
     if (!descricao.isEmpty()) {
-        const QString problema = searchTextProblem(descricao);
-        if (!problema.isEmpty()) {
-            Messages::warning(problema);
+        try {
+            condicao += QStringLiteral(" and ")
+                        + SearchCondition::sql(QStringLiteral("DESCRICAO"), SearchCondition::Kind::Text,
+                                               SearchCondition::Type::Contains, descricao);
+        } catch (const AbortError &) {
+            throw;
+        } catch (const Error &e) {
+            Messages::warning(e.message());
             abortSilently();
         }
-        condicao += QStringLiteral(" and Upper(DESCRICAO) like ")
-                    + QuotedStr(QLatin1Char('%') + descricao + QLatin1Char('%'));
     }
     bankingData().SelecionaContaBancoExtratoPeriodo(dtIni->date(), dtFim->date(), condicao);
 }

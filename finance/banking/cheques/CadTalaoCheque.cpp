@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Usuario.h"
+#include "core/SearchCondition.h"
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequeInternoStatus.h"
 #include "finance/banking/cheques/ChequeIntertoCad.h"
@@ -392,13 +393,17 @@ void TfCadTalaoCheque::sbFiltraChequesClick()
         recusarTalao(
             QStringLiteral("Atenção...\nA data inicial deve ser menor ou igual a data final."));
     QString condicao;
-    const QString obs = edtObs->text().trimmed().toUpper();
+    const QString obs = edtObs->text().trimmed();
     if (!obs.isEmpty()) {
-        const QString problema = searchTextProblem(obs);
-        if (!problema.isEmpty())
-            recusarTalao(problema);
-        condicao += QStringLiteral(" and upper(obs) like ")
-                    + QuotedStr(QLatin1Char('%') + obs + QLatin1Char('%'));
+        try {
+            condicao += QStringLiteral(" and ")
+                        + SearchCondition::sql(QStringLiteral("obs"), SearchCondition::Kind::Text,
+                                               SearchCondition::Type::Contains, obs);
+        } catch (const AbortError &) {
+            throw;
+        } catch (const Error &e) {
+            recusarTalao(e.message());
+        }
     }
     // The amount is read as a number first: what was typed never reaches the query.
     if (!edtValor->text().trimmed().isEmpty() && edtValor->value() != 0)
