@@ -685,6 +685,8 @@ void Upgrade::runScript()
     closingLoginFailures();
     closingExactCustomerCredit();
     closingReturnExcessCredit();
+    closingProductSearchIndexes();
+    closingPartySearchIndexes();
     // Last: the rows the steps above wrote with their keys are all there.
     closingGeneratorsAboveSeededKeys();
 }

@@ -203,3 +203,18 @@ void closingExactCustomerCredit()
                              15, 2);
     Upgrade::Catalogue::reset();
 }
+
+void closingPartySearchIndexes()
+{
+    // The customer and supplier registries' searches reach a name typed in any case through an
+    // index of its upper case, and a CPF or CNPJ (stored with its punctuation or bare) through
+    // the column's own index.
+    run({"CREATE INDEX IDX_CLIENTE_NOME_UPPER ON CLIENTE COMPUTED BY (UPPER(NOME))",
+         "CREATE INDEX IDX_CLIENTE_RAZAO_UPPER ON CLIENTE COMPUTED BY (UPPER(RAZAO))",
+         "CREATE INDEX IDX_CLIENTE_CPF ON CLIENTE (CPF)",
+         "CREATE INDEX IDX_CLIENTE_CNPJ ON CLIENTE (CNPJ)",
+         "CREATE INDEX IDX_FORNECEDOR_NOMEFANT_UPPER ON FORNECEDOR COMPUTED BY (UPPER(NOMEFANTASIA))",
+         "CREATE INDEX IDX_FORNECEDOR_RAZAO_UPPER ON FORNECEDOR COMPUTED BY (UPPER(RAZAOSOCIAL))",
+         "CREATE INDEX IDX_FORNECEDOR_CPF ON FORNECEDOR (CPF)",
+         "CREATE INDEX IDX_FORNECEDOR_CNPJ ON FORNECEDOR (CNPJ)"});
+}

@@ -319,3 +319,16 @@ void closingProductSupplierIndex()
     // supplier links by product: without this index every link is read for each product.
     run("CREATE INDEX IDX_PRODUTO_FORNECEDOR_PRODUTO ON PRODUTO_FORNECEDOR (ID_PRODUTO)");
 }
+
+void closingProductSearchIndexes()
+{
+    // The registry's searches reach a product by what is typed, in any case: its barcode, its
+    // descriptions and its maker's reference through an index of their upper case (an equality
+    // or a start typed with letters compares the upper case); its price in the company by an
+    // index of the price, which also hands over a list ordered by price a packet at a time.
+    run({"CREATE INDEX IDX_PRODUTO_CODBAR_UPPER ON PRODUTO COMPUTED BY (UPPER(CODBAR))",
+         "CREATE INDEX IDX_PRODUTO_DESCRLONGA_UPPER ON PRODUTO COMPUTED BY (UPPER(DESCRICAOLONGA))",
+         "CREATE INDEX IDX_PRODUTO_DESCRECF_UPPER ON PRODUTO COMPUTED BY (UPPER(DESCRICAOECF))",
+         "CREATE INDEX IDX_PRODUTO_REFFABR_UPPER ON PRODUTO COMPUTED BY (UPPER(REFFABRICANTE))",
+         "CREATE INDEX IDX_PRODUTOESTOQUE_PRVENDA ON PRODUTOESTOQUE (PRVENDA)"});
+}

@@ -170,6 +170,10 @@ void closingNcmCodeIndex();
 
 // The supplier links of a product are found by the product.
 void closingProductSupplierIndex();
+// The registries' searches reach products, customers and suppliers through indexes: of the
+// upper case of what is typed with letters, of the documents, of the product's price.
+void closingProductSearchIndexes();
+void closingPartySearchIndexes();
 // A bank account's statement and saved balances are read by account and day.
 void closingBankStatementDayIndex();
 // One gross/net summary per company, bank account, day and kind of operation.

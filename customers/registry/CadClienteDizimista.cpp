@@ -152,11 +152,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     chkMostrarEmpresaCorrente->setObjectName(QStringLiteral("chkMostrarEmpresaCorrente"));
     chkMostrarEmpresaCorrente->setVisible(false);
 
-    // The three search types of the people registries.
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
+    // The registries' seven search types, "que contenha a(s) palavra(s)" chosen (the base's own).
 
     AnalisaroCliente1 = new QAction(QStringLiteral("Analisar o Cliente"), this);
     AnalisaroCliente1->setObjectName(QStringLiteral("AnalisaroCliente1"));

@@ -151,10 +151,10 @@ void TfCadClienteDizimista::FormShow()
     } kCampos[] = {
         {"Código", "C.ID", "ID", Kind::Number},
         {"Nome do Cliente", "C.NOME", "NOME", Kind::Text},
-        {"CPF", "C.CPF", "CPF", Kind::Text},
+        {"CPF", "C.CPF", "CPF", Kind::Document},
         {"RG", "C.RG", "RG", Kind::Text},
         {"Razão Social", "C.RAZAO", "RAZAO", Kind::Text},
-        {"CNPJ", "C.CNPJ", "CNPJ", Kind::Text},
+        {"CNPJ", "C.CNPJ", "CNPJ", Kind::Document},
         {"Conjuge", "C.CONJUGE", "CONJUGE", Kind::Text},
         {"Municipio", "M.NOME", "NOME_1", Kind::Text},
         {"Nome Vendedor(a)", "V.NOME", "NOMEVENDEDOR", Kind::Text},

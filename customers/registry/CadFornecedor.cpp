@@ -55,10 +55,6 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
         {QStringLiteral("ID"), QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"),
          QStringLiteral("CNPJ"), QStringLiteral("CPF"), QStringLiteral("Municipio"),
          QStringLiteral("Telefone")});
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
 
     // --- the data page: the record lives on the tabs ----------------------------------------
     GroupBox1->setVisible(false);

@@ -99,10 +99,10 @@ void TfCadFornecedor::FormShow()
     setCamposPesquisa({{QStringLiteral("Código"), QStringLiteral("F.ID"), QStringLiteral("ID"), Kind::Number},
                        {QStringLiteral("Nome Fantasia"), QStringLiteral("F.NOMEFANTASIA"),
                         QStringLiteral("NOMEFANTASIA"), Kind::Text},
-                       {QStringLiteral("CPF"), QStringLiteral("F.CPF"), QStringLiteral("CPF"), Kind::Text},
+                       {QStringLiteral("CPF"), QStringLiteral("F.CPF"), QStringLiteral("CPF"), Kind::Document},
                        {QStringLiteral("Razão Social"), QStringLiteral("F.RAZAOSOCIAL"),
                         QStringLiteral("RAZAOSOCIAL"), Kind::Text},
-                       {QStringLiteral("CNPJ"), QStringLiteral("F.CNPJ"), QStringLiteral("CNPJ"), Kind::Text},
+                       {QStringLiteral("CNPJ"), QStringLiteral("F.CNPJ"), QStringLiteral("CNPJ"), Kind::Document},
                        {QStringLiteral("Municipio"), QStringLiteral("M.NOME"), QString(), Kind::Text}});
     TfFormBase::FormShow();
     cbxCampos->setCurrentIndex(1);

@@ -234,7 +234,10 @@ void TfCadProduto::bbLocalizarClick()
     m_ultimaConsulta = complemento;
     {
         ScreenProgressGuard espera;
-        if (!productsData().LocalizaProdutoEmpresa_SemFornecedor(complemento))
+        // A search on the company's price reads the stock rows first (its index serves the
+        // condition and the order).
+        const bool pelaLinhaDeEstoque = coluna.startsWith(QLatin1String("PE."));
+        if (!productsData().LocalizaProdutoEmpresa_SemFornecedor(complemento, pelaLinhaDeEstoque))
             Messages::information(QStringLiteral("Nenhum registro de produto foi localizado."));
     }
     mostraQuantidade();

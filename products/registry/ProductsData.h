@@ -46,8 +46,11 @@ public:
     // The summary row into cdsConsProdutoRes, once per product and stock row.
     bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem) override;
     bool LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere, const QString &sOrdem);
-    // Products with a stock row in the selected company, into cdsProdutoConsResumo.
-    bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl);
+    // Products with a stock row in the selected company, into cdsProdutoConsResumo. A search
+    // whose condition and order are on the stock row (its price) reads the stock rows first
+    // (`pelaLinhaDeEstoque`), so that the index of that column serves both.
+    bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl,
+                                              bool pelaLinhaDeEstoque = false);
     // Products of a brand whose manufacturer reference compares with the operator given
     // ("=", "like", ...; any other is an error), left in DMClient->sds_Con_2Camadas.
     bool LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,

@@ -125,12 +125,25 @@ bool ProductsData::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWher
                          {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});
 }
 
-bool ProductsData::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl)
+bool ProductsData::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl,
+                                                        bool pelaLinhaDeEstoque)
 {
-    // Only products with a stock row in the selected company. The brand and the sector are
-    // joined after the product (their conditions in the WHERE keep them required), so the
-    // engine can walk the product table in an index's order and hand over the first rows of
-    // a long list without sorting all of it first.
+    // Only products with a stock row in the selected company. The tables are joined in a fixed
+    // order (the conditions of the WHERE keep every one of them required, so the rows are the
+    // same either way): from the product, whose indexes serve the searches on its barcode and
+    // descriptions and whose description's index gives the order of the long lists, so that
+    // the engine hands over their first rows without sorting all of them first; or, for a
+    // search on the stock row, from the stock rows of the company, in the order of the index of
+    // the column searched.
+    const QString origem =
+        pelaLinhaDeEstoque
+            ? QStringLiteral(" From ProdutoEstoque PE left outer join Produto P on P.id = PE.id_produto")
+            : QStringLiteral(" From Produto P left outer join ProdutoEstoque PE on"
+                             " (P.id = PE.id_produto and PE.id_empresa = %1)")
+                  .arg(DMClient->idEmpresa_DM);
+    const QString empresa = pelaLinhaDeEstoque
+                                ? QStringLiteral(" And PE.id_empresa = %1 ").arg(DMClient->idEmpresa_DM)
+                                : QString();
     return openSelection(cdsProdutoConsResumo,
                          QStringLiteral(" Select P.ID, Pe.ID_PRODUTOSETOR, Pe.ID_PRODUTOSUBSETOR,"
                                         " P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF,"
@@ -138,15 +151,13 @@ bool ProductsData::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl
                                         " PE.PRCUSTO, PE.PRVENDA, Pe.ATIVO, P.dtcadastro,"
                                         " P.data_alt, P.servico, P.CST, P.ID_NCM_SH, P.COMISSAO,"
                                         " (PM.DESCRICAO)as Marca, (PS.DESCRICAO)as Setor,"
-                                        " (PE.ESTOQUE)as Estoque "
-                                        " From Produto P left outer join ProdutoEstoque PE on"
-                                        " (P.id = PE.id_produto and PE.id_empresa = %1)"
-                                        " left outer join Produto_Marca PM on P.id_produto_marca = PM.ID"
-                                        " left outer join ProdutoSetor PS on Pe.id_produtosetor = PS.idsetor "
-                                        " Where P.id_produto_marca = PM.ID "
-                                        " And Pe.id_produtosetor = PS.idsetor ")
-                                 .arg(DMClient->idEmpresa_DM)
-                             + pSqlCompl,
+                                        " (PE.ESTOQUE)as Estoque ")
+                             + origem
+                             + QStringLiteral(" left outer join Produto_Marca PM on P.id_produto_marca = PM.ID"
+                                              " left outer join ProdutoSetor PS on Pe.id_produtosetor = PS.idsetor "
+                                              " Where P.id_produto_marca = PM.ID "
+                                              " And Pe.id_produtosetor = PS.idsetor ")
+                             + empresa + pSqlCompl,
                          {}, QStringLiteral("Localiza Produto Resumido"), {.disableControls = true});
 }
 

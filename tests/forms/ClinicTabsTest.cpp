@@ -99,7 +99,7 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     partyLookups().cdsClienteTipo->close();
     openScreen(form, "ac_cliente");
     UserInput::choose(form.cbxCampos, "Nome do Cliente");
-    UserInput::choose(form.cboxTipoConsulta, 1);
+    UserInput::choose(form.cboxTipoConsulta, QStringLiteral("que contenha a(s) palavra(s)"));
     UserInput::type(form.edtPesquisa, "ANA");
     UserInput::clickOn(form.bbLocalizar);
     press(form, Qt::Key_F4);

@@ -498,6 +498,12 @@ TEST_F(CustomerChequesTest, SearchesByFieldOrPeriodWithTheFilters)
         {3, 1, "", 2, 0, "3"},
         {2, 0, "2", 0, 0, "2"},
         {3, 0, "x' or '1'='1", 0, 0, ""},
+        // The CPF typed bare or with its punctuation.
+        {0, 0, "52998224725", 0, 0, "1,2,3"},
+        {0, 0, "529.982.247-25", 2, 0, "3"},
+        {0, 2, "5299822", 0, 2, "1,3"},
+        {0, 1, "98224", 0, 0, "1,2,3"},
+        {0, 0, "52998224700", 0, 0, ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto.toStdString());

@@ -34,6 +34,8 @@
 namespace {
 
 const QString kCpfCliente = "529.982.247-25";
+const QString kContem = "que contenha a(s) palavra(s)";
+const QString kInicia = "que inicie com a(s) palavra(s)";
 const QString kCnpjCliente = "11.222.333/0001-81";
 // Municipalities of every new database, keyed by their IBGE codes.
 constexpr int kAdamantina = 3500105; // SP
@@ -94,7 +96,8 @@ protected:
         choose(form.DBComboEstCivil, "Casado(a)");
     }
 
-    QStringList searchIds(TfCadClienteDizimista &form, const QString &campo, int tipo, const QString &texto)
+    QStringList searchIds(TfCadClienteDizimista &form, const QString &campo, const QString &tipo,
+                          const QString &texto)
     {
         openPageOf(form.bbLocalizar); // back on the list
         UserInput::choose(form.cbxCampos, campo);
@@ -321,17 +324,54 @@ TEST_F(CustomerRegistry, TheSearchKeepsToTheCompanyAndItsKinds)
     EXPECT_EQ(form.cbxCampos->currentText(), "Nome do Cliente");
     EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
 
-    EXPECT_EQ(searchIds(form, "Código", 0, "12"), QStringList{"12"});
+    EXPECT_EQ(searchIds(form, "Código", "igual", "12"), QStringList{"12"});
     EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("NOME")->asString(), "ANA PAULA");
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
-    EXPECT_EQ(searchIds(form, "Nome do Cliente", 2, "ana"), QStringList{"12"}) << "starts with";
-    EXPECT_EQ(searchIds(form, "Nome do Cliente", 1, "ana"), QStringList({"12", "112"}));
-    EXPECT_EQ(searchIds(form, "Nome do Cliente", 1, "d'avila"), QStringList{"120"});
-    EXPECT_EQ(searchIds(form, "Municipio", 1, "ADAM").size(), 3);
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", kInicia, "ana"), QStringList{"12"}) << "starts with";
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", kContem, "ana"), QStringList({"12", "112"}));
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", kContem, "d'avila"), QStringList{"120"});
+    EXPECT_EQ(searchIds(form, "Municipio", kContem, "ADAM").size(), 3);
     messages->clear();
-    EXPECT_TRUE(searchIds(form, "Nome do Cliente", 0, "' or 1=1 --").isEmpty());
+    EXPECT_TRUE(searchIds(form, "Nome do Cliente", "igual", "' or 1=1 --").isEmpty());
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 0");
+}
+
+// The customer registry searches as the other registries do: their seven types; a CPF or CNPJ
+// typed bare or with its punctuation, whichever way it was stored; "%" typed is only itself.
+// An equality or a start reaches the customers through an index, never reading them all.
+TEST_F(CustomerRegistry, TheSearchOffersEveryTypeAndFindsADocumentTypedEitherWay)
+{
+    aCustomerWithDocument(30, "JOAO", "F", kCpfCliente);
+    aCustomerWithDocument(31, "JOSE", "F", "11144477735");
+    aCustomerWithDocument(32, "EMPRESA X", "J", kCnpjCliente);
+    aCustomer(33, 1, "DESCONTO 10% LTDA", 1, kAdamantina);
+    aCustomer(34, 1, "DESCONTO 100 LTDA", 1, kAdamantina);
+    TfCadClienteDizimista form;
+    openRegistry(form);
+    QStringList tipos;
+    for (int i = 0; i < form.cboxTipoConsulta->count(); ++i)
+        tipos << form.cboxTipoConsulta->itemText(i);
+    EXPECT_EQ(tipos, QStringList({"igual", "maior", "maior ou igual", "menor", "menor ou igual",
+                                  kContem, kInicia}));
+    EXPECT_EQ(form.cboxTipoConsulta->currentText(), kContem);
+
+    const qint64 lidos = rowsRead("CLIENTE");
+    EXPECT_EQ(searchIds(form, "CPF", "igual", "52998224725"), QStringList{"30"});
+    EXPECT_EQ(searchIds(form, "CPF", "igual", "529.982.247-25"), QStringList{"30"});
+    EXPECT_EQ(searchIds(form, "CPF", "igual", "111.444.777-35"), QStringList{"31"});
+    EXPECT_EQ(searchIds(form, "CPF", kInicia, "529982"), QStringList{"30"});
+    EXPECT_EQ(searchIds(form, "CNPJ", "igual", "11222333000181"), QStringList{"32"});
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", kInicia, "desconto 10"), QStringList({"33", "34"}));
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", "igual", "joao"), QStringList{"30"});
+    // Seven searches that list one or two customers each read about those alone.
+    EXPECT_LT(rowsRead("CLIENTE") - lidos, 25);
+
+    EXPECT_EQ(searchIds(form, "CPF", kContem, "2247"), QStringList{"30"});
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", kContem, "10%"), QStringList{"33"});
+    screenshotIfAsked(&form, "cadcliente_pesquisa_tipos");
+    EXPECT_EQ(searchIds(form, "Código", "maior", "31"), QStringList({"32", "33", "34"}));
+    EXPECT_EQ(searchIds(form, "Nome do Cliente", "maior ou igual", "JOSE"), QStringList{"31"});
 }
 
 TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTheChosenOne)
@@ -340,7 +380,7 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     aCustomerWithDocument(41, "INATIVO", "F", "", "N");
     TfCadClienteDizimista form;
     openRegistry(form);
-    searchIds(form, "Nome do Cliente", 1, "");
+    searchIds(form, "Nome do Cliente", kContem, "");
     DataSetModel *model = form.Grid->dataModel();
     const int inativo = partyLookups().cdsConsCliente->locate("ID", 41) ? partyLookups().cdsConsCliente->recNo() - 1 : -1;
     ASSERT_GE(inativo, 0);
@@ -383,7 +423,7 @@ TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
     openPageOf(form.sbAnaliseCliente);
     UserInput::clickOn(form.sbAnaliseCliente);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nNenhum Cliente a ser análisado."});
-    searchIds(form, "Nome do Cliente", 1, "");
+    searchIds(form, "Nome do Cliente", kContem, "");
     int analisado = 0;
     QString nome;
     bool aviso = false, aprovado = true;
@@ -449,7 +489,7 @@ TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
     auto *pagina = new QWidget;
     form.setPaginaHistorico(form.tshHistorio, pagina, [&](int id) { mostrados << id; });
 
-    searchIds(form, "Nome do Cliente", 1, "");
+    searchIds(form, "Nome do Cliente", kContem, "");
     press(form, Qt::Key_F4);
     EXPECT_EQ(form.DBEditNome->text(), "PRIMEIRO");
     openPageOf(form.tshHistorio);
@@ -487,7 +527,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     UserInput::clickOn(form.tbtnImprimir);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNenhum registro a ser visualizado."});
     EXPECT_EQ(previews, 0);
-    searchIds(form, "Nome do Cliente", 1, "");
+    searchIds(form, "Nome do Cliente", kContem, "");
 
     TfRelClientes lista(TfRelClientes::Layout::RLReportCompletaCPF);
     lista.PreviewModal(&form);
@@ -505,7 +545,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     EXPECT_TRUE(lastPreview.contains("Quantidade de Registros selecionados : 2"));
 
     db().execute("update CLIENTE set DTNASCIMENTO = '1980-03-15' where ID = 60");
-    searchIds(form, "Nome do Cliente", 1, "");
+    searchIds(form, "Nome do Cliente", kContem, "");
     UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Clientes"));
     EXPECT_TRUE(lastPreview.contains("15/03/1980")) << "the screen's list carries the birth dates";

@@ -194,7 +194,7 @@ TEST_F(ScreenRightsTest, TheRegistryFromTheLookupIsReadOnlyAsTheProfileSays)
         abriu = true;
         // The list shows what the profile lets the user see.
         UserInput::choose(form.cbxCampos, "Nome do Cliente");
-        UserInput::choose(form.cboxTipoConsulta, 1);
+        UserInput::choose(form.cboxTipoConsulta, QStringLiteral("que contenha a(s) palavra(s)"));
         UserInput::type(form.edtPesquisa, "souza");
         UserInput::clickOn(form.bbLocalizar);
         ClientDataSet *lista = partyLookups().cdsConsCliente;

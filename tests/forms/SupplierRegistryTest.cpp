@@ -28,6 +28,13 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+namespace {
+
+const QString kContem = "que contenha a(s) palavra(s)";
+const QString kInicia = "que inicie com a(s) palavra(s)";
+
+} // namespace
+
 class SupplierRegistryTest : public PayablesTest
 {
 protected:
@@ -71,7 +78,8 @@ protected:
         form.resize(kPageArea);
     }
 
-    QStringList search(TfCadFornecedor &form, const QString &campo, int tipo, const QString &texto)
+    QStringList search(TfCadFornecedor &form, const QString &campo, const QString &tipo,
+                       const QString &texto)
     {
         UserInput::choose(form.cbxCampos, campo);
         UserInput::choose(form.cboxTipoConsulta, tipo);
@@ -90,7 +98,7 @@ protected:
     void showSupplier(TfCadFornecedor &form, QWidget *tab)
     {
         openRegistry(form);
-        ASSERT_EQ(search(form, "Código", 0, "1"), QStringList{"1"});
+        ASSERT_EQ(search(form, "Código", "igual", "1"), QStringList{"1"});
         press(form, Qt::Key_F4);
         openPageOf(tab);
     }
@@ -235,17 +243,17 @@ TEST_F(SupplierRegistryTest, SearchKeepsItsTextOutOfTheStatementAndAnEditKeepsTh
     aSupplier(3, "SUPER ACME", 9001, 901);
     TfCadFornecedor form;
     openRegistry(form);
-    EXPECT_EQ(search(form, "Nome Fantasia", 2, "acme"), QStringList{"2"});
-    EXPECT_EQ(search(form, "Nome Fantasia", 1, "acme"), (QStringList{"2", "3"}));
-    EXPECT_EQ(search(form, "Nome Fantasia", 0, "acme d'oeste"), QStringList{"2"});
-    EXPECT_EQ(search(form, "Municipio", 0, "cidade teste").size(), 3);
+    EXPECT_EQ(search(form, "Nome Fantasia", kInicia, "acme"), QStringList{"2"});
+    EXPECT_EQ(search(form, "Nome Fantasia", kContem, "acme"), (QStringList{"2", "3"}));
+    EXPECT_EQ(search(form, "Nome Fantasia", "igual", "acme d'oeste"), QStringList{"2"});
+    EXPECT_EQ(search(form, "Municipio", "igual", "cidade teste").size(), 3);
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 3");
     messages->clear();
-    EXPECT_TRUE(search(form, "Razão Social", 1, "x' or '1'='1").isEmpty());
+    EXPECT_TRUE(search(form, "Razão Social", kContem, "x' or '1'='1").isEmpty());
     EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
 
     // Edited and saved, supplier 1 keeps the day it was first registered.
-    search(form, "Código", 0, "1");
+    search(form, "Código", "igual", "1");
     press(form, Qt::Key_F2);
     ASSERT_TRUE(partyLookups().cdsFornecedor->isEditing());
     EXPECT_EQ(form.edtDescricaoPlanoContas->text(), "DESPESAS DIVERSAS");
@@ -544,7 +552,7 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     openRegistry(form);
     UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(messages->contains("Atenção...\nNenhum registro a ser visualizado."));
-    search(form, "Código", 0, "1");
+    search(form, "Código", "igual", "1");
     UserInput::clickOn(form.tbtnImprimir);
     EXPECT_TRUE(lastPreview.contains("Listagem de Fornecedores")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM LTDA"));
@@ -631,7 +639,7 @@ TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
     aPayable(3, 30, kHoje, 2);
     TfCadFornecedor form;
     openRegistry(form);
-    ASSERT_EQ(search(form, "Nome Fantasia", 2, "fornecedor"), (QStringList{"1", "2"}));
+    ASSERT_EQ(search(form, "Nome Fantasia", kInicia, "fornecedor"), (QStringList{"1", "2"}));
     partyLookups().cdsConsFornecedor->locate("ID", 1);
     press(form, Qt::Key_F4);
     openPageOf(form.tshLancamentosAPagar);

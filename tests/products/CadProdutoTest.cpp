@@ -576,6 +576,83 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
+// The product search reaches its rows through an index wherever one can serve, so that the
+// catalogue is never read whole for an equality, a start or a price: a barcode or a
+// description typed in any case, the company's price. "%" and "_" typed are only characters; a
+// price is read as it is typed in Brazil, and one that reads two ways is refused.
+TEST_F(CadProduto, TheSearchReachesProductsThroughIndexesAndReadsWhatIsTypedAsMeant)
+{
+    for (int i = 1; i <= 120; ++i)
+        aProduct({.descricao = QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')),
+                  .codbar = QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')),
+                  .empresas = {1},
+                  .prVenda = 10.0 + i,
+                  .ref = QStringLiteral("REF-%1").arg(i)});
+    aProduct({.descricao = "ARMARIO 10% OFF", .codbar = "AB-12", .empresas = {1}, .prVenda = 1234});
+    TfCadProduto form;
+    open(form);
+    struct Busca
+    {
+        const char *campo, *tipo, *texto;
+        QStringList achados; // descriptions, in the list's order
+        bool indice;         // reached through indexes alone
+    };
+    QStringList item11x;
+    for (int i = 110; i <= 119; ++i)
+        item11x << QStringLiteral("ITEM %1").arg(i);
+    const Busca buscas[] = {
+        {"Código de Barra", "igual", "7890000000042", {"ITEM 042"}, true},
+        {"Código de Barra", "igual", "ab-12", {"ARMARIO 10% OFF"}, true},
+        {"Código de Barra", "que inicie com a(s) palavra(s)", "789000000011", item11x, true},
+        {"Descrição Longa", "que inicie com a(s) palavra(s)", "item 11", item11x, true},
+        {"Descrição Curta", "igual", "item 042", {"ITEM 042"}, true},
+        {"Referencia do Fabricante", "que inicie com a(s) palavra(s)", "ref-11",
+         QStringList{"ITEM 011"} + item11x, true},
+        // 10 + i above 128: items 119 and 120, then the wardrobe, in the order of the price.
+        {"Preço de Venda", "maior", "128", {"ITEM 119", "ITEM 120", "ARMARIO 10% OFF"}, true},
+        {"Preço de Venda", "igual", "1.234", {"ARMARIO 10% OFF"}, true},
+        {"Preço de Venda", "maior ou igual", "1.234,00", {"ARMARIO 10% OFF"}, true},
+        {"Descrição Longa", "que contenha a(s) palavra(s)", "10%", {"ARMARIO 10% OFF"}, false},
+        {"Descrição Longa", "que contenha a(s) palavra(s)", "_", {}, false},
+    };
+    for (const Busca &b : buscas) {
+        const qint64 produtos = rowsRead("PRODUTO"), estoque = rowsRead("PRODUTOESTOQUE");
+        chooseRow(form.cbxCampos, form.cbxCampos->findText(QString::fromUtf8(b.campo)));
+        chooseRow(form.cboxTipoConsulta, form.cboxTipoConsulta->findText(QString::fromUtf8(b.tipo)));
+        UserInput::type(form.edtPesquisa, QString::fromUtf8(b.texto));
+        messages->clear();
+        UserInput::press(form.edtPesquisa, Qt::Key_Return);
+        const QString onde = QStringLiteral("%1 %2 \"%3\"").arg(b.campo, b.tipo, b.texto);
+        EXPECT_EQ(column(productsData().cdsProdutoConsResumo, "DESCRICAOLONGA"), b.achados)
+            << onde.toStdString() << messages->texts().join('\n').toStdString();
+        // Reached through indexes, a search reads about the rows it lists, far fewer than the
+        // catalogue's 121; a word anywhere in a description has no index to serve it, and
+        // every product is read.
+        if (b.indice) {
+            EXPECT_LT(rowsRead("PRODUTO") - produtos, 30) << onde.toStdString();
+            EXPECT_LT(rowsRead("PRODUTOESTOQUE") - estoque, 30) << onde.toStdString();
+        } else {
+            EXPECT_GE(rowsRead("PRODUTO") - produtos, 121) << onde.toStdString();
+        }
+        EXPECT_EQ(messages->texts(), b.achados.isEmpty()
+                                         ? QStringList{"Nenhum registro de produto foi localizado."}
+                                         : QStringList())
+            << onde.toStdString();
+    }
+
+    // A price that reads two ways is refused, saying how to type it; the list stays as it was.
+    chooseRow(form.cbxCampos, form.cbxCampos->findText("Preço de Venda"));
+    chooseRow(form.cboxTipoConsulta, form.cboxTipoConsulta->findText("igual"));
+    UserInput::type(form.edtPesquisa, "1,234.56");
+    messages->clear();
+    UserInput::press(form.edtPesquisa, Qt::Key_Return);
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção... \"1,234.56\" pode ser lido de mais de um jeito: informe o "
+                          "valor a pesquisar em \"Preço de Venda\" com o ponto só entre os "
+                          "milhares e a vírgula antes dos decimais, como em 1.234,56."});
+    EXPECT_TRUE(form.edtPesquisa->hasFocus());
+}
+
 // Two products in a row, each with the barcode the scanner sends into "Código de Barra" right
 // after F1: the code the registry proposes is replaced, never joined, also when the focus was
 // left in the box by the save before (the supplier's button puts it there). A code longer than

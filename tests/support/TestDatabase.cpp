@@ -226,6 +226,20 @@ int DatabaseTest::count(const QString &table, const QString &where)
         .toInt();
 }
 
+qint64 DatabaseTest::rowsRead(const QString &table)
+{
+    // The whole database's count, whichever connection read (the screens' data modules have
+    // their own); each statement runs in a transaction of its own, which takes a new snapshot
+    // of the monitoring tables.
+    return scalar(QStringLiteral(
+                      "select coalesce(sum(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS), 0) "
+                      "from MON$TABLE_STATS t "
+                      "join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$RECORD_STAT_ID "
+                      "where t.MON$STAT_GROUP = 0 and t.MON$TABLE_NAME = :pa0"),
+                  {table.toUpper()})
+        .toLongLong();
+}
+
 std::pair<QString, QString> DatabaseTest::referenceOf(const QString &table, const QString &column)
 {
     QSqlQuery q = db().query(

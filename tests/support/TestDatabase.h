@@ -41,6 +41,10 @@ protected:
     // First column of the first row of a query (tests read the database directly).
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     int count(const QString &table, const QString &where = QString());
+    // The rows of the table read since the database was opened, from end to end or through an
+    // index, as the engine counts them: a search that reaches its rows through an index reads
+    // about as many as it finds, one that walks the table reads them all.
+    qint64 rowsRead(const QString &table);
     // The lowest key of the table that the column's foreign key points to; null when the
     // column references nothing. Lets a test fill a required reference with a real row.
     QVariant firstReferencedKey(const QString &table, const QString &column);

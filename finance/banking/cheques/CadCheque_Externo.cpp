@@ -566,8 +566,8 @@ void TfCadCheque_Externo::FormShow()
 {
     bNaoAbrirDsPrincipal = true;
     using Kind = SearchCondition::Kind;
-    setCamposPesquisa({{QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"), Kind::Text},
-                       {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), Kind::Text},
+    setCamposPesquisa({{QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"), Kind::Document},
+                       {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), Kind::Document},
                        {QStringLiteral("Nº do Cheque"), QStringLiteral("NUM_CHEQUE"),
                         QStringLiteral("NUM_CHEQUE"), Kind::Number},
                        {QStringLiteral("Correntista"), QStringLiteral("CORRENTISTA"),
@@ -622,29 +622,8 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
         if (!campo)
             recusar(QStringLiteral("Atenção... é necessário informar o campo necessário."), cbxCampos);
         // The chosen field by the chosen search type; nothing typed lists every cheque. A CPF
-        // or CNPJ is stored with its punctuation and typed with or without it: both sides are
-        // compared without it.
-        QString c;
-        if (cbxCampos->currentIndex() <= 1) {
-            QString texto = edtPesquisa->text().trimmed();
-            texto.remove(QRegularExpression(QStringLiteral("[.\\-/ ]")));
-            const std::optional<SearchCondition::Type> tipo =
-                SearchCondition::typeNamed(cboxTipoConsulta->currentText());
-            if (!texto.isEmpty() && tipo) {
-                const QString digitos =
-                    QStringLiteral("replace(replace(replace(replace(%1, '.', ''), '-', ''), '/', ''), ' ', '')")
-                        .arg(prefixo + campo->coluna);
-                try {
-                    c = SearchCondition::sql(digitos, SearchCondition::Kind::Text, *tipo, texto);
-                } catch (const AbortError &) {
-                    throw;
-                } catch (const Error &e) {
-                    recusar(e.message(), edtPesquisa);
-                }
-            }
-        } else {
-            c = condicaoPesquisa(prefixo + campo->coluna);
-        }
+        // or CNPJ is found typed with or without its punctuation.
+        const QString c = condicaoPesquisa(prefixo + campo->coluna);
         condicao = QStringLiteral(" and ") + (c.isEmpty() ? QStringLiteral("1=1") : c);
         if (ordem)
             *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
