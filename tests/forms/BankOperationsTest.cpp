@@ -379,11 +379,24 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     open(tela, "ac_chext_depant");
     press(tela, Qt::Key_F1);
     typeDate(tela.Deposito.fim, kHoje.addDays(10));
+    // A number no cheque has: the search says it found nothing, and counts none.
+    type(tela.Deposito.numCheque, "9999");
+    messages->clear();
+    UserInput::clickOn(tela.Deposito.filtrar);
+    EXPECT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 0);
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
+    EXPECT_EQ(tela.Deposito.quantidade->text(), "0");
+    EXPECT_EQ(tela.Antecipacao.quantidade->text(), "0");
+    screenshotIfAsked(&tela, "ControleChequeExterno_Vazio");
+
     type(tela.Deposito.numCheque, "10x02");
     EXPECT_EQ(tela.Deposito.numCheque->text(), "1002");
+    messages->clear();
     UserInput::clickOn(tela.Deposito.filtrar);
     ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);
     EXPECT_EQ(tela.Deposito.grid->dataSet()->fieldByName("ID")->asInteger(), 2);
+    EXPECT_EQ(messages->texts(), QStringList{"Filtro executado com sucesso !!!"});
+    EXPECT_EQ(tela.Deposito.quantidade->text(), "1");
 
     // Cancelling the totals cancels the deposit: nothing is written, the cheque stays in
     // hand (and can go to the right account later), and the window says so.
@@ -425,6 +438,8 @@ TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
     for (ds->first(); !ds->eof(); ds->next())
         ids << ds->fieldByName("ID")->asInteger();
     EXPECT_EQ(ids, QList<int>({2, 1}));
+    // Counts are whole numbers.
+    EXPECT_EQ(tela.LQuantidadeAntecipacao->text(), "2");
 }
 
 TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)

@@ -444,7 +444,9 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
                    : QStringLiteral(" Order by LAR.DT_VENCIMENTO, LAR.ID "),
         QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
-    aguarde.mensagem(QStringLiteral("Filtro executado com sucesso !!!"));
+    // An empty list is no success.
+    aguarde.mensagem(m_quantidade > 0 ? QStringLiteral("Filtro executado com sucesso !!!")
+                                      : QStringLiteral("Nenhum registro foi localizado."));
     aguarde.linha(QStringLiteral("..."));
     aguarde.pausaResultado(500);
 }
@@ -459,7 +461,7 @@ void TfControleTituloBancarios::CalcularRegistrosTelaMarcacao()
     m_juros = somas.juros;
     m_totalMarcado = 0;
     m_qtdMarcado = 0;
-    const QString quantidade = Format::formatFloat(QStringLiteral("0.0"), m_quantidade);
+    const QString quantidade = QString::number(m_quantidade);
     LQuantidadeAntecipacao->setText(quantidade);
     LQuantidadeAntecipada->setText(quantidade);
     LTotalValorAntecipacao->setText(moeda(m_totalFiltro));

@@ -63,9 +63,17 @@ ClientDataSet *operacoes()
     return chequesData().cdsControle_Cheque_Externo;
 }
 
-QString contagem(const QString &formato, int n)
+// A count of cheques, a whole number.
+QString contagem(int n)
 {
-    return Format::formatFloat(formato, n);
+    return QString::number(n);
+}
+
+// What a search tells: an empty list is no success.
+QString resultadoFiltro(int quantidade)
+{
+    return quantidade > 0 ? QStringLiteral("Filtro executado com sucesso !!!")
+                          : QStringLiteral("Nenhum registro foi localizado.");
 }
 
 QString condicaoOperacao(const QString &tipo, int idBancoConta, bool semDevolvidos)
@@ -580,11 +588,11 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
         chequesData().SelecionarCheque_Externo_Periodo(coluna, aba.inicio->date(), aba.fim->date(),
                                                        condicao, ordem);
         CalcularRegistrosTelaMarcacao();
-        aguarde.mensagem(QStringLiteral("Filtro executado com sucesso !!!"));
+        aguarde.mensagem(resultadoFiltro(m_quantidade));
         aguarde.linha(QStringLiteral("..."));
         aguarde.pausaResultado(500);
     }
-    Messages::information(QStringLiteral("Filtro executado com sucesso !!!"));
+    Messages::information(resultadoFiltro(m_quantidade));
 }
 
 void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
@@ -598,12 +606,12 @@ void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
     m_totalMarcado = 0;
     m_qtdMarcado = 0;
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
-        aba->quantidade->setText(contagem(QStringLiteral("0.0"), m_quantidade));
+        aba->quantidade->setText(contagem(m_quantidade));
         aba->totalFiltro->setText(moeda(m_totalFiltro));
     }
     mostrarMarcacao();
     for (AbaVer *aba : {&Depositado, &Antecipado}) {
-        aba->quantidade->setText(contagem(QStringLiteral("0.0"), m_quantidade));
+        aba->quantidade->setText(contagem(m_quantidade));
         aba->total->setText(moeda(m_totalFiltro));
     }
     lblTotalJuros->setText(OperacaoBancaria::textoJuros(m_juros, m_totalFiltro));
