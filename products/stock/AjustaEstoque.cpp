@@ -204,7 +204,7 @@ void TfAjustaEstoque::DBEditQuantidadeExit()
     const double diferenca =
         numeroTexto(DBEditQuantidade->text()) - numeroTexto(DBEditEstoque->text());
     LCalculo->setText(QStringLiteral("Calcula diferença de Estoque com o Ajuste : ")
-                      + Format::formatFloat(QStringLiteral("0.0"), diferenca));
+                      + Format::formatFloat(QStringLiteral("+0.0;-0.0;0.0"), diferenca));
 }
 
 void TfAjustaEstoque::ac_salvarExecute()

@@ -5,6 +5,8 @@
 
 #include "data/CalcFields.h"
 
+#include <cmath>
+
 
 namespace {
 
@@ -62,7 +64,7 @@ const DataSetDecl kStockDataSets[] = {
      "dspProdutoAjustaEstoque", "sdsProdutoAjustaEstoque", kBlobs | kText, kAll,
      "ID integer key; ID_EMPRESA integer req; ID_PRODUTO integer req; ID_USUARIO integer req; "
      "QUANTIDADE decimal(15,2) req; DATA_ALT timestamp; OBS string(80) req; "
-     "ESTOQUEANTERIOR decimal(15,2) req; xDiferenca currency calc fmt(0.0)"},
+     "ESTOQUEANTERIOR decimal(15,2) req; xDiferenca currency calc fmt(+0.0;-0.0;0.0)"},
     {"cdsBalanco", "BALANCO", "dspBalanco", "sdsBalanco", kCascade | kText, kKeyOnly,
      "IDBALANCO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
      "DATA date req mask(!99/99/0000;1;_); OBS memo; TOTALPRVENDA decimal(15,2); "
@@ -80,8 +82,9 @@ const DataSetDecl kStockDataSets[] = {
      "ESTOQUEDIA decimal(15,2); STATUS char(1); UNIDADE string(20) req; DATA date req; "
      "VALIDADO char(1); "
      "TOTALPRVENDA decimal(15,2); TOTALPRCUSTO decimal(15,2); CODBAR string(20) req; "
-     "xSubTotal currency calc fmt(#,##0.00); xDiferencaQtd currency calc fmt(0.0); "
-     "xDiferencaPorc currency calc fmt(0.00%); xSubTotalVenda currency calc fmt(#,##0.00); "
+     "xSubTotal currency calc fmt(#,##0.00); xDiferencaQtd currency calc fmt(+0.0;-0.0;0.0); "
+     "xDiferencaPorc currency calc fmt(+0.00%;-0.00%;0.00%); "
+     "xSubTotalVenda currency calc fmt(#,##0.00); "
      "xFechado string(20) calc; xQuantidade currency calc fmt(0.0)",
      kStockBalancoItemRelSelect},
     {"cdsInventario", "INVENTARIO", "dspInventario", "sdsInventario", kText | kDetails, kAll,
@@ -174,9 +177,12 @@ void StockData::cdsBalancoItemRelCalcFields(ClientDataSet &DataSet)
     r.set("xFechado", word(r.text("VALIDADO") == QLatin1String("S") ? u"Balanço Fechado."
                                                                      : u"Balanço Aberto."));
     r.set("xSubTotal", money(quantidade * r.num("PRECOCUSTO")));
-    const double diferenca = estoqueDia - quantidade;
+    // What the count puts into the stock, signed: a shortage is below zero, a surplus above.
+    const double diferenca = quantidade - estoqueDia;
     r.set("xDiferencaQtd", diferenca);
-    r.set("xDiferencaPorc", estoqueDia == 0 ? 0.0 : diferenca / estoqueDia * 100);
+    // Against the size of the day's stock, so that the percentage carries the difference's sign
+    // even where the stock had gone below zero.
+    r.set("xDiferencaPorc", estoqueDia == 0 ? 0.0 : diferenca / std::fabs(estoqueDia) * 100);
     r.set("xSubTotalVenda", money(quantidade * r.num("PRECOVENDA")));
     r.set("xQuantidade", quantidade);
 }
@@ -184,7 +190,8 @@ void StockData::cdsBalancoItemRelCalcFields(ClientDataSet &DataSet)
 void StockData::cdsProdutoAjustaEstoqueCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xDiferenca", r.num("ESTOQUEANTERIOR") - r.num("QUANTIDADE"));
+    // What the adjustment put into the stock, signed, as the screen showed it before saving.
+    r.set("xDiferenca", r.num("QUANTIDADE") - r.num("ESTOQUEANTERIOR"));
 }
 
 void StockData::cdsTipoEstoqueDiaCalcFields(ClientDataSet &DataSet)

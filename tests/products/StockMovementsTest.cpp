@@ -187,7 +187,9 @@ TEST_F(StockMovements, AnAdjustmentKeepsTheOldStockAndSetsTheCountedQuantity)
     EXPECT_EQ(scalar("select QUANTIDADE from PRODUTOAJUSTAESTOQUE").toDouble(), 7);
     EXPECT_DOUBLE_EQ(stock(id), 7);
     EXPECT_EQ(scalar("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).toDouble(), 7);
-    EXPECT_DOUBLE_EQ(form.DsPrinc()->fieldByName("xDiferenca")->asFloat(), 3);
+    // The saved adjustment's difference reads as the label read before the save.
+    EXPECT_DOUBLE_EQ(form.DsPrinc()->fieldByName("xDiferenca")->asFloat(), -3);
+    EXPECT_EQ(form.DsPrinc()->fieldByName("xDiferenca")->displayText(), "-3,0");
 }
 
 TEST_F(StockMovements, AnAdjustmentWhoseStockWriteFailsLeavesNoRow)
@@ -294,6 +296,35 @@ TEST_F(StockCount, ClosingMakesTheCountTheCompanysStock)
     UserInput::press(form.EdtCodigoBarra, Qt::Key_5);
     EXPECT_TRUE(messages->contains("Balanço válidado, não pode ser alterado."));
     EXPECT_TRUE(form.EdtCodigoBarra->text().isEmpty());
+}
+
+// Each counted product's difference is what the count puts into its stock, with its sign:
+// a shortage below zero, a surplus above, as the list shows them.
+TEST_F(StockCount, EachDifferenceShowsWithItsSign)
+{
+    const int falta = aStocked("3101", 5);
+    const int sobra = aStocked("3102", 1);
+    const int certo = aStocked("3103", 2);
+    TfBalanco form;
+    open(form);
+    const std::pair<const char *, int> contagem[] = {{"3101", 2}, {"3102", 3}, {"3103", 2}};
+    for (const auto &[codigo, vezes] : contagem)
+        for (int i = 0; i < vezes; ++i)
+            scan(form.EdtCodigoBarra, codigo);
+    const DataSetModel *lista = form.GridItens->dataModel();
+    auto mostrado = [&](int produto, const char *campo) {
+        for (int r = 0; r < lista->rowCount(); ++r)
+            if (lista->index(r, lista->columnOf("ID_PRODUTO")).data().toInt() == produto)
+                return lista->index(r, lista->columnOf(campo)).data().toString();
+        return QString();
+    };
+    EXPECT_EQ(mostrado(falta, "xDiferencaQtd"), "-3,0");
+    EXPECT_EQ(mostrado(falta, "xDiferencaPorc"), "-60,00%");
+    EXPECT_EQ(mostrado(sobra, "xDiferencaQtd"), "+2,0");
+    EXPECT_EQ(mostrado(sobra, "xDiferencaPorc"), "+200,00%");
+    EXPECT_EQ(mostrado(certo, "xDiferencaQtd"), "0,0");
+    EXPECT_EQ(mostrado(certo, "xDiferencaPorc"), "0,00%");
+    screenshotIfAsked(&form, "balanco_diferencas");
 }
 
 TEST_F(StockCount, AFailureWhileClosingLeavesTheCountOpenAndTheStockUntouched)
