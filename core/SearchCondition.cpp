@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-#include <functional>
-
 namespace SearchCondition {
 
 namespace {
@@ -27,9 +25,13 @@ bool isLike(Type type)
 // The escape character of every LIKE: with it a typed "%", "_" or "\" is only that character.
 constexpr QChar kEscape = QLatin1Char('\\');
 
+// Where a condition goes: the screen's query, or a client dataset's filter (written with the
+// keywords in capitals, as the registries' filters always were).
+enum class Target { Sql, Filter };
+
 // The LIKE of the typed text on an expression: anywhere in the value, or at its start. The
 // escape clause goes in only where the text holds a character that needs it.
-QString like(const QString &expression, Type type, const QString &text)
+QString like(const QString &expression, Type type, const QString &text, Target target = Target::Sql)
 {
     QString escaped;
     escaped.reserve(text.size());
@@ -40,9 +42,12 @@ QString like(const QString &expression, Type type, const QString &text)
     }
     const QString pattern = type == Type::Contains ? QLatin1Char('%') + escaped + QLatin1Char('%')
                                                    : escaped + QLatin1Char('%');
-    QString out = QStringLiteral("%1 like %2").arg(expression, QuotedStr(pattern));
+    const bool filter = target == Target::Filter;
+    QString out = QStringLiteral("%1 %2 %3")
+                      .arg(expression, filter ? QStringLiteral("LIKE") : QStringLiteral("like"),
+                           QuotedStr(pattern));
     if (escaped.size() != text.size())
-        out += QStringLiteral(" escape '\\'");
+        out += filter ? QStringLiteral(" ESCAPE '\\'") : QStringLiteral(" escape '\\'");
     return out;
 }
 
@@ -105,15 +110,20 @@ QString isoDay(const QDate &d)
 }
 
 // A day searched as a range of the column, whatever time a moment holds: from the day's first
-// moment to the next day's, so that an index of the column serves it. `literal` writes a day.
-QString dayRange(const QString &column, Type type, const QDate &d,
-                 const std::function<QString(const QDate &)> &literal)
+// moment to the next day's, so that an index of the column serves it.
+QString dayRange(const QString &column, Type type, const QDate &d, Target target)
 {
+    auto literal = [target](const QDate &day) {
+        return target == Target::Sql ? QStringLiteral("date '%1'").arg(isoDay(day))
+                                     : QuotedStr(isoDay(day));
+    };
     const QString first = literal(d);
     const QString next = literal(d.addDays(1));
     switch (type) {
     case Type::Equal:
-        return QStringLiteral("((%1) >= %2 and (%1) < %3)").arg(column, first, next);
+        return QStringLiteral("((%1) >= %2 %4 (%1) < %3)")
+            .arg(column, first, next,
+                 target == Target::Sql ? QStringLiteral("and") : QStringLiteral("AND"));
     case Type::Greater:
         return QStringLiteral("(%1) >= %2").arg(column, next);
     case Type::GreaterOrEqual:
@@ -280,8 +290,7 @@ QString sql(const QString &column, Kind kind, Type type, const QString &typed, c
                 return QStringLiteral("%1 starting with %2").arg(shown, QuotedStr(text));
             return like(shown, type, text);
         }
-        return dayRange(column, type, day(typed, label),
-                        [](const QDate &d) { return QStringLiteral("date '%1'").arg(isoDay(d)); });
+        return dayRange(column, type, day(typed, label), Target::Sql);
     }
     return QString();
 }
@@ -293,12 +302,12 @@ QString filter(const QString &field, Kind kind, Type type, const QString &typed,
     case Kind::Text:
     case Kind::Document:
         if (isLike(type))
-            return like(QStringLiteral("Upper(%1)").arg(field), type, text);
+            return like(QStringLiteral("Upper(%1)").arg(field), type, text, Target::Filter);
         return QStringLiteral("Upper(%1) %2 %3").arg(field, operatorOf(type), QuotedStr(text));
     case Kind::Number: {
         const Format::TypedNumber n = number(typed, label);
         if (isLike(type))
-            return like(QStringLiteral("(%1)").arg(field), type, n.plain);
+            return like(QStringLiteral("(%1)").arg(field), type, n.plain, Target::Filter);
         return QStringLiteral("(%1) %2 %3")
             .arg(field, operatorOf(type), QuotedStr(Format::generalText(n.value)));
     }
@@ -310,8 +319,7 @@ QString filter(const QString &field, Kind kind, Type type, const QString &typed,
         }
         // A moment of the day counts as the day: compared with the day's first moment and the
         // next day's.
-        return dayRange(field, type, day(typed, label),
-                        [](const QDate &d) { return QuotedStr(isoDay(d)); });
+        return dayRange(field, type, day(typed, label), Target::Filter);
     }
     return QString();
 }

@@ -612,8 +612,8 @@ TEST_F(CadProduto, TheSearchReachesProductsThroughIndexesAndReadsWhatIsTypedAsMe
         {"Preço de Venda", "maior", "128", {"ITEM 119", "ITEM 120", "ARMARIO 10% OFF"}, true},
         {"Preço de Venda", "igual", "1.234", {"ARMARIO 10% OFF"}, true},
         {"Preço de Venda", "maior ou igual", "1.234,00", {"ARMARIO 10% OFF"}, true},
-        {"Descrição Longa", "que contenha a(s) palavra(s)", "10%", {"ARMARIO 10% OFF"}, false},
         {"Descrição Longa", "que contenha a(s) palavra(s)", "_", {}, false},
+        {"Descrição Longa", "que contenha a(s) palavra(s)", "10%", {"ARMARIO 10% OFF"}, false},
     };
     for (const Busca &b : buscas) {
         const qint64 produtos = rowsRead("PRODUTO"), estoque = rowsRead("PRODUTOESTOQUE");
@@ -639,6 +639,8 @@ TEST_F(CadProduto, TheSearchReachesProductsThroughIndexesAndReadsWhatIsTypedAsMe
                                          : QStringList())
             << onde.toStdString();
     }
+
+    screenshotIfAsked(&form, "cadproduto_pesquisa");
 
     // A price that reads two ways is refused, saying how to type it; the list stays as it was.
     chooseRow(form.cbxCampos, form.cbxCampos->findText("Preço de Venda"));
