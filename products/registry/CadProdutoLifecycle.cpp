@@ -234,10 +234,13 @@ void TfCadProduto::bbLocalizarClick()
     m_ultimaConsulta = complemento;
     {
         ScreenProgressGuard espera;
-        // A search on the company's price reads the stock rows first (its index serves the
-        // condition and the order).
-        const bool pelaLinhaDeEstoque = coluna.startsWith(QLatin1String("PE."));
-        if (!productsData().LocalizaProdutoEmpresa_SemFornecedor(complemento, pelaLinhaDeEstoque))
+        // A search on the company's price reads the stock rows first, one on the brand the
+        // brands: their indexes reach the rows searched.
+        using Primeira = ProductsData::PrimeiraTabela;
+        const Primeira primeira = coluna.startsWith(QLatin1String("PE."))   ? Primeira::Estoque
+                                  : coluna.startsWith(QLatin1String("PM.")) ? Primeira::Marca
+                                                                            : Primeira::Produto;
+        if (!productsData().LocalizaProdutoEmpresa_SemFornecedor(complemento, primeira))
             Messages::information(QStringLiteral("Nenhum registro de produto foi localizado."));
     }
     mostraQuantidade();

@@ -46,11 +46,12 @@ public:
     // The summary row into cdsConsProdutoRes, once per product and stock row.
     bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem) override;
     bool LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere, const QString &sOrdem);
-    // Products with a stock row in the selected company, into cdsProdutoConsResumo. A search
-    // whose condition and order are on the stock row (its price) reads the stock rows first
-    // (`pelaLinhaDeEstoque`), so that the index of that column serves both.
+    // Products with a stock row in the selected company, into cdsProdutoConsResumo, read from
+    // the table whose column the search's condition and order name (the product, its stock row
+    // or its brand), so that the indexes reach that column's rows first.
+    enum class PrimeiraTabela { Produto, Estoque, Marca };
     bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl,
-                                              bool pelaLinhaDeEstoque = false);
+                                              PrimeiraTabela primeira = PrimeiraTabela::Produto);
     // Products of a brand whose manufacturer reference compares with the operator given
     // ("=", "like", ...; any other is an error), left in DMClient->sds_Con_2Camadas.
     bool LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,

@@ -126,24 +126,39 @@ bool ProductsData::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWher
 }
 
 bool ProductsData::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl,
-                                                        bool pelaLinhaDeEstoque)
+                                                        PrimeiraTabela primeira)
 {
-    // Only products with a stock row in the selected company. The tables are joined in a fixed
-    // order (the conditions of the WHERE keep every one of them required, so the rows are the
-    // same either way): from the product, whose indexes serve the searches on its barcode and
-    // descriptions and whose description's index gives the order of the long lists, so that
-    // the engine hands over their first rows without sorting all of them first; or, for a
-    // search on the stock row, from the stock rows of the company, in the order of the index of
-    // the column searched.
-    const QString origem =
-        pelaLinhaDeEstoque
-            ? QStringLiteral(" From ProdutoEstoque PE left outer join Produto P on P.id = PE.id_produto")
-            : QStringLiteral(" From Produto P left outer join ProdutoEstoque PE on"
-                             " (P.id = PE.id_produto and PE.id_empresa = %1)")
-                  .arg(DMClient->idEmpresa_DM);
-    const QString empresa = pelaLinhaDeEstoque
-                                ? QStringLiteral(" And PE.id_empresa = %1 ").arg(DMClient->idEmpresa_DM)
-                                : QString();
+    // Only products with a stock row in the selected company, with a brand and a sector. The
+    // tables are joined in a fixed order, and the conditions of the WHERE keep every one of them
+    // required, so the rows are the same whichever comes first: the product, whose indexes
+    // serve the searches on its barcode and descriptions and whose description's index gives
+    // the order of the long lists (the engine hands over their first rows without sorting all
+    // of them first); the company's stock rows, for a search on the stock row, in the order of
+    // the index of the column searched; or the brands, for a search on the brand, whose
+    // products are reached through the index of their brand.
+    const int empresa = DMClient->idEmpresa_DM;
+    QString origem, daEmpresa;
+    switch (primeira) {
+    case PrimeiraTabela::Estoque:
+        origem = QStringLiteral(" From ProdutoEstoque PE left outer join Produto P on"
+                                " P.id = PE.id_produto"
+                                " left outer join Produto_Marca PM on P.id_produto_marca = PM.ID");
+        daEmpresa = QStringLiteral(" And PE.id_empresa = %1 ").arg(empresa);
+        break;
+    case PrimeiraTabela::Marca:
+        origem = QStringLiteral(" From Produto_Marca PM left outer join Produto P on"
+                                " P.id_produto_marca = PM.ID"
+                                " left outer join ProdutoEstoque PE on"
+                                " (P.id = PE.id_produto and PE.id_empresa = %1)")
+                     .arg(empresa);
+        break;
+    case PrimeiraTabela::Produto:
+        origem = QStringLiteral(" From Produto P left outer join ProdutoEstoque PE on"
+                                " (P.id = PE.id_produto and PE.id_empresa = %1)"
+                                " left outer join Produto_Marca PM on P.id_produto_marca = PM.ID")
+                     .arg(empresa);
+        break;
+    }
     return openSelection(cdsProdutoConsResumo,
                          QStringLiteral(" Select P.ID, Pe.ID_PRODUTOSETOR, Pe.ID_PRODUTOSUBSETOR,"
                                         " P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF,"
@@ -153,11 +168,11 @@ bool ProductsData::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl
                                         " (PM.DESCRICAO)as Marca, (PS.DESCRICAO)as Setor,"
                                         " (PE.ESTOQUE)as Estoque ")
                              + origem
-                             + QStringLiteral(" left outer join Produto_Marca PM on P.id_produto_marca = PM.ID"
-                                              " left outer join ProdutoSetor PS on Pe.id_produtosetor = PS.idsetor "
+                             + QStringLiteral(" left outer join ProdutoSetor PS on"
+                                              " Pe.id_produtosetor = PS.idsetor "
                                               " Where P.id_produto_marca = PM.ID "
                                               " And Pe.id_produtosetor = PS.idsetor ")
-                             + empresa + pSqlCompl,
+                             + daEmpresa + pSqlCompl,
                          {}, QStringLiteral("Localiza Produto Resumido"), {.disableControls = true});
 }
 

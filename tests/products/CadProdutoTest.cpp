@@ -577,9 +577,10 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
 }
 
 // The product search reaches its rows through an index wherever one can serve, so that the
-// catalogue is never read whole for an equality, a start or a price: a barcode or a
-// description typed in any case, the company's price. "%" and "_" typed are only characters; a
-// price is read as it is typed in Brazil, and one that reads two ways is refused.
+// catalogue is never read whole for an equality, a start, a price or a brand: a barcode or a
+// description typed in any case, the company's price, the brand's products. "%" and "_" typed
+// are only characters; a price is read as it is typed in Brazil, and one that reads two ways is
+// refused.
 TEST_F(CadProduto, TheSearchReachesProductsThroughIndexesAndReadsWhatIsTypedAsMeant)
 {
     for (int i = 1; i <= 120; ++i)
@@ -588,7 +589,8 @@ TEST_F(CadProduto, TheSearchReachesProductsThroughIndexesAndReadsWhatIsTypedAsMe
                   .empresas = {1},
                   .prVenda = 10.0 + i,
                   .ref = QStringLiteral("REF-%1").arg(i)});
-    aProduct({.descricao = "ARMARIO 10% OFF", .codbar = "AB-12", .empresas = {1}, .prVenda = 1234});
+    aProduct({.descricao = "ARMARIO 10% OFF", .codbar = "AB-12", .empresas = {1}, .prVenda = 1234,
+              .marca = 2});
     TfCadProduto form;
     open(form);
     struct Busca
@@ -612,6 +614,7 @@ TEST_F(CadProduto, TheSearchReachesProductsThroughIndexesAndReadsWhatIsTypedAsMe
         {"Preço de Venda", "maior", "128", {"ITEM 119", "ITEM 120", "ARMARIO 10% OFF"}, true},
         {"Preço de Venda", "igual", "1.234", {"ARMARIO 10% OFF"}, true},
         {"Preço de Venda", "maior ou igual", "1.234,00", {"ARMARIO 10% OFF"}, true},
+        {"Marca / Fabricante", "igual", "outra marca", {"ARMARIO 10% OFF"}, true},
         {"Descrição Longa", "que contenha a(s) palavra(s)", "_", {}, false},
         {"Descrição Longa", "que contenha a(s) palavra(s)", "10%", {"ARMARIO 10% OFF"}, false},
     };
