@@ -17,11 +17,14 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -116,21 +119,128 @@ void PesquisaDescricaoLongaContem(benchmark::State &state)
 }
 BENCHMARK(PesquisaDescricaoLongaContem)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A barcode read at the counter: the product row of the current company.
+// A barcode read at the counter: the product row of the current company. False when the
+// product was not found.
+bool lookUpBarcode(int product)
+{
+    const QString sql = QStringLiteral(" and P.CODBAR = '%1' and PE.id_empresa = 1")
+                            .arg(ProductCatalogue::barcode(product));
+    return productsData().LocalizaProdutoEmpresa(sql)
+           && productsData().cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger() == product;
+}
+
 void CodigoBarraParaProduto(benchmark::State &state)
 {
     database();
     int i = 0;
     for (auto _ : state) {
         i = (i * 7919 + 12345) % kProducts + 1;
-        const QString sql = QStringLiteral(" and P.CODBAR = '%1' and PE.id_empresa = 1")
-                                .arg(ProductCatalogue::barcode(i));
-        if (!productsData().LocalizaProdutoEmpresa(sql)
-            || productsData().cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger() != i)
+        if (!lookUpBarcode(i))
             state.SkipWithError("the product was not found");
     }
 }
 BENCHMARK(CodigoBarraParaProduto)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A search of the registry as a person makes it, from the Enter in the search box to the grid
+// painted with the first rows, beside the counter's barcode look-up of another product timed
+// right after it in the same run (a shared machine's load falls on both alike). The time is the
+// search's to the grid painted; listado_ms the middle time to the rows listed, before the
+// paint, which is the work the look-up does; ref_ms the look-up's middle time; razao and
+// razao_pintado the middle of the ratios of each pair, to the rows listed and to the paint.
+// `texto` gives what is typed in the iteration given.
+void Pesquisa(benchmark::State &state, const char *campo, const char *tipo, QString (*texto)(int))
+{
+    TfCadProduto &form = screen();
+    // The field first: choosing it may preset the search type.
+    form.cbxCampos->setCurrentText(QString::fromUtf8(campo));
+    form.cboxTipoConsulta->setCurrentText(QString::fromUtf8(tipo));
+    std::vector<double> listados, referencias, razoes, razoesPintado;
+    int rows = 0;
+    int i = 0;
+    int vez = 0;
+    for (auto _ : state) {
+        form.edtPesquisa->setText(texto(vez++));
+        QElapsedTimer relogio;
+        relogio.start();
+        form.bbLocalizar->click();
+        const double listado = double(relogio.nsecsElapsed()) / 1e6;
+        form.Grid->repaint();
+        const double pintado = double(relogio.nsecsElapsed()) / 1e6;
+        rows = form.Grid->model() ? form.Grid->model()->rowCount() : 0;
+        if (rows == 0)
+            state.SkipWithError("the grid shows no rows");
+        i = (i * 7919 + 12345) % kProducts + 1;
+        relogio.restart();
+        if (!lookUpBarcode(i))
+            state.SkipWithError("the product was not found");
+        const double referencia = double(relogio.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(pintado / 1e3);
+        listados.push_back(listado);
+        referencias.push_back(referencia);
+        razoes.push_back(listado / referencia);
+        razoesPintado.push_back(pintado / referencia);
+    }
+    state.counters["rows"] = rows;
+    state.counters["listado_ms"] = median(listados);
+    state.counters["ref_ms"] = median(referencias);
+    state.counters["razao"] = median(razoes);
+    state.counters["razao_pintado"] = median(razoesPintado);
+}
+
+// What is typed: a different product's barcode (or its start) at each search, so that neither
+// side reads what the one before left in the cache; names and prices as the catalogue writes
+// them (product 54321: "PARAFUSO REFORCADO 144 MM 54321", prices 10 to 99).
+QString barcodeOf(int vez)
+{
+    return ProductCatalogue::barcode(1 + (vez * 4241 + 777) % kProducts);
+}
+QString barcodeStartOf(int vez)
+{
+    return barcodeOf(vez).chopped(1);
+}
+QString canecaPremium1(int) { return QStringLiteral("caneca premium 1"); }
+QString parafuso54321(int) { return QStringLiteral("parafuso reforcado 144 mm 54321"); }
+QString premium1(int) { return QStringLiteral("premium 1"); }
+QString cinquenta(int) { return QStringLiteral("50"); }
+QString noventaEOito(int) { return QStringLiteral("98"); }
+QString onze(int) { return QStringLiteral("11"); }
+QString marca7(int) { return QStringLiteral("marca 7"); }
+
+// Every search type: an equality and a start on the barcode (its index), a start, an equality
+// and a word anywhere in the long description, the company's price compared every way, and the
+// 5,000 products of a brand.
+BENCHMARK_CAPTURE(Pesquisa, CodigoBarraIgual, "Código de Barra", "igual", barcodeOf)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(Pesquisa, CodigoBarraIniciaCom, "Código de Barra",
+                  "que inicie com a(s) palavra(s)", barcodeStartOf)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(Pesquisa, DescricaoLongaIniciaCom, "Descrição Longa",
+                  "que inicie com a(s) palavra(s)", canecaPremium1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, DescricaoLongaIgual, "Descrição Longa", "igual", parafuso54321)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, DescricaoLongaContem, "Descrição Longa",
+                  "que contenha a(s) palavra(s)", premium1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, MarcaIgual, "Marca / Fabricante", "igual", marca7)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, PrecoVendaIgual, "Preço de Venda", "igual", cinquenta)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, PrecoVendaMaior, "Preço de Venda", "maior", noventaEOito)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, PrecoVendaMaiorOuIgual, "Preço de Venda", "maior ou igual",
+                  noventaEOito)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, PrecoVendaMenor, "Preço de Venda", "menor", onze)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK_CAPTURE(Pesquisa, PrecoVendaMenorOuIgual, "Preço de Venda", "menor ou igual", onze)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 
