@@ -119,7 +119,7 @@ TEST_F(LookupDialog, ConditionsAreWrittenWithTheTextAsAQuotedLiteral)
 {
     EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 0, "d'ávila"), "Upper(NOME) = 'D''ÁVILA'");
     EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 1, "ab"), "Upper(NOME) like '%AB%'");
-    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 2, "ab"), "Upper(NOME) like 'AB%'");
+    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 2, "ab"), "Upper(NOME) starting with 'AB'");
 }
 
 TEST_F(LookupDialog, AMissingFieldOrSearchTypeStopsTheSearchWithItsMessage)
