@@ -723,6 +723,9 @@ struct TpagCollectionItem
     TtpIntegra tpIntegra = tiNaoInformado;
     QString CNPJ;
     TpcnBandeiraCartao tBand = bcVisa;
+    // Whether the brand was given: the layout 4.00 writes it apart from the operator's CNPJ
+    // only then.
+    bool tBandInformada = false;
     QString cAut;
 };
 

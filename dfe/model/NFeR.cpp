@@ -1464,7 +1464,11 @@ const TabelaDe<TCobr> kCobr({
 const TabelaDe<TpagCollectionItem> kCard({
     campo("tpIntegra", [](TpagCollectionItem &p, V v) { p.tpIntegra = v.codigo(StrTotpIntegra); }),
     campo("CNPJ", [](TpagCollectionItem &p, V v) { p.CNPJ = v.texto(); }),
-    campo("tBand", [](TpagCollectionItem &p, V v) { p.tBand = v.codigo(StrToBandeiraCartao); }),
+    campo("tBand", [](TpagCollectionItem &p, V v) {
+        p.tBand = v.codigo(StrToBandeiraCartao);
+        // Opening the card clears its fields with an empty value: that is no brand given.
+        p.tBandInformada = !v.texto().isEmpty();
+    }),
     campo("cAut", [](TpagCollectionItem &p, V v) { p.cAut = v.texto(); }),
 }, {});
 

@@ -1057,15 +1057,19 @@ void TNFeW::GerarPag()
         g.gtCampo(QStringLiteral("Card"), tpIntegraToStr(p.tpIntegra));
         g.wCampo(tcStr, QStringLiteral("YA04a"), QStringLiteral("tpIntegra"), 1, 1, 1,
                  tpIntegraToStr(p.tpIntegra), QStringLiteral("Tipo de Integração para pagamento"));
-        if (!p.CNPJ.isEmpty()) {
+        // Layout 4.00 takes each of the operator's CNPJ, the brand and the authorisation on
+        // its own, as the payment has it; before it they went together.
+        const bool comCNPJ = !p.CNPJ.isEmpty();
+        if (comCNPJ)
             g.wCampo(tcStr, QStringLiteral("YA05"), QStringLiteral("CNPJ"), 14, 14, 0, p.CNPJ,
                      QStringLiteral("CNPJ(MF)"));
+        if (comCNPJ || (v400 && p.tBandInformada))
             g.wCampo(tcStr, QStringLiteral("YA06"), QStringLiteral("tBand"), 2, 2, 0,
                      BandeiraCartaoToStr(p.tBand),
                      QStringLiteral("Bandeira da Operadora de Cartão"));
+        if (comCNPJ || (v400 && !p.cAut.isEmpty()))
             g.wCampo(tcStr, QStringLiteral("YA07"), QStringLiteral("cAut"), 1, 20, 0, p.cAut,
                      QStringLiteral("Número da Autorização"));
-        }
         g.wGrupo(QStringLiteral("/card"));
     };
     const auto valores = [&](const TpagCollectionItem &p) {

@@ -686,6 +686,28 @@ TEST(NFeIni, AnIntegratedPaymentOfAnotherKindKeepsItsIntegration)
     EXPECT_TRUE(texto.contains(QLatin1String("tpIntegra=2"))) << texto.toStdString();
 }
 
+// A card paid on a terminal apart names its brand without its operator's CNPJ; a payment that
+// gives no brand has none written.
+TEST(NFeIni, ACardsBrandGoesWithoutTheOperatorsCNPJ)
+{
+    TTucaNFe componente;
+    TNotasFiscais &notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromIni(ini({"[Emitente]", "CNPJCPF=11222333000181", "UF=SP",
+                                       "[Identificacao]", "Modelo=55", "nNF=7",
+                                       "dEmi=15/03/2017 10:00", "[pag001]", "tpag=04", "vPag=20",
+                                       "tpIntegra=2", "tBand=06", "[pag002]", "tpag=01",
+                                       "vPag=50", "vTroco=4.50"})));
+    const QString xml = notas[0].XMLOriginal();
+    EXPECT_TRUE(xml.contains(QLatin1String("<tPag>04</tPag><vPag>20.00</vPag><card><tpIntegra>2</tpIntegra>"
+                                           "<tBand>06</tBand></card>")))
+        << nfe_teste::entre(xml, "<pag>", "</pag>").toStdString();
+    EXPECT_TRUE(xml.contains(QLatin1String("<tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>4.50</vTroco>")))
+        << nfe_teste::entre(xml, "<pag>", "</pag>").toStdString();
+    const QString texto = notas.GerarIni();
+    EXPECT_EQ(texto.count(QLatin1String("tBand=")), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("tBand=06"))) << texto.toStdString();
+}
+
 TEST(NFeIni, AConversionErrorLeavesThePartlyReadDocumentInTheList)
 {
     TTucaNFe componente;

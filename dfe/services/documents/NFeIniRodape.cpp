@@ -147,6 +147,20 @@ Secao duplicata(TDupCollectionItem &e)
 }
 
 // Every payment section read sets the change of the whole group, so the last one counts.
+// The card's brand: a key read says it was given (an absent key reads as 99, "others", not
+// given); it is written where the document would write it.
+Linha bandeira(TpagCollectionItem &e)
+{
+    Campo c = codigo(e.tBand, StrToBandeiraCartao, BandeiraCartaoToStr);
+    const auto definir = c.definir;
+    c.definir = [&e, definir](const QString &t, const QString &onde) {
+        definir(t, onde);
+        e.tBandInformada = true;
+    };
+    return escritaSe([&e] { return e.tBandInformada || !e.CNPJ.isEmpty(); },
+                     {{"tBand"}, c, "99", "tBand"});
+}
+
 Secao pagamento(TpagCollectionItem &e, Currency &vTroco)
 {
     return {{
@@ -156,7 +170,7 @@ Secao pagamento(TpagCollectionItem &e, Currency &vTroco)
          "indPag"},
         {{"tpIntegra"}, codigo(e.tpIntegra, StrTotpIntegra, tpIntegraToStr), "", "tpIntegra"},
         {{"CNPJ"}, texto(e.CNPJ), "", "CNPJ"},
-        {{"tBand"}, codigo(e.tBand, StrToBandeiraCartao, BandeiraCartaoToStr), "99", "tBand"},
+        bandeira(e),
         {{"cAut"}, texto(e.cAut), "", "cAut"},
         {{"vTroco"}, decimal4(vTroco), "0", ""},
     }, {}};

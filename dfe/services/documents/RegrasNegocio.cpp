@@ -734,10 +734,15 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     // Payments.
     Currency somaPag;
     bool semPagamento = false;
+    bool cartaoSemGrupo = false;
     for (const TpagCollectionItem &pag : nfe.pag) {
         somaPag += pag.vPag;
         if (pag.tPag == fpSemPagamento)
             semPagamento = true;
+        // A card's group is written when its integration is given (or its operator's CNPJ).
+        if ((pag.tPag == fpCartaoCredito || pag.tPag == fpCartaoDebito)
+            && pag.tpIntegra == tiNaoInformado && pag.CNPJ.isEmpty())
+            cartaoSemGrupo = true;
     }
     const Currency troco = nfe.pag.vTroco;
     if (v400 && (nfe55 || nfce)) {
@@ -745,6 +750,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             aplicar({
                 {nfce && semPagamento,
                  "899-Rejeição: Informado incorretamente o campo meio de pagamento"},
+                {nfce && cartaoSemGrupo,
+                 "391-Rejeição: Não informados os dados do cartão de crédito / débito nas Formas "
+                 "de Pagamento da Nota Fiscal"},
                 {nfce && t.vNF > somaPag, "865-Rejeição: Total dos pagamentos menor que o total "
                                           "da nota"},
                 {troco.isZero() && somaPag > t.vNF,
