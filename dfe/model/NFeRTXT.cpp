@@ -500,6 +500,12 @@ void TNFeRTXT::lerImpostos()
         i.vBCSTDest = valor(QStringLiteral("vBCSTDest"));
         i.vICMSSTDest = valor(QStringLiteral("vICMSSTDest"));
         i.vICMSDeson = valor(QStringLiteral("vICMSDeson"));
+        // The deferral of a CST 51 (its record since layout 3.10).
+        if (v >= 3.10) {
+            i.vICMSOp = valor(QStringLiteral("vICMSOp"));
+            i.pDif = valor(QStringLiteral("pDif"));
+            i.vICMSDif = valor(QStringLiteral("vICMSDif"));
+        }
         if (v >= 4.00) {
             i.pFCP = valor(QStringLiteral("pFCP"));
             i.vFCP = valor(QStringLiteral("vFCP"));
@@ -698,6 +704,7 @@ void TNFeRTXT::lerFinais()
         p.tpIntegra = codigo(StrTotpIntegra, QStringLiteral("card"));
         p.CNPJ = texto(QStringLiteral("CNPJ"));
         p.tBand = codigo(StrToBandeiraCartao, QStringLiteral("tBand"));
+        p.tBandInformada = !texto(QStringLiteral("tBand")).isEmpty();
         p.cAut = texto(QStringLiteral("cAut"));
     }
     REGISTRO("|YA09|") FNFe.pag.vTroco = valor(QStringLiteral("vTroco"));

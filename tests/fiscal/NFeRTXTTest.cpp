@@ -37,21 +37,6 @@ QString lerTxt(const QStringList &linhas, TNFe &nfe, bool *lido = nullptr)
     return QString();
 }
 
-// The TXT as it reads back: the ICMS records read a fixed list of fields, which lacks the
-// deferral values of N07.
-QString semOQueOLeitorNaoLe(const QString &txt)
-{
-    QStringList saida;
-    for (const QString &linha : FiscalText::splitLines(txt)) {
-        QStringList campos = linha.split(QLatin1Char('|'));
-        if (campos[0] == QLatin1String("N07"))
-            for (int k = 7; k <= 9 && k < campos.size(); ++k)
-                campos[k].clear();
-        saida << campos.join(QLatin1Char('|'));
-    }
-    return FiscalText::joinLines(saida);
-}
-
 class NFeRTXT : public ::testing::Test
 {
 protected:
@@ -80,7 +65,7 @@ TEST_F(NFeRTXT, ReadingTheWrittenTxtGivesAnEqualModel)
         bool lido = false;
         EXPECT_EQ(lerTxt(FiscalText::splitLines(txt), relido, &lido), QString());
         ASSERT_TRUE(lido);
-        EXPECT_EQ(escreverTxt(relido), semOQueOLeitorNaoLe(txt));
+        EXPECT_EQ(escreverTxt(relido), txt);
         EXPECT_EQ(relido.infNFe.ID, original.infNFe.ID);
         EXPECT_EQ(relido.Det.Count(), original.Det.Count());
     }
@@ -239,6 +224,13 @@ TEST_F(NFeRTXT, EveryGroupOfLayout400ComesBackFromItsRecord)
     outro.tPag = fpOutro;
     outro.vPag = c(5);
     outro.tpIntegra = tiPagNaoIntegrado;
+    // A card paid on a terminal apart, whose operator is not known: its brand alone.
+    TpagCollectionItem &debito = *original.pag.New();
+    debito.tPag = fpCartaoDebito;
+    debito.vPag = c(20);
+    debito.tpIntegra = tiPagNaoIntegrado;
+    debito.tBand = bcElo;
+    debito.tBandInformada = true;
     original.pag.vTroco = c(9.8);
     const QString txt = escreverTxt(original);
     const QStringList linhas = FiscalText::splitLines(txt);
@@ -247,7 +239,8 @@ TEST_F(NFeRTXT, EveryGroupOfLayout400ComesBackFromItsRecord)
     EXPECT_GT(boleto, 0) << txt.toStdString();
     EXPECT_EQ(linhas.value(boleto + 1), QStringLiteral("YA||03|30.00|1|01027058000191|02|AUT123"));
     EXPECT_EQ(linhas.value(boleto + 2), QStringLiteral("YA||99|5.00|2|||"));
-    EXPECT_EQ(linhas.value(boleto + 3), QStringLiteral("YA09|9.80"));
+    EXPECT_EQ(linhas.value(boleto + 3), QStringLiteral("YA||04|20.00|2||06|"));
+    EXPECT_EQ(linhas.value(boleto + 4), QStringLiteral("YA09|9.80"));
     TNFe relido;
     ASSERT_EQ(lerTxt(linhas, relido), QString());
     TNFeW w1(original), w2(relido);
