@@ -245,6 +245,51 @@ Currency parteDoItem(Currency total, const std::vector<Currency> &brutos, Curren
     return Currency::fromRaw((negativo ? -centavos : centavos) * 100);
 }
 
+// The note's discount shares kept within each item's room (what it has left after its own
+// discount): the cents a share would take past it go to the items with room left, shared by
+// their gross values as before, until none is left over. A discount larger than all the room
+// leaves what remains on the items the sharing put it on.
+void limitarAoQueResta(std::vector<Currency> &partes, const std::vector<Currency> &folgas,
+                       const std::vector<Currency> &brutos)
+{
+    const auto cortar = [&] {
+        Currency sobra;
+        for (size_t i = 0; i < partes.size(); ++i) {
+            const Currency limite = std::max(Currency(), folgas[i]);
+            if (partes[i] > limite) {
+                sobra += partes[i] - limite;
+                partes[i] = limite;
+            }
+        }
+        return sobra;
+    };
+    Currency sobra = cortar();
+    while (sobra > Currency()) {
+        std::vector<Currency> pesos(brutos.size());
+        Currency soma;
+        for (size_t i = 0; i < brutos.size(); ++i)
+            if (partes[i] < folgas[i] && brutos[i] >= Currency::fromRaw(100)) {
+                pesos[i] = brutos[i];
+                soma += brutos[i];
+            }
+        if (soma.isZero()) {
+            partes.back() += sobra;
+            return;
+        }
+        const std::vector<Currency> extra = rateio(sobra, pesos, soma);
+        for (size_t i = 0; i < partes.size(); ++i)
+            partes[i] += extra[i];
+        const Currency antes = sobra;
+        sobra = cortar();
+        // Every round fills at least one item up to its room, so this ends; a round that
+        // placed nothing would only repeat itself.
+        if (sobra >= antes) {
+            partes.back() += sobra;
+            return;
+        }
+    }
+}
+
 // Codes with an ICMS of the operation itself.
 bool comIcmsProprio(TCST_ICMS cst)
 {
@@ -342,7 +387,12 @@ TItemNF::Valores TItemNF::Calcular() const
     const int indice = n.ItensNF.IndexOf(this);
     if (indice < 0)
         throw std::logic_error("TItemNF fora da lista de itens da nota fiscal");
-    return n.calcularItem(indice, n.brutos());
+    TNotaFiscal::Brutos b = n.brutos();
+    // An item's discount share depends on the others' only where one of them could pass its
+    // value; then all the shares are worked out together.
+    if (n.descontoPodePassarItem(b))
+        n.repartir(b);
+    return n.calcularItem(indice, b);
 }
 
 Currency TItemNF::VL_TOTAL_BRT() const
@@ -367,6 +417,8 @@ double TItemNF::PC_MVA() const { return Calcular().pcMva; }
 Currency TItemNF::VL_MVA() const { return Calcular().vlMva; }
 Currency TItemNF::BC_ICMS_ST() const { return Calcular().bcIcmsSt; }
 Currency TItemNF::VL_ICMS_ST() const { return Calcular().vlIcmsSt; }
+Currency TItemNF::BC_FCP_ST() const { return Calcular().bcFcpSt; }
+Currency TItemNF::VL_FCP_ST() const { return Calcular().vlFcpSt; }
 Currency TItemNF::VL_CREDITO_CSOSN() const { return Calcular().creditoCsosn; }
 Currency TItemNF::BC_PIS() const { return Calcular().bcPis; }
 Currency TItemNF::VL_PIS() const { return Calcular().vlPis; }
@@ -407,6 +459,7 @@ Currency TValoresNF::BS_ICMS() const { return soma(&TItemNF::Valores::bcIcmsOp);
 Currency TValoresNF::VL_ICMS() const { return soma(&TItemNF::Valores::vlIcmsOp); }
 Currency TValoresNF::BS_ICMS_ST() const { return soma(&TItemNF::Valores::bcIcmsSt); }
 Currency TValoresNF::VL_ICMS_ST() const { return soma(&TItemNF::Valores::vlIcmsSt); }
+Currency TValoresNF::VL_FCP_ST() const { return soma(&TItemNF::Valores::vlFcpSt); }
 Currency TValoresNF::VL_IPI() const { return soma(&TItemNF::Valores::vlIpi); }
 Currency TValoresNF::VL_PIS() const { return soma(&TItemNF::Valores::vlPis); }
 Currency TValoresNF::VL_COFINS() const { return soma(&TItemNF::Valores::vlCofins); }
@@ -467,14 +520,51 @@ Currency TNotaFiscal::totalBruto() const
     return total;
 }
 
-std::vector<TItemNF::Valores> TNotaFiscal::CalcularItens() const
+void TNotaFiscal::repartir(Brutos &b) const
 {
-    Brutos b = brutos();
     b.frete = rateio(ValoresNF.VL_FRETE, b.itens, b.total);
     b.seguro = rateio(ValoresNF.VL_SEGURO, b.itens, b.total);
     b.despesas = rateio(ValoresNF.VL_DESPACESS, b.itens, b.total);
-    b.desconto = rateio(ValoresNF.VL_DESCONTO_GLOBAL, b.itens, b.total);
     b.acrescimo = rateio(ValoresNF.VL_ACRESCIMO_GLOBAL, b.itens, b.total);
+    b.desconto = rateio(ValoresNF.VL_DESCONTO_GLOBAL, b.itens, b.total);
+    if (b.desconto.empty() || ValoresNF.VL_DESCONTO_GLOBAL <= Currency())
+        return;
+    // The room of each item: its product value (its surcharges in) less its own discount.
+    std::vector<Currency> folgas(b.itens.size());
+    for (size_t i = 0; i < folgas.size(); ++i) {
+        const TItemNF &it = ItensNF[int(i)];
+        folgas[i] = b.itens[i] + it.ValorAcrescimo_Item
+            + (b.acrescimo.empty() ? Currency() : b.acrescimo[i]) - it.ValorDesconto_Item;
+    }
+    limitarAoQueResta(b.desconto, folgas, b.itens);
+}
+
+bool TNotaFiscal::descontoPodePassarItem(const Brutos &b) const
+{
+    const Currency desconto = ValoresNF.VL_DESCONTO_GLOBAL;
+    if (desconto <= Currency() || b.total <= Currency())
+        return false;
+    // A share is at most the item's part rounded up to the cent (the whole discount where
+    // the sharing has no gross values to go by).
+    const Inteiro centavos = Inteiro(desconto.cents());
+    Inteiro soma = 0;
+    for (Currency bruto : b.itens)
+        soma += std::max<int64_t>(0, bruto.raw() / 100);
+    for (size_t i = 0; i < b.itens.size(); ++i) {
+        const TItemNF &it = ItensNF[int(i)];
+        const Inteiro peso = std::max<int64_t>(0, b.itens[i].raw() / 100);
+        const Inteiro teto = soma == 0 ? centavos : (centavos * peso + soma - 1) / soma;
+        if (it.ValorDesconto_Item + Currency::fromRaw(int64_t(teto) * 100)
+            > b.itens[i] + it.ValorAcrescimo_Item)
+            return true;
+    }
+    return false;
+}
+
+std::vector<TItemNF::Valores> TNotaFiscal::CalcularItens() const
+{
+    Brutos b = brutos();
+    repartir(b);
     std::vector<TItemNF::Valores> valores;
     valores.reserve(size_t(NroItens()));
     for (int i = 0; i < NroItens(); ++i)
@@ -549,6 +639,11 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
             ? percentual(baseOperacao, aliquota)
             : v.vlIcmsOp;
         v.vlIcmsSt = std::max(Currency(), percentual(v.bcIcmsSt, aliquotaST) - proprio);
+        // The poverty fund of the substitution's state, on the same base.
+        if (it.AliquotaFCPST > 0 && v.bcIcmsSt > Currency()) {
+            v.bcFcpSt = v.bcIcmsSt;
+            v.vlFcpSt = percentual(v.bcFcpSt, it.AliquotaFCPST);
+        }
     }
 
     if (simples && (it.CSOSN == TCSOSN::csosn101 || it.CSOSN == TCSOSN::csosn201))
@@ -577,7 +672,7 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
         }
     }
 
-    v.totalLiq = operacao + v.vlIpi + v.vlIcmsSt;
+    v.totalLiq = operacao + v.vlIpi + v.vlIcmsSt + v.vlFcpSt;
     return v;
 }
 
@@ -643,6 +738,12 @@ QString SituacaoIpiSaida(const QString &cstIPI, double aliquotaIPI)
     return aliquotaIPI > 0 ? QStringLiteral("50") : QStringLiteral("53");
 }
 
+QString SituacaoIpiProposta(const QString &daCfop, double aliquotaIPI)
+{
+    const QString c = SituacaoIpiSaida(daCfop, aliquotaIPI);
+    return aliquotaIPI > 0 && !IpiTributado(c) ? QStringLiteral("50") : c;
+}
+
 int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
 {
     const bool simples = nota.SimplesNacional();
@@ -677,6 +778,7 @@ int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
     const bool contribuicoes = nota.IncidePisCofins && !simples;
     modelo.AliquotaPIS = contribuicoes ? d.aliquotaPIS : 0;
     modelo.AliquotaCOFINS = contribuicoes ? d.aliquotaCOFINS : 0;
+    modelo.AliquotaFCPST = d.aliquotaFCPST;
     modelo.Difal = d.difal;
     modelo.AliquotaInternaDestino = d.aliquotaInternaDestino;
     modelo.AliquotaFCPDestino = d.aliquotaFCPDestino;

@@ -24,7 +24,9 @@
 // Every amount is rounded to the cent, halves away from zero, where the document writes it;
 // a note amount is shared in whole cents by the largest remainders, so each item's share lies
 // between its part rounded down and rounded up (never below zero) and the shares add up to
-// the note's amount; sums and differences are exact.
+// the note's amount; sums and differences are exact. The note's discount never takes an item
+// below nothing: what its share would take past the item's value left after its own discount
+// goes to the items that have room for it, shared the same way.
 
 // ICMS situation codes (the ordinals are those of the fiscal component).
 enum class TCST_ICMS {
@@ -132,6 +134,9 @@ public:
     double AliquotaICMSST = 0; // ICMS rate of the substitution; likewise
     double ReducaoICMSST = 0;  // share of the ST base taken off, percent
     double AliquotaPIS = 0, AliquotaCOFINS = 0; // percent of the base; 0 when not due
+    // The poverty fund the state of the substitution adds to it (FCP-ST), percent of the ST
+    // base; 0 where that state has none for the goods.
+    double AliquotaFCPST = 0;
     // The interstate sale to a final consumer who pays no ICMS: the destination's internal rate
     // and poverty fund, the interstate rate and the destination's share of the difference.
     bool Difal = false;
@@ -158,6 +163,8 @@ public:
     Currency VL_MVA() const;
     Currency BC_ICMS_ST() const;
     Currency VL_ICMS_ST() const;
+    Currency BC_FCP_ST() const;
+    Currency VL_FCP_ST() const;
     Currency VL_CREDITO_CSOSN() const;
     Currency BC_PIS() const;
     Currency VL_PIS() const;
@@ -175,7 +182,7 @@ public:
         Currency brt, freteProp, segurProp, despacProp, descontoProp, acrescimoProp;
         Currency produto, desconto, outros;
         Currency bcIcmsOp, vlIcmsOp, vlIcmsDiferido;
-        Currency bcIpi, vlIpi, vlMva, bcIcmsSt, vlIcmsSt, creditoCsosn;
+        Currency bcIpi, vlIpi, vlMva, bcIcmsSt, vlIcmsSt, bcFcpSt, vlFcpSt, creditoCsosn;
         Currency bcPis, vlPis, bcCofins, vlCofins;
         Currency bcUFDest, vlFcpUFDest, vlIcmsUFDest, vlIcmsUFRemet;
         Currency totalLiq;
@@ -228,6 +235,7 @@ public:
     Currency VL_ICMS() const;
     Currency BS_ICMS_ST() const;
     Currency VL_ICMS_ST() const;
+    Currency VL_FCP_ST() const;
     Currency VL_IPI() const;
     Currency VL_PIS() const;
     Currency VL_COFINS() const;
@@ -236,7 +244,7 @@ public:
     Currency VL_ICMS_UF_DEST() const;
     Currency VL_ICMS_UF_REMET() const;
     // The document's total (products less discounts, plus freight, insurance, other expenses,
-    // IPI and the substitution), less the goods taken back in exchange.
+    // IPI, the substitution and its poverty fund), less the goods taken back in exchange.
     Currency VL_TOTAL_NF() const;
 
 private:
@@ -344,6 +352,11 @@ private:
         std::vector<Currency> frete, seguro, despesas, desconto, acrescimo;
     };
     Brutos brutos() const;
+    // Every share of the note's amounts, the discount's kept within what each item has left.
+    void repartir(Brutos &b) const;
+    // Whether a share of the note's discount, rounded up, could pass what an item has left
+    // after its own discount: only then do the items' shares depend on one another.
+    bool descontoPodePassarItem(const Brutos &b) const;
     TItemNF::Valores calcularItem(int indice, const Brutos &brutos) const;
     Currency totalBruto() const;
 };
@@ -363,6 +376,7 @@ struct ItemDocumento
     double aliquotaICMS = 0, reducaoBaseRestante = 0;
     double aliquotaICMSST = 0, mva = 0;
     double aliquotaIPI = 0, aliquotaPIS = 0, aliquotaCOFINS = 0;
+    double aliquotaFCPST = 0; // the poverty fund of the substitution's state (TRIB_DIFAL_FCP)
     bool difal = false;
     // The state pair's rates; the interstate one gives way to 4 % for imported goods.
     double aliquotaInternaDestino = 0, aliquotaFCPDestino = 0, aliquotaInterestadual = 0;
@@ -382,6 +396,10 @@ bool IpiTributado(const QString &cstIPI);
 // (00 to 05, 49), becomes 50 (taxed) when the item has an IPI rate and 53 (not taxed) when
 // it has none.
 QString SituacaoIpiSaida(const QString &cstIPI, double aliquotaIPI);
+// The exit situation a screen proposes for the rate typed: the CFOP's own (an entry code read
+// as SituacaoIpiSaida reads it), unless a rate is typed over one that does not carry the tax,
+// which becomes the taxed exit (50); without a CFOP's, SituacaoIpiSaida's.
+QString SituacaoIpiProposta(const QString &daCfop, double aliquotaIPI);
 // Adds the document's item to the nota with the rules every document follows: the situation
 // as the nota's issuer and partner read it, the base reduction as the share taken off, no IPI
 // outside a taxed situation, no PIS and COFINS where the CFOP owes none nor for a Simples

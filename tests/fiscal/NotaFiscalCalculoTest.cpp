@@ -276,6 +276,34 @@ TEST(NotaFiscalCalculo, NoShareIsNegativeAndTheSharesAddUpToTheAmount)
     EXPECT_EQ(nota.ItensNF[2].VL_FRETE_PROP(), Currency());
 }
 
+// The note's discount of 1,00 over 10,00 (9,95 off it already), 90,00 and 0,50 (0,49 off):
+// by value 0,0995, 0,8955 and 0,0050, in whole cents 0,10, 0,90 and none. The first has 0,05
+// left: it takes those, and the 0,05 over goes by value to the items with room, 90,00 and
+// 0,50 (0,0497 and 0,0003 of it): all to 90,00. The two discounts of the first meet its value;
+// no item goes below nothing, and each item read alone gets what it gets among all.
+TEST(NotaFiscalCalculo, TheNotesDiscountNeverTakesAnItemPastItsValue)
+{
+    TNotaFiscal nota;
+    preencher(nota, "SP", "SP", kNormal,
+              {{.unitario = "10", .desconto = "9.95"}, {.unitario = "90"},
+               {.unitario = "0.50", .desconto = "0.49"}});
+    nota.ValoresNF.VL_DESCONTO_GLOBAL = moeda("1");
+    const std::vector<TItemNF::Valores> v = nota.CalcularItens();
+    const char *const partes[] = {"0.05", "0.95", "0"};
+    for (size_t i = 0; i < v.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v[i].descontoProp, moeda(partes[i]));
+        EXPECT_LE(v[i].desconto, v[i].produto);
+        EXPECT_GE(v[i].bcIcmsOp, Currency());
+        EXPECT_EQ(nota.ItensNF[int(i)].VL_DESCONTO_PROP(), v[i].descontoProp);
+    }
+    EXPECT_EQ(v[0].desconto, moeda("10"));
+    EXPECT_EQ(v[0].bcIcmsOp, Currency());
+    // 90,00 - 0,95 at 18 %: 16,029, 16,03.
+    EXPECT_EQ(v[1].vlIcmsOp, moeda("16.03"));
+    EXPECT_EQ(nota.ValoresNF.VL_DESCONTO(), moeda("11.44"));
+}
+
 TEST(NotaFiscalCalculo, NoteTotalAddsChargesAndTakesDiscountsOnce)
 {
     TNotaFiscal nota;
