@@ -675,6 +675,7 @@ void Upgrade::runScript()
     closingDefaultCustomerType();
     closingNFeNumericCode();
     closingNotaOwnUse();
+    closingNotaItemPricePlaces();
     closingSealedSecrets();
     closingReceivableDueDateIndex();
     closingCollectionTitles();

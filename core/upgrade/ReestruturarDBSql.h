@@ -118,6 +118,8 @@ void addRequiredColumn(const char *table, const char *column, const char *type,
 // of other digits), its values and its place kept; nothing when it has that type already or
 // does not exist.
 void retypeExact(const QString &table, const QString &column, int precision, int scale);
+// The same to DOUBLE PRECISION: nothing when the column is a float already or does not exist.
+void retypeFloat(const QString &table, const QString &column);
 // Lets the window repaint between long steps.
 void processMessages();
 // Rows of a reference table shipped with the program (":/upgrade/cfop.csv"): lines split on

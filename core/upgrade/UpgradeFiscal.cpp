@@ -1,5 +1,6 @@
 // Upgrade steps of sales documents, NF-e and NFC-e.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeColumn.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"
@@ -564,4 +565,16 @@ void closingNotaOwnUse()
     // A contributor buying for its own use or consumption (or its fixed assets) is a final
     // consumer: the nota says so, since the registry cannot.
     addColumn("NOTAFISCAL", "USO_CONSUMO", "CHAR(1) DEFAULT 'N'", "'N'");
+}
+
+void closingNotaItemPricePlaces()
+{
+    // A nota's item keeps its unit price as typed, to the ten places the NF-e writes it with,
+    // so that its product value is that very price times the quantity. No decimal of the
+    // engine holds ten places beside the whole digits a price needs and still multiplies by a
+    // quantity and a rate without overflowing: the price is kept as a floating number, which
+    // holds every price of ten places a shop types.
+    Upgrade::retypeFloat(QStringLiteral("NOTAFISCAL_ITEM"), QStringLiteral("VALOR_UNITARIO"));
+    // The column was dropped and renamed behind the script's own statements.
+    Upgrade::Catalogue::reset();
 }

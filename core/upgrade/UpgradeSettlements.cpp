@@ -33,9 +33,9 @@ QString settlementDeleteRule(SqlConnection &c, const QString &constraint)
         .toString();
 }
 
-// Place (1-based), precision and scale of a column; false when it does not exist.
+// Place (1-based), type code, precision and scale of a column; false when it does not exist.
 bool settlementColumn(SqlConnection &c, const QString &table, const QString &column,
-                      int &position, int &precision, int &scale)
+                      int &position, int &precision, int &scale, int *type = nullptr)
 {
     // The place is counted among the table's columns: the stored positions keep the gaps
     // that dropped columns left.
@@ -43,8 +43,8 @@ bool settlementColumn(SqlConnection &c, const QString &table, const QString &col
                               "select (select count(*) from rdb$relation_fields o where "
                               "o.rdb$relation_name = rf.rdb$relation_name and o.rdb$field_position "
                               "< rf.rdb$field_position), f.rdb$field_precision, "
-                              "f.rdb$field_scale from rdb$relation_fields rf join rdb$fields f "
-                              "on f.rdb$field_name = rf.rdb$field_source "
+                              "f.rdb$field_scale, f.rdb$field_type from rdb$relation_fields rf "
+                              "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
                               "where rf.rdb$relation_name = :pa0 and rf.rdb$field_name = :pa1"),
                           {table, column});
     if (!q.next())
@@ -52,25 +52,18 @@ bool settlementColumn(SqlConnection &c, const QString &table, const QString &col
     position = q.value(0).toInt() + 1;
     precision = q.value(1).toInt();
     scale = -q.value(2).toInt();
+    if (type)
+        *type = q.value(3).toInt();
     return true;
 }
 
-} // namespace
-
-// The database refuses to retype a decimal to fewer whole digits (9,2 to 8,5) or a float to a
-// decimal, so the column is copied into one of the new type and, only when every value came
-// across, the copy takes the old column's name and place in one transaction. A column whose
-// values the new type cannot hold stays as it is.
-void Upgrade::retypeExact(const QString &table, const QString &column, int newPrecision,
-                          int newScale)
+// The database refuses to retype a decimal to fewer whole digits (9,2 to 8,5), a float to a
+// decimal or a decimal to a float, so the column is copied into `copy`, of the new type, and,
+// only when every value came across, the copy takes the old column's name and place in one
+// transaction. A column whose values the new type cannot hold stays as it is.
+void retypeThroughCopy(SqlConnection &c, const QString &table, const QString &column,
+                       int position, const QString &type, const QString &copy)
 {
-    SqlConnection &c = *Upgrade::mainConnection();
-    int position = 0, precision = 0, scale = 0;
-    if (!settlementColumn(c, table, column, position, precision, scale)
-        || (precision == newPrecision && scale == newScale))
-        return;
-    const QString copy = column + QStringLiteral("_R5");
-    const QString type = QStringLiteral("DECIMAL(%1,%2)").arg(newPrecision).arg(newScale);
     auto dropCopy = [&] {
         try {
             c.execute(QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, copy));
@@ -95,6 +88,33 @@ void Upgrade::retypeExact(const QString &table, const QString &column, int newPr
         Upgrade::stopOnLostDatabase(e);
         dropCopy();
     }
+}
+
+} // namespace
+
+void Upgrade::retypeExact(const QString &table, const QString &column, int newPrecision,
+                          int newScale)
+{
+    SqlConnection &c = *Upgrade::mainConnection();
+    int position = 0, precision = 0, scale = 0;
+    if (!settlementColumn(c, table, column, position, precision, scale)
+        || (precision == newPrecision && scale == newScale))
+        return;
+    retypeThroughCopy(c, table, column, position,
+                      QStringLiteral("DECIMAL(%1,%2)").arg(newPrecision).arg(newScale),
+                      column + QStringLiteral("_R5"));
+}
+
+void Upgrade::retypeFloat(const QString &table, const QString &column)
+{
+    constexpr int kDoublePrecision = 27;
+    SqlConnection &c = *Upgrade::mainConnection();
+    int position = 0, precision = 0, scale = 0, type = 0;
+    if (!settlementColumn(c, table, column, position, precision, scale, &type)
+        || type == kDoublePrecision)
+        return;
+    retypeThroughCopy(c, table, column, position, QStringLiteral("DOUBLE PRECISION"),
+                      column + QStringLiteral("_D"));
 }
 
 void closingSettlementRateScale()

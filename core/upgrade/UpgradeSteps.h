@@ -114,6 +114,8 @@ void closingNFeNumbers();
 void closingNFeNumericCode();
 // The nota's mark of a purchase for the recipient's own use or consumption.
 void closingNotaOwnUse();
+// The nota item's unit price to the ten places of the NF-e.
+void closingNotaItemPricePlaces();
 
 // Tax code tables and CFOP.
 void ReestruturarTributacao();

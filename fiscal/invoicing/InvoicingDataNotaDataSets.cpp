@@ -90,7 +90,7 @@ const DataSetDecl kInvoicingNotaDataSets[] = {
     {"cdsNotaFiscalItem", "NOTAFISCAL_ITEM", "dspNotaFiscalItem", "sdsNotaFiscalItem",
      kCascade | kText, kKeyOnly,
      "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; ID_CFOP string(8); "
-     "QUANTIDADE decimal(15,4); VALOR_UNITARIO decimal(15,6); VALOR_TOTAL decimal(15,6); "
+     "QUANTIDADE decimal(15,4); VALOR_UNITARIO float; VALOR_TOTAL decimal(15,6); "
      "PRECO_CUSTO decimal(15,6); TAXA_DESCONTO decimal(15,6); VALOR_DESCONTO decimal(15,6); "
      "TAXA_ACRESCIMO decimal(15,6); VALOR_ACRESCIMO decimal(15,6); BASE_ICMS decimal(15,6); "
      "TAXA_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); TAXA_PIS decimal(15,6); "
@@ -214,7 +214,7 @@ const DataSetDecl kInvoicingNotaDataSets[] = {
     {"cdsNotaFiscalItemRel", "NOTAFISCAL_ITEM", "dspNotaFiscalItemRel", "sdsNotaFiscalItemRel",
      kCascade | kText, kKeyOnly,
      "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; ID_CFOP string(8); "
-     "QUANTIDADE decimal(15,4); VALOR_UNITARIO decimal(15,6); VALOR_TOTAL decimal(15,6); "
+     "QUANTIDADE decimal(15,4); VALOR_UNITARIO float; VALOR_TOTAL decimal(15,6); "
      "PRECO_CUSTO decimal(15,6); TAXA_DESCONTO decimal(15,6); VALOR_DESCONTO decimal(15,6); "
      "TAXA_ACRESCIMO decimal(15,6); VALOR_ACRESCIMO decimal(15,6); BASE_ICMS decimal(15,6); "
      "TAXA_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); TAXA_PIS decimal(15,6); "
