@@ -1887,9 +1887,21 @@ void TfNFCupom::CalcularImpostosItens()
             item.AliquotaICMSST = v(r, "TAXA_ICMS_ST").toDouble();
         if (itens->findField(QStringLiteral("MVA_IVA")))
             item.AliqMVA = v(r, "MVA_IVA").toDouble();
+        // The substitution's state adds its poverty fund for the goods.
+        if (item.AliquotaICMSST > 0)
+            item.AliquotaFCPST = invoicingData().AliquotaFCPProduto(
+                v(r, "ID_PRODUTO").toInt(),
+                doc.DestinatarioEstado.trimmed().isEmpty() ? doc.EmitenteEstado : doc.DestinatarioEstado);
         doc.ItensNF.append(item);
     }
     CalculadoraNotaFiscal(doc);
+    // A CFOP of credit on fixed assets: the rows carry no goods, only the ICMS credited,
+    // which they keep as it was typed.
+    ClientDataSet *cfops = taxData().cdsCFOP;
+    const bool creditoAtivo = cfops->active()
+                              && cfops->locate(QStringLiteral("ID"), cab->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed())
+                              && cfops->fieldByName(QStringLiteral("CFOP_CREDITO_ATIVO_IMOB"))->asString().trimmed()
+                                     == QStringLiteral("S");
     if (static_cast<int>(campo("FINALIDADE")) != 2) {
         vValorBruto = dec2(doc.VL_TOTAL_PROD);
         vValorLiquido = dec2(doc.VL_TOTAL_NF);
@@ -1904,8 +1916,9 @@ void TfNFCupom::CalcularImpostosItens()
         vValorBaseICMS = vValorICMS = 0;
         for (qsizetype r = 0; r < doc.ItensNF.size(); ++r) {
             const ItemCalculo &item = doc.ItensNF[r];
-            // A line of goods taken back in exchange keeps what it was given.
-            if (item.Quantidade < 0) {
+            // A line of goods taken back in exchange, or of a credit on fixed assets, keeps
+            // what it was given.
+            if (item.Quantidade < 0 || creditoAtivo) {
                 vValorBaseICMS += v(int(r), "BASE_ICMS").toDouble();
                 vValorICMS += v(int(r), "VALOR_ICMS").toDouble();
                 continue;

@@ -52,6 +52,7 @@ public:
         QString CST, CST_IPI; // the row's own texts: origin and CST or CSOSN; IPI situation
         double ReducaoICMS = 0, AliquotaICMS = 0; // reduction: the share of the base that remains
         double AliquotaICMSST = 0;
+        double AliquotaFCPST = 0; // the poverty fund of the substitution's state
         // Outputs: the ICMS of the operation the document carries for the row.
         double BaseICMS = 0, ValorICMS = 0;
     };

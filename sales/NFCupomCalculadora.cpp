@@ -43,6 +43,7 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
         d.aliquotaICMSST = i.AliquotaICMSST;
         d.mva = i.AliqMVA;
         d.aliquotaIPI = i.AliqIPI;
+        d.aliquotaFCPST = i.AliquotaFCPST;
         AdicionarItem(nota, d);
     }
 

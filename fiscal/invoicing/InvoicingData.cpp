@@ -304,6 +304,18 @@ bool InvoicingData::LocalizaDifalFCPNCM(int nID_NCM, int nID_UF)
                          {nID_NCM, nID_UF}, QStringLiteral("Localiza Difal Origem Destino"));
 }
 
+double InvoicingData::AliquotaFCPProduto(int idProduto, const QString &uf)
+{
+    return selectValue(clientSession().sds_Con_2Camadas,
+                       QStringLiteral(" select first 1 t.ALIQUOTA_FCP from TRIB_DIFAL_FCP t"
+                                      " join PRODUTO p on p.ID_NCM_SH = t.ID_NCM_SH"
+                                      " join UF u on u.ID = t.ID_UF"
+                                      " where p.ID = :pa0 and u.UF_ESTADO = :pa1"),
+                       {idProduto, uf.trimmed().toUpper()}, QStringLiteral("ALIQUOTA_FCP"),
+                       QStringLiteral("Alíquota FCP do Produto"))
+        .toDouble();
+}
+
 bool InvoicingData::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
 {
     return openSelection(cdsCupomItem_Difal,

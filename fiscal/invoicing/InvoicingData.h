@@ -96,6 +96,9 @@ public:
     bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
     bool LocalizaDifalFCP(const QString &pSqlCompl);
     bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
+    // The poverty-fund rate the state (its abbreviation) keeps for the product's NCM, in
+    // percent; 0 when it keeps none.
+    double AliquotaFCPProduto(int idProduto, const QString &uf);
     bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
     bool SelecionaNotaItemDifal(int nIDNota);
 

@@ -10,6 +10,7 @@
 #include "fiscal/invoicing/txtexport/NFe.h"
 #include "dfe/services/DFeUtilities.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
@@ -38,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using NamedWidgets::botao;
@@ -625,6 +627,11 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         }
         espera.reset();
     }
+    // What the customers handed over beyond the document's value is the change given back.
+    double pago = 0;
+    for (int i = 0; i < modelo.ListaPagamento.Count(); ++i)
+        pago += modelo.ListaPagamento.Items(i).vPag;
+    modelo.vTroco = std::max(0.0, Format::roundHalfAway(pago - modelo.TotalNFe.vNF, 2));
     return !vendas.isEmpty();
 }
 

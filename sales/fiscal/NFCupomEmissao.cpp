@@ -447,6 +447,7 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
                 pag->append();
                 pag->fieldByName(QStringLiteral("tPag"))->setValue(linhas->fieldByName(QStringLiteral("tPag"))->value());
                 pag->fieldByName(QStringLiteral("vPag"))->setValue(linhas->fieldByName(QStringLiteral("valor"))->asFloat());
+                pag->fieldByName(QStringLiteral("tBand"))->setValue(linhas->fieldByName(QStringLiteral("tBand"))->value());
                 pag->post();
             }
         }

@@ -451,49 +451,63 @@ TEST_F(NotaFiscalItens, ExitItemStoresItsDifalRow)
     EXPECT_EQ(count("LOG"), logs);
 }
 
-// An exit item's IPI goes with an exit situation: the panel takes 53 (not taxed) for a product
-// without a rate and 50 (taxed) once a rate is typed, where the CFOP names none; a rate typed
-// with a situation that carries no IPI is refused, the item not written.
+// An exit item's IPI goes with an exit situation: the panel proposes 53 (not taxed) for a
+// product without a rate, or the CFOP's own, and 50 (taxed) once a rate is typed over its
+// proposal; a rate typed with a situation the user typed that carries no IPI is refused, the
+// item not written.
 TEST_F(NotaFiscalItens, AnExitItemsIpiRateGoesWithASituationThatCarriesIt)
 {
     aNota(40, "S", 20);
     auto form = editNota("Saida");
-    const auto digitar = [&](const char *situacaoDoPainel, const char *ipi) {
+    const auto digitar = [&](const char *situacaoDoPainel, const char *ipi, const char *situacao = "") {
         UserInput::clickTab(form->pgcItens, form->tbsIncluirItem);
         UserInput::scan(form->EdtCodigoBarra, "7890000000017");
         EXPECT_EQ(form->edtItemCST_IPI->text(), situacaoDoPainel);
         UserInput::typeAndLeave(form->editItemValorItem, "100");
+        if (*situacao)
+            UserInput::typeAndLeave(form->edtItemCST_IPI, QString::fromLatin1(situacao));
         UserInput::typeAndLeave(form->editItemAliqIPI, QString::fromLatin1(ipi));
         UserInput::typeAndLeave(form->editItemAliqICMS, "18");
         UserInput::typeAndLeave(form->editItemNCM, "61091000");
         UserInput::typeAndLeave(form->edtRedBaseCalcICMS, "0");
         UserInput::clickOn(form->btGravarItem);
     };
+    const auto situacao = [&](int id) {
+        return scalar(QStringLiteral("select CST_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 40 and ID = %1")
+                          .arg(id))
+            .toString()
+            .trimmed();
+    };
     // The product has no IPI rate: not taxed; the 10 % typed makes it taxed.
     digitar("53", "10");
     ASSERT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 1) << messages->texts().join("|").toStdString();
-    EXPECT_EQ(scalar("select CST_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 40 and ID = 1").toString().trimmed(),
-              "50");
+    EXPECT_EQ(situacao(1), "50");
     EXPECT_DOUBLE_EQ(item(40, 1, "TAXA_IPI"), 10);
     EXPECT_DOUBLE_EQ(item(40, 1, "VALOR_IPI"), 10);
     digitar("53", "0");
-    EXPECT_EQ(scalar("select CST_IPI from NOTAFISCAL_ITEM where ID_NOTAFISCAL = 40 and ID = 2").toString().trimmed(),
-              "53");
+    EXPECT_EQ(situacao(2), "53");
 
-    // The CFOP says not taxed: a rate typed is refused, nothing written, the rate left typed.
+    // The CFOP proposes not taxed: a rate typed over its proposal makes the item taxed too.
     db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('6.102', 1, '53')");
-    messages->clear();
     digitar("53", "10");
+    ASSERT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 3) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(situacao(3), "50");
+    EXPECT_DOUBLE_EQ(item(40, 3, "VALOR_IPI"), 10);
+
+    // The user's own untaxed situation with a rate is refused: nothing written, the rate left
+    // typed and the situation to mend.
+    messages->clear();
+    digitar("53", "10", "53");
     EXPECT_TRUE(messages->contains("A situação tributária 53 do IPI não comporta alíquota"))
         << messages->texts().join("|").toStdString();
-    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 2);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 3);
     EXPECT_EQ(form->editItemAliqIPI->text(), "10");
     EXPECT_EQ(QApplication::focusWidget(), form->edtItemCST_IPI);
     // With the taxed situation typed over it, the item is saved with its IPI.
     UserInput::typeAndLeave(form->edtItemCST_IPI, "50");
     UserInput::clickOn(form->btGravarItem);
-    ASSERT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 3) << messages->texts().join("|").toStdString();
-    EXPECT_DOUBLE_EQ(item(40, 3, "TAXA_IPI"), 10);
+    ASSERT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 40"), 4) << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(item(40, 4, "TAXA_IPI"), 10);
 }
 
 // --- batch adjustments ------------------------------------------------------------------------------

@@ -47,8 +47,8 @@ FakeTaxAuthority::FakeTaxAuthority()
         for (const QString &prefixo : {QString(), kSVCAN + QLatin1Char('/'),
                                        kSVCRS + QLatin1Char('/')}) {
             const QString servico = prefixo + service;
-            m_server.respond(path(servico), [this, servico](const LoopbackTlsServer::Request &) {
-                return next(servico);
+            m_server.respond(path(servico), [this, servico](const LoopbackTlsServer::Request &r) {
+                return next(servico, r);
             });
         }
     }
@@ -152,13 +152,43 @@ void FakeTaxAuthority::queueBody(const QString &service, const QByteArray &body,
         {status, body, {"Content-Type: application/soap+xml; charset=utf-8"}});
 }
 
-LoopbackTlsServer::Answer FakeTaxAuthority::next(const QString &service)
+LoopbackTlsServer::Answer FakeTaxAuthority::next(const QString &service,
+                                                 const LoopbackTlsServer::Request &request)
 {
     std::lock_guard<std::mutex> lock(*m_lock);
     QList<LoopbackTlsServer::Answer> &fila = m_queues[service];
-    if (fila.isEmpty())
-        return {500, "sem resposta preparada para " + service.toUtf8(), {}};
-    return fila.takeFirst();
+    if (!fila.isEmpty())
+        return fila.takeFirst();
+    const QList<QByteArray> cabecalho{"Content-Type: application/soap+xml; charset=utf-8"};
+    if (m_comoAutoridade && service == QLatin1String("NfeStatusServico"))
+        return {200, answerFile(QStringLiteral("status-107.xml")), cabecalho};
+    if (m_comoAutoridade && service == QLatin1String("NfeAutorizacao"))
+        return {200, verdict(request.body), cabecalho};
+    return {500, "sem resposta preparada para " + service.toUtf8(), {}};
+}
+
+QByteArray FakeTaxAuthority::verdict(const QByteArray &request)
+{
+    const QString pedido = QString::fromUtf8(request);
+    static const QRegularExpression chave(QStringLiteral("Id=\"NFe(\\d{44})\""));
+    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
+    QString texto = QString::fromUtf8(answerFile(QStringLiteral("autorizacao-104.xml")));
+    texto.replace(QStringLiteral("35190811222333000181550010000000571000000095"),
+                  chave.match(pedido).captured(1));
+    texto.replace(QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="), digest.match(pedido).captured(1));
+    // Refused: the rule's code and text, and no protocol number.
+    const QStringList achados = findingsOfDocuments(request);
+    if (!achados.isEmpty()) {
+        const QString linha = achados.first().section(QStringLiteral("\r\n"), 1, 1).trimmed();
+        static const QRegularExpression regra(QStringLiteral("^(\\d{3})-(.*)$"));
+        const QRegularExpressionMatch m = regra.match(linha);
+        texto.remove(QStringLiteral("<nProt>135190000000002</nProt>"));
+        texto.replace(QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"),
+                      QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo>")
+                          .arg(m.hasMatch() ? m.captured(1) : QStringLiteral("225"),
+                               (m.hasMatch() ? m.captured(2) : linha).toHtmlEscaped()));
+    }
+    return texto.toUtf8();
 }
 
 QList<LoopbackTlsServer::Request> FakeTaxAuthority::received(const QString &service) const

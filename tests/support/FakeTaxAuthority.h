@@ -30,6 +30,13 @@ public:
     void queue(const QString &service, const QStringList &answerFiles);
     // Queues one answer given as it is.
     void queueBody(const QString &service, const QByteArray &body, int status = 200);
+    // From now on, a service whose queue is empty answers as a working authority does: the
+    // status service that it is in operation (107), the authorisation of a document sent
+    // alone (synchronous) with its verdict at once: authorised (100) under the key and digest
+    // the document carries when its own rules pass, else refused with the first rule it
+    // breaks. For a program that runs apart from the test, whose documents' keys the test
+    // cannot name beforehand.
+    void answerAsAnAuthority() { m_comoAutoridade = true; }
 
     // What a service received, in order.
     QList<LoopbackTlsServer::Request> received(const QString &service) const;
@@ -63,10 +70,12 @@ public:
     void expectRefusableDocuments() { m_refusableExpected = true; }
 
 private:
-    LoopbackTlsServer::Answer next(const QString &service);
+    LoopbackTlsServer::Answer next(const QString &service, const LoopbackTlsServer::Request &request);
+    static QByteArray verdict(const QByteArray &request);
 
     std::shared_ptr<std::mutex> m_lock;
     bool m_refusableExpected = false;
+    bool m_comoAutoridade = false;
     QMap<QString, QList<LoopbackTlsServer::Answer>> m_queues;
     // Last, so that it stops serving before the queues go.
     LoopbackTlsServer m_server;

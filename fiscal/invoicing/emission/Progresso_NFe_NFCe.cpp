@@ -205,6 +205,37 @@ QString textoDoCampo(ClientDataSet *ds, const char *nome)
     return f ? f->asString() : QString();
 }
 
+// The payments as the customer made them. A card (credit or debit) carries its card group:
+// paid on a terminal apart from the system, with the operator's CNPJ, the brand and the
+// authorisation where the payment has them. What was handed over beyond the document's value
+// is the change given back.
+void lancarPagamentos(TNFe &n, ClientDataSet *pagamentos)
+{
+    for (pagamentos->first(); !pagamentos->eof(); pagamentos->next()) {
+        TpagCollectionItem &pag = *n.pag.New();
+        pag.tPag = formaDePagamento(int(campo(pagamentos, "tPag")));
+        pag.vPag = moeda(campo(pagamentos, "vPag"));
+        if (pag.tPag != fpCartaoCredito && pag.tPag != fpCartaoDebito)
+            continue;
+        pag.tpIntegra = tiPagNaoIntegrado;
+        pag.CNPJ = Format::onlyDigits(textoDoCampo(pagamentos, "CNPJ"));
+        // The brand as the payment type keeps it; none (0) is no brand of the layout.
+        const int bandeira = int(campo(pagamentos, "tBand"));
+        bool ok = false;
+        const TpcnBandeiraCartao b =
+            StrToBandeiraCartao(ok, QStringLiteral("%1").arg(bandeira, 2, 10, QLatin1Char('0')));
+        if (bandeira > 0 && ok) {
+            pag.tBand = b;
+            pag.tBandInformada = true;
+        }
+        pag.cAut = textoDoCampo(pagamentos, "cAut").trimmed();
+    }
+    Currency pago;
+    for (const TpagCollectionItem &pag : n.pag)
+        pago += pag.vPag;
+    n.pag.vTroco = pago > n.Total.ICMSTot.vNF ? pago - n.Total.ICMSTot.vNF : Currency();
+}
+
 } // namespace
 
 // ---- window --------------------------------------------------------------------------------
@@ -1044,6 +1075,14 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     const bool difalPossivel = !nfce && consumidorFinal && n.Ide.idDest == doInterestadual
         && n.Dest.indIEDest == inNaoContribuinte;
     const bool incidePisCofins = sIncide_PIS_Confins == QLatin1String("S");
+    // A consumer invoice stays in the issuer's state.
+    const QString ufDestinoST = nfce ? r->Emit_UF : Dest_EnderDest_UF;
+    // A complementary document of a tax carries the complemented base and tax its items keep,
+    // with no quantity nor value of goods; a return of goods bought gives back the IPI it was
+    // charged apart from the IPI of a sale.
+    const bool complementar = !nfce && NFe_Finalidade == obComplementar;
+    const bool devolucaoDeCompra =
+        !nfce && NFe_Finalidade == obDevolucao && Tipo_Operacao_NF == obSaida;
     const QString longa = Modulo_Emissao_Sistema == mVendaCupom ? r->UsarDescr_Longa_Cupom
                                                                 : r->UsarDescr_Longa_NF;
     ClientDataSet *itens = DMServer->sdsItem_Produto_NFe;
@@ -1104,6 +1143,11 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         d.aliquotaIPI = nfce || importacao ? 0 : campo(itens, "TAXA_IPI");
         d.aliquotaPIS = campo(itens, "TAXA_PIS");
         d.aliquotaCOFINS = campo(itens, "TAXA_COFINS");
+        // The substitution goes to the destination's state, and with it that state's poverty
+        // fund for the goods.
+        if (d.aliquotaICMSST > 0 && !estrangeiro)
+            d.aliquotaFCPST = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
+                                                                 ufDestinoST);
         d.difal = difalPossivel && campo(itens, "ALIQUOTA_ICMS_DEST") > 0;
         if (d.difal) {
             d.aliquotaInternaDestino = campo(itens, "ALIQUOTA_ICMS_DEST");
@@ -1176,8 +1220,22 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             icms.vBCST = v.bcIcmsSt;
             icms.pICMSST = moeda(entrada.AliquotaICMSST);
             icms.vICMSST = v.vlIcmsSt;
+            if (v.vlFcpSt > Currency()) {
+                icms.vBCFCPST = v.bcFcpSt;
+                icms.pFCPST = moeda(entrada.AliquotaFCPST);
+                icms.vFCPST = v.vlFcpSt;
+            }
         };
+        // An item of a complement of tax: no goods, the tax the item keeps.
+        const bool complementoDeImposto =
+            complementar && qtd == 0 && campo(itens, "VALOR_TOTAL") == 0;
         const auto operacaoPropria = [&] {
+            if (complementoDeImposto) {
+                icms.vBC = moeda(campo(itens, "BASE_ICMS"));
+                icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
+                icms.vICMS = moeda(campo(itens, "VALOR_ICMS"));
+                return;
+            }
             icms.pRedBC = moeda(entrada.ReducaoICMS);
             icms.vBC = v.bcIcmsOp;
             icms.pICMS = moeda(entrada.AliquotaICMS);
@@ -1188,7 +1246,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         const auto retido = [&] { icms.pST = moeda(entrada.AliquotaICMSST); };
         // The open codes (90, 900) carry whatever applies.
         const auto aberta = [&] {
-            if (v.bcIcmsOp > Currency())
+            if (v.bcIcmsOp > Currency() || (complementoDeImposto && campo(itens, "VALOR_ICMS") > 0))
                 operacaoPropria();
             if (v.bcIcmsSt > Currency())
                 substituicao();
@@ -1284,6 +1342,22 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                 det.Imposto.II.vII = moeda(campo(itens, "VALOR_IMPOSTO_IMPORT"));
                 det.Imposto.II.vDespAdu = moeda(campo(itens, "VALOR_ADUANEIRAS"));
                 det.Imposto.II.vIOF = moeda(campo(itens, "VALOR_IOF_IMPOSTO_IMPORT"));
+            } else if (complementoDeImposto) {
+                const double aliquota = campo(itens, "TAXA_IPI");
+                const double valor = campo(itens, "VALOR_IPI");
+                if (valor > 0 && aliquota > 0) {
+                    ipi.vBC = moeda(Format::roundHalfAway(valor * 100 / aliquota, 2));
+                    ipi.pIPI = moeda(aliquota);
+                    ipi.vIPI = moeda(valor);
+                }
+            } else if (devolucaoDeCompra) {
+                // The IPI returned is not the issuer's: it goes in its own group, the whole of
+                // the item's goods going back.
+                ipi = TIPI();
+                if (v.vlIpi > Currency()) {
+                    det.pDevol = moeda(100);
+                    det.vIPIDevol = v.vlIpi;
+                }
             } else if (v.vlIpi > Currency()) {
                 ipi.vBC = v.bcIpi;
                 ipi.pIPI = moeda(entrada.AliqIPI);
@@ -1481,11 +1555,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
             TpagCollectionItem &pag = *n.pag.New();
             pag.tPag = fpSemPagamento;
         } else if (cdsPagamentos && cdsPagamentos->active()) {
-            for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
-                TpagCollectionItem &pag = *n.pag.New();
-                pag.tPag = formaDePagamento(int(campo(cdsPagamentos, "tPag")));
-                pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
-            }
+            lancarPagamentos(n, cdsPagamentos);
         }
         if (cdsPagamentos && cdsPagamentos->active())
             cdsPagamentos->emptyDataSet();
@@ -1541,11 +1611,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
     preencherItens(nota, true);
     n.Transp.modFrete = mfSemFrete;
     if (cdsPagamentos && cdsPagamentos->active() && !cdsPagamentos->isEmpty()) {
-        for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
-            TpagCollectionItem &pag = *n.pag.New();
-            pag.tPag = formaDePagamento(int(campo(cdsPagamentos, "tPag")));
-            pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
-        }
+        lancarPagamentos(n, cdsPagamentos);
         cdsPagamentos->emptyDataSet();
     } else {
         TpagCollectionItem &pag = *n.pag.New();

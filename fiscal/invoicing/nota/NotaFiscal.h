@@ -399,7 +399,11 @@ private:
     void calcularTributos(TNotaFiscal &calculo) const;
     ClientDataSet *nota() const;
     ClientDataSet *consulta() const;
-    // The exit situation of the IPI the panel chose itself (the CFOP gives none): it follows
-    // the IPI rate until the user types another; empty when the CFOP or the user gave it.
+    // The exit situation of the IPI the panel proposed (the CFOP's, or the product's by its
+    // rate): it follows the IPI rate until the user types another; empty when the user gave
+    // it or on an entry.
     QString m_cstIpiDoPainel;
+    QString m_cstIpiDaCfop; // the exit CFOP's IPI situation the panel proposed; empty: none
+    // The IPI situation the panel proposes for the rate.
+    QString cstIpiProposto(double aliquota) const;
 };

@@ -280,19 +280,21 @@ void preencherPagamentos(TfProgresso_NFe_NFCe &j, int idNota)
         pag->emptyDataSet();
     pag->close();
     pag->createDataSet();
-    auto linha = [pag](const QVariant &tipo, double v) {
+    auto linha = [pag](const QVariant &tipo, double v, const QVariant &bandeira) {
         pag->append();
         pag->fieldByName(QStringLiteral("tPag"))->setValue(tipo);
         pag->fieldByName(QStringLiteral("vPag"))->setValue(v);
+        pag->fieldByName(QStringLiteral("tBand"))->setValue(bandeira);
         pag->post();
     };
     ClientDataSet *grupos = clientSession().cdsAuxiliar__;
     if (invoicingData().SelecionaNotaFiscalPagamentoNFCe(idNota) && !grupos->isEmpty()) {
         for (grupos->first(); !grupos->eof(); grupos->next())
             linha(grupos->fieldByName(QStringLiteral("tPag"))->value(),
-                  grupos->fieldByName(QStringLiteral("valor"))->asFloat());
+                  grupos->fieldByName(QStringLiteral("valor"))->asFloat(),
+                  grupos->fieldByName(QStringLiteral("tBand"))->value());
     } else {
-        linha(1, valor("VALOR_TOTAL_NOTA"));
+        linha(1, valor("VALOR_TOTAL_NOTA"), 0);
     }
 }
 

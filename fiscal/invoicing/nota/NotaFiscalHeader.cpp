@@ -405,6 +405,9 @@ void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
         d.aliquotaIPI = v(r, "TAXA_IPI").toDouble();
         d.aliquotaPIS = v(r, "TAXA_PIS").toDouble();
         d.aliquotaCOFINS = v(r, "TAXA_COFINS").toDouble();
+        // The substitution's state adds its poverty fund for the goods.
+        if (d.aliquotaICMSST > 0 && !c.Exterior)
+            d.aliquotaFCPST = invoicingData().AliquotaFCPProduto(v(r, "ID_PRODUTO").toInt(), uf);
         if (const auto linha = difal.constFind(d.item); linha != difal.cend()) {
             d.difal = true;
             d.aliquotaFCPDestino = linha->aliqFCP;

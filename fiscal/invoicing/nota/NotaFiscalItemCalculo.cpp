@@ -12,6 +12,12 @@ double TotalItemPainel(double quantidade, double unitario, double desconto)
     return quantidade * unitario - desconto;
 }
 
+bool DescontoCabeNoItem(double bruto, double desconto)
+{
+    // To the cent the panel shows: 10,00 less 9,99 leaves 0,01.
+    return ArredondaNota(bruto - desconto) > 0;
+}
+
 double ValorIPIPainel(double aliqIPI, double total, double taxaII, double valorII)
 {
     if (aliqIPI <= 0)

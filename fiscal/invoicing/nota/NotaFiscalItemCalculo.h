@@ -67,6 +67,9 @@ NotaItemValores CalcularItemNota(const NotaItemEntrada &e);
 
 // The panel's total: quantity times unit price less the discount.
 double TotalItemPainel(double quantidade, double unitario, double desconto);
+// Whether the item's own discount leaves something of the goods' value before it (quantity
+// times unit price): a discount of the whole, or more, is none the law allows.
+bool DescontoCabeNoItem(double bruto, double desconto);
 // The IPI of the panel: on the total, plus the import tax when there is an import-tax rate.
 double ValorIPIPainel(double aliqIPI, double total, double taxaII, double valorII);
 

@@ -243,6 +243,8 @@ void TfNotaFiscal::construirItens()
         Handlers::onFocusOut(e, [this] { editItemValoresExit(); });
     Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
     Handlers::onFocusOut(editItemAliqIPI, [this] { editItemAliqIPIExit(); });
+    // A situation the user types is the user's: the rate no longer changes it.
+    connect(edtItemCST_IPI, &QLineEdit::textEdited, this, [this] { m_cstIpiDoPainel.clear(); });
     Handlers::onFocusOut(editItemCST, [this] { editItemCSTExit(); });
     Handlers::onFocusOut(editItemNCM, [this] { editItemNCMExit(); });
     Handlers::onFocusOut(edtTaxaII, [this] { edtTaxaIIExit(); });
@@ -496,10 +498,17 @@ void TfNotaFiscal::PreencherItemProduto()
         }
     }
     m_cstIpiDoPainel.clear();
+    m_cstIpiDaCfop.clear();
     if (taxData().SelecionaCFOP_CST_IPI_PorEmpresa(texto(nota(), "ID_CFOP"),
                                                         clientSession().idEmpresa_DM)
         && temLinha(taxData().cdsCFOP_CST_IPI)) {
         edtItemCST_IPI->setText(texto(taxData().cdsCFOP_CST_IPI, "CST").trimmed());
+        // On an exit the CFOP's situation is the panel's proposal too: a rate typed over it
+        // follows the rule below.
+        if (vTipo_Operacao == QStringLiteral("S")) {
+            m_cstIpiDaCfop = edtItemCST_IPI->text();
+            m_cstIpiDoPainel = m_cstIpiDaCfop;
+        }
     } else if (vTipo_Operacao == QStringLiteral("S")) {
         // An exit: taxed when the item has an IPI rate, not taxed otherwise.
         m_cstIpiDoPainel = SituacaoIpiSaida(QString(), valor(prod, "TAXA_IPI"));
@@ -507,6 +516,11 @@ void TfNotaFiscal::PreencherItemProduto()
     } else {
         edtItemCST_IPI->setText(QStringLiteral("01"));
     }
+}
+
+QString TfNotaFiscal::cstIpiProposto(double aliquota) const
+{
+    return SituacaoIpiProposta(m_cstIpiDaCfop, aliquota);
 }
 
 void TfNotaFiscal::AvisarEstoqueNegativo()
@@ -558,9 +572,10 @@ void TfNotaFiscal::editItemValoresExit()
     if (cBoxItemCFOP->currentText().trimmed().isEmpty())
         cBoxItemCFOP->setCurrentText(texto(nota(), "ID_CFOP"));
     const double desconto = numeroPainel(editItemDesconto);
-    // Refused, the discount stays as typed for the user to mend: the item is never saved
-    // at a price the user did not give.
-    if (!(total > desconto && total > 0)) {
+    // The discount is weighed against what the goods are worth before it, not against what
+    // it leaves. Refused, the discount stays as typed for the user to mend: the item is never
+    // saved at a price the user did not give.
+    if (!DescontoCabeNoItem(numeroPainel(editItemQuantidade) * numeroPainel(editItemValorItem), desconto)) {
         Messages::warning(QStringLiteral("Atenção...\n O valor do Desconto não pode ser maior ou igual ao Valor Total."));
         abortSilently();
     }
@@ -591,9 +606,10 @@ void TfNotaFiscal::editItemValorTotalExit()
 
 void TfNotaFiscal::editItemAliqIPIExit()
 {
-    // The situation the panel chose follows the rate typed over the product's.
+    // The situation the panel proposed (the CFOP's, or the product's by its rate) follows the
+    // rate typed over it; one the user typed stays.
     if (!m_cstIpiDoPainel.isEmpty() && edtItemCST_IPI->text().trimmed() == m_cstIpiDoPainel) {
-        m_cstIpiDoPainel = SituacaoIpiSaida(QString(), numeroPainel(editItemAliqIPI));
+        m_cstIpiDoPainel = cstIpiProposto(numeroPainel(editItemAliqIPI));
         edtItemCST_IPI->setText(m_cstIpiDoPainel);
     }
     const double total = numeroPainel(editItemValorTotal);
@@ -669,7 +685,7 @@ void TfNotaFiscal::btGravarItemClick()
     const double unitario = numeroPainel(editItemValorItem);
     const double desconto = numeroPainel(editItemDesconto);
     const double total = numeroPainel(editItemValorTotal);
-    if (!(total > desconto && total > 0))
+    if (!DescontoCabeNoItem(quantidade * unitario, desconto))
         para(kAtencao + QStringLiteral("O valor do Desconto não pode ser maior ou igual ao Valor Total."),
              editItemDesconto);
     const QString codbar = EdtCodigoBarra->text().trimmed();
@@ -699,6 +715,11 @@ void TfNotaFiscal::btGravarItemClick()
     // situation that does not carry the tax.
     const double aliqIPI = numeroPainel(editItemAliqIPI);
     if (vTipo_Operacao == QStringLiteral("S")) {
+        // The panel's own proposal follows the rate even when its box was never left.
+        if (!m_cstIpiDoPainel.isEmpty() && edtItemCST_IPI->text().trimmed() == m_cstIpiDoPainel) {
+            m_cstIpiDoPainel = cstIpiProposto(aliqIPI);
+            edtItemCST_IPI->setText(m_cstIpiDoPainel);
+        }
         const QString cstIpi = SituacaoIpiSaida(edtItemCST_IPI->text(), aliqIPI);
         if (cstIpi != edtItemCST_IPI->text().trimmed())
             edtItemCST_IPI->setText(cstIpi);

@@ -276,8 +276,10 @@ TEST_F(NFCeAceitaTest, InContingencyItIsIssuedOffLineAndSentLater)
     EXPECT_TRUE(xml.contains("<tpEmis>9</tpEmis>"));
     EXPECT_TRUE(xml.contains("<dhCont>2019-08-10T14:35:00-03:00</dhCont>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<xJust>Site Receita fora do ar / sem internet.</xJust>"));
+    // The card paid on a terminal apart carries its card group.
     EXPECT_TRUE(xml.contains("<detPag><tPag>10</tPag><vPag>40.00</vPag></detPag>"
-                             "<detPag><tPag>03</tPag><vPag>60.00</vPag></detPag>"))
+                             "<detPag><tPag>03</tPag><vPag>60.00</vPag><card><tpIntegra>2</tpIntegra>"
+                             "</card></detPag>"))
         << xml.toStdString();
     // The off-line QR code: key, version 2, environment, day, value and digest.
     const QString qr = nfe_teste::entre(xml, "<qrCode>", "</qrCode>");
