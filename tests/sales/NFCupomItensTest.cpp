@@ -306,6 +306,25 @@ TEST_F(NFCupomItens, AnEmptyCstOrIpiCstLeftReadsAsZero)
     }
 }
 
+// A sale under a CFOP of credit on fixed assets carries no goods: its line keeps the ICMS
+// credited, the typed total under the Simples Nacional, and the sale's total ICMS is that
+// credit once the sale's taxes are worked out again.
+TEST_F(NFCupomItens, ALineOfCreditOnFixedAssetsKeepsItsIcms)
+{
+    regime("S");
+    db().execute("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S'");
+    aProduct({.codbar = "7890000000301", .preco = 100});
+    auto form = aSaleOf({.id = 41});
+    scan(*form, "7890000000301");
+    save(*form);
+    ASSERT_EQ(lines(), 1) << messages->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(line(1, "PRECO").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(line(1, "VALOR_ICMS").toDouble(), 100);
+    form->GravarTotaisCupom();
+    EXPECT_DOUBLE_EQ(line(1, "VALOR_ICMS").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(saleRecords().cdsCupomFiscal->fieldByName("TOTICMS")->asFloat(), 100);
+}
+
 TEST_F(NFCupomItens, ATypedTotalBecomesADiscountOrSurchargePerUnit)
 {
     regime("S");
