@@ -630,6 +630,27 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     EXPECT_EQ(lista->recordCount(), 0);
 }
 
+// What the customer handed over beyond the sales' value (40,00 in cash for 30,00) is written as
+// the change given back, after the payments as they were made: 50,00 + 40,00 - 80,00.
+TEST_F(GerarTXTVariasNotasTest, CashBeyondTheSalesIsTheChangeGivenBack)
+{
+    db().execute("update CUPOMPAGAMENTO set VALOR = 40 where ID = 2");
+    db().execute("update CUPOMFISCAL set TROCO = 10 where IDCUPOM = 32");
+    TfrmGerarTXTVariasNotas tela;
+    tela.show();
+    localizar(tela);
+    ASSERT_EQ(saleRecords().cdsCupomRel->recordCount(), 2) << messages->texts().join('\n').toStdString();
+    UserInput::clickOn(tela.sbMTodos);
+    UserInput::clickOn(tela.bbGravar);
+    const QStringList gerados = QDir(m_dir.path()).entryList({QStringLiteral("NFE*.txt")});
+    ASSERT_EQ(gerados.size(), 1) << messages->texts().join('\n').toStdString();
+    QFile f(m_dir.filePath(gerados.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = Cp1252::decode(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nYA|0|03|50.00|2||02||\r\nYA|0|01|40.00|||||\r\nYA09|10.00|\r\n")))
+        << texto.toStdString();
+}
+
 TEST_F(GerarTXTVariasNotasTest, AFileThatCannotBeWrittenMarksNothing)
 {
     // The folder is a file: nothing can be written under it.
