@@ -5,7 +5,10 @@
 // did not expect.
 #include "Scenario.h"
 
+#include "support/FakeTaxAuthority.h"
 #include "support/PdfText.h"
+#include "support/TestPki.h"
+#include "platform/os/IniFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -935,6 +938,200 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
         60000);
     EXPECT_TRUE(processoFechado) << "the NFC-e's process window did not close";
     s().passBoxes(falta, 1000);
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
+// The counter's NFC-e goes to the tax authority, here a stand-in on this computer that applies
+// the authority's rules and answers as it does. The installer leaves the authority's addresses
+// and certificate authorities on the workstation; the shop switches to the system's own
+// emission, gives its state registration, its certificate and its CSC, registers two cards,
+// and sells 81,80 to a customer paid with a debit card of 30,00, a credit card of 20,00 and
+// 50,00 in cash: the NFC-e is authorised with the change given, 18,20, and each card's group.
+TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
+{
+    ensureMainWindow();
+    STEP_OK();
+    FakeTaxAuthority sefaz;
+    sefaz.answerAsAnAuthority();
+    sefaz.writeServiceTable(QDir(s().home()).filePath(QStringLiteral("VODiDIvOravirod.ini")));
+    IniFile locais(QDir(s().home()).filePath(QStringLiteral("ConfigCaminhos.ini")));
+    locais.writeString(QStringLiteral("NFe"), QStringLiteral("ArquivoCAs"), TestPki::files().caCert);
+    locais.writeString(QStringLiteral("Internet"), QStringLiteral("TesteConexao"),
+                       sefaz.url(QStringLiteral("NfeStatusServico")));
+    ASSERT_TRUE(locais.save());
+    // A box's text chosen and typed over.
+    const auto sobrescrever = [&](const QString &caixa, const QString &texto) {
+        s().click(caixa);
+        s().key(QStringLiteral("ctrl+a"));
+        s().type(texto);
+        s().settle(200);
+    };
+
+    s().action(QStringLiteral("ac_config_paramgerais"));
+    s().waitUntil([&] { return s().visible(QStringLiteral("edtSenhaMaster")); }, 10000);
+    s().key(QStringLiteral("F2"));
+    s().expectBox(QStringLiteral("Pode iniciar as alterações"));
+    s().clickTab(QStringLiteral("Cadastro de Notas (E/S)"));
+    s().tick(QStringLiteral("rgFormaEmitirNFe_1"));
+    s().key(QStringLiteral("F6"));
+    s().expectBox(QStringLiteral("Informações salvas com sucesso"));
+    STEP_OK();
+    s().key(QStringLiteral("Escape"));
+    s().settle(500);
+
+    openRegistry(QStringLiteral("ac_config_empresa"), QStringLiteral("Empresa"));
+    s().key(QStringLiteral("F2"));
+    s().settle(1000);
+    s().passBoxes({}, 1500);
+    s().clickTab(QStringLiteral("Cadastro"));
+    sobrescrever(QStringLiteral("DBEditInscEstadual"), QStringLiteral("110042490114"));
+    s().clickTab(QStringLiteral("Configura Dados NF-e"));
+    s().choose(QStringLiteral("cbVersaoProcessoEmissao"), QStringLiteral("4.00"));
+    sobrescrever(QStringLiteral("edt_caminho_salvar_xml"), QDir(s().home()).filePath(QStringLiteral("xml")));
+    sobrescrever(QStringLiteral("DBEditCSCToken"), QStringLiteral("000001"));
+    sobrescrever(QStringLiteral("DBEditCSC"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    s().shot(QStringLiteral("empresa-dados-nfe"));
+    s().clickTab(QStringLiteral("Configurações NF-e Tuca"));
+    sobrescrever(QStringLiteral("DBEditCertSenha"), QString::fromLatin1(TestPki::kSenha));
+    sobrescrever(QStringLiteral("edt_caminho_certificado_digital"), TestPki::files().companyPfx);
+    sobrescrever(QStringLiteral("edt_caminho_schema"),
+                 QDir(qEnvironmentVariable("BRENTA_BIN_DIR")).filePath(QStringLiteral("Schemas")));
+    s().choose(QStringLiteral("cbSSLLib"), QStringLiteral("libOpenSSL"));
+    s().choose(QStringLiteral("cbCryptLib"), QStringLiteral("cryOpenSSL"));
+    s().choose(QStringLiteral("cbHttpLib"), QStringLiteral("httpOpenSSL"));
+    s().choose(QStringLiteral("cbXmlSignLib"), QStringLiteral("xsLibXml2"));
+    s().choose(QStringLiteral("cbSSLType"), QStringLiteral("LT_all"));
+    s().shot(QStringLiteral("empresa-nfe-tuca"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().passBoxes({QStringLiteral("sucesso")}, 2000);
+    closeWindow(QStringLiteral("Empresa"));
+    STEP_OK();
+
+    // The cards, each with its NFC-e payment means and brand.
+    openRegistry(QStringLiteral("ac_pcad_tipopagamento"), QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    // The means are found by their first letters, credit before debit in the list.
+    for (const auto &[descricao, abaixo, nfce, bandeira] :
+         {std::tuple{QStringLiteral("VISA DEBITO"), 1, QStringLiteral("Cartão de Débito"), QStringLiteral("Visa")},
+          std::tuple{QStringLiteral("MASTERCARD"), 0, QStringLiteral("Cartão de Crédito"),
+                     QStringLiteral("Master")}}) {
+        s().key(QStringLiteral("F1"));
+        s().waitFocus(QStringLiteral("DBEditDescricao"));
+        s().type(descricao);
+        s().click(QStringLiteral("DBLookupNFCePagto"));
+        s().settle(300);
+        s().type(QStringLiteral("Cart"));
+        for (int i = 0; i < abaixo; ++i)
+            s().key(QStringLiteral("Down"));
+        s().key(QStringLiteral("Return"));
+        s().settle(300);
+        EXPECT_EQ(s().text(QStringLiteral("DBLookupNFCePagto")), nfce);
+        s().choose(QStringLiteral("DBLookupNFCeBandeira"), bandeira);
+        s().key(QStringLiteral("F6"));
+        s().settle(800);
+        s().noBox(QStringLiteral("tipo-pagamento-cartao"));
+    }
+    closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    STEP_OK();
+
+    // A customer whose address the document carries whole.
+    openRegistry(QStringLiteral("ac_cliente"), QStringLiteral("Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().settle(800);
+    s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("JOSE DE SOUZA"));
+    s().typeInto(QStringLiteral("DBEditCPF"), QStringLiteral("11144477735"));
+    s().typeInto(QStringLiteral("DBEditNascimento"), QStringLiteral("15061985"));
+    s().typeInto(QStringLiteral("DBEditCEP"), QStringLiteral("17800000"));
+    s().typeInto(QStringLiteral("DBEditEndereco"), QStringLiteral("RUA DAS PALMEIRAS"));
+    s().typeInto(QStringLiteral("DBEditNumero"), QStringLiteral("45"));
+    s().typeInto(QStringLiteral("DBEditBairro"), QStringLiteral("CENTRO"));
+    s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
+    s().choose(QStringLiteral("DBComboSexo"), QStringLiteral("Mas"));
+    s().choose(QStringLiteral("DBComboEstCivil"), QStringLiteral("Sol"));
+    s().choose(QStringLiteral("dblVendedor"), QStringLiteral("VENDEDOR"));
+    s().key(QStringLiteral("F6"));
+    s().settle(1500);
+    s().noBox(QStringLiteral("cliente-nfce"));
+    closeWindow(QStringLiteral("Cliente"));
+    STEP_OK();
+
+    // The sale: 18,90 + 12,90 + 25,00 + 25,00 = 81,80.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("2"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("cliente-venda-nfce"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("JOSE DE SOUZA"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    for (const QString &codigo : {kBarcode, QStringLiteral("7891234500014"), QStringLiteral("7891234500021"),
+                                  QStringLiteral("7891234500021")}) {
+        s().typeInto(QStringLiteral("EdtCodigoBarra"), codigo);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("editItemQuantidade"));
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+        s().noBox(QStringLiteral("venda-nfce-item"));
+        STEP_OK();
+    }
+    // Each payment: its type by its first letters, its amount over the balance proposed,
+    // Enter and "Sim".
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    STEP_OK();
+    for (const auto &[tipo, valor] : {std::pair{QStringLiteral("VISA"), QStringLiteral("30,00")},
+                                      std::pair{QStringLiteral("MASTER"), QStringLiteral("20,00")},
+                                      std::pair{QStringLiteral("DIN"), QStringLiteral("50,00")}}) {
+        s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+        s().type(tipo);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("EditValorPago"));
+        s().key(QStringLiteral("ctrl+a"));
+        s().type(valor);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("botaoSim"));
+        s().key(QStringLiteral("Return"));
+        s().settle(800);
+    }
+    // The change is shown; Enter on "Finalizar e Fechar".
+    s().waitFocus(QStringLiteral("btnFimSair"));
+    s().shot(QStringLiteral("pagamento-troco-cartoes"));
+    s().key(QStringLiteral("Return"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    STEP_OK();
+
+    // Its NFC-e, from the sale's page; the process window says when the document is
+    // authorised, and is closed.
+    s().clickTab(QStringLiteral("Informações Adicionais NFe"));
+    s().settle(500);
+    s().key(QStringLiteral("F8"));
+    const bool terminou = s().waitUntil(
+        [&] {
+            s().passBoxes({QStringLiteral("Impressora")}, 500);
+            return s().ask(QStringLiteral("find bbFechar")).value(QStringLiteral("enabled")).toBool();
+        },
+        90000);
+    s().shot(QStringLiteral("nfce-autorizada"));
+    ASSERT_TRUE(terminou) << "the NFC-e's process did not end";
+    const QString situacao = s().text(QStringLiteral("lbl_RespostaSEFAZ"));
+    EXPECT_TRUE(situacao.contains(QStringLiteral("Autorizado o uso da NF-e"))) << situacao.toStdString();
+    s().click(QStringLiteral("bbFechar"));
+    s().settle(1000);
+    s().passBoxes({QStringLiteral("Impressora")}, 1500);
+    const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+    ASSERT_EQ(pedidos.size(), 1);
+    const QString xml = QString::fromUtf8(pedidos[0].body);
+    EXPECT_EQ(FakeTaxAuthority::findingsOfDocuments(pedidos[0].body), QStringList());
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "<detPag><tPag>04</tPag><vPag>30.00</vPag><card><tpIntegra>2</tpIntegra><tBand>01</tBand>"
+        "</card></detPag><detPag><tPag>03</tPag><vPag>20.00</vPag><card><tpIntegra>2</tpIntegra>"
+        "<tBand>02</tBand></card></detPag><detPag><tPag>01</tPag><vPag>50.00</vPag></detPag>"
+        "<vTroco>18.20</vTroco>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<vNF>81.80</vNF>"))) << xml.toStdString();
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
