@@ -23,30 +23,41 @@ QString fingerprint()
     return QStringLiteral(BRENTA_SCHEMA_FINGERPRINT);
 }
 
-bool olderThanProgram(SqlConnection &connection)
+namespace {
+
+// Whether a row of the program's module, not waiting for an upgrade, is of this version or a
+// later one while the structure row holds this build's fingerprint in the given state ('N'
+// done, 'S' with steps still waiting). A missing VERSAO table answers false.
+bool recordedWith(SqlConnection &connection, const char *estrutura)
 {
     const QString program = VersaoDoExecutavel();
     try {
-        // The upgrade of this build has run when the structure row holds its fingerprint (a
-        // program version alone misses the statements added within one version) and a row of
-        // the program's module, not waiting for an upgrade, is of this version or a later one.
-        // One statement reads both: the first statement of an attachment is the one the
+        // One statement reads both rows: the first statement of an attachment is the one the
         // engine makes slow (it loads the table's description), and a start on a current
         // database runs only this one.
         QSqlQuery q = connection.query(
             QStringLiteral("SELECT V.VERSAO FROM VERSAO V WHERE V.MODULO = :pa0 "
                            "AND V.REESTRUTURA = 'N' AND EXISTS (SELECT 1 FROM VERSAO F "
                            "WHERE F.MODULO = :pa1 AND F.VERSAO = :pa2 AND "
-                           "F.REESTRUTURA = 'N')"),
-            {QString::fromLatin1(kModulo), QString::fromLatin1(kModuloEstrutura), fingerprint()});
+                           "F.REESTRUTURA = :pa3)"),
+            {QString::fromLatin1(kModulo), QString::fromLatin1(kModuloEstrutura), fingerprint(),
+             QString::fromLatin1(estrutura)});
         while (q.next()) {
             if (compare(q.value(0).toString(), program) >= 0)
-                return false;
+                return true;
         }
     } catch (const DatabaseError &) {
-        // No VERSAO table yet.
     }
-    return true;
+    return false;
+}
+
+} // namespace
+
+bool olderThanProgram(SqlConnection &connection)
+{
+    // The upgrade of this build has run when the structure row holds its fingerprint (a
+    // program version alone misses the statements added within one version).
+    return !recordedWith(connection, "N");
 }
 
 namespace {
@@ -66,21 +77,7 @@ void setStepsWaiting(bool steps)
 
 bool onlyWaitingSteps(SqlConnection &connection)
 {
-    const QString program = VersaoDoExecutavel();
-    try {
-        QSqlQuery q = connection.query(
-            QStringLiteral("SELECT V.VERSAO FROM VERSAO V WHERE V.MODULO = :pa0 "
-                           "AND V.REESTRUTURA = 'N' AND EXISTS (SELECT 1 FROM VERSAO F "
-                           "WHERE F.MODULO = :pa1 AND F.VERSAO = :pa2 AND "
-                           "F.REESTRUTURA = 'S')"),
-            {QString::fromLatin1(kModulo), QString::fromLatin1(kModuloEstrutura), fingerprint()});
-        while (q.next()) {
-            if (compare(q.value(0).toString(), program) >= 0)
-                return true;
-        }
-    } catch (const DatabaseError &) {
-    }
-    return false;
+    return recordedWith(connection, "S");
 }
 
 void record(SqlConnection &connection)

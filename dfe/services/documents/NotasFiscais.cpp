@@ -79,6 +79,28 @@ DocumentoNoTexto documentoEm(const QString &texto, qsizetype inicio)
         const qsizetype fim = t.indexOf(fecho, de);
         return fim < 0 ? n : fim + fecho.size();
     };
+    // The '>' that ends a markup begun before `de`, passing over quoted values (and, in a
+    // document type declaration, its bracketed subset); the text's end when there is none.
+    const auto fimDaMarcacao = [&](qsizetype de, bool comColchetes) {
+        int colchetes = 0;
+        QChar aspa;
+        for (qsizetype j = de; j < n; ++j) {
+            const QChar c = t.at(j);
+            if (!aspa.isNull()) {
+                if (c == aspa)
+                    aspa = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                aspa = c;
+            } else if (comColchetes && c == QLatin1Char('[')) {
+                ++colchetes;
+            } else if (comColchetes && c == QLatin1Char(']')) {
+                --colchetes;
+            } else if (c == QLatin1Char('>') && colchetes <= 0) {
+                return j;
+            }
+        }
+        return n;
+    };
     int profundidade = 0;
     qsizetype i = inicio;
     while (i < n) {
@@ -94,40 +116,10 @@ DocumentoNoTexto documentoEm(const QString &texto, qsizetype inicio)
             i = depoisDe(tag + 2, QLatin1StringView("?>"));
         } else if (resto.startsWith(QLatin1StringView("<!"))) {
             // A document type declaration, its internal subset in brackets.
-            int colchetes = 0;
-            QChar aspa;
-            i = tag + 2;
-            for (; i < n; ++i) {
-                const QChar c = t.at(i);
-                if (!aspa.isNull()) {
-                    if (c == aspa)
-                        aspa = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                    aspa = c;
-                } else if (c == QLatin1Char('[')) {
-                    ++colchetes;
-                } else if (c == QLatin1Char(']')) {
-                    --colchetes;
-                } else if (c == QLatin1Char('>') && colchetes <= 0) {
-                    break;
-                }
-            }
-            i = std::min(n, i + 1);
+            i = std::min(n, fimDaMarcacao(tag + 2, true) + 1);
         } else {
             const bool fecha = resto.startsWith(QLatin1StringView("</"));
-            QChar aspa;
-            i = tag + 1;
-            for (; i < n; ++i) {
-                const QChar c = t.at(i);
-                if (!aspa.isNull()) {
-                    if (c == aspa)
-                        aspa = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                    aspa = c;
-                } else if (c == QLatin1Char('>')) {
-                    break;
-                }
-            }
+            i = fimDaMarcacao(tag + 1, false);
             if (i >= n)
                 break;
             if (doc.raiz.isEmpty() && !fecha) {
