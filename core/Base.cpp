@@ -166,9 +166,11 @@ void TfBase::setVisible(bool visible)
     if (visible && m_abertura == Abertura::NaoVerificada) {
         bool abre = false;
         Handlers::run([&] {
-            TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
-            m_niveis = ScreenRights::niveis(TNameMenuAction);
-            abre = ScreenRights::podeAbrir(m_niveis, TNameMenuAction, this);
+            const ScreenRights::Direitos direitos =
+                ScreenRights::direitosDaJanela(this, TNameMenuAction);
+            TNameMenuAction = direitos.acao;
+            m_niveis = direitos.niveis;
+            abre = ScreenRights::podeAbrir(direitos);
         });
         m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
         if (abre)

@@ -1297,9 +1297,9 @@ void TfFormBase::setVisible(bool visible)
         if (m_abertura == Abertura::NaoVerificada) {
             // A failure to read the rights opens nothing (the handler tells the failure).
             Handlers::run([&] {
-                lerDireitos();
+                const ScreenRights::Direitos direitos = lerDireitos();
                 m_direitosLidos = true;
-                abre = ScreenRights::podeAbrir(niveis(), TNameMenuAction, this);
+                abre = ScreenRights::podeAbrir(direitos);
             });
             m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
         }
@@ -1311,17 +1311,19 @@ void TfFormBase::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
-void TfFormBase::lerDireitos()
+ScreenRights::Direitos TfFormBase::lerDireitos()
 {
     // The screen's own action, whoever opened it and whatever name it was given.
-    TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
-    const FormSession::Levels p = ScreenRights::niveis(TNameMenuAction);
+    const ScreenRights::Direitos direitos = ScreenRights::direitosDaJanela(this, TNameMenuAction);
+    TNameMenuAction = direitos.acao;
+    const FormSession::Levels &p = direitos.niveis;
     NivelIncluir = p.Incluir;
     NivelExcluir = p.Excluir;
     NivelAlterar = p.Alterar;
     NivelConsultar = p.Consultar;
     NivelImprimir = p.Imprimir;
     m_permissaoAcao = p.Permissao;
+    return direitos;
 }
 
 FormSession::Levels TfFormBase::niveis() const

@@ -245,8 +245,9 @@ protected:
 private:
     enum class Abertura { NaoVerificada, Permitida, Recusada };
     void FormCreate();
-    // The levels of the screen's action, read into the Nivel fields.
-    void lerDireitos();
+    // The rights the screen works under (its action's, else what it shows or its opener's),
+    // read into the Nivel fields.
+    ScreenRights::Direitos lerDireitos();
     FormSession::Levels niveis() const;
     // Saving a record being inserted needs the right to insert; saving a change, the right to
     // change.

@@ -215,20 +215,11 @@ void TfFormBaseConsulta::done(int result)
 
 bool TfFormBaseConsulta::podeAbrir()
 {
-    if (m_abertura == Abertura::NaoVerificada) {
-        bool abre = false;
-        Handlers::run([&] {
-            if (TNameMenuAction.isEmpty()) {
-                abre = true;
-                return;
-            }
-            TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
-            abre = ScreenRights::podeAbrir(ScreenRights::niveis(TNameMenuAction), TNameMenuAction,
-                                           this);
-        });
-        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
-    }
-    return m_abertura == Abertura::Permitida;
+    // Given no action, it picks a row for its opener: a step of the opener's work.
+    const bool dePasso = TNameMenuAction.isEmpty();
+    const bool abre = m_abertura.permitida(this, TNameMenuAction, dePasso);
+    TNameMenuAction = dePasso ? QString() : m_abertura.direitos(this, TNameMenuAction).acao;
+    return abre;
 }
 
 int TfFormBaseConsulta::exec()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenRights.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -63,7 +65,7 @@ public:
 
     // A look-up the ribbon opens as a screen of its own (it gave the action's name) opens only
     // when the profile lets it; one another screen opens to pick a row is a step of that
-    // screen's operation and opens for whoever may run it.
+    // screen's operation and opens with that screen's rights (none without such an opener).
     int exec() override;
     void setVisible(bool visible) override;
 
@@ -85,7 +87,6 @@ protected:
 
 private:
     bool podeAbrir();
-    enum class Abertura { NaoVerificada, Permitida, Recusada };
-    Abertura m_abertura = Abertura::NaoVerificada;
+    ScreenRights::Abertura m_abertura;
     bool m_closed = false;
 };

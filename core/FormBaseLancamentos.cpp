@@ -158,7 +158,7 @@ void TfFormBaseLancamentos::showEvent(QShowEvent *event)
     m_closed = false;
     Handlers::run([this] { FormShow(); });
     // What the profile does not let save is not offered.
-    if (!ScreenRights::permite(m_niveis, operacaoDeGravar()))
+    if (!ScreenRights::permite(niveis(), operacaoDeGravar()))
         bbGravar->setEnabled(false);
 }
 
@@ -179,20 +179,7 @@ void TfFormBaseLancamentos::done(int result)
 
 bool TfFormBaseLancamentos::podeAbrir()
 {
-    if (m_abertura == Abertura::NaoVerificada) {
-        bool abre = false;
-        Handlers::run([&] {
-            m_acao = ScreenRights::acaoDaTela(metaObject(), QString());
-            if (m_acao.isEmpty()) {
-                abre = true;
-                return;
-            }
-            m_niveis = ScreenRights::niveis(m_acao);
-            abre = ScreenRights::podeAbrir(m_niveis, m_acao, this);
-        });
-        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
-    }
-    return m_abertura == Abertura::Permitida;
+    return m_abertura.permitida(this, QString());
 }
 
 int TfFormBaseLancamentos::exec()
@@ -220,7 +207,13 @@ ScreenRights::Operacao TfFormBaseLancamentos::operacaoDeGravar() const
     return novo ? ScreenRights::Operacao::Incluir : ScreenRights::Operacao::Alterar;
 }
 
-void TfFormBaseLancamentos::exigirDireitoDeGravar() const
+const FormSession::Levels &TfFormBaseLancamentos::niveis()
 {
-    ScreenRights::exigir(m_niveis, operacaoDeGravar(), m_acao, this);
+    return m_abertura.direitos(this, QString()).niveis;
+}
+
+void TfFormBaseLancamentos::exigirDireitoDeGravar()
+{
+    const ScreenRights::Direitos &direitos = m_abertura.direitos(this, QString());
+    ScreenRights::exigir(direitos.niveis, operacaoDeGravar(), direitos.acao, this);
 }

@@ -45,7 +45,8 @@ public:
 
     // An entry dialog of a ribbon action opens only when the profile lets it, and "Gravar"
     // needs the right to insert (a new record) or to change (an edited one). A dialog no action
-    // opens is a step of another screen's operation, which that screen's rights rule.
+    // opens is a step of its opener's operation (a settlement, an entry of the screen it was
+    // opened from), which the opener's rights rule; without such an opener nothing grants it.
     int exec() override;
     void setVisible(bool visible) override;
 
@@ -63,12 +64,10 @@ protected:
 private:
     bool podeAbrir();
     ScreenRights::Operacao operacaoDeGravar() const;
-    void exigirDireitoDeGravar() const;
+    const FormSession::Levels &niveis();
+    void exigirDireitoDeGravar();
 
-    enum class Abertura { NaoVerificada, Permitida, Recusada };
-    Abertura m_abertura = Abertura::NaoVerificada;
-    QString m_acao;
-    FormSession::Levels m_niveis = ScreenRights::todos();
+    ScreenRights::Abertura m_abertura;
     ClientDataSet *m_dsPrinc = nullptr;
     bool m_closed = false;
 };

@@ -132,9 +132,9 @@ void TfFormBaseParamRelatorio::showEvent(QShowEvent *event)
     m_closed = false;
     Handlers::run([this] { FormShow(); });
     // What the profile does not let the user do is not offered.
-    bbVisualizar->setEnabled(ScreenRights::permite(m_niveis, ScreenRights::Operacao::Imprimir));
-    bbGradeExportacao->setEnabled(
-        ScreenRights::permite(m_niveis, ScreenRights::Operacao::Exportar));
+    const FormSession::Levels &niveis = m_abertura.direitos(this, TNameMenuAction).niveis;
+    bbVisualizar->setEnabled(ScreenRights::permite(niveis, ScreenRights::Operacao::Imprimir));
+    bbGradeExportacao->setEnabled(ScreenRights::permite(niveis, ScreenRights::Operacao::Exportar));
 }
 
 void TfFormBaseParamRelatorio::done(int result)
@@ -164,20 +164,9 @@ bool TfFormBaseParamRelatorio::consultaComEspera(const std::function<bool()> &co
 
 bool TfFormBaseParamRelatorio::podeAbrir()
 {
-    if (m_abertura == Abertura::NaoVerificada) {
-        bool abre = false;
-        Handlers::run([&] {
-            TNameMenuAction = ScreenRights::acaoDaTela(metaObject(), TNameMenuAction);
-            if (TNameMenuAction.isEmpty()) {
-                abre = true;
-                return;
-            }
-            m_niveis = ScreenRights::niveis(TNameMenuAction);
-            abre = ScreenRights::podeAbrir(m_niveis, TNameMenuAction, this);
-        });
-        m_abertura = abre ? Abertura::Permitida : Abertura::Recusada;
-    }
-    return m_abertura == Abertura::Permitida;
+    const bool abre = m_abertura.permitida(this, TNameMenuAction);
+    TNameMenuAction = m_abertura.direitos(this, TNameMenuAction).acao;
+    return abre;
 }
 
 int TfFormBaseParamRelatorio::exec()
@@ -198,7 +187,8 @@ void TfFormBaseParamRelatorio::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-void TfFormBaseParamRelatorio::exigirDireito(ScreenRights::Operacao operacao) const
+void TfFormBaseParamRelatorio::exigirDireito(ScreenRights::Operacao operacao)
 {
-    ScreenRights::exigir(m_niveis, operacao, TNameMenuAction, this);
+    const ScreenRights::Direitos &direitos = m_abertura.direitos(this, TNameMenuAction);
+    ScreenRights::exigir(direitos.niveis, operacao, direitos.acao, this);
 }

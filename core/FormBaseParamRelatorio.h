@@ -38,7 +38,8 @@ public:
 
     // The report of a ribbon action opens only when the profile lets it; its preview (which
     // prints) and its export need the right to print. A report another screen opens without
-    // an action is part of that screen's operation.
+    // an action is part of that screen's operation and has that screen's rights (none without
+    // such an opener).
     int exec() override;
     void setVisible(bool visible) override;
 
@@ -62,10 +63,8 @@ protected:
 private:
     void validaPeriodoOuAborta();
     bool podeAbrir();
-    void exigirDireito(ScreenRights::Operacao operacao) const;
+    void exigirDireito(ScreenRights::Operacao operacao);
 
-    enum class Abertura { NaoVerificada, Permitida, Recusada };
-    Abertura m_abertura = Abertura::NaoVerificada;
-    FormSession::Levels m_niveis = ScreenRights::todos();
+    ScreenRights::Abertura m_abertura;
     bool m_closed = false;
 };

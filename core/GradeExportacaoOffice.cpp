@@ -19,6 +19,11 @@
 
 #include <memory>
 
+// The viewer takes its opener's rows out to a file: it opens with its opener's right to export.
+static const bool direitosTfGradeExportacaoOffice =
+    ScreenRights::declarar("TfGradeExportacaoOffice",
+                           {QString(), ScreenRights::Operacao::Exportar});
+
 namespace {
 
 using MenuHandler = void (TfGradeExportacaoOffice::*)();
@@ -62,7 +67,7 @@ void showGradeExportacaoOffice(ClientDataSet *dataSet, QWidget *owner)
     ModalRunner::exec(&viewer);
 }
 
-TfGradeExportacaoOffice::TfGradeExportacaoOffice(QWidget *owner) : QDialog(owner)
+TfGradeExportacaoOffice::TfGradeExportacaoOffice(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fGradeExportacaoOffice"));
     setWindowTitle(QStringLiteral("Grade de Exportação - Office"));

@@ -2,7 +2,7 @@
 
 #include "platform/report/GridExport.h"
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 #include <QPointer>
 
 class ClientDataSet;
@@ -33,7 +33,7 @@ void showGradeExportacaoOffice(ClientDataSet *dataSet, QWidget *owner);
 // so that a report's rows can be taken to an office program instead of being printed.
 // The caller binds its dataset, shows the viewer modally and frees it; the dataset stays open
 // and where the viewer left its cursor.
-class TfGradeExportacaoOffice : public QDialog
+class TfGradeExportacaoOffice : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

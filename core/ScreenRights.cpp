@@ -2,6 +2,8 @@
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -10,7 +12,169 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
+
 namespace ScreenRights {
+
+namespace {
+
+// The action a window opened with: the rights of the windows it opens in turn.
+constexpr const char *kAcaoDosDireitos = "AcaoDosDireitos";
+
+std::map<QString, Regra> &regras()
+{
+    static std::map<QString, Regra> todas;
+    return todas;
+}
+
+const Regra *regraDa(const QMetaObject *classe)
+{
+    for (const QMetaObject *m = classe; m; m = m->superClass()) {
+        const auto it = regras().find(QString::fromLatin1(m->className()));
+        if (it != regras().end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
+const QObject *comDireitos(const QObject *o)
+{
+    for (; o; o = o->parent()) {
+        if (o->property(kAcaoDosDireitos).isValid())
+            return o;
+    }
+    return nullptr;
+}
+
+// The window the given one was opened from: the nearest it lies in that opened with rights. One
+// made with no parent (the preview of a printing component, which knows no screen) lies over
+// the window the user works in; and a window that holds pages (the main window) has no rights of
+// its own: the page where its focus is, the one the user works in, opened it.
+const QObject *abridorDe(const QWidget *janela)
+{
+    const QObject *inicio = janela->parent();
+    if (!inicio) {
+        inicio = QApplication::activeModalWidget();
+        if (!inicio || inicio == janela)
+            inicio = QApplication::activeWindow();
+        if (inicio == janela)
+            return nullptr;
+    }
+    if (const QObject *abridor = comDireitos(inicio))
+        return abridor;
+    const auto *widget = qobject_cast<const QWidget *>(inicio);
+    const QWidget *foco = widget ? widget->window()->focusWidget() : nullptr;
+    if (!foco || foco == janela || janela->isAncestorOf(foco))
+        return nullptr;
+    return comDireitos(foco);
+}
+
+Direitos doCadastro(const QString &cadastro)
+{
+    Direitos d;
+    const ScreenRegistry::Entry *entry = ScreenRegistry::find(cadastro);
+    const QStringList acoes =
+        entry ? ScreenRegistry::actionsOf(entry->metaObject) : QStringList();
+    // A registry the ribbon opens through several actions (a sale and an exchange) shows its
+    // data to whoever any of them lets view it.
+    for (const QString &acao : acoes) {
+        const FormSession::Levels n = niveis(acao);
+        if (d.acao.isEmpty() || (permite(n, Operacao::Abrir) && !permite(d.niveis, Operacao::Abrir))) {
+            d.acao = acao;
+            d.niveis = n;
+        }
+    }
+    d.exigida = Operacao::Consultar;
+    d.nome = nomeDaTela(d.acao, nullptr);
+    if (d.nome.isEmpty())
+        d.nome = cadastro;
+    return d;
+}
+
+// The report preview is the platform's: the rule that every preview prints with its opener's
+// right to print is set here, with the check it asks as it opens.
+const bool regraDaVisualizacao = [] {
+    ReportPreview::setOpeningRule([](ReportPreview *preview) {
+        Abertura abertura;
+        return abertura.permitida(preview, QString());
+    });
+    return declarar("ReportPreview", Regra{QString(), Operacao::Imprimir});
+}();
+
+} // namespace
+
+bool declarar(const char *classe, const Regra &regra)
+{
+    regras()[QString::fromLatin1(classe)] = regra;
+    return true;
+}
+
+std::map<QString, Regra> declaradas()
+{
+    return regras();
+}
+
+Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso)
+{
+    Direitos d;
+    const QMetaObject *classe = janela->metaObject();
+    if (!dePasso && !ScreenRegistry::actionsOf(classe).isEmpty()) {
+        d.acao = acaoDaTela(classe, dada);
+        d.niveis = niveis(d.acao);
+        d.nome = nomeDaTela(d.acao, janela);
+    } else if (const Regra *regra = regraDa(classe); regra && !regra->cadastro.isEmpty()) {
+        d = doCadastro(regra->cadastro);
+    } else if (const QObject *abridor = abridorDe(janela)) {
+        // A step of its opener's work, ruled by the opener's rights.
+        d.acao = abridor->property(kAcaoDosDireitos).toString();
+        d.niveis = niveis(d.acao);
+        d.exigida = regra ? regra->operacao : Operacao::Abrir;
+        d.nome = nomeDaTela(d.acao, qobject_cast<const QWidget *>(abridor));
+    } else {
+        // Nothing grants it: no action of its own, no registry and no opener that has rights.
+        d.niveis = niveis(QString());
+        d.nome = nomeDaTela(QString(), janela);
+    }
+    janela->setProperty(kAcaoDosDireitos, d.acao);
+    return d;
+}
+
+bool podeAbrir(const Direitos &d)
+{
+    const bool faz = permite(d.niveis, d.exigida);
+    if (permite(d.niveis, Operacao::Abrir) && faz)
+        return true;
+    // A registry's data is refused as its view; otherwise what is missing is named.
+    const Operacao negada =
+        faz && d.exigida != Operacao::Consultar ? Operacao::Abrir : d.exigida;
+    const QString texto = textoRecusa(negada, d.nome);
+    // The application outlives the window, which its opener may free at once.
+    QTimer::singleShot(0, qApp, [texto] { Messages::warning(texto); });
+    return false;
+}
+
+bool Abertura::permitida(QWidget *janela, const QString &dada, bool dePasso)
+{
+    if (m_estado == Estado::NaoLida || m_estado == Estado::Lida) {
+        bool abre = false;
+        // A failure to read the rights opens nothing (the handler tells the failure).
+        Handlers::run([&] {
+            m_direitos = direitosDaJanela(janela, dada, dePasso);
+            abre = podeAbrir(m_direitos);
+        });
+        m_estado = abre ? Estado::Permitida : Estado::Recusada;
+    }
+    return m_estado == Estado::Permitida;
+}
+
+const Direitos &Abertura::direitos(QWidget *janela, const QString &dada, bool dePasso)
+{
+    if (m_estado == Estado::NaoLida) {
+        m_direitos = direitosDaJanela(janela, dada, dePasso);
+        m_estado = Estado::Lida;
+    }
+    return m_direitos;
+}
 
 QString acaoDaTela(const QMetaObject *classe, const QString &dada)
 {
@@ -25,11 +189,6 @@ QString acaoDaTela(const QMetaObject *classe, const QString &dada)
 FormSession::Levels niveis(const QString &acao)
 {
     return FormSession::permissions(acao);
-}
-
-FormSession::Levels todos()
-{
-    return FormSession::Levels{true, true, true, true, true, true};
 }
 
 bool permite(const FormSession::Levels &n, Operacao operacao)
@@ -106,21 +265,11 @@ void exigirNaTela(const QWidget *tela, Operacao operacao)
 {
     if (!tela)
         return;
-    const QString acao =
-        acaoDaTela(tela->metaObject(), tela->property("NameMenuAction").toString());
-    if (acao.isEmpty())
-        return;
+    const QVariant aberta = tela->property(kAcaoDosDireitos);
+    const QString acao = aberta.isValid() ? aberta.toString()
+                                          : acaoDaTela(tela->metaObject(),
+                                                       tela->property("NameMenuAction").toString());
     exigir(niveis(acao), operacao, acao, tela);
-}
-
-bool podeAbrir(const FormSession::Levels &n, const QString &acao, const QWidget *tela)
-{
-    if (permite(n, Operacao::Abrir))
-        return true;
-    const QString texto = textoRecusa(Operacao::Abrir, nomeDaTela(acao, tela));
-    // The application outlives the screen, which its opener may free at once.
-    QTimer::singleShot(0, qApp, [texto] { Messages::warning(texto); });
-    return false;
 }
 
 void manterDesabilitada(QAction *acao, std::function<bool()> permitido)
@@ -138,7 +287,9 @@ bool verificadaPelaBase(const QWidget *tela)
     return tela
            && (tela->inherits("TfFormBase") || tela->inherits("TfFormBaseConsulta")
                || tela->inherits("TfFormBaseLancamentos")
-               || tela->inherits("TfFormBaseParamRelatorio") || tela->inherits("TfBase"));
+               || tela->inherits("TfFormBaseParamRelatorio")
+               || tela->inherits("TfFormBaseDialogo") || tela->inherits("TfBase")
+               || tela->inherits("ReportPreview"));
 }
 
 } // namespace ScreenRights

@@ -4,31 +4,92 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 
 class QAction;
+class QObject;
 class QWidget;
 struct QMetaObject;
 
-// What the logged-in user's profile allows on a screen. A screen has the rights of its own
+// What the logged-in user's profile allows on a window. A screen has the rights of its own
 // ribbon action whichever way it is opened (the ribbon, a look-up's button, a double click,
-// another screen), so no path around the ribbon opens more than the profile allows: the form
-// bases ask here when the screen opens and before each operation, and refuse what the profile
-// denies whatever triggered it (its button, its key, a call from another handler).
+// another screen), so no path around the ribbon opens more than the profile allows. A window
+// no ribbon action opens has the rights of what it shows: the registry whose data it shows, or
+// its opener's (the screen it was opened from and lies in) for the step of the opener's work it
+// is; and one that nothing grants stays closed. The form bases (and the report preview) ask here
+// when the window opens and before each operation, and refuse what the profile denies whatever
+// triggered it (its button, its key, a call from another handler).
 namespace ScreenRights {
 
 enum class Operacao { Abrir, Consultar, Incluir, Alterar, Excluir, Imprimir, Exportar };
 
-// The action whose rights rule a screen of the class: one of the ribbon actions that open the
-// class (the one given when it is one of them, else the first), or the one given when no
-// action opens the class.
+// What rules the windows of a class that no ribbon action opens, declared once beside the class
+// (or here, for the platform's windows):
+//
+//     static const bool direitos = ScreenRights::declarar("TfAnaliseClienteCompleta",
+//                                                          {QStringLiteral("TfCadClienteDizimista")});
+//
+// A class declares nothing when its windows are plain steps of their opener's work (a look-up
+// that picks a row, an entry or a settlement that saves through the opener's rights).
+struct Regra
+{
+    // The registry screen (a class the ribbon opens) whose data the window shows: it opens with
+    // that registry's right to view, whoever opens it.
+    QString cadastro;
+    // Otherwise it takes its opener's rights, and opening it needs this one of them (a preview
+    // prints, an import inserts).
+    Operacao operacao = Operacao::Abrir;
+};
+bool declarar(const char *classe, const Regra &regra);
+// The classes that declared what rules them, by name, with their rules.
+std::map<QString, Regra> declaradas();
+
+// The rights a window works under once it opened.
+struct Direitos
+{
+    // The action whose profile row rules them; empty when nothing grants any.
+    QString acao;
+    FormSession::Levels niveis;
+    // What opening the window needs, and the screen a refusal names.
+    Operacao exigida = Operacao::Abrir;
+    QString nome;
+};
+
+// The rights of a window: those of its class's ribbon action (the given one when it is one of
+// them, else the first), else those its class declares, else its opener's; nothing when none of
+// these applies. A look-up opened to pick a row for its opener (`dePasso`, given no action) is
+// a step of its opener's work even when the ribbon opens its class too. The window keeps the
+// action it ended with, for the windows it opens in turn.
+Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso = false);
+
+// Whether the window may open with those rights. When not, the refusal is told once whatever
+// opened it is done, so the warning shows over the opener and not over the window's empty
+// frame.
+bool podeAbrir(const Direitos &direitos);
+
+// The opening of a dialog window, asked once, the first time it would show (the dialog bases
+// hold one): the rights are read and a refusal told then, and they rule the window from then on.
+class Abertura
+{
+public:
+    bool permitida(QWidget *janela, const QString &dada, bool dePasso = false);
+    // The rights the window opened with; read now (and nothing told) when it has not opened yet.
+    const Direitos &direitos(QWidget *janela, const QString &dada, bool dePasso = false);
+    bool recusada() const { return m_estado == Estado::Recusada; }
+
+private:
+    enum class Estado { NaoLida, Lida, Permitida, Recusada };
+    Estado m_estado = Estado::NaoLida;
+    Direitos m_direitos;
+};
+
+// The action whose rights rule the class: one of its ribbon actions (the one given when it is
+// one of them, else the first), or the one given when no action opens the class.
 QString acaoDaTela(const QMetaObject *classe, const QString &dada);
 
 // The levels of the logged-in user's profile on the action: everything for an administrator,
-// nothing without a permission row.
+// nothing without a permission row (and nothing on no action at all).
 FormSession::Levels niveis(const QString &acao);
-// Every operation allowed: a dialog without an action of its own, opened by another screen as
-// a step of that screen's operation, which the other screen's rights already rule.
-FormSession::Levels todos();
 
 // Opening needs the action itself and the right to view; exporting follows the right to print.
 bool permite(const FormSession::Levels &niveis, Operacao operacao);
@@ -42,19 +103,14 @@ QString textoRecusa(Operacao operacao, const QString &nomeTela);
 void exigir(const FormSession::Levels &niveis, Operacao operacao, const QString &acao,
             const QWidget *tela);
 
-// The same for a screen built on none of the form bases: the rights of its class's action (or
-// of the action whose name it holds in its property "NameMenuAction"); a screen without one
-// is a step of another screen's operation and is refused nothing here.
+// The same for a window built on none of the form bases: the rights it opened with.
 void exigirNaTela(const QWidget *tela, Operacao operacao);
-
-// Whether the screen may open. When not, the refusal is told once whatever opened it is done,
-// so the warning shows over the opener and not over the screen's empty frame.
-bool podeAbrir(const FormSession::Levels &niveis, const QString &acao, const QWidget *tela);
 
 // The action stays disabled while `permitido` answers false, whatever enables it later.
 void manterDesabilitada(QAction *acao, std::function<bool()> permitido);
 
-// Whether the screen is built on one of the form bases, which check their rights themselves.
+// Whether the window asks its rights itself as it opens (the form bases and the report
+// preview do).
 bool verificadaPelaBase(const QWidget *tela);
 
 } // namespace ScreenRights

@@ -15,7 +15,7 @@
 
 TfVisualizaItens::TfVisualizaItens(QWidget *owner, ClientDataSet *itens,
                                    ClientDataSet *pagamentos, const QString &tituloResumo)
-    : QDialog(owner)
+    : TfFormBaseDialogo(owner)
 {
     resize(900, 520);
     m_layout = new QHBoxLayout(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ class QVBoxLayout;
 // items grid on the left, and on the right the summary (sub-total, the document's discount or
 // surcharge, total) over the grid of its payments. The descendant places GridItens and
 // LSomaPecas in colunaItens, may add rows to formResumo, then calls fecharResumo().
-class TfVisualizaItens : public QDialog
+class TfVisualizaItens : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

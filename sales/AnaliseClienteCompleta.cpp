@@ -26,6 +26,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+// The analysis shows the customer registry's data (documents, contacts, income, credit, what
+// the customer owes): whoever opens it, only a profile that lets view the customers sees it.
+static const bool direitosTfAnaliseClienteCompleta =
+    ScreenRights::declarar("TfAnaliseClienteCompleta", {QStringLiteral("TfCadClienteDizimista")});
+
 namespace {
 
 using FormatoDinheiro::dinheiro;
@@ -82,7 +87,7 @@ QLabel *valor(QWidget *parent, const char *nome)
 
 } // namespace
 
-TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(owner)
+TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fAnaliseClienteCompleta"));
     setWindowTitle(QStringLiteral("Análise Cliente "));

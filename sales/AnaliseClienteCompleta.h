@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class ClientDataSet;
 class DataGrid;
@@ -12,7 +12,7 @@ class QTabWidget;
 // "Análise Cliente ": three years of a customer's purchases, the open receivables and the
 // cheques received, summed for the selected company, with a one-line verdict. Read-only; the
 // caller sets the customer and company and the header labels, shows it modally and frees it.
-class TfAnaliseClienteCompleta : public QDialog
+class TfAnaliseClienteCompleta : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+// The items and payments of a sale, wherever they are looked at from (a customer's history, a
+// seller's sales): the sales' data, for a profile that lets view them.
+static const bool direitosTfVisualizaItensCupom =
+    ScreenRights::declarar("TfVisualizaItensCupom", {QStringLiteral("TfNFCupom")});
+
 TfVisualizaItensCupom::TfVisualizaItensCupom(QWidget *owner)
     : TfVisualizaItens(owner, saleRecords().cdsCupomItemRel, saleRecords().cdsCupomPagamento,
                        QStringLiteral("Resumo da Operação"))

@@ -304,8 +304,7 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
 bool TfPrincipal::mayOpen(QWidget *screen, const QString &actionName) const
 {
     // A screen built on none of the form bases is asked here, as the bases ask for theirs.
-    const QString acao = ScreenRights::acaoDaTela(screen->metaObject(), actionName);
-    return ScreenRights::podeAbrir(ScreenRights::niveis(acao), acao, screen);
+    return ScreenRights::podeAbrir(ScreenRights::direitosDaJanela(screen, actionName));
 }
 
 bool TfPrincipal::FecharPagina(QWidget *Pagina)

@@ -57,7 +57,7 @@ int municipioSubstituto()
 
 } // namespace
 
-TfrmImportaClientes::TfrmImportaClientes(QWidget *owner) : QDialog(owner)
+TfrmImportaClientes::TfrmImportaClientes(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmImportaClientes"));
     setWindowTitle(QStringLiteral("Importação de Clientes"));

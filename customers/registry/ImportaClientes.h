@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 #include <QList>
 #include <QString>
 
@@ -25,7 +25,7 @@ struct TCliente
 // "Importação de Clientes": adds to the company the customers of the text export of a free
 // electronic-invoice issuer program ("CLIENTE|" header, one "E|" line per customer) whose
 // CPF or CNPJ the company has not registered yet.
-class TfrmImportaClientes : public QDialog
+class TfrmImportaClientes : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -246,6 +246,48 @@ int ReportPreview::showModal()
     return ModalRunner::exec(this);
 }
 
+namespace {
+
+ReportPreview::OpeningRule &openingRule()
+{
+    static ReportPreview::OpeningRule rule;
+    return rule;
+}
+
+} // namespace
+
+void ReportPreview::setOpeningRule(OpeningRule rule)
+{
+    openingRule() = std::move(rule);
+}
+
+bool ReportPreview::mayOpen()
+{
+    if (m_opening == Opening::NotAsked) {
+        const OpeningRule &rule = openingRule();
+        m_opening = !rule || rule(this) ? Opening::Allowed : Opening::Refused;
+    }
+    return m_opening == Opening::Allowed;
+}
+
+int ReportPreview::exec()
+{
+    if (!mayOpen()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void ReportPreview::setVisible(bool visible)
+{
+    if (visible && !mayOpen()) {
+        QDialog::setVisible(false);
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
 void previewReport(const Report::Definition &definition, QWidget *parent)
 {
     ReportPreview preview(Report::render(definition), definition.title, parent);

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -61,11 +63,23 @@ public:
     // Shows the window modally, through the modal runner (a test drives it there).
     int showModal();
 
+    // Whether a preview may open: the program's rule on who may see (and so print and save) a
+    // report, which tells the user itself when it refuses. Asked once, as the window opens
+    // whichever way it is shown; without a rule every preview opens.
+    using OpeningRule = std::function<bool(ReportPreview *preview)>;
+    static void setOpeningRule(OpeningRule rule);
+    int exec() override;
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool mayOpen();
+
+    enum class Opening { NotAsked, Allowed, Refused };
+    Opening m_opening = Opening::NotAsked;
     Report::Document m_document;
     QString m_defaultSaveFile;
     Report::PrintSettings m_printSettings{1, QString(), true};

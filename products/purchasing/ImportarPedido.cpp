@@ -31,6 +31,10 @@
 
 #include <memory>
 
+// Importing adds orders: it opens with its opener's right to insert.
+static const bool direitosTfImportarPedido =
+    ScreenRights::declarar("TfImportarPedido", {QString(), ScreenRights::Operacao::Incluir});
+
 namespace CotacaoFornecedor {
 
 int MaisBarato(const std::array<std::optional<double>, 3> &valores)
@@ -266,7 +270,7 @@ QString nome(const char *n)
 
 } // namespace
 
-TfImportarPedido::TfImportarPedido(QWidget *owner) : QDialog(owner)
+TfImportarPedido::TfImportarPedido(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fImportarPedido"));
     setWindowTitle(QStringLiteral("Importar Pedido"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 #include <QList>
 #include <QString>
 #include <array>
@@ -51,7 +51,7 @@ QList<int> Importar(const QList<Linha> &linhas, int idEmpresa, int idUsuario,
 
 // "Importar Pedido": reads a quotation workbook into a list where the user marks what to import
 // and from which supplier, then writes the orders.
-class TfImportarPedido : public QDialog
+class TfImportarPedido : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -12,7 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmClonarAcomp::TfrmClonarAcomp(QWidget *owner) : QDialog(owner)
+// Cloning adds side items to the product: it opens with its opener's right to insert.
+static const bool direitosTfrmClonarAcomp =
+    ScreenRights::declarar("TfrmClonarAcomp", {QString(), ScreenRights::Operacao::Incluir});
+
+TfrmClonarAcomp::TfrmClonarAcomp(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmClonarAcomp"));
     setWindowTitle(QStringLiteral("Clonar Itens Acompanhamentos"));

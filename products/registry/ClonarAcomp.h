@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class LookupCombo;
 class QProgressBar;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // "Clonar Itens Acompanhamentos": copies to a product the side items of another product that
 // it does not have yet; side items it has keep their price.
-class TfrmClonarAcomp : public QDialog
+class TfrmClonarAcomp : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -38,7 +38,7 @@ QString condicao(const char *coluna, const QLineEdit *id, const QLineEdit *descr
 
 } // namespace
 
-TfrmConsSetorSubSetor::TfrmConsSetorSubSetor(QWidget *owner) : QDialog(owner)
+TfrmConsSetorSubSetor::TfrmConsSetorSubSetor(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmConsSetorSubSetor"));
     setWindowTitle(QStringLiteral("Consulta Setor/Sub Setor Produto"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 // The sector picker as two lists ("Consulta Setor/Sub Setor Produto"): sectors searched by
 // id or description on top, the chosen sector's sub-sectors below. The caller shows it
 // modally and reads the fields after it closes.
-class TfrmConsSetorSubSetor : public QDialog
+class TfrmConsSetorSubSetor : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -28,7 +28,7 @@ QString textoNo(const ClientDataSet *ds, const char *id)
 
 } // namespace
 
-TfConsultaSetorSubSetor::TfConsultaSetorSubSetor(QWidget *owner) : QDialog(owner)
+TfConsultaSetorSubSetor::TfConsultaSetorSubSetor(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fConsultaSetorSubSetor"));
     setWindowTitle(QStringLiteral("Consulta Seto / Sub-Setor"));

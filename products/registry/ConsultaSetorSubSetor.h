@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -9,7 +9,7 @@ class QTreeWidgetItem;
 // The sector picker as a tree ("Consulta Seto / Sub-Setor"): sectors with their sub-sectors
 // below them. The caller sets ID_Setor (-1 for every sector, or a sector whose row it opened
 // in DMServer->sdsProdutoSetor), shows it modally and reads the fields after it closes.
-class TfConsultaSetorSubSetor : public QDialog
+class TfConsultaSetorSubSetor : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

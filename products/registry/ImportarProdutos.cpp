@@ -23,7 +23,11 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-TfImportarProdutos::TfImportarProdutos(QWidget *owner) : QDialog(owner)
+// Importing adds products: it opens with its opener's right to insert.
+static const bool direitosTfImportarProdutos =
+    ScreenRights::declarar("TfImportarProdutos", {QString(), ScreenRights::Operacao::Incluir});
+
+TfImportarProdutos::TfImportarProdutos(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fImportarProdutos"));
     setWindowTitle(QStringLiteral("Importar Produtos"));

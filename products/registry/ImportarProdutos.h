@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 #include <QStringList>
 
 class PathEdit;
@@ -11,7 +11,7 @@ class RadioGroup;
 // "Importar Produtos": creates products from the product file of the NF-e issuer program, a
 // pipe-separated text in Windows-1252 whose first line begins "PRODUTO|" and whose product
 // lines begin "I|" (description, barcode, NCM, three ignored fields, unit price).
-class TfImportarProdutos : public QDialog
+class TfImportarProdutos : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

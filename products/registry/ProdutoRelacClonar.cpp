@@ -15,7 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmProdutoRelacClonar::TfrmProdutoRelacClonar(QWidget *owner) : QDialog(owner)
+// Cloning adds related products: it opens with its opener's right to insert.
+static const bool direitosTfrmProdutoRelacClonar =
+    ScreenRights::declarar("TfrmProdutoRelacClonar", {QString(), ScreenRights::Operacao::Incluir});
+
+TfrmProdutoRelacClonar::TfrmProdutoRelacClonar(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmProdutoRelacClonar"));
     setWindowTitle(QStringLiteral("Clonar Produto Relacionado"));

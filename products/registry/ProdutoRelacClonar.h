@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 // "Clonar Produto Relacionado": copies the related products of a product chosen in the lookup
 // to the product nIDProdutoPrinc. The list is read into the report module's related-products
 // dataset, which the registry's grid shows too.
-class TfrmProdutoRelacClonar : public QDialog
+class TfrmProdutoRelacClonar : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

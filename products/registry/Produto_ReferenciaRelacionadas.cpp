@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 TfProduto_ReferenciaRelacionadas::TfProduto_ReferenciaRelacionadas(QWidget *owner)
-    : QDialog(owner)
+    : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fProduto_ReferenciaRelacionadas"));
     setWindowTitle(QStringLiteral("Referências relacionadas :"));

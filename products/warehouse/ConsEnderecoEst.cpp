@@ -91,7 +91,7 @@ Local localDasListas(LookupCombo *endereco, LookupCombo *altura, LookupCombo *nu
 
 } // namespace EnderecoEstoque
 
-TfrmConsEnderecoEst::TfrmConsEnderecoEst(QWidget *owner) : QDialog(owner)
+TfrmConsEnderecoEst::TfrmConsEnderecoEst(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmConsEnderecoEst"));
     setWindowTitle(QStringLiteral("Consulta Endereço"));

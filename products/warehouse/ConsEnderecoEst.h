@@ -2,14 +2,14 @@
 
 #include "products/warehouse/EnderecoEstoque.h"
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class LookupCombo;
 class QPushButton;
 
 // "Consulta Endereço": the user chooses an active address, one of its heights and one of
 // that height's numbers. The window's close button counts as a cancel.
-class TfrmConsEnderecoEst : public QDialog
+class TfrmConsEnderecoEst : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -157,7 +157,7 @@ void TfrmRealocarEndereco::btnRealocarClick()
     Messages::information(QStringLiteral("Processo concluído com sucesso!"));
 }
 
-TfrmHistProdutoRomaneio::TfrmHistProdutoRomaneio(QWidget *owner) : QDialog(owner)
+TfrmHistProdutoRomaneio::TfrmHistProdutoRomaneio(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmHistProdutoRomaneio"));
     setWindowTitle(QStringLiteral("Histórico de Movimentação do Romaneio no Estoque"));

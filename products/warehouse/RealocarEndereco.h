@@ -2,7 +2,7 @@
 
 #include "products/warehouse/EnderecoEstoque.h"
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 #include <optional>
 
@@ -36,7 +36,7 @@ private:
 };
 
 // "Histórico de Movimentação do Romaneio no Estoque" of one romaneio row.
-class TfrmHistProdutoRomaneio : public QDialog
+class TfrmHistProdutoRomaneio : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

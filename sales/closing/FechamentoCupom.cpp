@@ -168,7 +168,7 @@ bool TFechamentoCupom::Fechar()
             Messages::warning(falta);
             return false;
         }
-        TfNFCupomEfetuaPagamento dialogo;
+        TfNFCupomEfetuaPagamento dialogo(Owner);
         dialogo.IdVenda = IDCupom;
         dialogo.iID_FormaPagamento = idForma;
         dialogo.bTodos_TipoPagamento = todos == QLatin1String("S");
@@ -436,7 +436,7 @@ void TFechamentoCupom::registrarCheques(double totalCheque)
     auto cliente = conexao().query(QStringLiteral("select NOME, CPF, CNPJ from CLIENTE where ID = :pa0 "
                                                   "and ID_EMPRESA = :pa1"),
                                    {idCliente, IDEmpresa});
-    TfCadCheque_Externo_Venda cheques;
+    TfCadCheque_Externo_Venda cheques(Owner);
     cheques.iNum_Nota = IDCupom;
     cheques.iID_Cliente = idCliente;
     cheques.iID_Vendedor = venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();

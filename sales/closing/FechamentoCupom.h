@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // Closing and reopening a counter sale. Closing takes the payment through the sale's payment
 // dialog and then writes, in one transaction, the payment rows, the validation, the stock
 // moves, the instalments, the store credit used, the cash movement with its two links and the
@@ -19,6 +21,8 @@ public:
     QString Modo;        // "C" sale, "T" exchange or return
     int IDUsuario = 0;   // the logged-in user
     int IDEmpresa = 0;   // the selected company
+    // The screen the closing runs from: its dialogs open over it and with its rights.
+    QWidget *Owner = nullptr;
 
     // Closing; false when a check, the payment dialog or the writing stopped it (the user was
     // told, except for a cancelled payment's own message).

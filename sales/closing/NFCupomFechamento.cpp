@@ -49,6 +49,7 @@ void TfNFCupom::sbFecharCupomClick()
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     TFechamentoCupom fechamento(id, vTipoCupomCouT);
+    fechamento.Owner = this;
     fechamento.AposFechar = [this, id] { imprimirCupom(id); };
     if (digitando) {
         // The payment window posts what it writes into the record; the screen's save wants it
@@ -88,6 +89,7 @@ void TfNFCupom::sbReabrirCupomClick()
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     TFechamentoCupom fechamento(id, vTipoCupomCouT);
+    fechamento.Owner = this;
     fechamento.Reabrir();
     AbrirListaPeriodo(data, data);
     salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);

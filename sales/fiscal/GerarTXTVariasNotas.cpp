@@ -42,6 +42,11 @@
 #include <algorithm>
 #include <memory>
 
+// Generating the file numbers the sales chosen and changes their situation: it opens with its
+// opener's right to change.
+static const bool direitosTfrmGerarTXTVariasNotas =
+    ScreenRights::declarar("TfrmGerarTXTVariasNotas", {QString(), ScreenRights::Operacao::Alterar});
+
 using NamedWidgets::botao;
 using NamedWidgets::edit;
 using NamedWidgets::rotulo;
@@ -125,7 +130,7 @@ Pais pais(int id)
 
 } // namespace
 
-TfrmGerarTXTVariasNotas::TfrmGerarTXTVariasNotas(QWidget *owner) : QDialog(owner)
+TfrmGerarTXTVariasNotas::TfrmGerarTXTVariasNotas(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmGerarTXTVariasNotas"));
     setWindowTitle(QStringLiteral("Gerar Arquivo txt de Integração com o Sefaz de várias notas fiscais"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class QDateEdit;
@@ -19,7 +19,7 @@ class TNFe;
 // (marked in the list). The sales get the number and series of that NF-e and the situation
 // "Integra txt" together, once the file is written; a copy of the file goes to the fiscal
 // archive.
-class TfrmGerarTXTVariasNotas : public QDialog
+class TfrmGerarTXTVariasNotas : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

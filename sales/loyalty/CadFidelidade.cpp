@@ -34,6 +34,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+// Cloning adds products to the programme: it opens with its opener's right to insert.
+static const bool direitosTfrmClonarFidelidade =
+    ScreenRights::declarar("TfrmClonarFidelidade", {QString(), ScreenRights::Operacao::Incluir});
+
 static const bool registeredTfrmCadFidelidade = ScreenRegistry::add<TfrmCadFidelidade>();
 
 namespace {
@@ -641,7 +645,7 @@ void TfrmCadFidelidade::bbPesquisarClick()
 // --- clone dialog --------------------------------------------------------------------------------------
 
 TfrmClonarFidelidade::TfrmClonarFidelidade(int idFidelidade, int idEmpresa, QWidget *owner)
-    : QDialog(owner), m_idFidelidade(idFidelidade), m_idEmpresa(idEmpresa)
+    : TfFormBaseDialogo(owner), m_idFidelidade(idFidelidade), m_idEmpresa(idEmpresa)
 {
     setObjectName(QStringLiteral("frmClonarFidelidade"));
     setWindowTitle(QStringLiteral("Clonar Produtos"));

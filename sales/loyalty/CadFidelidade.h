@@ -2,7 +2,7 @@
 
 #include "core/FormBase.h"
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -98,7 +98,7 @@ private:
 
 // "Clonar Produtos": copies the product list of a programme of one of the user's companies
 // into the programme being edited.
-class TfrmClonarFidelidade : public QDialog
+class TfrmClonarFidelidade : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+// The items and payments of a service order, wherever they are looked at from: the service
+// orders' data, for a profile that lets view them.
+static const bool direitosTfVisualizaItensOS =
+    ScreenRights::declarar("TfVisualizaItensOS", {QStringLiteral("TfCadOrdemServico")});
+
 TfVisualizaItensOS::TfVisualizaItensOS(QWidget *owner)
     : TfVisualizaItens(owner, salesData().cdsOrdemServicoItemRel, salesData().cdsOSPagamento,
                        QStringLiteral("Resumo da Ordem de Serviço"))

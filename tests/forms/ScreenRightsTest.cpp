@@ -1,7 +1,8 @@
 // A screen obeys the profile of its own ribbon action however it is opened (every screen of the
 // program opened so: tests/core/ScreenRightsTest.cpp). A profile that denies the action, or the
 // right to view, keeps it closed; one that denies an operation leaves the screen read-only for
-// it, whatever triggers the operation; and exporting follows the right to print.
+// it, whatever triggers the operation; and exporting follows the right to print. A window no
+// action opens works under its opener's rights, and one that no screen opened under none.
 #include "RegistriesFixture.h"
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
@@ -11,6 +12,7 @@
 #include "core/FormBaseConsulta.h"
 #include "core/FormBaseLancamentos.h"
 #include "core/FormBaseParamRelatorio.h"
+#include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/PartyLookups.h"
 #include "core/ScreenRights.h"
@@ -18,6 +20,7 @@
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/GridExport.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "screens/ConsultaCliente.h"
@@ -87,6 +90,33 @@ public:
     using TfFormBaseConsulta::TfFormBaseConsulta;
 };
 
+// A screen of an action of its own, the opener of the windows below.
+class TfTelaDireitos : public TfCadUnidadeTeste
+{
+    Q_OBJECT
+public:
+    using TfCadUnidadeTeste::TfCadUnidadeTeste;
+};
+
+// An entry and a report that no action opens: steps of their opener's work.
+class TfPassoDireitos : public TfFormBaseLancamentos
+{
+    Q_OBJECT
+public:
+    explicit TfPassoDireitos(QWidget *owner = nullptr) : TfFormBaseLancamentos(owner)
+    {
+        setWindowTitle("Passo dos Direitos");
+        setDataSet(referenceLookups().cdsUnidadeMedida);
+    }
+};
+
+class TfRelatorioDoPasso : public TfFormBaseParamRelatorio
+{
+    Q_OBJECT
+public:
+    using TfFormBaseParamRelatorio::TfFormBaseParamRelatorio;
+};
+
 // A settings screen whose own rule offers "Alterar" again whenever it is idle.
 class TfConfiguracaoDireitos : public TfBase
 {
@@ -109,6 +139,7 @@ const bool kAcoesDeTeste = [] {
     ScreenRegistry::addAction("TfConsultaDireitos", "ac_cons_direitos", "Consulta dos Direitos");
     ScreenRegistry::addAction("TfConfiguracaoDireitos", "ac_conf_direitos",
                               "Configuração dos Direitos");
+    ScreenRegistry::addAction("TfTelaDireitos", "ac_tela_direitos", "Tela dos Direitos");
     return true;
 }();
 
@@ -142,9 +173,12 @@ protected:
     std::unique_ptr<CrmModules> m_crm;
 
     // The registry of customers as the customer look-up's "Clientes" button opens it, handed
-    // to `inside` while its window is up.
+    // to `inside` while its window is up. The look-up is the sale's, opened from it.
     void openFromTheLookup(const std::function<void(TfCadClienteDizimista &)> &inside)
     {
+        permit("ac_tela_direitos", "IEACP");
+        TfTelaDireitos venda;
+        open(venda, "ac_tela_direitos");
         onDialog = [&](QDialog *janela) {
             if (auto *cadastro = janela->findChild<TfCadClienteDizimista *>()) {
                 janela->resize(kPageArea);
@@ -154,7 +188,7 @@ protected:
             }
             return int(QDialog::Rejected);
         };
-        TfConsultaCliente consulta;
+        TfConsultaCliente consulta(&venda);
         UserInput::showWindow(&consulta);
         UserInput::clickOn(consulta.btnCadClientes);
         QTest::qWait(0);
@@ -340,13 +374,25 @@ TEST_F(ScreenRightsTest, AnEntryDialogSavesOnlyWhatTheProfileAllows)
     }
 }
 
-// A look-up another screen opens to pick a row opens for whoever may run that screen; the same
-// look-up opened as the ribbon's screen obeys its action, through the program's modal run.
+// A look-up another screen opens to pick a row opens for whoever may run that screen, and one
+// that no screen opened for no one; the same look-up opened as the ribbon's screen obeys its
+// action, through the program's modal run.
 TEST_F(ScreenRightsTest, ALookupPicksForItsOpenerButAsTheRibbonsScreenObeysItsAction)
 {
+    permit("ac_tela_direitos", "---C-");
     {
-        TfConsultaDireitos picker;
+        TfTelaDireitos abridor;
+        open(abridor, "ac_tela_direitos");
+        TfConsultaDireitos picker(&abridor);
         EXPECT_TRUE(UserInput::opensAsAScreenOpensIt(&picker));
+    }
+    {
+        messages->clear();
+        TfConsultaDireitos solto;
+        solto.setWindowTitle("Consulta Solta");
+        EXPECT_FALSE(UserInput::opensAsAScreenOpensIt(&solto));
+        QTest::qWait(0);
+        EXPECT_EQ(messages->texts(), QStringList{refusal(Op::Abrir, "Consulta Solta")});
     }
     permit("ac_cons_direitos", "IEA-P");
     messages->clear();
@@ -356,6 +402,88 @@ TEST_F(ScreenRightsTest, ALookupPicksForItsOpenerButAsTheRibbonsScreenObeysItsAc
     EXPECT_FALSE(tela.isVisible());
     QTest::qWait(0);
     EXPECT_EQ(messages->texts(), QStringList{refusal(Op::Abrir, "Consulta dos Direitos")});
+}
+
+// The windows a screen opens with no action of their own work under the screen's rights: an
+// entry saves only what the screen may save; a report, a preview (also one a printing component
+// shows with no window of its own over the screen the user works on) and the export viewer need
+// the screen's right to print. With the rights, each opens and does its work.
+TEST_F(ScreenRightsTest, TheWindowsAScreenOpensWorkUnderItsRights)
+{
+    db().execute("delete from UNIDADEMEDIDA_DE_PARA");
+    db().execute("delete from UNIDADEMEDIDA");
+    for (const auto &[levels, permitido] : {std::pair{"---C-", false}, std::pair{"I--CP", true}}) {
+        SCOPED_TRACE(levels);
+        permit("ac_tela_direitos", levels);
+        messages->clear();
+        TfTelaDireitos tela;
+        open(tela, "ac_tela_direitos");
+
+        TfPassoDireitos passo(&tela);
+        passo.bInserir = true;
+        UserInput::showWindow(&passo);
+        ASSERT_TRUE(passo.isVisible()) << "the entry opens for whoever may open its screen";
+        EXPECT_EQ(passo.bbGravar->isEnabled(), permitido);
+        ClientDataSet *ds = passo.dsPrinc();
+        ds->fieldByName("DESCRICAO")->setAsString("CAIXA");
+        ds->fieldByName("UN_MED_ABREVIATURA")->setAsString("CX");
+        ds->fieldByName("MULTIPLICADOR")->setAsFloat(12);
+        Handlers::run([&] { passo.bbGravarClick(); });
+        EXPECT_EQ(scalar("select count(*) from UNIDADEMEDIDA where DESCRICAO = 'CAIXA'").toInt(),
+                  permitido ? 1 : 0);
+        if (ds->isEditing())
+            ds->cancel();
+        passo.close();
+
+        TfRelatorioDoPasso relatorio(&tela);
+        UserInput::showWindow(&relatorio);
+        ASSERT_TRUE(relatorio.isVisible());
+        EXPECT_EQ(relatorio.bbVisualizar->isEnabled(), permitido);
+        EXPECT_EQ(relatorio.bbGradeExportacao->isEnabled(), permitido);
+        relatorio.close();
+
+        Report::Definition definicao;
+        definicao.title = "Prévia";
+        ReportPreview pedida(Report::render(definicao), "Prévia", &tela);
+        EXPECT_EQ(UserInput::opensAsAScreenOpensIt(&pedida), permitido);
+        // The user back on the screen when a component prints.
+        UserInput::focus(tela.edtPesquisa);
+        ReportPreview doComponente(Report::render(definicao), "DANFe");
+        EXPECT_EQ(UserInput::opensAsAScreenOpensIt(&doComponente), permitido);
+        TfGradeExportacaoOffice grade(&tela);
+        grade.setDsPrinc(referenceLookups().cdsUnidadeMedida);
+        EXPECT_EQ(UserInput::opensAsAScreenOpensIt(&grade), permitido);
+        QTest::qWait(0);
+
+        EXPECT_EQ(messages->texts(),
+                  permitido ? QStringList{}
+                            : QStringList({refusal(Op::Incluir, "Tela dos Direitos"),
+                                           refusal(Op::Imprimir, "Tela dos Direitos"),
+                                           refusal(Op::Imprimir, "Tela dos Direitos"),
+                                           refusal(Op::Exportar, "Tela dos Direitos")}));
+        referenceLookups().cdsUnidadeMedida->cancelUpdates();
+    }
+}
+
+// A window of a screen's work that no screen opened has nothing to take its rights from: it
+// stays closed for a profile, whatever the profile allows, and opens for an administrator.
+TEST_F(ScreenRightsTest, NothingGrantsAWindowThatNoScreenOpened)
+{
+    permit("ac_tela_direitos", "IEACP");
+    TfPassoDireitos passo;
+    EXPECT_FALSE(UserInput::opensAsAScreenOpensIt(&passo));
+    Report::Definition definicao;
+    ReportPreview previa(Report::render(definicao), "Prévia");
+    EXPECT_FALSE(UserInput::opensAsAScreenOpensIt(&previa));
+    QTest::qWait(0);
+    EXPECT_EQ(messages->texts(), QStringList({refusal(Op::Abrir, "Passo dos Direitos"),
+                                              refusal(Op::Abrir, "Prévia")}));
+
+    makeAdministrator();
+    TfPassoDireitos doAdministrador;
+    EXPECT_TRUE(UserInput::opensAsAScreenOpensIt(&doAdministrador));
+    ReportPreview previaDoAdministrador(Report::render(definicao), "Prévia");
+    EXPECT_TRUE(UserInput::opensAsAScreenOpensIt(&previaDoAdministrador));
 }
 
 // A settings screen without the right to change keeps "Alterar" hidden and disabled, even when

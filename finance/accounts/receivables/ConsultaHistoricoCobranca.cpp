@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmConsultaHistoricoCobranca::TfrmConsultaHistoricoCobranca(QWidget *owner) : QDialog(owner)
+TfrmConsultaHistoricoCobranca::TfrmConsultaHistoricoCobranca(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmConsultaHistoricoCobranca"));
     setWindowTitle(QStringLiteral("Consulta Histórico de Cobrança"));

@@ -16,7 +16,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfPlano_Conta_Clonar::TfPlano_Conta_Clonar(QWidget *owner) : QDialog(owner)
+// Cloning adds the accounts of a chart: it opens with its opener's right to insert.
+static const bool direitosTfPlano_Conta_Clonar =
+    ScreenRights::declarar("TfPlano_Conta_Clonar", {QString(), ScreenRights::Operacao::Incluir});
+
+TfPlano_Conta_Clonar::TfPlano_Conta_Clonar(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fPlano_Conta_Clonar"));
     setWindowTitle(QStringLiteral("Clonar Plano de Contas"));

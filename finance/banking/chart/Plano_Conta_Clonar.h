@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class LookupCombo;
 class QLabel;
 class QPushButton;
 
 // Copies another company's chart of accounts into the current company, which must have none.
-class TfPlano_Conta_Clonar : public QDialog
+class TfPlano_Conta_Clonar : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

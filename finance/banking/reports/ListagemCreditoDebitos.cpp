@@ -58,7 +58,7 @@ QLabel *valor(QWidget *pai, const char *nome)
 
 } // namespace
 
-TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : QDialog(owner)
+TfrmListagemCreditoDebitos::TfrmListagemCreditoDebitos(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmListagemCreditoDebitos"));
     setWindowTitle(QStringLiteral("Listagem Créditos Débitos"));

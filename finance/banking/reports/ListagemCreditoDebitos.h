@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class PieChart;
@@ -13,7 +13,7 @@ class QTabWidget;
 // the payables paid, the realised figures by chart account and supplier type against the
 // same period a year earlier, the cash-drawer and bank results, and a pie of the sales by
 // payment type.
-class TfrmListagemCreditoDebitos : public QDialog
+class TfrmListagemCreditoDebitos : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

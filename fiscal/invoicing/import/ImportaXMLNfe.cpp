@@ -52,6 +52,11 @@
 
 #include <cmath>
 
+// Importing adds a nota or a sale (and the products and supplier it lacks): it opens with its
+// opener's right to insert.
+static const bool direitosTfrmImportaXMLNfe =
+    ScreenRights::declarar("TfrmImportaXMLNfe", {QString(), ScreenRights::Operacao::Incluir});
+
 using namespace NamedWidgets;
 
 QString TfrmImportaXMLNfe::sListaProdutosCriados;
@@ -188,7 +193,7 @@ private:
 } // namespace
 
 TfrmImportaXMLNfe::TfrmImportaXMLNfe(QWidget *owner)
-    : QDialog(owner), m_tucaNFe(std::make_unique<TTucaNFe>())
+    : TfFormBaseDialogo(owner), m_tucaNFe(std::make_unique<TTucaNFe>())
 {
     setObjectName(QStringLiteral("frmImportaXMLNfe"));
     setWindowTitle(QStringLiteral("Importa XML NF-e"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 #include <QString>
 #include <memory>
 
@@ -26,7 +26,7 @@ class TTucaNFe;
 // to a catalogue product (by the supplier's code under one brand, or split into several
 // products: the "de-para" rows), creates what is missing, writes the supplier's barcodes into
 // the matched products and then imports the document in one transaction.
-class TfrmImportaXMLNfe : public QDialog
+class TfrmImportaXMLNfe : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -16,6 +16,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+// The items of a nota, wherever they are looked at from (a supplier's notas): the notas' data,
+// for a profile that lets view them.
+static const bool direitosTfVisualizaItensNota =
+    ScreenRights::declarar("TfVisualizaItensNota", {QStringLiteral("TfNotaFiscal")});
+
 namespace {
 
 QString emReais(double v)
@@ -32,7 +37,7 @@ QLabel *rotulo(QWidget *parent, const char *nome)
 
 } // namespace
 
-TfVisualizaItensNota::TfVisualizaItensNota(QWidget *owner) : QDialog(owner)
+TfVisualizaItensNota::TfVisualizaItensNota(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("fVisualizaItensNota"));
     setWindowTitle(QStringLiteral("Itens da Nota Fiscal"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class QLabel;
@@ -8,7 +8,7 @@ class QLabel;
 // "Itens da Nota Fiscal": a read-only view of one nota's items with the piece count, the
 // products subtotal, the nota's surcharge or discount and its total. The caller sets ID_Nota,
 // shows it modally and frees it.
-class TfVisualizaItensNota : public QDialog
+class TfVisualizaItensNota : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:
