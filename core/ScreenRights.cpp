@@ -118,7 +118,7 @@ Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso)
 {
     Direitos d;
     const QMetaObject *classe = janela->metaObject();
-    if (!dePasso && !ScreenRegistry::actionsOf(classe).isEmpty()) {
+    if (!dePasso && (!dada.isEmpty() || !ScreenRegistry::actionsOf(classe).isEmpty())) {
         d.acao = acaoDaTela(classe, dada);
         d.niveis = niveis(d.acao);
         d.nome = nomeDaTela(d.acao, janela);

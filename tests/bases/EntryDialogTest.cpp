@@ -3,6 +3,7 @@
 #include "support/UserInput.h"
 
 #include "core/FormBaseLancamentos.h"
+#include "core/FormSession.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -57,6 +58,11 @@ protected:
                      "values (1, 'CAIXA', 12, 'CX')");
         clientSession().IDUsuario = 4;
         clientSession().NomeUsuario = "BRUNO";
+        // What is tested here is the dialog: a profile that lets it do everything (what a
+        // profile allows on the windows is walked in the rights tests).
+        FormSession::permissionsHook = [](const QString &) {
+            return FormSession::Levels{true, true, true, true, true, true};
+        };
         units = referenceLookups().cdsUnidadeMedida;
     }
 

@@ -3,6 +3,7 @@
 #include "support/UserInput.h"
 
 #include "core/FormBaseConsulta.h"
+#include "core/FormSession.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -63,6 +64,11 @@ protected:
         }
         clientSession().IDUsuario = 3;
         clientSession().NomeUsuario = "ANA";
+        // What is tested here is the dialog: a profile that lets it do everything (what a
+        // profile allows on the windows is walked in the rights tests).
+        FormSession::permissionsHook = [](const QString &) {
+            return FormSession::Levels{true, true, true, true, true, true};
+        };
     }
 
     // Types the text as a user does and presses "Localizar".

@@ -2,6 +2,7 @@
 #include "forms/ScreenInput.h"
 #include "support/ScriptedMessages.h"
 
+#include "core/FormSession.h"
 #include "core/GradeExportacaoOffice.h"
 #include "core/Mensagem.h"
 #include "platform/data/ClientDataSet.h"
@@ -29,6 +30,11 @@ class GradeExportacaoOfficeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // What is tested here is the dialog: a profile that lets it do everything (what a
+        // profile allows on the windows is walked in the rights tests).
+        FormSession::permissionsHook = [](const QString &) {
+            return FormSession::Levels{true, true, true, true, true, true};
+        };
         ASSERT_TRUE(dir.isValid());
         ds.declareFields("ID integer key; NOME string(30) req; SALDO decimal(15,2) fmt(#,##0.00)");
         ds.fieldByName("NOME")->setDisplayLabel("Nome");

@@ -488,10 +488,11 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
     EXPECT_EQ(aba.mmoConversa->toPlainText(), conversa) << "read back from the database";
 
     // Another user edits it: the row names the editing user; changing the reason swaps the
-    // sub-reasons.
+    // sub-reasons. The page stands alone here, outside the registry whose rights it would
+    // take: the user is an administrator.
     db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                  "ADMINISTRADOR, IND_AUTORIZACAO, DT_ALT) values (8, 1, 'PEDRO', 'PEDRO', 'x', "
-                 "'S', 'N', 'N', current_date)");
+                 "'S', 'S', 'N', current_date)");
     clientSession().IDUsuario = 8;
     messages->clear();
     onDialog = [&](QDialog *d) {

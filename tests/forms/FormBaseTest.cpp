@@ -718,6 +718,8 @@ TEST_F(FormBase, AScreenFreedWithTheFocusInAnEditRunsNoHandlerOnceItsClassIsGone
         EXPECT_EQ(saidas.depoisDaTela, 0);
     }
     {
+        // An entry that no screen opened opens for an administrator only.
+        makeAdministrator();
         SaidasDaTela saidas;
         auto *dialogo = new TfLancamentoComSaidas(&saidas);
         ativar(dialogo);
