@@ -56,8 +56,8 @@ struct Direitos
 };
 
 // The rights of a window: those of its class's ribbon action (the given one when it is one of
-// them, else the first), else those its class declares, else its opener's; nothing when none of
-// these applies. A look-up opened to pick a row for its opener (`dePasso`, given no action) is
+// them, else the first; the given one when no action opens the class), else those its class
+// declares, else its opener's; nothing when none of these applies. A look-up opened to pick a row for its opener (`dePasso`, given no action) is
 // a step of its opener's work even when the ribbon opens its class too. The window keeps the
 // action it ended with, for the windows it opens in turn.
 Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso = false);
