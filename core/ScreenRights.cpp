@@ -79,7 +79,8 @@ Direitos doCadastro(const QString &cadastro)
     // data to whoever any of them lets view it.
     for (const QString &acao : acoes) {
         const FormSession::Levels n = niveis(acao);
-        if (d.acao.isEmpty() || (permite(n, Operacao::Abrir) && !permite(d.niveis, Operacao::Abrir))) {
+        const bool melhor = permite(n, Operacao::Abrir) && !permite(d.niveis, Operacao::Abrir);
+        if (d.acao.isEmpty() || melhor) {
             d.acao = acao;
             d.niveis = n;
         }

@@ -7,7 +7,6 @@
 #include <map>
 
 class QAction;
-class QObject;
 class QWidget;
 struct QMetaObject;
 
@@ -26,8 +25,8 @@ enum class Operacao { Abrir, Consultar, Incluir, Alterar, Excluir, Imprimir, Exp
 // What rules the windows of a class that no ribbon action opens, declared once beside the class
 // (or here, for the platform's windows):
 //
-//     static const bool direitos = ScreenRights::declarar("TfAnaliseClienteCompleta",
-//                                                          {QStringLiteral("TfCadClienteDizimista")});
+//     static const bool direitos = ScreenRights::declarar(
+//         "TfAnaliseClienteCompleta", {QStringLiteral("TfCadClienteDizimista")});
 //
 // A class declares nothing when its windows are plain steps of their opener's work (a look-up
 // that picks a row, an entry or a settlement that saves through the opener's rights).
@@ -57,9 +56,10 @@ struct Direitos
 
 // The rights of a window: those of its class's ribbon action (the given one when it is one of
 // them, else the first; the given one when no action opens the class), else those its class
-// declares, else its opener's; nothing when none of these applies. A look-up opened to pick a row for its opener (`dePasso`, given no action) is
-// a step of its opener's work even when the ribbon opens its class too. The window keeps the
-// action it ended with, for the windows it opens in turn.
+// declares, else its opener's; nothing when none of these applies. A look-up opened to pick a
+// row for its opener (`dePasso`, given no action) is a step of its opener's work even when the
+// ribbon opens its class too. The window keeps the action it ended with, for the windows it
+// opens in turn.
 Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso = false);
 
 // Whether the window may open with those rights. When not, the refusal is told once whatever
@@ -75,7 +75,6 @@ public:
     bool permitida(QWidget *janela, const QString &dada, bool dePasso = false);
     // The rights the window opened with; read now (and nothing told) when it has not opened yet.
     const Direitos &direitos(QWidget *janela, const QString &dada, bool dePasso = false);
-    bool recusada() const { return m_estado == Estado::Recusada; }
 
 private:
     enum class Estado { NaoLida, Lida, Permitida, Recusada };

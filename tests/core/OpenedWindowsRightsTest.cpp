@@ -59,7 +59,8 @@ protected:
         // JOANA works under a profile of her own, as a shop's clerk does.
         db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'CAIXA', "
                      "'OPERADOR DE CAIXA')");
-        db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+        db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 "
+                     "where PKIDUSUARIO = 7");
         setting("USARANALISECLIENTECUPOM", "N");
         // Customer 10 bought today (a sale of one item) and had a service order.
         aCustomer({});
@@ -73,13 +74,13 @@ protected:
         db().execute("insert into FORNECEDORTIPO (ID, DESCRICAO) values (901, 'INSUMOS')");
         db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
                      "PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_MUNICIPIO, "
-                     "ID_PAIS) values (1, 901, 'FORNECEDOR UM', 'FORNECEDOR UM LTDA', 'J', 0, 0, 0, "
-                     "3550308, 1)");
+                     "ID_PAIS) values (1, 901, 'FORNECEDOR UM', 'FORNECEDOR UM LTDA', 'J', 0, 0, "
+                     "0, 3550308, 1)");
         db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
                      "ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
                      "HORA_ENTRADA_SAIDA, TIPO_OPERACAO, STATUS_NOTA, VALOR_TOTAL_PRODUTOS, "
-                     "VALOR_TOTAL_NOTA) values (1, 1, 1, '1.102', 0, 7, current_date, current_date, "
-                     "'09:00:00', 'E', 'V', 20, 20)");
+                     "VALOR_TOTAL_NOTA) values (1, 1, 1, '1.102', 0, 7, current_date, "
+                     "current_date, '09:00:00', 'E', 'V', 20, 20)");
         db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, "
                      "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO) values (1, 1, :pa0, "
                      "'1.102', 10, 2, 20, 2)",
@@ -99,7 +100,7 @@ protected:
     {
         db().execute("delete from PERFIL_PERMISSAO where PKIDPERFIL = 5");
         for (const auto &[acao, niveis] : linhas) {
-            auto nivel = [&](int i) { return niveis.mid(i, 1) == "-" ? QString("F") : QString("V"); };
+            auto nivel = [&](int i) { return QString(niveis.mid(i, 1) == "-" ? "F" : "V"); };
             db().execute("insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, PERMISSAO, INSERIR, "
                          "EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (5, :pa0, 'V', :pa1, :pa2, "
                          ":pa3, :pa4, :pa5)",
@@ -311,7 +312,8 @@ TEST_F(OpenedWindowsRights, EachWindowOpenedFromAnotherIsRefusedWhatTheProfileDe
         messages->clear();
         QStringList abertas = janelasQueAbrem(c.percorre);
         EXPECT_TRUE(abertas.contains(c.janela))
-            << abertas.join(", ").toStdString() << " | " << messages->texts().join(" | ").toStdString();
+            << abertas.join(", ").toStdString() << " | "
+            << messages->texts().join(" | ").toStdString();
         EXPECT_FALSE(messages->texts().join("\n").contains("não permite"))
             << messages->texts().join(" | ").toStdString();
         fecharAbridor();
