@@ -256,9 +256,11 @@ ReportPreview::OpeningRule &openingRule()
 
 } // namespace
 
-void ReportPreview::setOpeningRule(OpeningRule rule)
+ReportPreview::OpeningRule ReportPreview::setOpeningRule(OpeningRule rule)
 {
+    OpeningRule previous = std::move(openingRule());
     openingRule() = std::move(rule);
+    return previous;
 }
 
 bool ReportPreview::mayOpen()

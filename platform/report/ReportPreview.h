@@ -65,9 +65,10 @@ public:
 
     // Whether a preview may open: the program's rule on who may see (and so print and save) a
     // report, which tells the user itself when it refuses. Asked once, as the window opens
-    // whichever way it is shown; without a rule every preview opens.
+    // whichever way it is shown; without a rule every preview opens. Answers the rule it
+    // replaces.
     using OpeningRule = std::function<bool(ReportPreview *preview)>;
-    static void setOpeningRule(OpeningRule rule);
+    static OpeningRule setOpeningRule(OpeningRule rule);
     int exec() override;
     void setVisible(bool visible) override;
 

@@ -165,6 +165,12 @@ TEST(Report, ThePreviewSavesASpreadsheetAWebPageADraftAndAPdf)
 {
     auto ds = sales(3);
     const Report::Definition def = salesReport(ds.get());
+    // The platform's window, without the program's rule on who may see a report.
+    struct SemRegra
+    {
+        ReportPreview::OpeningRule regra = ReportPreview::setOpeningRule({});
+        ~SemRegra() { ReportPreview::setOpeningRule(std::move(regra)); }
+    } semRegra;
     ReportPreview preview(Report::render(def), "Vendas por cidade");
     preview.setFitPage(true);
     preview.resize(1366, 740);
