@@ -14,6 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+// A report without an action of its own is there to print what its opener shows: without the
+// opener's right to print it has nothing to offer, and is refused as a preview is.
+static const bool direitosTfFormBaseParamRelatorio = ScreenRights::declarar(
+    "TfFormBaseParamRelatorio", {QString(), ScreenRights::Operacao::Imprimir});
+
 TfFormBaseParamRelatorio::TfFormBaseParamRelatorio(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("fFormBaseParamRelatorio"));

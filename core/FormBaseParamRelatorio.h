@@ -38,8 +38,8 @@ public:
 
     // The report of a ribbon action opens only when the profile lets it; its preview (which
     // prints) and its export need the right to print. A report another screen opens without
-    // an action is part of that screen's operation and has that screen's rights (none without
-    // such an opener).
+    // an action prints for that screen: it opens only with that screen's right to print (and
+    // for no one without such an opener).
     int exec() override;
     void setVisible(bool visible) override;
 

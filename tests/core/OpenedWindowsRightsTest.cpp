@@ -1,11 +1,12 @@
 // A window that another window opens, with no ribbon action of its own, asks the profile the
 // right of what it shows: a registry's data the registry's right to view (a customer's analysis
 // from the sale, a sale's items from a customer's or a seller's history), a report its opener's
-// right to print, an import its opener's right to insert. Each is walked here as the user
+// right to print (a preview, a report's window), an import its opener's right to insert. Each is walked here as the user
 // reaches it (the opener opened as its ribbon action opens it, then clicked and typed), under
 // the profile of a real user of the database: with the right the window comes up, without it
 // the window stays closed and the profile's message says what is missing.
 #include "support/CrmModules.h"
+#include "support/LotModules.h"
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
@@ -16,6 +17,7 @@
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/CadFornecedor.h"
 #include "data/DMClient.h"
+#include "finance/customertabs/AbaContasReceber.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/NFCupom.h"
@@ -56,6 +58,7 @@ protected:
         SalesTest::SetUp();
         m_relatorios.emplace();
         m_crm = std::make_unique<CrmModules>();
+        m_lotes = std::make_unique<LotModules>();
         // JOANA works under a profile of her own, as a shop's clerk does.
         db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'CAIXA', "
                      "'OPERADOR DE CAIXA')");
@@ -85,11 +88,20 @@ protected:
                      "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO) values (1, 1, :pa0, "
                      "'1.102', 10, 2, 20, 2)",
                      {m_product});
+        // A plot of land the customer bought.
+        db().execute("insert into LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, "
+                     "ID_MUNICIPIO_ADM) values (12, 1, 'PARQUE DOZE', -1, -1)");
+        db().execute("insert into LT_CARTORIO_RI (ID, NOME, ID_MUNICIPIO) values (1, 'CARTORIO UM', "
+                     "3550308)");
+        db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, "
+                     "ID_VENDEDOR, ID_CARTORIO_RI, LOTE_NUM, QUADRA, TAXA_FINANCIAMENTO, "
+                     "VALOR_LOTE, STATUS) values (7, 1, 12, 10, 1, 1, 7, 'B', 1.5, 48000, 'V')");
     }
 
     void TearDown() override
     {
         fecharAbridor();
+        m_lotes.reset();
         m_crm.reset();
         m_relatorios.reset();
         SalesTest::TearDown();
@@ -186,6 +198,7 @@ protected:
 
     std::optional<ReportModulesScope> m_relatorios;
     std::unique_ptr<CrmModules> m_crm;
+    std::unique_ptr<LotModules> m_lotes;
     std::unique_ptr<QWidget> m_abridor;
 };
 
@@ -264,6 +277,18 @@ TEST_F(OpenedWindowsRights, EachWindowOpenedFromAnotherIsRefusedWhatTheProfileDe
              auto *historico = form.findChild<AbaHistoricoVendas *>();
              ASSERT_NE(historico, nullptr);
              UserInput::clickOn(historico->sbVendasCliente);
+         }},
+        {"as contas a receber do cliente abrem o demonstrativo dos seus lotes",
+         {{"ac_cliente", "IEACP"}},
+         "ac_cliente",
+         "IEAC-",
+         "TfMostrar_Dados_Lotes_QuitadosAmortizados",
+         recusa("imprimir na tela \"Cliente\""),
+         [this] {
+             auto &form = cliente(&TfCadClienteDizimista::tshLancamentoAReceber);
+             auto *receber = form.findChild<AbaContasReceber *>();
+             ASSERT_NE(receber, nullptr);
+             UserInput::clickOn(receber->sbImprimirQuitacaoAmortizacaoLote);
          }},
         {"as vendas do vendedor abrem os itens da venda",
          {{"ac_cad_vendedor", "IEACP"}, {"ac_mov_cupom", "---C-"}},

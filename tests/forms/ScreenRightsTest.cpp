@@ -436,11 +436,12 @@ TEST_F(ScreenRightsTest, TheWindowsAScreenOpensWorkUnderItsRights)
         passo.close();
 
         TfRelatorioDoPasso relatorio(&tela);
-        UserInput::showWindow(&relatorio);
-        ASSERT_TRUE(relatorio.isVisible());
-        EXPECT_EQ(relatorio.bbVisualizar->isEnabled(), permitido);
-        EXPECT_EQ(relatorio.bbGradeExportacao->isEnabled(), permitido);
-        relatorio.close();
+        ASSERT_EQ(UserInput::opensAsAScreenOpensIt(&relatorio), permitido);
+        if (permitido) {
+            EXPECT_TRUE(relatorio.bbVisualizar->isEnabled());
+            EXPECT_TRUE(relatorio.bbGradeExportacao->isEnabled());
+            relatorio.close();
+        }
 
         Report::Definition definicao;
         definicao.title = "Prévia";
@@ -458,6 +459,7 @@ TEST_F(ScreenRightsTest, TheWindowsAScreenOpensWorkUnderItsRights)
         EXPECT_EQ(messages->texts(),
                   permitido ? QStringList{}
                             : QStringList({refusal(Op::Incluir, "Tela dos Direitos"),
+                                           refusal(Op::Imprimir, "Tela dos Direitos"),
                                            refusal(Op::Imprimir, "Tela dos Direitos"),
                                            refusal(Op::Imprimir, "Tela dos Direitos"),
                                            refusal(Op::Exportar, "Tela dos Direitos")}));
