@@ -37,6 +37,9 @@ MenuHandler menuHandler(GridExport::Kind kind)
     case GridExport::Kind::Xml: return &Self::menuParaXMLClick;
     case GridExport::Kind::Csv: return &Self::menuParaCSVClick;
     case GridExport::Kind::Html: return &Self::menuParaHTMLClick;
+    case GridExport::Kind::Pdf:
+    case GridExport::Kind::Draft:
+        break; // the report preview's formats, never on the grid's menu
     }
     Q_UNREACHABLE();
 }

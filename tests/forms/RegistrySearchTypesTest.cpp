@@ -85,6 +85,8 @@ bool atende(const Valor &x, Kind kind, Type t, const QString &procura)
         const QDate p = QDate::fromString(procura, QStringLiteral("dd/MM/yyyy"));
         return compara(x.dia() < p ? -1 : (x.dia() > p ? 1 : 0), t);
     }
+    case Kind::Document:
+        break; // documents typed bare or punctuated have tests of their own
     }
     return false;
 }
@@ -141,6 +143,8 @@ std::optional<Procura> procuraDe(const QList<Valor> &valores, Kind kind)
         p.contem = p.valor.mid(3);  // month and year
         p.inicio = p.valor.left(5); // day and month
         break;
+    case Kind::Document:
+        return std::nullopt;
     }
     return p;
 }
@@ -208,6 +212,8 @@ protected:
                     break;
                 case Kind::Date:
                     valores.insert(col->name, QDate(2024, i + 1, 15));
+                    break;
+                case Kind::Document:
                     break;
                 }
             }
