@@ -90,6 +90,9 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     ComboTipoPagamento = new LookupCombo(gbEntrada);
     ComboTipoPagamento->setObjectName(QStringLiteral("ComboTipoPagamento"));
     ComboTipoPagamento->setMinimumWidth(220);
+    // A type typed that the list does not hold is refused there: keeping the type chosen
+    // before would take the payment in a type the clerk never meant.
+    ComboTipoPagamento->setRefuseUnknownTyping(true);
     EditValorPago = new QLineEdit(gbEntrada);
     EditValorPago->setObjectName(QStringLiteral("EditValorPago"));
     EditValorPago->setAlignment(Qt::AlignRight);
@@ -170,6 +173,13 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
         if (!PanelPergunta->isVisible() && isVisible() && !m_fechado)
             EditValorPagoExit();
     });
+    QObject::connect(ComboTipoPagamento, &LookupCombo::typedNotFound, this,
+                     [this](const QString &digitado) {
+                         Handlers::run([&] {
+                             Messages::warning(tipoNaoListado(digitado));
+                             ComboTipoPagamento->setFocus();
+                         });
+                     });
     Handlers::connect(botaoSim, &QPushButton::clicked, this, [this] { botaoSimClick(); });
     Handlers::connect(botaoNao, &QPushButton::clicked, this, [this] { botaoNaoClick(); });
     Handlers::connect(botaoConfirma, &QPushButton::clicked, this, [this] { botaoConfirmaClick(); });
@@ -192,6 +202,13 @@ void TfFormBaseEfetuaPagamento::showEvent(QShowEvent *event)
         FormShow();
         FormActivate();
     });
+}
+
+QString TfFormBaseEfetuaPagamento::tipoNaoListado(const QString &digitado) const
+{
+    return QStringLiteral("Atenção...\rNenhum Tipo de Pagamento da lista começa com \"%1\".\r"
+                          "Escolha um dos tipos da lista.")
+        .arg(digitado);
 }
 
 void TfFormBaseEfetuaPagamento::FormShow()
@@ -333,6 +350,13 @@ void TfFormBaseEfetuaPagamento::GridValoresKeyDown(int key)
 
 void TfFormBaseEfetuaPagamento::FechamentoRapido()
 {
+    // The whole amount goes to the type chosen: none chosen (a type typed was refused) is
+    // asked for, as leaving the value is.
+    if (ComboTipoPagamento->currentText().isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rAntes do valor selecione o Tipo de Pagamento."));
+        ComboTipoPagamento->setFocus();
+        return;
+    }
     botaoSimClick();
 }
 

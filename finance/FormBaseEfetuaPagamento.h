@@ -74,6 +74,8 @@ public:
     static double Corta(double valor);
 
 protected:
+    // The warning for letters typed in the payment-type list that start none of its types.
+    virtual QString tipoNaoListado(const QString &digitado) const;
     virtual void FormShow();
     virtual void FormClose();
     void showEvent(QShowEvent *event) override;

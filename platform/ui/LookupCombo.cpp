@@ -3,6 +3,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
@@ -88,4 +91,74 @@ QVariant LookupCombo::listValue(const QString &field) const
             return m_list->valueAt(r, f);
     }
     return {};
+}
+
+namespace {
+
+// The text as compared with typed letters: without accents, in capitals.
+QString semAcentos(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r.toUpper();
+}
+
+} // namespace
+
+int LookupCombo::entryTyped(const QString &typed, bool continuing) const
+{
+    const int n = count();
+    if (n == 0)
+        return -1;
+    // One letter pressed again and again steps through the entries that start with it.
+    const bool sameLetter = typed.size() > 1 && typed.count(typed.front()) == typed.size();
+    const QString wanted = semAcentos(sameLetter ? typed.left(1) : typed);
+    const int start = continuing && !sameLetter ? std::max(currentIndex(), 0) : currentIndex() + 1;
+    for (int i = 0; i < n; ++i) {
+        const int row = (start + i) % n;
+        if (semAcentos(itemText(row)).startsWith(wanted))
+            return row;
+    }
+    return -1;
+}
+
+void LookupCombo::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool letter = m_refuseUnknown && !isEditable() && !text.isEmpty() && text.front().isPrint()
+                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!letter) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // The letters of one word come within the keyboard interval of each other, as the list's
+    // own search takes them.
+    const bool continuing =
+        m_typedAt.isValid() && m_typedAt.elapsed() < QApplication::keyboardInputInterval();
+    m_typedAt.start();
+    if (!continuing) {
+        m_typed.clear();
+        m_typedRefused = false;
+    }
+    // The rest of a word already refused chooses nothing either.
+    if (m_typedRefused)
+        return;
+    m_typed += text;
+    const int row = entryTyped(m_typed, continuing);
+    if (row >= 0) {
+        if (row != currentIndex()) {
+            setCurrentIndex(row);
+            // As the list's own search tells a choice made by typing.
+            emit activated(row);
+            emit textActivated(itemText(row));
+        }
+        return;
+    }
+    m_typedRefused = true;
+    const QString typed = m_typed;
+    clearKey();
+    emit typedNotFound(typed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QVariant>
 
@@ -29,14 +30,32 @@ public:
     // Another column of the chosen row of the list; empty when none is chosen.
     QVariant listValue(const QString &field) const;
 
+    // Letters typed in the list choose the entry that starts with them (accents and case
+    // aside), as a list does. Refusing, letters that start no entry leave no entry chosen and
+    // are told through typedNotFound, once per word, instead of keeping the entry chosen
+    // before as if it were the one typed.
+    void setRefuseUnknownTyping(bool refuse) { m_refuseUnknown = refuse; }
+
 signals:
     // The user or the code chose another key.
     void keyChanged(const QVariant &key);
+    // The letters typed so far start no entry of the list (with setRefuseUnknownTyping).
+    void typedNotFound(const QString &typed);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showKey();
+    // The entry that the word typed so far chooses, -1 for none; `continuing`: the word goes
+    // on from the entry it chose already.
+    int entryTyped(const QString &typed, bool continuing) const;
     QPointer<ClientDataSet> m_list;
     QString m_keyField, m_displayField;
     QVariant m_key;
     bool m_filling = false;
+    bool m_refuseUnknown = false;
+    QString m_typed;
+    QElapsedTimer m_typedAt;
+    bool m_typedRefused = false;
 };

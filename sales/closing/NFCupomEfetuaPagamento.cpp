@@ -61,6 +61,31 @@ void TfNFCupomEfetuaPagamento::FormClose()
         referenceLookups().Fitro_TipoPagamento_Todos();
 }
 
+QString TfNFCupomEfetuaPagamento::tipoNaoListado(const QString &digitado) const
+{
+    SqlConnection &conexao = *serverConnections().Conexao;
+    QSqlQuery tipo = conexao.query(
+        QStringLiteral("SELECT FIRST 1 DESCRICAO, GERAR_A_RECEBER FROM TIPOPAGAMENTO WHERE "
+                       "UPPER(DESCRICAO) STARTING WITH UPPER(CAST(:pa0 AS VARCHAR(50))) "
+                       "ORDER BY DESCRICAO"),
+        {digitado.left(50)});
+    if (!tipo.next())
+        return TfFormBaseEfetuaPagamento::tipoNaoListado(digitado);
+    const QString forma =
+        conexao.value(QStringLiteral("SELECT DESCRICAO FROM FORMAPAGAMENTO WHERE ID = :pa0"),
+                      {iID_FormaPagamento})
+            .toString()
+            .trimmed();
+    const bool aReceber = tipo.value(1).toString().trimmed() == QLatin1String("S");
+    return QStringLiteral("Atenção...\rO Tipo de Pagamento \"%1\" não é aceito pela Forma de "
+                          "Pagamento \"%2\"%3.\rEscolha um dos tipos da lista, ou cancele o "
+                          "pagamento e troque a Forma de Pagamento.")
+        .arg(tipo.value(0).toString().trimmed(), forma,
+             aReceber && !bFormaPagto_GerarContasReceber
+                 ? QStringLiteral(", que não gera Contas à Receber")
+                 : QString());
+}
+
 QString TfNFCupomEfetuaPagamento::semTiposDePagamento(int idForma, bool todos, bool geraReceber)
 {
     SqlConnection &conexao = *serverConnections().Conexao;

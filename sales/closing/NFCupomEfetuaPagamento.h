@@ -24,6 +24,8 @@ public:
     int iID_FormaPagamento = 0;
 
 protected:
+    // A type the shop has that the sale's condition does not take is named with the reason.
+    QString tipoNaoListado(const QString &digitado) const override;
     void FormShow() override;
     void FormClose() override;
 };

@@ -11,9 +11,11 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "support/UserInput.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -181,6 +183,57 @@ TEST_F(EfetuaPagamento, TheConditionLimitsTheTypesOffered)
     // Closing gives the list back whole.
     EXPECT_FALSE(referenceLookups().cdsTipoPagamento->filtered());
     EXPECT_GE(referenceLookups().cdsTipoPagamento->recordCount(), 3);
+}
+
+// A type typed that the list does not hold is refused in the list, once for the word: under a
+// condition that makes no receivables the clerk's "CRED" is told why, the list chooses no
+// type (so the value, F2 and Enter all ask for one), and nothing is paid as the type the list
+// showed before. A word no type starts with is refused the same way; a type the list holds is
+// chosen by its first letters, accents aside.
+TEST_F(EfetuaPagamento, ATypeTypedThatTheListDoesNotHoldIsRefusedThere)
+{
+    db().execute("update TIPOPAGAMENTO set DESCRICAO = 'CARTÃO' where ID = 102");
+    referenceLookups().cdsTipoPagamento->close();
+    auto d = dialog(35, true, false);
+    auto digita = [&](const QString &texto) {
+        messages->clear();
+        UserInput::focus(d->ComboTipoPagamento);
+        // A word of its own, as a clerk's next word comes after the list's search interval.
+        QTest::qWait(QApplication::keyboardInputInterval() + 10);
+        UserInput::typeKeys(d->ComboTipoPagamento, texto);
+    };
+    struct Case { QString digitado; QString mensagem; };
+    for (const Case &c :
+         {Case{"CRED", "Atenção...\rO Tipo de Pagamento \"CREDIARIO\" não é aceito pela Forma de "
+                       "Pagamento \"A VISTA\", que não gera Contas à Receber.\rEscolha um dos tipos "
+                       "da lista, ou cancele o pagamento e troque a Forma de Pagamento."},
+          Case{"XYZ", "Atenção...\rNenhum Tipo de Pagamento da lista começa com \"X\".\rEscolha um "
+                      "dos tipos da lista."}}) {
+        choose(d->ComboTipoPagamento, 101);
+        digita(c.digitado);
+        EXPECT_EQ(messages->texts(), QStringList{c.mensagem}) << c.digitado.toStdString();
+        EXPECT_EQ(d->ComboTipoPagamento->currentIndex(), -1) << c.digitado.toStdString();
+        EXPECT_FALSE(d->ComboTipoPagamento->hasKey()) << c.digitado.toStdString();
+        EXPECT_TRUE(d->ComboTipoPagamento->hasFocus());
+    }
+    // With no type chosen, neither fast close nor the value pays anything.
+    messages->clear();
+    messages->answerYes();
+    press(*d, Qt::Key_F2);
+    EXPECT_TRUE(messages->contains("Antes do valor selecione o Tipo de Pagamento.")) << messages->texts().join('|').toStdString();
+    messages->clear();
+    UserInput::typeAndLeave(d->EditValorPago, "35,00");
+    EXPECT_TRUE(messages->contains("Antes do valor selecione o Tipo de Pagamento."));
+    EXPECT_FALSE(d->PanelPergunta->isVisible());
+    EXPECT_TRUE(d->cdsValores->isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
+
+    digita("cartao");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(d->ComboTipoPagamento->key().toInt(), 102);
+    UserInput::typeAndLeave(d->EditValorPago, "35,00");
+    UserInput::clickOn(d->botaoSim);
+    EXPECT_EQ(rows(), (QList<QStringList>{{"102", "35.00"}}));
 }
 
 } // namespace
