@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QSet>
 #include <QRegularExpressionValidator>
 #include <QDateTime>
 #include <QFormLayout>
@@ -179,6 +180,8 @@ void TfCadCheque_Externo_Venda::FormShow()
     if (cdsCheques->active())
         cdsCheques->close();
     cdsCheques->createDataSet();
+    // The cheques get their keys when the closing writes them.
+    cdsCheques->fieldByName(QStringLiteral("ID"))->setVisible(false);
     GridCheques->setDataSet(cdsCheques);
     m_saldo = numero(editValorTotalCheques);
     editSaldoACadastrar->setText(dinheiroCheque(m_saldo));
@@ -289,6 +292,29 @@ bool TfCadCheque_Externo_Venda::CamposObrigatorios()
     return true;
 }
 
+ChequeRecebido TfCadCheque_Externo_Venda::digitado() const
+{
+    ChequeRecebido c;
+    c.idEmpresa = clientSession().idEmpresa_DM;
+    c.idCliente = iID_Cliente;
+    c.idUsuario = iID_Usuario;
+    c.idVendedor = iID_Vendedor;
+    c.numNota = iNum_Nota;
+    c.numOS = iNum_OS;
+    c.idBanco = iID_Banco;
+    c.pfPj = dbrgTipoPessoa->currentIndex() == 0 ? QStringLiteral("F") : QStringLiteral("J");
+    c.agencia = DBEditAgencia->text().trimmed();
+    c.conta = DBEditConta->text().trimmed();
+    c.correntista = DBEditCorrentista->text().trimmed();
+    c.numero = DBEditNum_Cheque->text().trimmed();
+    c.nominal = DBEditNominal->text().trimmed();
+    c.avalista = DBEditAvalistaTerceiros->text().trimmed();
+    c.emissao = QDateTime(dataDe(DBEditEmissao), QTime::currentTime());
+    c.vencimento = dataDe(DBEditVencimento);
+    c.valor = Format::roundHalfAway(numero(DBEditValor), 2);
+    return c;
+}
+
 void TfCadCheque_Externo_Venda::bbGravarClick()
 {
     if (!CamposObrigatorios())
@@ -296,6 +322,9 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
     const QString cpf = DBEditCPF->text(), cnpj = DBEditCNPJ->text();
     const bool temCpf = DBEditCPF->isEnabled() && preenchido(cpf, kMascaraCPF);
     const bool temCnpj = DBEditCNPJ->isEnabled() && preenchido(cnpj, kMascaraCNPJ);
+    ChequeRecebido cheque = digitado();
+    cheque.cpf = temCpf ? cpf : QString();
+    cheque.cnpj = temCnpj ? cnpj : QString();
     for (const auto &[tem, texto, campo, mensagem, controle] :
          {std::tuple{temCpf, cpf, QStringLiteral("CPF"), QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF},
           std::tuple{temCnpj, cnpj, QStringLiteral("CNPJ"), QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ}}) {
@@ -307,57 +336,45 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
             controle->setFocus();
             return;
         }
-        if (chequesData().VerificaChequeExternoCadastrado(campo, texto, DBEditConta->text().trimmed(),
-                                                          DBEditAgencia->text().trimmed(),
-                                                          DBEditNum_Cheque->text().trimmed(), iID_Banco, 0,
+        if (chequesData().VerificaChequeExternoCadastrado(campo, texto, cheque.conta, cheque.agencia,
+                                                          cheque.numero, iID_Banco, 0,
                                                           QStringLiteral(" "))) {
             controle->setFocus();
             return;
         }
     }
-    // Carried to the next cheque.
-    sNomeCorrentista = DBEditCorrentista->text().trimmed();
-    sCPF = temCpf ? cpf : QString();
-    sCNPJ = temCnpj ? cnpj : QString();
-    sAgencia = DBEditAgencia->text().trimmed();
-    sConta = DBEditConta->text().trimmed();
-    sNominalA = DBEditNominal->text().trimmed();
-    sAvalista = DBEditAvalistaTerceiros->text().trimmed();
-    dVencimento = dataDe(DBEditVencimento);
-    const double valor = Format::roundHalfAway(numero(DBEditValor), 2);
-    int id = 0;
-    try {
-        SqlConnection &c = *serverConnections().Conexao;
-        SqlTransaction tx(c);
-        id = c.value(QStringLiteral("select gen_id(GEN_CHEQUE_EXTERNO_ID, 1) from RDB$DATABASE")).toInt();
-        c.execute(QStringLiteral(
-                      "insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, NUM_NOTA, "
-                      "PF_PJ, ID_BANCO, AGENCIA, NUM_CONTA, CORRENTISTA, CPF, CNPJ, NUM_CHEQUE, EMISSAO, "
-                      "VENCIMENTO, VALOR, NOMINAL_A, AVALISTA_TERCEIRO, NUM_OS, DTCADASTRO, CH_REPASSADO, CH_DEVOLVIDO, "
-                      "CH_DEPOSITADO, CH_ANTECIPADO) values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, "
-                      ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, :pa18, "
-                      ":pa19, current_timestamp, 'N', 'N', 'N', 'N')"),
-                  QVariantList{id, clientSession().idEmpresa_DM, iID_Cliente, iID_Usuario, iID_Vendedor, iNum_Nota,
-                   dbrgTipoPessoa->currentIndex() == 0 ? QStringLiteral("F") : QStringLiteral("J"), iID_Banco,
-                   sAgencia, sConta, sNomeCorrentista, sCPF, sCNPJ, DBEditNum_Cheque->text().trimmed(),
-                   QDateTime(dataDe(DBEditEmissao), QTime::currentTime()), dVencimento, valor, sNominalA, sAvalista, iNum_OS});
-        if (!clientSession().ExecutaSQLLog(
-                IDUsuario > 0 ? IDUsuario : iID_Usuario, QStringLiteral("I"),
-                QStringLiteral("ID Inseridos: ID:%1").arg(id), QDateTime::currentDateTime(),
-                QStringLiteral("Cheque_Externo")))
-            abortSilently();
-        tx.commit();
-    } catch (const Error &) {
-        return; // told by the database layer, or silently as a refused row
+    // The same cheque typed twice here is not yet in the database: it is refused as it would
+    // be there.
+    for (int i = 0; i < lancados.size(); ++i) {
+        const ChequeRecebido &outro = lancados[i];
+        if (outro.idBanco == cheque.idBanco && outro.agencia == cheque.agencia
+            && outro.conta == cheque.conta && outro.numero == cheque.numero
+            && outro.cpf == cheque.cpf && outro.cnpj == cheque.cnpj) {
+            Messages::warning(QStringLiteral("Atenção...\rEste cheque já foi lançado nesta venda "
+                                             "(parcela %1).")
+                                  .arg(i + 1));
+            DBEditNum_Cheque->setFocus();
+            return;
+        }
     }
+    // Carried to the next cheque.
+    sNomeCorrentista = cheque.correntista;
+    sCPF = cheque.cpf;
+    sCNPJ = cheque.cnpj;
+    sAgencia = cheque.agencia;
+    sConta = cheque.conta;
+    sNominalA = cheque.nominal;
+    sAvalista = cheque.avalista;
+    dVencimento = cheque.vencimento;
+    lancados.append(cheque);
     bConfirmar = true;
     const int parcela = cdsCheques->recordCount() + 1;
     cdsCheques->append();
-    cdsCheques->fieldByName(QStringLiteral("ID"))->setAsInteger(id);
+    cdsCheques->fieldByName(QStringLiteral("ID"))->setAsInteger(parcela);
     cdsCheques->fieldByName(QStringLiteral("Parcela"))->setAsInteger(parcela);
-    cdsCheques->fieldByName(QStringLiteral("ValorCheque"))->setAsFloat(valor);
-    cdsCheques->fieldByName(QStringLiteral("Num_Cheque"))->setAsString(DBEditNum_Cheque->text().trimmed());
-    cdsCheques->fieldByName(QStringLiteral("Vencimento"))->setAsDate(dVencimento);
+    cdsCheques->fieldByName(QStringLiteral("ValorCheque"))->setAsFloat(cheque.valor);
+    cdsCheques->fieldByName(QStringLiteral("Num_Cheque"))->setAsString(cheque.numero);
+    cdsCheques->fieldByName(QStringLiteral("Vencimento"))->setAsDate(cheque.vencimento);
     cdsCheques->post();
     if (CalcularChequesCadastrados() <= 0) {
         accept();
@@ -365,4 +382,73 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
     }
     Iniciar_Insert_DataSet();
     DBEditNum_Cheque->setFocus();
+}
+
+void ChequeRecebido::gravar(SqlConnection &c, int idUsuarioLog) const
+{
+    const int id = c.value(QStringLiteral("select gen_id(GEN_CHEQUE_EXTERNO_ID, 1) from RDB$DATABASE")).toInt();
+    c.execute(QStringLiteral(
+                  "insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, NUM_NOTA, "
+                  "PF_PJ, ID_BANCO, AGENCIA, NUM_CONTA, CORRENTISTA, CPF, CNPJ, NUM_CHEQUE, EMISSAO, "
+                  "VENCIMENTO, VALOR, NOMINAL_A, AVALISTA_TERCEIRO, NUM_OS, DTCADASTRO, CH_REPASSADO, CH_DEVOLVIDO, "
+                  "CH_DEPOSITADO, CH_ANTECIPADO) values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, "
+                  ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, :pa18, "
+                  ":pa19, current_timestamp, 'N', 'N', 'N', 'N')"),
+              QVariantList{id, idEmpresa, idCliente, idUsuario, idVendedor, numNota, pfPj, idBanco, agencia,
+                           conta, correntista, cpf, cnpj, numero, emissao, vencimento, valor, nominal,
+                           avalista, numOS});
+    if (!clientSession().ExecutaSQLLog(idUsuarioLog > 0 ? idUsuarioLog : idUsuario, QStringLiteral("I"),
+                                       QStringLiteral("ID Inseridos: ID:%1").arg(id),
+                                       QDateTime::currentDateTime(), QStringLiteral("Cheque_Externo")))
+        abortSilently();
+}
+
+QString TfCadCheque_Externo_Venda::semCheques()
+{
+    return QStringLiteral("Atenção...\rOs cheques do pagamento não foram cadastrados: nada foi "
+                          "gravado.\rInforme de novo o pagamento, ou cancele-o.");
+}
+
+std::optional<QList<ChequeRecebido>> TfCadCheque_Externo_Venda::pedir(ClientDataSet *pagamentos,
+                                                                       const Destino &destino,
+                                                                       QWidget *owner)
+{
+    SqlConnection &c = *serverConnections().Conexao;
+    QSet<int> tiposCheque;
+    auto tipos = c.query(QStringLiteral("select ID from TIPOPAGAMENTO where CHAMA_CAD_CHEQUE_EXTERNO = 'S'"));
+    while (tipos.next())
+        tiposCheque.insert(tipos.value(0).toInt());
+    double total = 0;
+    if (pagamentos->active()) {
+        const auto marca = pagamentos->bookmark();
+        for (pagamentos->first(); !pagamentos->eof(); pagamentos->next())
+            if (tiposCheque.contains(pagamentos->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))->asInteger()))
+                total += pagamentos->fieldByName(QStringLiteral("VALOR"))->asFloat();
+        pagamentos->gotoBookmark(marca);
+    }
+    total = Format::roundHalfAway(total, 2);
+    if (total <= 0)
+        return QList<ChequeRecebido>();
+    TfCadCheque_Externo_Venda cheques(owner);
+    cheques.iNum_Nota = destino.numNota;
+    cheques.iNum_OS = destino.numOS;
+    cheques.iID_Cliente = destino.idCliente;
+    cheques.iID_Vendedor = destino.idVendedor;
+    cheques.iID_Usuario = destino.idUsuario;
+    cheques.sNomeCorrentista = destino.nome;
+    cheques.sCPF = destino.cpf;
+    cheques.sCNPJ = destino.cnpj;
+    const QString texto = Format::formatFloat(QStringLiteral("0.00"), total);
+    // The total is the payment's: cheques of another total would not pay it.
+    cheques.editValorTotalCheques->setReadOnly(true);
+    cheques.editValorTotalCheques->setText(texto);
+    cheques.editValorDivididoCheques->setText(texto);
+    cheques.editSaldoACadastrar->setText(texto);
+    ModalRunner::exec(&cheques);
+    double cobertos = 0;
+    for (const ChequeRecebido &cheque : cheques.lancados)
+        cobertos += cheque.valor;
+    if (Format::roundHalfAway(cobertos, 2) < total)
+        return std::nullopt;
+    return cheques.lancados;
 }

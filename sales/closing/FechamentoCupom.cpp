@@ -168,26 +168,38 @@ bool TFechamentoCupom::Fechar()
             Messages::warning(falta);
             return false;
         }
-        TfNFCupomEfetuaPagamento dialogo(Owner);
-        dialogo.IdVenda = IDCupom;
-        dialogo.iID_FormaPagamento = idForma;
-        dialogo.bTodos_TipoPagamento = todos == QLatin1String("S");
-        dialogo.bFormaPagto_GerarContasReceber = geraCrediario == QLatin1String("S");
-        dialogo.TotalVenda = dec2(valor("TOTALBRUTO"));
-        dialogo.Acrescimo = dec2(valor("ACRESCIMO") + valor("ACRESCIMO_NO_ITEM"));
-        dialogo.Desconto = dec2(valor("DESCONTO") + valor("DESCONTO_NO_ITEM") + valor("TOTALTROCA"));
-        // The rows are written below, together with everything else the closing writes.
-        dialogo.bAplicarLinhas = false;
-        if (!salesData().cdsCupomPagamento->active())
-            salesData().SelecionaCupomPagamentos(IDCupom);
-        ModalRunner::exec(&dialogo);
-        if (dialogo.CupomCancelado) {
-            salesData().cdsCupomPagamento->cancelUpdates();
-            if (!GravarVenda)
-                venda()->cancelUpdates();
-            Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
-            return false;
+        // The cheques of the payment are typed before anything is written: leaving their dialog
+        // takes the payment again, and a sale is never closed on a cheque nobody typed.
+        const TfCadCheque_Externo_Venda::Destino destino = destinoDosCheques();
+        std::optional<QList<ChequeRecebido>> cheques;
+        while (!cheques) {
+            TfNFCupomEfetuaPagamento dialogo(Owner);
+            dialogo.IdVenda = IDCupom;
+            dialogo.iID_FormaPagamento = idForma;
+            dialogo.bTodos_TipoPagamento = todos == QLatin1String("S");
+            dialogo.bFormaPagto_GerarContasReceber = geraCrediario == QLatin1String("S");
+            dialogo.TotalVenda = dec2(valor("TOTALBRUTO"));
+            dialogo.Acrescimo = dec2(valor("ACRESCIMO") + valor("ACRESCIMO_NO_ITEM"));
+            dialogo.Desconto = dec2(valor("DESCONTO") + valor("DESCONTO_NO_ITEM") + valor("TOTALTROCA"));
+            // The rows are written below, together with everything else the closing writes.
+            dialogo.bAplicarLinhas = false;
+            if (!salesData().cdsCupomPagamento->active())
+                salesData().SelecionaCupomPagamentos(IDCupom);
+            ModalRunner::exec(&dialogo);
+            if (dialogo.CupomCancelado) {
+                salesData().cdsCupomPagamento->cancelUpdates();
+                if (!GravarVenda)
+                    venda()->cancelUpdates();
+                Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
+                return false;
+            }
+            cheques = TfCadCheque_Externo_Venda::pedir(salesData().cdsCupomPagamento, destino, Owner);
+            if (!cheques) {
+                salesData().cdsCupomPagamento->cancelUpdates();
+                Messages::warning(TfCadCheque_Externo_Venda::semCheques());
+            }
         }
+        m_cheques = *cheques;
     }
     if (GravarVenda) {
         try {
@@ -199,7 +211,6 @@ bool TFechamentoCupom::Fechar()
         salesData().SelecionaCupomID(IDCupom);
     }
 
-    double totalCheque = 0;
     // Up while everything the closing adds is written.
     JanelasFechamento::Aguarde espera(Modo == QLatin1String("C")
                                           ? QStringLiteral("Aguarde... iniciando processo de baixa de estoque.")
@@ -211,12 +222,15 @@ bool TFechamentoCupom::Fechar()
         if (validadoTravado(IDCupom) == QLatin1String("S"))
             throw RecusaDaPostagem(
                 QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
-        escreverFechamento(totalCheque);
+        escreverFechamento();
         tx.commit();
     } catch (const Error &e) {
         salesData().cdsCupomPagamento->cancelUpdates();
         venda()->cancelUpdates();
         salesData().SelecionaCupomID(IDCupom);
+        // The payment rows were applied in the transaction undone: read as the database has
+        // them (none), so that closing again takes the payment once.
+        salesData().SelecionaCupomPagamentos(IDCupom);
         Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :"));
         return false;
     }
@@ -224,8 +238,6 @@ bool TFechamentoCupom::Fechar()
     salesData().SelecionaCupomID(IDCupom);
     if (AposFechar)
         AposFechar();
-    if (totalCheque > 0)
-        registrarCheques(totalCheque);
     Messages::bringApplicationToFront();
     TRelEtiquetasNFCupom::VisualizarQuandoConfigurado(
         venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
@@ -259,7 +271,7 @@ QString TFechamentoCupom::InformacoesAdicionais(double percRA, double percServic
     return texto;
 }
 
-void TFechamentoCupom::escreverFechamento(double &totalCheque)
+void TFechamentoCupom::escreverFechamento()
 {
     ClientDataSet *pagamentos = salesData().cdsCupomPagamento;
     if (pagamentos->active() && pagamentos->applyUpdates(0) > 0)
@@ -293,6 +305,8 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
     moverEstoque(Modo == QLatin1String("C"), false);
     if (Modo == QLatin1String("C")) {
         escreverParcelas();
+        for (const ChequeRecebido &cheque : m_cheques)
+            cheque.gravar(conexao(), IDUsuario);
         double dinheiro = 0, outros = 0;
         auto q = conexao().query(
             QStringLiteral("select P.VALOR, T.CHAMA_CAD_CHEQUE_EXTERNO, T.SOMAR_CAIXA from "
@@ -301,9 +315,10 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
             {IDCupom});
         while (q.next()) {
             const double v = q.value(0).toDouble();
+            // A cheque counts neither as cash nor in the other part: it is in the cheques.
             if (q.value(1).toString().trimmed() == QLatin1String("S"))
-                totalCheque += v;
-            else if (q.value(2).toString().trimmed() == QLatin1String("S"))
+                continue;
+            if (q.value(2).toString().trimmed() == QLatin1String("S"))
                 dinheiro += v;
             else
                 outros += v;
@@ -430,27 +445,22 @@ void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
                           {IDCupom, movimento, IDEmpresa, conta, caixa, v});
 }
 
-void TFechamentoCupom::registrarCheques(double totalCheque)
+TfCadCheque_Externo_Venda::Destino TFechamentoCupom::destinoDosCheques() const
 {
-    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    TfCadCheque_Externo_Venda::Destino d;
+    d.numNota = IDCupom;
+    d.idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    d.idVendedor = venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    d.idUsuario = IDUsuario;
     auto cliente = conexao().query(QStringLiteral("select NOME, CPF, CNPJ from CLIENTE where ID = :pa0 "
                                                   "and ID_EMPRESA = :pa1"),
-                                   {idCliente, IDEmpresa});
-    TfCadCheque_Externo_Venda cheques(Owner);
-    cheques.iNum_Nota = IDCupom;
-    cheques.iID_Cliente = idCliente;
-    cheques.iID_Vendedor = venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
-    cheques.iID_Usuario = IDUsuario;
+                                   {d.idCliente, IDEmpresa});
     if (cliente.next()) {
-        cheques.sNomeCorrentista = cliente.value(0).toString().trimmed();
-        cheques.sCPF = cliente.value(1).toString().trimmed();
-        cheques.sCNPJ = cliente.value(2).toString().trimmed();
+        d.nome = cliente.value(0).toString().trimmed();
+        d.cpf = cliente.value(1).toString().trimmed();
+        d.cnpj = cliente.value(2).toString().trimmed();
     }
-    const QString total = Format::formatFloat(QStringLiteral("0.00"), totalCheque);
-    cheques.editValorTotalCheques->setText(total);
-    cheques.editValorDivididoCheques->setText(total);
-    cheques.editSaldoACadastrar->setText(total);
-    ModalRunner::exec(&cheques);
+    return d;
 }
 
 bool TFechamentoCupom::Reabrir()

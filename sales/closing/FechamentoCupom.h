@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/closing/CadCheque_Externo_Venda.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -7,9 +9,11 @@
 class QWidget;
 
 // Closing and reopening a counter sale. Closing takes the payment through the sale's payment
-// dialog and then writes, in one transaction, the payment rows, the validation, the stock
-// moves, the instalments, the store credit used, the cash movement with its two links and the
-// audit row: a failure leaves the sale open and nothing written. Reopening undoes all of it in
+// dialog, and the cheques of its cheque part through the cheque dialog (leaving that dialog
+// takes the payment again), and then writes, in one transaction, the payment rows, the
+// validation, the stock moves, the instalments, the cheques, the store credit used, the cash
+// movement with its two links and the audit row: a failure leaves the sale open and nothing
+// written. Reopening undoes all of it in
 // one transaction as well.
 class TFechamentoCupom
 {
@@ -33,8 +37,8 @@ public:
     // its stock back.
     bool bAposCancelamento = false;
 
-    // The step after the commit that the screen supplies: the receipt. The cheque dialog and
-    // the customer's label (when the settings ask for it) follow.
+    // The step after the commit that the screen supplies: the receipt. The customer's label
+    // (when the settings ask for it) follows.
     std::function<void()> AposFechar;
     // A sale still being typed on the screen is closed from the record the screen holds: its
     // payment is taken first and this save of the screen runs only once the payment is
@@ -54,11 +58,13 @@ public:
                                          const QString &industrializacao, const QString &maoDeObra);
 
 private:
-    void escreverFechamento(double &totalCheque);
+    void escreverFechamento();
     void escreverParcelas();
     void escreverCaixa(double totalDinheiro, double totalOutros);
     void moverEstoque(bool baixar, bool reabrindo);
-    void registrarCheques(double totalCheque);
+    // The sale's customer, seller and user for its cheques.
+    TfCadCheque_Externo_Venda::Destino destinoDosCheques() const;
+    QList<ChequeRecebido> m_cheques; // typed with the payment, written with the closing
     QString numero() const;
     QString configuracao(const char *coluna) const;
     QDate dataVenda() const;

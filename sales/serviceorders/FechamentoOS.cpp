@@ -193,7 +193,18 @@ bool TFechamentoOS::Fechar()
     }
     salesData().SelecionaOSPagamentos(IDOS);
     ClientDataSet *pagamentos = salesData().cdsOSPagamento;
-    {
+    // The cheques of the payment are typed before anything is written: leaving their dialog
+    // takes the payment again, and an order is never closed on a cheque nobody typed.
+    TfCadCheque_Externo_Venda::Destino destino;
+    destino.numOS = IDOS;
+    destino.idCliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    destino.idVendedor = cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    destino.idUsuario = IDUsuario;
+    destino.nome = sNomeCliente;
+    destino.cpf = sCPF;
+    destino.cnpj = sCNPJ;
+    std::optional<QList<ChequeRecebido>> cheques;
+    while (!cheques) {
         TfNFCupomEfetuaPagamento dialogo(pagamentos, cab, Owner);
         dialogo.sID = QStringLiteral("IDOS");
         dialogo.IdVenda = IDOS;
@@ -212,11 +223,15 @@ bool TFechamentoOS::Fechar()
             Messages::warning(QStringLiteral("Atenção... Operação de Fechamento Cancelada."));
             return false;
         }
+        cheques = TfCadCheque_Externo_Venda::pedir(pagamentos, destino, Owner);
+        if (!cheques) {
+            pagamentos->cancelUpdates();
+            Messages::warning(TfCadCheque_Externo_Venda::semCheques());
+        }
     }
 
     const int idCliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     const int idVendedor = cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
-    double totalCheque = 0;
     try {
         SqlTransaction tx(conexao());
         // The payment was taken while another workstation could close the same order.
@@ -260,7 +275,8 @@ bool TFechamentoOS::Fechar()
                          data, data.addDays(dias[i]), valores[i]});
             }
         }
-        totalCheque = soma("T.CHAMA_CAD_CHEQUE_EXTERNO = 'S'");
+        for (const ChequeRecebido &cheque : *cheques)
+            cheque.gravar(conexao(), IDUsuario);
         const double dinheiro = soma("T.SOMAR_CAIXA = 'S'");
         const double outros = soma("coalesce(T.SOMAR_CAIXA, 'N') <> 'S'");
         QList<std::pair<QString, QString>> linhas;
@@ -290,21 +306,6 @@ bool TFechamentoOS::Fechar()
         return false;
     }
     salesData().SelecionaOrdemServicoID(IDOS);
-    if (totalCheque > 0) {
-        TfCadCheque_Externo_Venda cheques(Owner);
-        cheques.iNum_OS = IDOS;
-        cheques.iID_Cliente = idCliente;
-        cheques.iID_Vendedor = idVendedor;
-        cheques.iID_Usuario = IDUsuario;
-        cheques.sNomeCorrentista = sNomeCliente;
-        cheques.sCPF = sCPF;
-        cheques.sCNPJ = sCNPJ;
-        const QString total = Format::formatFloat(QStringLiteral("0.00"), totalCheque);
-        cheques.editValorTotalCheques->setText(total);
-        cheques.editValorDivididoCheques->setText(total);
-        cheques.editSaldoACadastrar->setText(total);
-        ModalRunner::exec(&cheques);
-    }
     return true;
 }
 

@@ -58,17 +58,23 @@ TEST_F(ChequeVenda, EachChequeIsProposedAtAnEqualShareOfWhatIsLeft)
     d->cdsCheques->first();
     EXPECT_EQ(d->cdsCheques->fieldByName("Parcela")->asInteger(), 1);
     screenshotIfAsked(d.get(), "cheque_venda");
+    // The same cheque typed again is refused, as the database refuses one it holds.
+    messages->clear();
+    save(*d, "101");
+    EXPECT_TRUE(messages->contains("Atenção...\rEste cheque já foi lançado nesta venda (parcela 1)."))
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(d->lancados.size(), 1);
     save(*d, "102");
     EXPECT_EQ(d->DBEditValor->text(), "90,00");
     save(*d, "103");
     EXPECT_FALSE(d->isVisible()); // the total is covered
-    auto q = db().query("select NUM_CHEQUE, VALOR, NUM_NOTA, ID_CLIENTE, CH_DEVOLVIDO from CHEQUE_EXTERNO "
-                        "where NUM_NOTA = 900 order by NUM_CHEQUE");
-    QStringList rows;
-    while (q.next())
-        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toDouble())
-                    .arg(q.value(2).toInt()).arg(q.value(3).toInt()).arg(q.value(4).toString().trimmed());
-    EXPECT_EQ(rows, (QStringList{"101 120 900 10 N", "102 90 900 10 N", "103 90 900 10 N"}));
+    // The cheques are kept for the closing, which writes them with the sale.
+    QStringList cheques;
+    for (const ChequeRecebido &c : d->lancados)
+        cheques << QStringLiteral("%1 %2 %3 %4 %5").arg(c.numero).arg(c.valor).arg(c.numNota).arg(c.idCliente)
+                       .arg(c.agencia);
+    EXPECT_EQ(cheques, (QStringList{"101 120 900 10 0001", "102 90 900 10 0001", "103 90 900 10 0001"}));
+    EXPECT_EQ(db().value("select count(*) from CHEQUE_EXTERNO where NUM_NOTA = 900").toInt(), 0);
 }
 
 TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
@@ -102,7 +108,7 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
         EXPECT_TRUE(messages->contains(c.mensagem)) << c.mensagem.toStdString();
         EXPECT_FALSE(d->bConfirmar);
     }
-    EXPECT_EQ(db().value("select count(*) from CHEQUE_EXTERNO where NUM_NOTA = 900").toInt(), 0);
+    EXPECT_TRUE(d->lancados.isEmpty());
 }
 
 } // namespace

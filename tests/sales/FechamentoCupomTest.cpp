@@ -9,6 +9,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/LookupCombo.h"
+#include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
@@ -90,6 +91,14 @@ protected:
                           {m_product}).toDouble();
     }
     int count(const QString &sql) { return db().value(sql).toInt(); }
+    // A payment type that asks for the cheques' details.
+    void comCheque()
+    {
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (104, 'CHEQUE', 2, 1, 'N', 'N', 'N', 'S', 'N')");
+        referenceLookups().cdsTipoPagamento->close();
+    }
     // What a closing writes, table by table.
     QStringList snapshot()
     {
@@ -341,6 +350,101 @@ TEST_F(FechamentoCupom, CancellingThePaymentWritesNothing)
     EXPECT_FALSE(fechar());
     EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
     EXPECT_EQ(snapshot(), antes);
+}
+
+// A payment in cheque takes the cheques before anything is written. Leaving the cheque dialog
+// takes the payment again: given up there, the sale stays open as it was, with no payment
+// "CHEQUE" and no cheque anywhere; paid then in cash, it closes in cash alone.
+TEST_F(FechamentoCupom, LeavingTheChequesTakesThePaymentAgainAndWritesNothing)
+{
+    comCheque();
+    for (const bool desiste : {true, false}) {
+        SCOPED_TRACE(desiste ? "payment given up" : "paid in cash");
+        messages->clear();
+        int pagamentos = 0, cheques = 0;
+        onDialog = [&](QDialog *dlg) {
+            if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
+                ++cheques;
+                c->show();
+                EXPECT_EQ(c->editValorTotalCheques->text(), "100,00");
+                UserInput::clickOn(c->bbCancelar);
+                return c->result();
+            }
+            auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+            if (!d)
+                return -1;
+            d->show();
+            if (++pagamentos == 2 && desiste) {
+                UserInput::clickOn(d->BotaoCancela);
+                return d->result();
+            }
+            choose(d->ComboTipoPagamento, pagamentos == 1 ? 104 : 101);
+            UserInput::typeAndLeave(d->EditValorPago, "100,00");
+            UserInput::clickOn(d->botaoSim);
+            return d->result();
+        };
+        const QStringList antes = snapshot();
+        EXPECT_EQ(fechar(), !desiste);
+        EXPECT_EQ(cheques, 1);
+        EXPECT_EQ(pagamentos, 2);
+        EXPECT_EQ(messages->texts().value(0),
+                  "Atenção...\rOs cheques do pagamento não foram cadastrados: nada foi gravado.\r"
+                  "Informe de novo o pagamento, ou cancele-o.");
+        EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_NOTA = 900"), 0);
+        if (desiste) {
+            EXPECT_EQ(messages->texts().value(1), "Atenção...\rOperação de Fechamento Cancelada.");
+            EXPECT_EQ(snapshot(), antes);
+            EXPECT_FALSE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+        } else {
+            EXPECT_EQ(db().value("select list(ID_TIPOPAGAMENTO || ':' || cast(VALOR as integer)) from "
+                                 "CUPOMPAGAMENTO where IDCUPOM = 900").toString(), "101:100");
+            EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S");
+        }
+    }
+}
+
+// The cheques typed are written by the closing, in its transaction: with the sale when it
+// closes, not at all when the closing fails after they were typed.
+TEST_F(FechamentoCupom, TheChequesTypedAreWrittenWithTheClosingAndNotWithoutIt)
+{
+    comCheque();
+    onDialog = [](QDialog *dlg) {
+        if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
+            c->show();
+            UserInput::type(c->DBEditAgencia, "0001");
+            UserInput::type(c->DBEditConta, "12345-6");
+            UserInput::type(c->DBEditNum_Cheque, "000123");
+            UserInput::clickOn(c->bbGravar);
+            return c->result();
+        }
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        choose(d->ComboTipoPagamento, 104);
+        UserInput::typeAndLeave(d->EditValorPago, "100,00");
+        UserInput::clickOn(d->botaoSim);
+        return d->result();
+    };
+    const QString cheques = "select count(*) from CHEQUE_EXTERNO where NUM_NOTA = 900";
+    serverConnections().Conexao->executeDirect(
+        "create exception E_TESTE_CAIXA 'caixa indisponivel'");
+    serverConnections().Conexao->executeDirect("create trigger T_TESTE_CAIXA for CAIXA_MOVIMENTO before insert as "
+                                               "begin exception E_TESTE_CAIXA; end");
+    EXPECT_FALSE(fechar());
+    EXPECT_EQ(count(cheques), 0);
+    EXPECT_EQ(count("select count(*) from LOG where TABELA = 'Cheque_Externo'"), 0);
+    serverConnections().Conexao->executeDirect("drop trigger T_TESTE_CAIXA");
+
+    messages->clear();
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select NUM_CHEQUE || '|' || cast(VALOR as integer) || '|' || ID_CLIENTE || '|' || "
+                         "CORRENTISTA || '|' || NUM_OS from CHEQUE_EXTERNO where NUM_NOTA = 900").toString(),
+              "123|100|10|MARIA SOUZA|0");
+    // The payment of the failed closing is not taken twice.
+    EXPECT_EQ(db().value("select list(ID_TIPOPAGAMENTO || ':' || cast(VALOR as integer)) from "
+                         "CUPOMPAGAMENTO where IDCUPOM = 900").toString(), "104:100");
+    EXPECT_EQ(count("select count(*) from LOG where TABELA = 'Cheque_Externo'"), 1);
 }
 
 // The whole road from the sale screen: F12 on the sale being edited, the payment, the receipt

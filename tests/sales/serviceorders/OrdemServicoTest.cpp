@@ -763,17 +763,23 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
     aSale(id, "S");
     setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
     setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
-    bool chequeAberto = false;
-    onDialog = [&chequeAberto](QDialog *dlg) {
+    // The cheque dialog left the first time takes the payment again, writing nothing.
+    int chequeAberto = 0;
+    onDialog = [&chequeAberto, id, this](QDialog *dlg) {
         if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
             s->bOKConfirmado = true;
             return int(QDialog::Accepted);
         }
         if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
-            chequeAberto = true;
             EXPECT_EQ(c->editSaldoACadastrar->text(), "80,00");
             c->show();
             QApplication::setActiveWindow(c); // the new modal window is the active one
+            if (++chequeAberto == 1) {
+                UserInput::clickOn(c->bbCancelar);
+                EXPECT_EQ(osValue(id, "VALIDADO"), "N");
+                EXPECT_EQ(count("select count(*) from OSPAGAMENTO where IDOS = :pa0", {id}), 0);
+                return c->result();
+            }
             UserInput::type(c->DBEditAgencia, "0001");
             UserInput::type(c->DBEditConta, "12345-6");
             UserInput::type(c->DBEditNum_Cheque, "000123");
@@ -794,7 +800,9 @@ TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReop
         return d->result();
     };
     UserInput::clickOn(form->sbFecharCupom);
-    ASSERT_TRUE(chequeAberto) << messages->texts().join(" | ").toStdString();
+    ASSERT_EQ(chequeAberto, 2) << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages->contains("Os cheques do pagamento não foram cadastrados"));
+    EXPECT_EQ(count("select count(*) from OSPAGAMENTO where IDOS = :pa0", {id}), 1);
     EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1)
         << messages->texts().join(" | ").toStdString();
 
