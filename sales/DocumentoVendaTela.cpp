@@ -434,11 +434,50 @@ void TfDocumentoVendaTela::gravarCliente(const QVariant &id)
     if (!emEdicao())
         return;
     campo("ID_CLIENTE")->setValue(id);
-    if (!m_regrasCliente.vendedorDoCliente)
+    proporVendedor();
+}
+
+void TfDocumentoVendaTela::proporVendedor()
+{
+    ClientDataSet *cli = partyLookups().cdsConsCliente;
+    ClientDataSet *vend = partyLookups().cdsConsVendedor;
+    if (!emEdicao() || !vend->active() || vend->isEmpty())
         return;
-    const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
-    if (m_cabecalho->state() == DataSetState::Insert && vendedor.toInt() > 0)
-        campo("ID_VENDEDOR")->setValue(vendedor);
+    const QVariant doCliente =
+        cli->active() && !cli->isEmpty() ? cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value() : QVariant();
+    if (!doCliente.isNull() && vend->locate(QStringLiteral("ID"), doCliente)) {
+        campo("ID_VENDEDOR")->setValue(doCliente);
+        return;
+    }
+    // The default seller (key 0) when the company keeps it active, else the list's first.
+    if (m_cabecalho->state() == DataSetState::Insert && campo("ID_VENDEDOR")->isNull())
+        campo("ID_VENDEDOR")->setValue(vend->locate(QStringLiteral("ID"), 0)
+                                           ? QVariant(0)
+                                           : vend->fieldByName(QStringLiteral("ID"))->value());
+}
+
+bool TfDocumentoVendaTela::conferirComissao()
+{
+    if (!emEdicao())
+        return true;
+    const QString texto = DBEditComissao->text().trimmed();
+    bool numero = texto.isEmpty();
+    const double valor = numero ? 0 : Format::parseDecimal(texto, &numero);
+    if (numero && valor >= 0 && valor <= 100)
+        return true;
+    campo("COMISSAO")->setValue(0);
+    DBEditComissao->setText(QStringLiteral("0"));
+    Messages::warning(QStringLiteral("Atenção...\rA comissão é um percentual de 0 a 100: \"%1\" não foi aceito.")
+                          .arg(texto.left(30)));
+    DBEditComissao->setFocus();
+    DBEditComissao->selectAll();
+    return false;
+}
+
+bool TfDocumentoVendaTela::comissaoValida() const
+{
+    const double comissao = campo("COMISSAO")->asFloat();
+    return comissao >= 0 && comissao <= 100;
 }
 
 void TfDocumentoVendaTela::preencherCabecalhoNovo(const QDateTime &agora)

@@ -94,8 +94,7 @@ protected:
     // What the customer look-up does that the two screens do differently.
     struct RegrasCliente
     {
-        QString avisoInativo;           // the warning for an inactive customer
-        bool vendedorDoCliente = false; // a new document takes the customer's own seller
+        QString avisoInativo; // the warning for an inactive customer
     };
 
     // How the line entry differs: the code's hint, whether the line's total may be typed, and
@@ -187,8 +186,17 @@ protected:
     // The header, customer, lines and totals of the list's row (none without one).
     void abrirDaLista();
     // The customer on cdsConsCliente, with key `id`, into the header: whether it is active,
-    // with its warning, and its seller by the screen's rule.
+    // with its warning, and the seller it proposes (proporVendedor).
     void gravarCliente(const QVariant &id);
+    // The seller a document being typed proposes, as the sale does: the customer's own when it
+    // is an active seller, else, on a new document without one, the company's default seller
+    // (key 0) when it is active, else the list's first.
+    void proporVendedor();
+    // The commission is a percentage: anything else typed or scanned into it (a barcode that
+    // landed there) is refused at once, in its field, which goes back to zero; false then.
+    bool conferirComissao();
+    // Whether the header's commission is a percentage from 0 to 100.
+    bool comissaoValida() const;
 
     Field *campo(const char *nome) const;
     bool emEdicao() const;

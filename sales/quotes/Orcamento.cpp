@@ -42,7 +42,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -68,8 +67,7 @@ const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válid
 
 TfOrcamento::TfOrcamento(QWidget *owner)
     : TfDocumentoVendaTela(owner, salesData().cdsOrcamento, salesData().cdsOrcamentoRel,
-                           {QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."),
-                            false})
+                           {QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro.")})
 {
     setObjectName(QStringLiteral("fOrcamento"));
     setWindowTitle(QStringLiteral("Orçamento Cliente"));
@@ -494,41 +492,9 @@ void TfOrcamento::DBEditIDClienteKeyPress()
     dblID_Vendedor->setFocus();
 }
 
-void TfOrcamento::proporVendedor()
-{
-    ClientDataSet *cab = salesData().cdsOrcamento;
-    ClientDataSet *cli = partyLookups().cdsConsCliente;
-    ClientDataSet *vend = partyLookups().cdsConsVendedor;
-    if (!emEdicao() || !vend->active() || vend->isEmpty())
-        return;
-    const QVariant doCliente =
-        cli->active() && !cli->isEmpty() ? cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value() : QVariant();
-    if (!doCliente.isNull() && vend->locate(QStringLiteral("ID"), doCliente)) {
-        campo("ID_VENDEDOR")->setValue(doCliente);
-        return;
-    }
-    // The default seller (key 0) when the company keeps it active, else the list's first.
-    if (cab->state() == DataSetState::Insert && campo("ID_VENDEDOR")->isNull())
-        campo("ID_VENDEDOR")->setValue(vend->locate(QStringLiteral("ID"), 0)
-                                           ? QVariant(0)
-                                           : vend->fieldByName(QStringLiteral("ID"))->value());
-}
-
 void TfOrcamento::DBEditComissaoExit()
 {
-    if (!emEdicao())
-        return;
-    const QString texto = DBEditComissao->text().trimmed();
-    bool numero = texto.isEmpty();
-    const double valor = numero ? 0 : QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto, &numero);
-    if (numero && valor >= 0 && valor <= 100)
-        return;
-    campo("COMISSAO")->setValue(0);
-    DBEditComissao->setText(QStringLiteral("0"));
-    Messages::warning(QStringLiteral("Atenção...\rA comissão é um percentual de 0 a 100: \"%1\" não foi aceito.")
-                          .arg(texto.left(30)));
-    DBEditComissao->setFocus();
-    DBEditComissao->selectAll();
+    conferirComissao();
 }
 
 void TfOrcamento::dblID_FormaPagamentoExit()
@@ -576,8 +542,7 @@ void TfOrcamento::ValidarCabecalhoOrcamento()
         falha(dblID_FormaPagamento, QStringLiteral("É necessário informar a Forma de Pagamento."));
     // A quote carries no freight (its sale is made "sem frete"): the carrier is the clerk's
     // choice, never a condition of the quote.
-    const double comissao = campo("COMISSAO")->asFloat();
-    if (comissao < 0 || comissao > 100)
+    if (!comissaoValida())
         falha(DBEditComissao, QStringLiteral("A comissão é um percentual de 0 a 100."));
 }
 

@@ -95,9 +95,6 @@ private:
     void construirCadastro();
     void construirItem(QWidget *pai);
     void habilitarTransferencia();
-    // The seller a new quote proposes, as the sale does: the customer's own when it is an
-    // active seller, else the company's default seller.
-    void proporVendedor();
     void normalizarNCM();
     void aplicarPercentualFormaPagamento();
     void mensagemModulo(const QString &texto);

@@ -89,8 +89,7 @@ int codigoDigitado(const QString &texto, const QString &mensagem)
 
 TfCadOrdemServico::TfCadOrdemServico(QWidget *owner)
     : TfDocumentoVendaTela(owner, salesData().cdsOrdemServico, salesData().cdsOrdemServicoRel,
-                           {QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."),
-                            true})
+                           {QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro.")})
 {
     setObjectName(QStringLiteral("fCadOrdemServico"));
     setWindowTitle(QStringLiteral("Ordem de Serviço"));
@@ -676,6 +675,8 @@ void TfCadOrdemServico::dblID_FormaPagamentoExit()
 
 void TfCadOrdemServico::DBEditComissaoExit()
 {
+    if (!conferirComissao())
+        return;
     if (pnlCabecalho2->isEnabled() && DBEditComissao->hasFocus())
         DBEditNum_Orcamento->setFocus();
 }
@@ -709,6 +710,8 @@ bool TfCadOrdemServico::VerificarCamposObrigatorios()
         falha(dblID_Vendedor, QStringLiteral("Atenção... é necessário informar o Vendedor(a)."));
     if (vazio("ID_FORMAPAGAMENTO") || dblID_FormaPagamento->currentIndex() < 0)
         falha(dblID_FormaPagamento, QStringLiteral("Atenção... é necessário informar a Forma de Pagamento."));
+    if (!comissaoValida())
+        falha(DBEditComissao, QStringLiteral("Atenção...\rA comissão é um percentual de 0 a 100."));
     if (vazio("NUM_ORCAMENTO"))
         falha(DBEditNum_Orcamento,
               QStringLiteral("Atenção... é necessário informar no minimo Zero para o Numero do Orçamento."));

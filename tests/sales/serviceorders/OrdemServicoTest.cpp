@@ -755,6 +755,47 @@ TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsP
 
 namespace {
 
+// An order is typed as a quote is: the customer's seller is proposed (the default seller for
+// the consumer), and a scan that lands in the commission is refused there, so the line is
+// then recorded instead of failing on the header.
+TEST_F(OrdemServicoTela, AnOrderProposesItsSellerAndRefusesAScanAsCommission)
+{
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO, ID_MUNICIPIO) "
+                 "values (0, 1, 'VENDEDOR PADRÃO', 0, 'S', 3550308)");
+    Customer consumidor;
+    consumidor.id = 11;
+    consumidor.nome = "CONSUMIDOR";
+    consumidor.vendedor = 0;
+    aCustomer(consumidor);
+    auto form = open();
+    ClientDataSet *cab = salesData().cdsOrdemServico;
+    tecla(form.get(), Qt::Key_F1);
+    UserInput::scan(form->DBEditIDCliente, "11");
+    EXPECT_FALSE(cab->fieldByName("ID_VENDEDOR")->isNull());
+    EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 0);
+    EXPECT_EQ(form->dblID_Vendedor->currentText(), "VENDEDOR PADRÃO");
+    UserInput::scan(form->DBEditIDCliente, "10");
+    EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+    UserInput::typeAndLeave(form->dblID_FormaPagamento, "A");
+
+    messages->clear();
+    UserInput::scan(form->DBEditComissao, "7890000000017");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\rA comissão é um percentual de 0 a 100: \"7890000000017\" não foi aceito."});
+    EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
+    EXPECT_TRUE(form->DBEditComissao->hasFocus());
+    UserInput::scan(form->DBEditComissao, "2,5");
+    EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 2.5);
+
+    messages->clear();
+    UserInput::scan(form->EdtCodigoBarra, "7890000000017");
+    UserInput::typeAndLeave(form->edtDescricaoServico, "TROCA DO VISOR");
+    UserInput::clickOn(form->btGravarItem);
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM"), 1) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICO where COMISSAO = 2.5 and ID_VENDEDOR = 1"), 1);
+}
+
 TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReopening)
 {
     auto form = open();
