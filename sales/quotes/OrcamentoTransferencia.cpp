@@ -75,7 +75,8 @@ QList<std::pair<QString, QVariant>> cabecalhoDoOrcamento(const QVariantMap &o, i
             {QStringLiteral("DATA_ALT"), agora.date()},
             {QStringLiteral("HORA"), agora.time()},
             {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C")},
-            {QStringLiteral("NUM_ORCAMENTO"), 0},
+            // The sale lists and is found by the number of the quote it came from.
+            {QStringLiteral("NUM_ORCAMENTO"), o.value(QStringLiteral("ID")).toInt()},
             {QStringLiteral("EXPEDICAO"), QStringLiteral("N")},
             {QStringLiteral("NFE_SITUACAO"), QStringLiteral("E")},
             {QStringLiteral("ID_TRANSPORTADORA"), o.value(QStringLiteral("ID_TRANSPORTADORA")).toInt()}};

@@ -80,7 +80,8 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
             {QStringLiteral("DATA_ALT"), agora.date()},
             {QStringLiteral("HORA"), agora.time()},
             {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C")},
-            {QStringLiteral("NUM_ORCAMENTO"), 0},
+            // The quote the order was made from, as the order names it.
+            {QStringLiteral("NUM_ORCAMENTO"), v("NUM_ORCAMENTO").toInt()},
             {QStringLiteral("EXPEDICAO"), QStringLiteral("N")},
             // A new sale's fiscal status, as one typed at the counter or made from a quote: without
             // it the open sale could not be deleted nor its number adjusted.

@@ -102,7 +102,8 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_EQ(r.mensagem, QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom));
     EXPECT_EQ(mark(1), r.idCupom);
     QSqlQuery cab = db().query("select VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, SERIE, ID_ORCAMENTO_TRANSFERIDO, "
-                               "CPF_CNPJ_CLIENTE, LOCAL_EMBARQUE from CUPOMFISCAL where IDCUPOM = :pa0", {r.idCupom});
+                               "CPF_CNPJ_CLIENTE, LOCAL_EMBARQUE, NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = :pa0",
+                               {r.idCupom});
     ASSERT_TRUE(cab.next());
     EXPECT_EQ(cab.value(0).toString().trimmed(), "N");
     EXPECT_EQ(cab.value(1).toString().trimmed(), "C");
@@ -111,6 +112,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_EQ(cab.value(4).toInt(), 1);
     EXPECT_EQ(cab.value(5).toString(), "123.456.789-09");
     EXPECT_EQ(cab.value(6).toString(), "RUA A nº 10");
+    EXPECT_EQ(cab.value(7).toInt(), 1); // the sales list's "Nº Orçamento": the quote's number
     QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS, CST from CUPOMITEM "
                                 "where IDCUPOM = :pa0",
                                 {r.idCupom});
@@ -127,6 +129,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     const auto r2 = OrcamentoTransferencia::TransferirParaVenda(2, "5.102", "");
     ASSERT_TRUE(r2.ok) << r2.mensagem.toStdString();
     EXPECT_EQ(r2.numero, "00000002");
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = :pa0", {r2.idCupom}).toInt(), 2);
     EXPECT_EQ(count(QString("select count(*) from CUPOMITEM where IDCUPOM = %1").arg(r2.idCupom)), 0);
 
     const auto again = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");

@@ -291,9 +291,12 @@ TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
     UserInput::press(form->Grid, Qt::Key_F4);
     ASSERT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
     screenshotIfAsked(form.get(), "ordem_servico_fechada");
+    // The quote the order came from, as the order names it.
+    db().execute("update ORDEMSERVICO set NUM_ORCAMENTO = 77 where ID = :pa0", {id});
     transferir();
     const int cupom = osValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
     ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toInt(), 77);
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "N");
     // In typing, as a new sale: it can still be deleted or have its number adjusted.
