@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/os/ProgramFolder.h"
 
 #include <QSqlRecord>
 #include <functional>
@@ -260,6 +261,24 @@ const QString kVerifiqueEmpresa =
 
 TConfiguracao_NFe_NFCe::TConfiguracao_NFe_NFCe() : m_registro(std::make_shared<Registro>()) {}
 
+QString TConfiguracao_NFe_NFCe::caminhoGravado(const QString &gravado)
+{
+    const QString caminho = gravado.trimmed();
+    return ProgramFolder::isWindowsPath(caminho) ? QString() : caminho;
+}
+
+QString TConfiguracao_NFe_NFCe::pastaXML(const QString &gravada)
+{
+    const QString pasta = caminhoGravado(gravada);
+    return pasta.isEmpty() ? ProgramFolder::path() + QStringLiteral("XML") : pasta;
+}
+
+QString TConfiguracao_NFe_NFCe::pastaPDF(const QString &gravada)
+{
+    const QString pasta = caminhoGravado(gravada);
+    return pasta.isEmpty() ? ProgramFolder::path() + QStringLiteral("PDF") : pasta;
+}
+
 TConfiguracao_NFe_NFCe *TConfiguracao_NFe_NFCe::GetInstance()
 {
     static TConfiguracao_NFe_NFCe instance;
@@ -375,7 +394,14 @@ void TConfiguracao_NFe_NFCe::CarregarConfiguracaoNFe(int iID_Empresa)
             "SSLLIB, CRYPTLIB, "
             "HTTPLIB, XMLSIGNLIB, SSLTYPE FROM NFE_CONFIGURACAO  WHERE ID_Empresa = "),
         colunasNFe(),
-        QStringLiteral(" Problema ao carregar dados da configurações NFe.") + kVerifiqueEmpresa};
+        QStringLiteral(" Problema ao carregar dados da configurações NFe.") + kVerifiqueEmpresa,
+        [](Registro &r) {
+            r.Caminho_Salvar_XML = pastaXML(r.Caminho_Salvar_XML);
+            r.Caminho_Salvar_PDF = pastaPDF(r.Caminho_Salvar_PDF);
+            for (QString *caminho : {&r.Caminho_SCHEMAS, &r.Caminho_Arquivo_DANFE,
+                                     &r.Caminho_Logomarca, &r.Certificado_Digital_Caminho})
+                *caminho = caminhoGravado(*caminho);
+        }};
     alterar([&](Registro &r) { return carregar(carga, iID_Empresa, r); });
 }
 

@@ -125,6 +125,14 @@ public:
     // The whole record as it is now (one consistent copy for a reader of many values).
     std::shared_ptr<const Registro> atual() const;
 
+    // The path settings of the NF-e row as this installation reads them. A setting never made
+    // (empty, or a path of the Windows program such as the "C:\" a new database once held)
+    // is empty for a file, and for the XML and PDF folders the installation's own folder
+    // under the program folder, so nothing is ever written outside the installation.
+    static QString caminhoGravado(const QString &gravado);
+    static QString pastaXML(const QString &gravada);
+    static QString pastaPDF(const QString &gravada);
+
     // --- the issuer ------------------------------------------------------------------------
     QString Emit_Fantsia() const { return atual()->Emit_Fantsia; }
     QString Emit_Razao() const { return atual()->Emit_Razao; }

@@ -198,7 +198,9 @@ void fixDocumentModel(const char *table)
 
 // The placeholder NF-e settings of a company; the company registry replaces them. Its
 // passwords are left empty: a value here would be sealed under the key of whichever machine
-// ran the upgrade (the template's build machine), and no installation could open it.
+// ran the upgrade (the template's build machine), and no installation could open it. Its
+// paths are left unset too: each installation reads an unset folder as its own (the Windows
+// program's "C:\" named a folder of the working directory here).
 void insertIssuerSettings(int empresa)
 {
     run(QStringLiteral(
@@ -210,8 +212,8 @@ void insertIssuerSettings(int empresa)
             "WEBSERVICE_PROXY_HOST, WEBSERVICE_PROXY_PORTA, WEBSERVICE_PROXY_USUARIO, "
             "WEBSERVICE_PROXY_SENHA, WEBSERVICE_VISUALIZAR, EMAIL_SERVIDOR_SMTP, EMAIL_PORTA, "
             "EMAIL_USUARIO, EMAIL_SENHA, EMAIL_ASSUNTO, EMAIL_AUTENTICA_SSL, EMAIL_TEXTO, "
-            "USAR_NFCE, USAR_NFE_DIRETO) VALUES (%1, %1, '001', 'C:\\', NULL, 1, 0, 1, '3.10', "
-            "'C:\\', 'N', 'C:\\', 'C:\\', 'C:\\', 'C:\\', 'SP', 0, 'host_ip', 0, 'qzvk', NULL, "
+            "USAR_NFCE, USAR_NFE_DIRETO) VALUES (%1, %1, '001', NULL, NULL, 1, 0, 1, '3.10', "
+            "NULL, 'N', NULL, NULL, NULL, NULL, 'SP', 0, 'host_ip', 0, 'qzvk', NULL, "
             "'0', 'smtp.empresa.com.br', 45, 'user_email', NULL, 'Empresa Envio XML', 'S', "
             "'Mensagem', 'N', 'N')")
             .arg(QString::number(empresa)));

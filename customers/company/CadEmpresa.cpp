@@ -1,5 +1,6 @@
 #include "customers/company/CadEmpresa.h"
 
+#include "core/Configuracao_NFe_NFCe.h"
 #include "core/EmpresaDados.h"
 #include "core/FormSupport.h"
 #include "customers/company/RelEmpresa.h"
@@ -538,9 +539,15 @@ void TfCadEmpresa::preencheCaminhos()
 {
     ClientDataSet *nfe = DMClient->cdsNFE_Configuracao;
     const bool tem = nfe->active() && (!nfe->isEmpty() || nfe->isEditing());
+    // A path of the Windows program names nothing here: it shows as not set.
     auto valor = [&](const char *campo) {
-        return tem ? nfe->fieldByName(QString::fromLatin1(campo))->asString() : QString();
+        return tem ? TConfiguracao_NFe_NFCe::caminhoGravado(
+                         nfe->fieldByName(QString::fromLatin1(campo))->asString())
+                   : QString();
     };
+    // An XML or PDF folder not set is the installation's own, which the boxes show faintly.
+    edt_caminho_salvar_xml->edit()->setPlaceholderText(TConfiguracao_NFe_NFCe::pastaXML(QString()));
+    edt_caminho_salvar_pdf->edit()->setPlaceholderText(TConfiguracao_NFe_NFCe::pastaPDF(QString()));
     edt_caminho_salvar_xml->setText(valor("CAMINHO_SALVAR_XML"));
     edt_caminho_schema->setText(valor("CAMINHO_SCHEMAS"));
     edt_caminho_arquivo_danfe->setText(valor("CAMINHO_ARQUIVO_DANFE"));
@@ -753,10 +760,9 @@ void TfCadEmpresa::sbExcluirFotoClick()
 
 void TfCadEmpresa::criaPastas(const QString &raiz)
 {
-    // Without a folder of its own the company gets no tree (not one at the file system's root).
-    if (raiz.trimmed().isEmpty())
-        return;
-    const QString base = IncluiBarraFinal(raiz.trimmed());
+    // Without a folder of its own (or with one of the Windows program) the company's tree is
+    // made in the installation's XML folder, the one its documents are saved to.
+    const QString base = IncluiBarraFinal(TConfiguracao_NFe_NFCe::pastaXML(raiz));
     for (const char *pasta : {"Cancelado", "CCe", "Inutilizado", "DPEC", "Evento_Log"}) {
         const QString caminho = base + QString::fromLatin1(pasta);
         if (!QDir().mkpath(caminho))

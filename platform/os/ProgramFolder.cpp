@@ -36,6 +36,13 @@ QString path()
     return withTrailingSlash(dir);
 }
 
+bool isWindowsPath(const QString &path)
+{
+    const QString p = path.trimmed();
+    return p.contains(QLatin1Char('\\'))
+           || (p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter());
+}
+
 void setPath(const QString &folder)
 {
     overridden() = withTrailingSlash(folder);

@@ -12,5 +12,8 @@ QString path();
 void setPath(const QString &folder);
 // The folder text with one "/" at its end (an empty text stays empty).
 QString withTrailingSlash(const QString &folder);
+// Whether a stored path is one of the Windows program (a drive letter as in "C:\", or any
+// backslash): it names nothing on this system and is read as a setting never made.
+bool isWindowsPath(const QString &path);
 
 } // namespace ProgramFolder

@@ -2,6 +2,7 @@
 #include "core/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
 #include "support/IssuerConfigurationForTest.h"
 #include "support/TestDatabase.h"
 
@@ -223,4 +224,43 @@ TEST_F(IssuerConfiguration, OneInstanceLoadedFromAnyThread)
     }
     carga.join();
     EXPECT_EQ(c->Emit_UF(), "SC");
+}
+
+// A path setting never made (empty) or made by the Windows program (a drive letter, a
+// backslash: "C:\" was the placeholder of every new database) names nothing here: a file is
+// not set, and the XML and PDF folders are the installation's own, so nothing is written in
+// the folder the program happened to start from.
+TEST_F(IssuerConfiguration, PathsOfTheWindowsProgramReadAsNotSetAndFoldersAsTheInstallations)
+{
+    const QString programa = ProgramFolder::path();
+    struct Case { QString gravado; QString pastaXML; QString arquivo; };
+    for (const Case &c : {Case{"", programa + "XML", ""},
+                          Case{"C:\\", programa + "XML", ""},
+                          Case{"d:/NFe", programa + "XML", ""},
+                          Case{"\\\\servidor\\nfe", programa + "XML", ""},
+                          Case{"/srv/loja/nfe", "/srv/loja/nfe", "/srv/loja/nfe"}}) {
+        EXPECT_EQ(TConfiguracao_NFe_NFCe::pastaXML(c.gravado), c.pastaXML) << c.gravado.toStdString();
+        EXPECT_EQ(TConfiguracao_NFe_NFCe::caminhoGravado(c.gravado), c.arquivo) << c.gravado.toStdString();
+    }
+
+    // The row of a database the Windows program made, as the loads read it.
+    nfeSettings("1");
+    db().execute("update NFE_CONFIGURACAO set CAMINHO_SALVAR_XML = 'C:\\', CAMINHO_SALVAR_PDF = 'C:\\', "
+                 "CAMINHO_SCHEMAS = 'C:\\Korva\\Schemas', CERTIFICADO_DIGITAL_CAMINHO = 'C:\\cert.pfx', "
+                 "CAMINHO_LOGOMARCA = '/srv/loja/logo.jpg' where ID_EMPRESA = 2");
+    TConfiguracao_NFe_NFCe *c = TConfiguracao_NFe_NFCe::GetInstance();
+    c->Configura_Emissor_Empresa(2);
+    EXPECT_EQ(c->Caminho_Salvar_XML(), programa + "XML");
+    EXPECT_EQ(c->Caminho_Salvar_PDF(), programa + "PDF");
+    EXPECT_EQ(c->Caminho_SCHEMAS(), "");
+    EXPECT_EQ(c->Certificado_Digital_Caminho(), "");
+    EXPECT_EQ(c->Caminho_Logomarca(), "/srv/loja/logo.jpg");
+
+    // A new database leaves them unset.
+    ASSERT_EQ(db().value("select count(*) from NFE_CONFIGURACAO where ID_EMPRESA = 1").toInt(), 1);
+    EXPECT_EQ(db().value("select coalesce(CAMINHO_SALVAR_XML, '') || coalesce(CAMINHO_SALVAR_PDF, '') || "
+                         "coalesce(CAMINHO_SCHEMAS, '') || coalesce(CERTIFICADO_DIGITAL_CAMINHO, '') || "
+                         "coalesce(CAMINHO_LOGOMARCA, '') || coalesce(CAMINHO_ARQUIVO_DANFE, '') from "
+                         "NFE_CONFIGURACAO where ID_EMPRESA = 1").toString(),
+              "");
 }

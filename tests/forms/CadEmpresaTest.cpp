@@ -4,12 +4,14 @@
 
 #include "customers/company/CadEmpresa.h"
 #include "customers/company/CadEmpresaSetup.h"
+#include "core/Configuracao_NFe_NFCe.h"
 #include "core/EmpresaDados.h"
 #include "core/StartupHooks.h"
 #include "data/ClientSession.h"
 #include "data/ReferenceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/os/ProgramFolder.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -65,6 +67,17 @@ protected:
         type(form.pnlDados->DBEditCNPJ, "11222333000181");
         type(form.pnlDados->DBEditCEP, "17800000");
         choose(form.pnlDados->dblIDMunicipio, "ADAMANTINA");
+    }
+
+    // The registry on company 1 in change, its required fields filled, of the Simples Nacional.
+    void openCompanyOne(TfCadEmpresa &form)
+    {
+        db().execute("update EMPRESA set CEP = '17800-000', ID_MUNICIPIO = 900001, UF = 'SP', "
+                     "TIPO_REGIME = 'S' where ID = 1");
+        openScreen(form, "ac_cad_empresa");
+        ASSERT_TRUE(clientSession().cdsEmpresa->locate("ID", 1));
+        press(form, Qt::Key_F2);
+        ASSERT_TRUE(clientSession().cdsEmpresa->isEditing()) << messages->texts().join("\n").toStdString();
     }
 
     QList<int> issuers;
@@ -124,6 +137,39 @@ TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
     EXPECT_EQ(count("CONFIGURACOES_GERAIS"), configuracoes);
     EXPECT_EQ(count("CAIXA"), caixas);
     EXPECT_EQ(scalar("select DTCADASTRO from EMPRESA where ID = :pa0", {id}).toDate(), QDate::currentDate());
+}
+
+// The folders of a database the Windows program made ("C:\" as every new database once had)
+// show as not set, with the installation's own folder the box stands for; saving the company
+// makes the documents' tree there, and nothing in the folder the program was started from.
+TEST_F(CadEmpresa, AWindowsFolderShowsAsNotSetAndTheTreeIsMadeInTheInstallation)
+{
+    db().execute("update NFE_CONFIGURACAO set CAMINHO_SALVAR_XML = 'C:\\', CAMINHO_SALVAR_PDF = 'C:\\', "
+                 "USAR_NFCE = 'S' where ID_EMPRESA = 1");
+    QDir partida(m_dir.filePath("partida"));
+    ASSERT_TRUE(partida.mkpath("."));
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(partida.path()));
+    struct Volta
+    {
+        QString pasta;
+        ~Volta() { QDir::setCurrent(pasta); }
+    } volta{antes};
+
+    TfCadEmpresa form;
+    openCompanyOne(form);
+    UserInput::clickTab(form.PaginaExtra, form.tshHistorio);
+    EXPECT_EQ(form.edt_caminho_salvar_xml->text(), "");
+    EXPECT_EQ(form.edt_caminho_salvar_xml->edit()->placeholderText(), ProgramFolder::path() + "XML");
+    screenshotIfAsked(&form, "cad-empresa-pastas");
+    press(form, Qt::Key_F6);
+    ASSERT_EQ(clientSession().cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+
+    for (const char *pasta : {"Cancelado", "CCe", "Inutilizado", "DPEC", "Evento_Log"})
+        EXPECT_TRUE(QDir(ProgramFolder::path() + "XML").exists(pasta)) << pasta;
+    EXPECT_EQ(partida.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // Saved as not set.
+    EXPECT_EQ(scalar("select coalesce(CAMINHO_SALVAR_XML, '') from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString(), "");
 }
 
 TEST_F(CadEmpresa, ALogoUpTo101999BytesIsKeptAndALargerOneRefused)
