@@ -256,3 +256,14 @@ void TEmpresaDados::MostraLogo()
                                                             Qt::IgnoreAspectRatio,
                                                             Qt::SmoothTransformation)));
 }
+
+void TEmpresaDados::AliquotasDoRegime()
+{
+    ClientDataSet *ds = empresa();
+    if (!ds->isEditing())
+        return;
+    const bool normal =
+        ds->fieldByName(QStringLiteral("TIPO_REGIME"))->asString().trimmed() == QLatin1String("R");
+    ds->fieldByName(QStringLiteral("ALIQUOTA_PIS"))->setAsFloat(normal ? 1.65 : 0);
+    ds->fieldByName(QStringLiteral("ALIQUOTA_COFINS"))->setAsFloat(normal ? 7.6 : 0);
+}

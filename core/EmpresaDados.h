@@ -48,4 +48,11 @@ public:
     void InserirLogo();
     void ExcluirLogo();
     void MostraLogo();
+
+    // The PIS and COFINS rates of cdsEmpresa's record in edit, as its tax regime (TIPO_REGIME)
+    // has them: none under the Simples Nacional, within or above its sublimit ("S", "P"),
+    // where both are paid in the single monthly collection and the documents carry no rate;
+    // the non-cumulative 1.65 % and 7.6 % of the normal regime ("R"), which a company taxed on
+    // presumed profit changes to its own.
+    static void AliquotasDoRegime();
 };

@@ -380,6 +380,10 @@ QWidget *TfCadEmpresa::buildOutros()
                                       QStringLiteral("Regime Normal")});
     FieldBinding::bind(DBRadioGroupTipoRegime, empresa, QStringLiteral("TIPO_REGIME"),
                        {QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("R")});
+    // Another regime chosen while the company is typed brings its PIS and COFINS rates (after
+    // the binding has written the regime into the record).
+    Handlers::connect(DBRadioGroupTipoRegime, &RadioGroup::itemIndexChanged, this,
+                      [] { TEmpresaDados::AliquotasDoRegime(); });
     grade->addWidget(DBRadioGroupTipoRegime, 0, 0);
 
     auto *aliquotas = new QFormLayout;

@@ -195,6 +195,8 @@ void TfCadEmpresaSetup::btnProximoClick()
         ->setAsString(regime == QLatin1String("S") ? QStringLiteral("1")
                       : regime == QLatin1String("P") ? QStringLiteral("2")
                                                      : QStringLiteral("3"));
+    // The placeholder company's rates are the normal regime's: the shop's are its regime's.
+    TEmpresaDados::AliquotasDoRegime();
     const int id = empresa->fieldByName(QStringLiteral("ID"))->asInteger();
     empresa->post();
     if (empresa->applyUpdates(0) > 0) {

@@ -172,6 +172,31 @@ TEST_F(CadEmpresa, AWindowsFolderShowsAsNotSetAndTheTreeIsMadeInTheInstallation)
     EXPECT_EQ(scalar("select coalesce(CAMINHO_SALVAR_XML, '') from NFE_CONFIGURACAO where ID_EMPRESA = 1").toString(), "");
 }
 
+// A company's PIS and COFINS rates are its tax regime's: none under the Simples Nacional (also
+// above its sublimit), whose single collection holds them; the normal regime's 1.65 % and 7.6 %
+// otherwise, proposed whenever the regime is chosen.
+TEST_F(CadEmpresa, TheTaxRegimeBringsItsPisAndCofinsRates)
+{
+    TfCadEmpresa form;
+    openCompanyOne(form);
+    ClientDataSet *empresa = clientSession().cdsEmpresa;
+    auto aliquotas = [&] {
+        return QString::number(empresa->fieldByName("ALIQUOTA_PIS")->asFloat(), 'f', 2) + "|"
+               + QString::number(empresa->fieldByName("ALIQUOTA_COFINS")->asFloat(), 'f', 2);
+    };
+    struct Case { int botao; QString regime; QString esperado; };
+    for (const Case &c : {Case{2, "R", "1.65|7.60"}, Case{0, "S", "0.00|0.00"}, Case{1, "P", "0.00|0.00"}}) {
+        UserInput::clickOnItsTab(form.DBRadioGroupTipoRegime->button(c.botao));
+        EXPECT_EQ(aliquotas(), c.esperado) << c.regime.toStdString();
+    }
+    screenshotIfAsked(&form, "cad-empresa-aliquotas");
+    press(form, Qt::Key_F6);
+    ASSERT_EQ(clientSession().cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select TIPO_REGIME || '|' || cast(ALIQUOTA_PIS as numeric(5,2)) || '|' || "
+                     "cast(ALIQUOTA_COFINS as numeric(5,2)) from EMPRESA where ID = 1").toString(),
+              "P|0.00|0.00");
+}
+
 TEST_F(CadEmpresa, ALogoUpTo101999BytesIsKeptAndALargerOneRefused)
 {
     TfCadEmpresa form;
@@ -246,6 +271,10 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
     EXPECT_EQ(scalar("select FONE1 || '|' || CELULAR1 from EMPRESA where ID = 1").toString(),
               "(18)3522-1234|(18)99123-4567");
     EXPECT_EQ(scalar("select CRT from EMPRESA where ID = 1").toString().trimmed(), "2");
+    // The placeholder's rates are the normal regime's; above the Simples sublimit there are none.
+    EXPECT_EQ(scalar("select cast(ALIQUOTA_PIS as numeric(5,2)) || '|' || cast(ALIQUOTA_COFINS as "
+                     "numeric(5,2)) from EMPRESA where ID = 1").toString(),
+              "0.00|0.00");
     // The new own cheque hangs on the new cheque book, the book on the new account: the ids
     // the database gave them.
     const int conta = scalar("select max(ID) from BANCO_CONTA where ID_EMPRESA = 1").toInt();
