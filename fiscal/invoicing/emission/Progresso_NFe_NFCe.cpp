@@ -1585,7 +1585,9 @@ void TfProgresso_NFe_NFCe::configurarModeloNFCe()
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\rO CSC (código de segurança do contribuinte) "
                                          "e seu identificador devem ser informados na "
-                                         "configuração da NFC-e."));
+                                         "configuração da NFC-e: \"Código CSC Token NFC-e\" e "
+                                         "\"ID CSC NFC-e\" em Pré Cadastros, \"Empresa\" "
+                                         "(Alterar), aba \"Configura Dados NF-e\"."));
         abortSilently();
     }
     const QString csc =

@@ -213,10 +213,17 @@ bool TfProgresso_NFe_NFCe_Vinco::ValidarConfiguracao()
         Messages::warning(texto);
         ok = false;
     };
+    // Each missing setting says where it is set.
+    const QString naEmpresa =
+        QStringLiteral("em Pré Cadastros, \"Empresa\" (Alterar), aba \"Configura Dados NF-e\".");
     if (r->Formato_Impressao_Danfe != 1 && r->Formato_Impressao_Danfe != 2)
-        falha(QStringLiteral("Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe."));
+        falha(QStringLiteral("Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe.\r"
+                             "Escolha o \"Formato DANFE\" da empresa ")
+              + naEmpresa);
     if (r->Processo_Emissao < 1 || r->Processo_Emissao > 4)
-        falha(QStringLiteral("Atenção...\rAntes é necessário cadastrar a Finalidade da NFe."));
+        falha(QStringLiteral("Atenção...\rAntes é necessário cadastrar a Finalidade da NFe.\r"
+                             "Escolha o \"Processo de Emissão\" da empresa ")
+              + naEmpresa);
     if (iTipoEmissao < 1 || iTipoEmissao > 7)
         falha(QStringLiteral("Atenção...\rAntes é necessário cadastrar o Tipo de Emissão da NFe."));
     return ok;
@@ -290,7 +297,10 @@ bool TfProgresso_NFe_NFCe_Vinco::exigirIntegrador()
     if (m_integrador)
         return true;
     // The integrator is a Windows component of another maker: none is installed here.
-    throw Error(QStringLiteral("O integrador fiscal não está instalado neste computador."));
+    throw Error(QStringLiteral("O integrador fiscal não está instalado neste computador.\rPara "
+                               "emitir pelo próprio sistema, escolha \"Padrão Tuca\" em \"Emitir "
+                               "NF-e\", em Configurações, \"Parâmetros Gerais\", aba \"Cadastro "
+                               "de Notas (E/S)\"."));
 }
 
 QString TfProgresso_NFe_NFCe_Vinco::pastaModelo() const

@@ -75,8 +75,12 @@ TEST_F(VincoIntegratorTest, IncompleteSettingsAreAllToldAndNothingIsCalled)
     auto j = janela(obTransmitir_v);
     executar(*j);
     EXPECT_EQ(messages->texts(),
-              QStringList({"Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe.",
-                           "Atenção...\rAntes é necessário cadastrar a Finalidade da NFe.",
+              QStringList({"Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe.\r"
+                           "Escolha o \"Formato DANFE\" da empresa em Pré Cadastros, \"Empresa\" "
+                           "(Alterar), aba \"Configura Dados NF-e\".",
+                           "Atenção...\rAntes é necessário cadastrar a Finalidade da NFe.\r"
+                           "Escolha o \"Processo de Emissão\" da empresa em Pré Cadastros, \"Empresa\" "
+                           "(Alterar), aba \"Configura Dados NF-e\".",
                            "Operação abortada.\rAntes faça as configurações necessárias."}));
     EXPECT_EQ(integrador, nullptr);
     EXPECT_FALSE(j->bProcesso_Geracao_OK);
@@ -251,5 +255,9 @@ TEST_F(VincoIntegratorTest, WithoutAnIntegratorTheWindowSaysSoAndSucceedsAtNothi
     auto j = janela(obTransmitir_v);
     executar(*j);
     EXPECT_FALSE(j->bProcesso_Geracao_OK);
-    EXPECT_TRUE(messages->contains("O integrador fiscal não está instalado neste computador."));
+    EXPECT_TRUE(messages->contains("O integrador fiscal não está instalado neste computador.\rPara "
+                                   "emitir pelo próprio sistema, escolha \"Padrão Tuca\" em \"Emitir "
+                                   "NF-e\", em Configurações, \"Parâmetros Gerais\", aba \"Cadastro "
+                                   "de Notas (E/S)\"."))
+        << messages->texts().join('|').toStdString();
 }

@@ -288,7 +288,10 @@ TEST_F(EmissionTest, AnNFCeWithoutCscStopsWithAClearMessage)
     janela->Tipo_Geracao_NF = obNFCe;
     executar(*janela);
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
-    EXPECT_TRUE(messages->contains("CSC"));
+    // It says where the two are typed.
+    EXPECT_TRUE(messages->contains("\"Código CSC Token NFC-e\" e \"ID CSC NFC-e\" em Pré Cadastros, "
+                                   "\"Empresa\" (Alterar), aba \"Configura Dados NF-e\"."))
+        << messages->texts().join('|').toStdString();
     EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
 }
 
