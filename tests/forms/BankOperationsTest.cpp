@@ -414,6 +414,30 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
 }
 
+// The filters propose the due dates of the cheques in hand: a cheque post-dated a month ahead
+// is listed by the first "Filtrar" of a deposit, as is one overdue; an anticipation proposes
+// those not yet due. A cheque passed on, and the company's placeholder cheque, are in nobody's
+// hand.
+TEST_F(BankOperationsTest, TheFiltersProposeTheDueDatesOfTheChequesInHand)
+{
+    aCheque(1, 100, kHoje.addDays(-3));
+    aCheque(2, 250, kHoje.addDays(30));
+    aCheque(3, 80, kHoje.addDays(90), "S");
+    TfControleChequeExterno tela;
+    open(tela, "ac_chext_depant");
+    press(tela, Qt::Key_F1);
+    EXPECT_EQ(tela.Deposito.inicio->date(), kHoje.addDays(-3));
+    EXPECT_EQ(tela.Deposito.fim->date(), kHoje.addDays(30));
+    EXPECT_EQ(tela.Antecipacao.inicio->date(), kHoje);
+    EXPECT_EQ(tela.Antecipacao.fim->date(), kHoje.addDays(30));
+    UserInput::clickOn(tela.Deposito.filtrar);
+    ClientDataSet *lista = tela.Deposito.grid->dataSet();
+    QList<int> ids;
+    for (lista->first(); !lista->eof(); lista->next())
+        ids << lista->fieldByName("ID")->asInteger();
+    EXPECT_EQ(ids, (QList<int>{1, 2}));
+}
+
 TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
 {
     aReceivable(1, 100, kHoje.addDays(40));

@@ -91,10 +91,32 @@ QString condicaoOperacao(const QString &tipo, int idBancoConta, bool semDevolvid
     return c;
 }
 
-// A cheque whose flags were never written is still in hand.
+// A cheque whose flags were never written is still in hand. Cheque 0 is the company's
+// placeholder that rows without a cheque point at, no cheque anyone holds.
 const char *const kCandidatos =
     " and coalesce(CHEX.CH_REPASSADO, 'N') <> 'S'  and coalesce(CHEX.CH_DEVOLVIDO, 'N') <> 'S' "
-    " and coalesce(CHEX.CH_DEPOSITADO, 'N') <> 'S'  and coalesce(CHEX.CH_ANTECIPADO, 'N') <> 'S' ";
+    " and coalesce(CHEX.CH_DEPOSITADO, 'N') <> 'S'  and coalesce(CHEX.CH_ANTECIPADO, 'N') <> 'S' "
+    " and CHEX.ID <> 0 ";
+
+// The due dates of the company's cheques in hand, today among them: a cheque post-dated weeks
+// ahead is as much in hand as one due today.
+std::pair<QDate, QDate> periodoDosChequesEmMaos(const QDate &hoje)
+{
+    auto q = serverConnections().Conexao->query(
+        QStringLiteral("select min(CHEX.VENCIMENTO), max(CHEX.VENCIMENTO) from CHEQUE_EXTERNO CHEX "
+                       "where CHEX.ID_EMPRESA = :pa0 ")
+            + QString::fromLatin1(kCandidatos),
+        {clientSession().idEmpresa_DM});
+    QDate inicio = hoje, fim = hoje;
+    if (q.next()) {
+        const QDate primeiro = q.value(0).toDate(), ultimo = q.value(1).toDate();
+        if (primeiro.isValid() && primeiro < inicio)
+            inicio = primeiro;
+        if (ultimo.isValid() && ultimo > fim)
+            fim = ultimo;
+    }
+    return {inicio, fim};
+}
 
 } // namespace
 
@@ -429,10 +451,13 @@ void TfControleChequeExterno::FormShow()
     PaginaExtra->setCurrentWidget(tbsVerDepositado);
     TfFormBase::FormShow();
     const QDate hoje = businessClock().agora().date();
+    // The filters propose the period of the cheques in hand, by due date: the first "Filtrar"
+    // of a deposit lists every one of them, that of an anticipation those not yet due.
+    const auto [inicio, fim] = periodoDosChequesEmMaos(hoje);
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
         aba->data->setDate(hoje);
-        aba->inicio->setDate(hoje);
-        aba->fim->setDate(hoje);
+        aba->inicio->setDate(aba == &Deposito ? inicio : hoje);
+        aba->fim->setDate(fim);
     }
     edtTaxaJuros->setValue(0);
     carregarContas();
