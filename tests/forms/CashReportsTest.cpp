@@ -135,6 +135,33 @@ TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
     EXPECT_FALSE(form.tbtnAuxiliar->isHidden());
 }
 
+// A cash still open holds no figures in its row until it is closed: its sheet and its day's
+// movements print them as the screen works them out from the movements so far, not zeros.
+TEST_F(CashReports, ACashStillOpenPrintsItsFiguresAsTheyStand)
+{
+    aCash(304, kUsuario, QDate(2024, 3, 6), 10, 0, 0, 0, 0, "N");
+    aMovement(405, 304, "2024-03-06 10:00:00", "CUPOM DE VENDA", 2, 70, 0, "C");
+    aMovement(406, 304, "2024-03-06 11:00:00", "SANGRIA", 3, 0, 20, "D");
+    TfCaixa form;
+    openOn(form, 304);
+    press(form, Qt::Key_F4);
+    EXPECT_EQ(form.editReposicaoCaixa->text(), "70,00");
+    UserInput::clickOn(form.tbtnImprimir);
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Crédito Movimento\\s+70,00"))) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Débitos\\s+Movimento\\s+20,00")));
+    // The drawer (none counted yet) and the debits less the opening and the credits:
+    // 0 + 20 - (10 + 70).
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Diferença do Caixa\\s+-60,00")));
+
+    openPageOf(form.tshHistorio);
+    openPageOf(form.sbRelMovimentoCaixa);
+    UserInput::clickOn(form.sbRelMovimentoCaixa);
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Crédito Movimento \\( A \\)\\s+70,00")))
+        << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Débitos Movimento \\( B \\)\\s+20,00")));
+}
+
 TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount)
 {
     TfParamRelCaixaTesouraria param;

@@ -782,6 +782,17 @@ void TfCaixa::copiaTotaisParaCaixa()
     ds->fieldByName(QStringLiteral("DIFERENCA"))->setAsFloat(valorEdit(editDiferencaCaixa));
 }
 
+QHash<QString, double> TfCaixa::figurasDoDia() const
+{
+    if (caixaFechado())
+        return {};
+    return {{QStringLiteral("SALDO_FINAL"), valorEdit(editSaldoFinal)},
+            {QStringLiteral("CREDITO_MOVIMENTO"), valorEdit(editReposicaoCaixa)},
+            {QStringLiteral("DEBITO_MOVIMENTO"), valorEdit(editSangriaCaixa)},
+            {QStringLiteral("FATURAMENTO_DINHEIRO"), valorEdit(editFaturamentoDinheiro)},
+            {QStringLiteral("DIFERENCA"), valorEdit(editDiferencaCaixa)}};
+}
+
 void TfCaixa::ac_salvarExecute()
 {
     ClientDataSet *ds = DsPrinc();
@@ -1278,7 +1289,9 @@ void TfCaixa::AtualizaSaldoDiaGeral()
 {
     ClientDataSet *saldos = bankingData().cdsBanco_Conta_Saldos;
     const double banco = saldos->active() ? saldos->sum(QStringLiteral("SALDO")) : 0;
-    const double caixa = DsPrinc()->fieldByName(QStringLiteral("SALDO_FINAL"))->asFloat();
+    // A cash still open has its final balance on the screen; its row gets it at the closing.
+    const double caixa = caixaFechado() ? DsPrinc()->fieldByName(QStringLiteral("SALDO_FINAL"))->asFloat()
+                                        : valorEdit(editSaldoFinal);
     LTotalSaldoBancario->setText(moeda(banco));
     LTotalSaldoCaixa->setText(moeda(caixa));
     LTotalGeral->setText(moeda(banco + caixa));
@@ -1440,6 +1453,8 @@ void TfCaixa::ac_imprimirExecute()
     AtualizaInfoTelaCadastro();
     {
         TfRelCaixa relatorio;
+        // A day still open prints its figures as they stand, not the zeros of its row.
+        relatorio.figurasDoDia = figurasDoDia();
         relatorio.prepararFicha(id, empresa(), LTotalVenda->text(), LTotalContasReceber->text(),
                                 LTotalContasPagar->text());
         struct Restaura
@@ -1464,8 +1479,12 @@ void TfCaixa::sbRelConciliacaoClick()
     semCaixaAborta();
     ClientDataSet *ds = DsPrinc();
     const int id = idCaixa();
+    // The figures of the cash as they stand, which the balance of the cash is taken from.
+    AtualizarValoresMovimento();
+    TotalizarSomarCAIXA();
     Conciliar_Banco_Caixa();
     TfRelCaixa relatorio;
+    relatorio.figurasDoDia = figurasDoDia();
     relatorio.prepararConciliacao(LTotalSaldoCaixa->text(), LTotalSaldoBancario->text(),
                                   LTotalGeral->text());
     struct Restaura
@@ -1509,8 +1528,10 @@ void TfCaixa::sbRelMovimentoCaixaClick()
         Messages::warning(QStringLiteral("Nenhum registro a ser visualizado!"));
         abortSilently();
     }
+    AtualizarValoresMovimento();
+    TotalizarSomarCAIXA();
     TfRelCaixa_Movimento relatorio;
-    relatorio.prepararIndividual(DsPrinc());
+    relatorio.prepararIndividual(DsPrinc(), figurasDoDia());
     relatorio.PreviewIndividual(this);
 }
 

@@ -3,6 +3,7 @@
 #include "core/FormBase.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVector>
 
 class QCheckBox;
@@ -132,6 +133,9 @@ private:
     void CalcularSaldoFinal();
     void AtualizaSaldoDiaGeral();
     void copiaTotaisParaCaixa();
+    // The figures the closing would store, as the screen shows them, for the reports of a cash
+    // still open (empty for a closed cash, whose row holds them).
+    QHash<QString, double> figurasDoDia() const;
     void abrirMovimento(bool inserir, bool credito);
     void abrePlanoContas();
     void RefazerSaldosPosteriores();

@@ -17,15 +17,6 @@ QString caixa(const char *campo)
     return ds->fieldByName(QString::fromLatin1(campo))->displayText();
 }
 
-QString valorCaixa(const char *campo)
-{
-    ClientDataSet *ds = bankingData().cdsCaixa;
-    if (!ds->active() || ds->isEmpty())
-        return {};
-    return Format::formatFloat(QStringLiteral("#,##0.00"),
-                               ds->fieldByName(QString::fromLatin1(campo))->asFloat());
-}
-
 // Memo lines of a summary: the description, the value and, last, the screen's total text.
 QStringList linhasResumo(ClientDataSet *ds, const QString &descricao, const QString &valor,
                          const QString &total)
@@ -51,6 +42,17 @@ QStringList linhasResumo(ClientDataSet *ds, const QString &descricao, const QStr
 TfRelCaixa::TfRelCaixa(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCaixa"));
+}
+
+QString TfRelCaixa::valorCaixa(const char *campo) const
+{
+    ClientDataSet *ds = bankingData().cdsCaixa;
+    if (!ds->active() || ds->isEmpty())
+        return {};
+    const QString nome = QString::fromLatin1(campo);
+    return Format::formatFloat(QStringLiteral("#,##0.00"),
+                               figurasDoDia.contains(nome) ? figurasDoDia.value(nome)
+                                                           : ds->fieldByName(nome)->asFloat());
 }
 
 void TfRelCaixa::figurasCaixa(Band &band, double y, bool comFaturamento)
@@ -82,7 +84,7 @@ void TfRelCaixa::figurasCaixa(Band &band, double y, bool comFaturamento)
         band.text({5, y, 60, 4.5}, QString::fromUtf8(l.titulo), rotulo);
         const char *campo = l.campo;
         band.expression(
-            {65, y, 35, 4.5}, [campo](const Context &) { return valorCaixa(campo); }, valor);
+            {65, y, 35, 4.5}, [this, campo](const Context &) { return valorCaixa(campo); }, valor);
         // The marks in a fixed-width face keep their blanks readable.
         TextStyle marca = plain(8);
         marca.family = QStringLiteral("Liberation Mono");

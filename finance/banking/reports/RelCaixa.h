@@ -2,6 +2,8 @@
 
 #include "core/FormBaseRelatorio.h"
 
+#include <QHash>
+
 // The printed sheet of one cash (its figures, the day's summaries and the additional values
 // per payment type) and the reconciliation of the cash with the bank balances of its day.
 // Both read the cash from the cash list restricted to it.
@@ -19,6 +21,11 @@ public:
     void prepararConciliacao(const QString &totalCaixa, const QString &totalBanco,
                              const QString &totalGeral);
     void PreviewConciliacao(QWidget *parent = nullptr) const { PreviewModal(parent); }
+    // The figures of a cash still open, by column (CREDITO_MOVIMENTO, DEBITO_MOVIMENTO,
+    // FATURAMENTO_DINHEIRO, DIFERENCA, SALDO_FINAL), as the screen works them out from the
+    // day's movements: its row holds them only from its closing on, so they take the row's
+    // place. Given before preparing.
+    QHash<QString, double> figurasDoDia;
 
     Report::Memo *RLMemoVendas = nullptr;
     Report::Memo *RLMemoContasReceber = nullptr;
@@ -31,4 +38,6 @@ public:
 private:
     // The cash's figures as the screen shows them, from the restricted cash list.
     void figurasCaixa(Report::Band &band, double y, bool comFaturamento);
+    // One figure of the cash, formatted: the day's when given, else the row's.
+    QString valorCaixa(const char *campo) const;
 };

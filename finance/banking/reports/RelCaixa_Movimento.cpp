@@ -73,14 +73,17 @@ QString resultadoTexto(double valor)
 
 } // namespace
 
-void TfRelCaixa_Movimento::prepararIndividual(ClientDataSet *caixa)
+void TfRelCaixa_Movimento::prepararIndividual(ClientDataSet *caixa,
+                                              const QHash<QString, double> &figurasDoDia)
 {
     auto texto = [caixa](const char *campo) {
         return caixa->fieldByName(QString::fromLatin1(campo))->displayText();
     };
-    auto valor = [caixa](const char *campo) {
+    auto valor = [caixa, &figurasDoDia](const char *campo) {
+        const QString nome = QString::fromLatin1(campo);
         return Format::formatFloat(QStringLiteral("#,##0.00"),
-                                   caixa->fieldByName(QString::fromLatin1(campo))->asFloat());
+                                   figurasDoDia.contains(nome) ? figurasDoDia.value(nome)
+                                                               : caixa->fieldByName(nome)->asFloat());
     };
     Band &titulo = RLReport.addBand(BandType::Title, 62);
     titulo.text({0, 1, 190, 7},

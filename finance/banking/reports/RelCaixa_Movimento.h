@@ -2,6 +2,8 @@
 
 #include "core/FormBaseRelatorio.h"
 
+#include <QHash>
+
 class ClientDataSet;
 
 // The movement reports of the cash book: the movements of one cash ("Movimento de Caixa
@@ -13,8 +15,9 @@ class TfRelCaixa_Movimento : public TfFormBaseRelatorio
 public:
     explicit TfRelCaixa_Movimento(QObject *owner = nullptr);
 
-    // One cash: the header from the cash's current row.
-    void prepararIndividual(ClientDataSet *caixa);
+    // One cash: the header from the cash's current row; the figures of a cash still open from
+    // `figurasDoDia`, by column, as the cash sheet takes them.
+    void prepararIndividual(ClientDataSet *caixa, const QHash<QString, double> &figurasDoDia = {});
     void PreviewIndividual(QWidget *parent = nullptr) const { PreviewModal(parent); }
     // A period grouped by type, with the service-order payments of the period by payment type
     // (DESCRICAO, ValorPagto) when there are any.
