@@ -107,7 +107,9 @@ void centre(QWidget *window)
     topLeft.setY(std::max(topLeft.y(), area.top()));
     // Before it is first shown a window's move places its inside, and the window manager then
     // puts the title bar above that, off the screen at the top: the native window is told the
-    // position is its frame's.
+    // position is its frame's. A widget a layout once placed (a page's screen made a window of
+    // its own) would have its old inside position pushed again when shown: it is not kept.
+    window->setAttribute(Qt::WA_Moved, false);
     window->winId();
     if (QWindow *nativo = window->windowHandle())
         nativo->setFramePosition(topLeft);
@@ -361,6 +363,9 @@ void TfPrincipal::SepararAba(QWidget *Pagina)
     screen->setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     screen->setWindowTitle(Pagina->windowTitle());
     screen->resize(windowSizeFor(this).boundedTo(Pagina->size().expandedTo(QSize(1024, 640))));
+    // Placed as every window of its own is, its title bar on the screen: left where it was
+    // born, its inside would start at the screen's corner and its title bar above it.
+    centre(screen);
     screen->installEventFilter(this);
     JvPageList->setTabVisible(index, false);
     screen->show();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 class ClientDataSet;
 class TfNFCupom;
@@ -97,6 +98,14 @@ template <typename Janela>
 Retorno mostrar(Janela &j)
 {
     ModalRunner::exec(&j);
+    // The window the job was started from takes the keyboard back: the messages the job
+    // showed over its window, which then closed itself, may leave no window of the program
+    // active, and the screen's keys (Esc among them) would wait for a click.
+    if (QWidget *tela = j.parentWidget()) {
+        QWidget *janela = tela->window();
+        janela->raise();
+        janela->activateWindow();
+    }
     Retorno r;
     r.ok = j.bProcesso_Geracao_OK;
     r.chave = j.sChaveAcessoNFe;
