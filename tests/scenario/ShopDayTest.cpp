@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QJsonArray>
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <tuple>
@@ -867,7 +868,9 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     closeWindow(QStringLiteral("Orçamento Cliente"));
     STEP_OK();
 
-    // The NFC-e switched on for the company.
+    // The NFC-e switched on for the company: its documents' folders are made in the
+    // installation, and nothing where the program was started.
+    const QStringList partida = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     openRegistry(QStringLiteral("ac_config_empresa"), QStringLiteral("Empresa"));
     s().key(QStringLiteral("F2"));
     s().settle(1000);
@@ -880,6 +883,8 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().settle(1500);
     s().passBoxes({QStringLiteral("sucesso")}, 2000);
     closeWindow(QStringLiteral("Empresa"));
+    EXPECT_TRUE(QDir(s().home()).exists(QStringLiteral("XML/Cancelado")));
+    EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), partida);
     STEP_OK();
 
     // The sale of the quote: closed in cash, its document previewed with its own number, and
@@ -928,16 +933,34 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     // process window closes itself: the messages are read as they come, however slowly, and
     // the sale's window is closed only once that window is gone (an Esc sent before would go
     // to it or to a message).
-    const QStringList falta{QStringLiteral("Antes faça as configurações necessárias"),
-                            QStringLiteral("Atenção")};
+    // They are answered with Enter, as a clerk at the keyboard does.
+    auto mensagem = [&] {
+        for (const QJsonValue &w : s().ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray())
+            if (w.toObject().contains(QStringLiteral("message")))
+                return w.toObject().value(QStringLiteral("message")).toString();
+        return QString();
+    };
     const bool processoFechado = s().waitUntil(
         [&] {
-            s().passBoxes(falta, 500);
+            if (const QString texto = mensagem(); !texto.isEmpty()) {
+                EXPECT_TRUE(texto.contains(QStringLiteral("Antes faça as configurações necessárias"))
+                            || texto.contains(QStringLiteral("Atenção")))
+                    << texto.toStdString();
+                s().key(QStringLiteral("Return"));
+                s().settle(500);
+                return false;
+            }
             return !s().hasWindow(QStringLiteral("Processo - NF-e"));
         },
         60000);
     EXPECT_TRUE(processoFechado) << "the NFC-e's process window did not close";
-    s().passBoxes(falta, 1000);
+    s().settle(1000);
+    EXPECT_TRUE(mensagem().isEmpty()) << mensagem().toStdString();
+    // The sale's window has the keyboard back, with no click: Esc takes its sale's page back
+    // to the list, and Esc again closes it.
+    s().key(QStringLiteral("Escape"));
+    EXPECT_TRUE(s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }, 3000))
+        << "Esc after the NFC-e did nothing";
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
@@ -1363,6 +1386,89 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
 // The day ends: the day's sales report lists the sales closed at the counter, and the cash is
 // counted and closed with the difference its label names, the drawer less what the movements
 // explain.
+// A sale is never closed on a payment that is not there: a type the sale's condition does not
+// take, typed, is refused in the list; a payment in cheque whose cheques are not typed takes the
+// payment again, and given up there the sale stays open. The sale's window opens with its
+// title bar on the screen.
+TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
+{
+    ensureMainWindow();
+    STEP_OK();
+    openRegistry(QStringLiteral("ac_pcad_tipopagamento"), QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditDescricao"));
+    s().type(QStringLiteral("CHEQUE"));
+    s().tick(QStringLiteral("DBCheckBoxChamaCheque"));
+    s().choose(QStringLiteral("DBLookupNFCePagto"), QStringLiteral("Che"));
+    s().key(QStringLiteral("F6"));
+    s().settle(800);
+    s().noBox(QStringLiteral("tipo-pagamento-cheque"));
+    closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
+    STEP_OK();
+
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    const QJsonObject lista = s().control(QStringLiteral("Grid"));
+    const QPoint dentro = s().onScreen(lista, -lista.value(QStringLiteral("wx")).toInt(),
+                                       -lista.value(QStringLiteral("wy")).toInt());
+    EXPECT_GT(dentro.y(), 0) << "the sale's window has its title bar above the screen";
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    for (int i = 0; i < 8 && s().focused() != QLatin1String("EdtCodigoBarra"); ++i) {
+        s().key(QStringLiteral("Return"));
+        s().settle(300);
+    }
+    s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+    s().type(kBarcode); // the shirts the stock count left
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("editItemQuantidade"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+    s().noBox(QStringLiteral("venda-cheque"));
+    STEP_OK();
+
+    s().key(QStringLiteral("F12"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+    // "A VISTA" takes no receivables: the store credit typed is refused, in the list.
+    s().type(QStringLiteral("CRED"));
+    s().expectBox(QStringLiteral("\"CREDIARIO\" não é aceito pela Forma de Pagamento \"A VISTA\""));
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+    s().shot(QStringLiteral("pagamento-tipo-recusado"));
+    s().type(QStringLiteral("CHE"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("EditValorPago"));
+    s().key(QStringLiteral("Return"));
+    s().waitFocus(QStringLiteral("botaoSim"));
+    s().key(QStringLiteral("Return"));
+    s().waitWindow(QStringLiteral("Cadastro de Cheques Cliente na Venda"));
+    s().settle(500);
+    s().shot(QStringLiteral("cheques-da-venda"));
+    STEP_OK();
+    // Leaving the cheques takes the payment again; given up there, the sale stays open.
+    s().key(QStringLiteral("Escape"));
+    s().expectBox(QStringLiteral("Os cheques do pagamento não foram cadastrados"));
+    s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+    s().key(QStringLiteral("Escape"));
+    s().expectBox(QStringLiteral("Operação de Fechamento Cancelada."));
+    s().settle(800);
+    s().noBox(QStringLiteral("venda-cheque-cancelada"));
+    EXPECT_FALSE(s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda")));
+    EXPECT_TRUE(s().visible(QStringLiteral("btnFecharCupom"))) << "the sale is not open";
+    s().shot(QStringLiteral("venda-cheque-aberta"));
+    STEP_OK();
+    // The list shows it open.
+    s().key(QStringLiteral("Escape"));
+    ASSERT_TRUE(s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }, 3000));
+    const int linhas = s().rows(QStringLiteral("Grid"));
+    ASSERT_GT(linhas, 0);
+    EXPECT_EQ(s().cell(QStringLiteral("Grid"), linhas - 1, QStringLiteral("Fechado")), QStringLiteral("Não"));
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
 TEST_F(ShopDay, TheDayEndsWithItsSalesReportAndTheCashClosed)
 {
     ensureMainWindow();
