@@ -1383,9 +1383,6 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     closeWindow(QStringLiteral("Parâmetros Relatório - Clientes"));
 }
 
-// The day ends: the day's sales report lists the sales closed at the counter, and the cash is
-// counted and closed with the difference its label names, the drawer less what the movements
-// explain.
 // A sale is never closed on a payment that is not there: a type the sale's condition does not
 // take, typed, is refused in the list; a payment in cheque whose cheques are not typed takes the
 // payment again, and given up there the sale stays open. The sale's window opens with its
@@ -1469,6 +1466,9 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
+// The day ends: the day's sales report lists the sales closed at the counter, and the cash is
+// counted and closed with the difference its label names, the drawer less what the movements
+// explain.
 TEST_F(ShopDay, TheDayEndsWithItsSalesReportAndTheCashClosed)
 {
     ensureMainWindow();
