@@ -4,6 +4,7 @@
 #include "products/registry/ProductsData.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
+#include "support/ProcessClock.h"
 #include "support/ProductCatalogue.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -26,46 +27,65 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 
+#include <memory>
+
 namespace {
 
 constexpr int kProducts = 100000;
 
-BenchDatabase &database()
+// The registry screen over a catalogue of `products` products, shown once and kept for every
+// iteration; the catalogue of another size goes first with its screen (the data modules are
+// the process's own, one set at a time).
+struct Catalogue
 {
-    static BenchDatabase *db = nullptr;
-    if (!db) {
-        db = new BenchDatabase();
-        ProductCatalogue::fill(*db, kProducts);
+    explicit Catalogue(int products)
+    {
+        ProductCatalogue::fill(db, products);
+        db.writeAsAShop();
         EventWait::showPauseMs = 0;
         DMRelServer = new TDMRelServer();
         DMRelClient = new TDMRelClient();
-        atBenchmarksEnd([] {
-            delete DMRelClient;
-            delete DMRelServer;
-            delete db;
-            db = nullptr;
-        });
-    }
-    return *db;
-}
-
-// The registry screen, shown once and kept for every iteration.
-TfCadProduto &screen()
-{
-    static TfCadProduto *form = nullptr;
-    if (!form) {
-        database();
-        form = new TfCadProduto();
+        form = std::make_unique<TfCadProduto>();
         form->setNameMenuAction(QStringLiteral("ac_cad_produto"));
         form->resize(1366, 768);
         form->show();
         QApplication::processEvents();
-        atBenchmarksEnd([] {
-            delete form;
-            form = nullptr;
-        });
     }
-    return *form;
+    ~Catalogue()
+    {
+        form.reset();
+        delete DMRelClient;
+        delete DMRelServer;
+    }
+    BenchDatabase db;
+    std::unique_ptr<TfCadProduto> form;
+};
+
+Catalogue &catalogue(int products = kProducts)
+{
+    static std::unique_ptr<Catalogue> current;
+    static int size = 0;
+    static const bool cleanup = [] {
+        atBenchmarksEnd([] { current.reset(); });
+        return true;
+    }();
+    (void)cleanup;
+    if (!current || size != products) {
+        current.reset();
+        current = std::make_unique<Catalogue>(products);
+        size = products;
+    }
+    return *current;
+}
+
+BenchDatabase &database()
+{
+    return catalogue().db;
+}
+
+TfCadProduto &screen(int products = kProducts)
+{
+    return *catalogue(products).form;
 }
 
 // From the click on "Localizar" until the grid has painted with the result.
@@ -90,25 +110,6 @@ void ListaProdutosAtivos(benchmark::State &state)
     search(state, QStringLiteral("Produto Ativos"), QString());
 }
 BENCHMARK(ListaProdutosAtivos)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same list until its last row has come in, read a packet at a time while the screen is
-// idle (the grid usable all along): what the count at the foot of the screen waits for.
-void ListaProdutosAtivosAteAUltimaLinha(benchmark::State &state)
-{
-    TfCadProduto &form = screen();
-    form.cbxCampos->setCurrentText(QStringLiteral("Produto Ativos"));
-    form.edtPesquisa->clear();
-    ClientDataSet *lista = productsData().cdsProdutoConsResumo;
-    int rows = 0;
-    for (auto _ : state) {
-        form.bbLocalizar->click();
-        while (lista->canFetchMore())
-            QApplication::processEvents();
-        rows = form.Grid->model() ? form.Grid->model()->rowCount() : 0;
-    }
-    state.counters["rows"] = rows;
-}
-BENCHMARK(ListaProdutosAtivosAteAUltimaLinha)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PesquisaDescricaoLongaContem(benchmark::State &state)
 {
@@ -246,16 +247,20 @@ BENCHMARK_CAPTURE(Pesquisa, PrecoVendaMenorOuIgual, "Preço de Venda", "menor ou
 
 namespace {
 
-// The list's query read by the database driver alone: the floor under the dataset and grid.
+// The list's query read by the database driver alone: the floor under the dataset and grid,
+// at the same sizes, the catalogue of this program's other jobs first (por_produto: the time
+// of one product).
 void ListaProdutosAtivosSomenteBanco(benchmark::State &state)
 {
-    TfCadProduto &form = screen();
+    TfCadProduto &form = screen(int(state.range(0)));
     form.cbxCampos->setCurrentText(QStringLiteral("Produto Ativos"));
     form.bbLocalizar->click();
     const QString sql = productsData().cdsProdutoConsResumo->commandText();
     int rows = 0;
+    ProcessClock clock;
     for (auto _ : state) {
-        QSqlQuery q = database().db().query(sql);
+        clock.start();
+        QSqlQuery q = catalogue(int(state.range(0))).db.db().query(sql);
         const int columns = q.record().count();
         rows = 0;
         while (q.next()) {
@@ -263,9 +268,57 @@ void ListaProdutosAtivosSomenteBanco(benchmark::State &state)
                 benchmark::DoNotOptimize(q.value(c));
             ++rows;
         }
+        clock.stop();
     }
     state.counters["rows"] = rows;
+    state.counters["cpu_ms"] = clock.processorMs() / double(state.iterations());
+    state.counters["por_produto"] = benchmark::Counter(
+        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ListaProdutosAtivosSomenteBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListaProdutosAtivosSomenteBanco)
+    ->ArgName("produtos")
+    ->Arg(100000)
+    ->Arg(10000)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The same list until its last row has come in, read a packet at a time while the screen is
+// idle (the grid usable all along): what the count at the foot of the screen waits for. At
+// three sizes of a catalogue, with the process's processor time (cpu_ms; espera = wall /
+// processor) and the wall time of one product (por_produto).
+void ListaProdutosAtivosAteAUltimaLinha(benchmark::State &state)
+{
+    TfCadProduto &form = screen(int(state.range(0)));
+    form.cbxCampos->setCurrentText(QStringLiteral("Produto Ativos"));
+    form.edtPesquisa->clear();
+    ClientDataSet *lista = productsData().cdsProdutoConsResumo;
+    int rows = 0;
+    ProcessClock clock;
+    for (auto _ : state) {
+        clock.start();
+        form.bbLocalizar->click();
+        // Waiting for events as the program's loop does: a list that waits on something shows
+        // it as wall time without processor time.
+        while (lista->canFetchMore())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        clock.stop();
+        rows = form.Grid->model() ? form.Grid->model()->rowCount() : 0;
+    }
+    state.counters["rows"] = rows;
+    state.counters["cpu_ms"] = clock.processorMs() / double(state.iterations());
+    state.counters["espera"] = clock.waitRatio();
+    state.counters["por_produto"] = benchmark::Counter(
+        double(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ListaProdutosAtivosAteAUltimaLinha)
+    ->ArgName("produtos")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "platform/data/FirebirdAdmin.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -92,4 +93,10 @@ void BenchDatabase::fillReceivables(int instalments)
                   "  i = i + 1; end "
                   "end")
                   .arg(instalments));
+}
+
+void BenchDatabase::writeAsAShop()
+{
+    const ConnectionParams p = db().params();
+    FirebirdAdmin::setForcedWrites(p.database, p.user, p.password, true);
 }

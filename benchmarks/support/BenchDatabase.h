@@ -22,6 +22,10 @@ public:
     // with interest, fines, discounts and partial payments.
     void fillReceivables(int instalments);
 
+    // Synchronous writes on, as a shop's database has them (they are off while it is filled):
+    // what a reading waits for on the disk is then in its figure.
+    void writeAsAShop();
+
 private:
     QTemporaryDir m_dir;
 };

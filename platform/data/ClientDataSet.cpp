@@ -98,12 +98,15 @@ struct ClientDataSet::PartReads
         const ConnectionParams login = connection.params();
         const QString loginName = connection.name();
         const int timeout = connection.connectTimeout();
+        // The logins of the connection's earlier readings, kept for the next (the pool
+        // outlives the connection while a thread holds it).
+        std::shared_ptr<FirebirdCursorLogins> logins = connection.readingLogins();
         const size_t count = std::min(values.size(), size_t(ClientDataSet::concurrentReads()));
         for (size_t t = 0; t < count; ++t) {
-            threads.emplace_back([this, &ds, sql, login, loginName, timeout,
+            threads.emplace_back([this, &ds, sql, login, loginName, timeout, logins,
                                   mine = reader]() mutable {
                 std::optional<SqlConnection> own;
-                std::optional<FirebirdCursorLogin> cursorLogin;
+                std::unique_ptr<FirebirdCursorLogin> cursorLogin;
                 const bool cursors = FirebirdCursorLogin::serves(login);
                 for (size_t i = begun++; i < parts.size() && !stop; i = begun++) {
                     Part &part = parts[i];
@@ -122,7 +125,7 @@ struct ClientDataSet::PartReads
                         std::unique_ptr<FirebirdRows> direct;
                         if (cursors) {
                             if (!cursorLogin)
-                                cursorLogin.emplace(login);
+                                cursorLogin = logins->take(login);
                             direct = cursorLogin->rows(sql, values[i]);
                         }
                         if (!direct) {
@@ -153,7 +156,8 @@ struct ClientDataSet::PartReads
                         }
                     } catch (...) {
                         failure = std::current_exception();
-                        // The next set tries a login of its own again.
+                        // The next set tries a login of its own again: one that failed is not
+                        // kept.
                         own.reset();
                         cursorLogin.reset();
                     }
@@ -163,6 +167,9 @@ struct ClientDataSet::PartReads
                     part.done = true;
                     changed.notify_all();
                 }
+                // A reading stopped halfway leaves its cursor open: that login is not kept.
+                if (!stop)
+                    logins->giveBack(std::move(cursorLogin));
             });
         }
     }

@@ -125,7 +125,7 @@ bool FirebirdCursorLogin::serves(const ConnectionParams &params)
            && !params.database.isEmpty();
 }
 
-FirebirdCursorLogin::FirebirdCursorLogin(const ConnectionParams &params)
+FirebirdCursorLogin::FirebirdCursorLogin(const ConnectionParams &params) : m_params(params)
 {
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
     m_status = master->getStatus();
@@ -172,6 +172,27 @@ FirebirdCursorLogin::~FirebirdCursorLogin()
             m_attachment->release();
     }
     m_status->dispose();
+}
+
+void FirebirdCursorLogin::idle()
+{
+    endTransaction();
+    if (m_statement) {
+        Firebird::CheckStatusWrapper status(m_status);
+        m_statement->free(&status);
+        if (failed(status))
+            m_statement->release();
+        m_statement = nullptr;
+    }
+    m_statementSql.clear();
+    m_parameterNames.clear();
+}
+
+bool FirebirdCursorLogin::madeWith(const ConnectionParams &params) const
+{
+    return m_params.database == params.database && m_params.user == params.user
+           && m_params.password == params.password && m_params.role == params.role
+           && m_params.driver == params.driver && m_params.secureServer == params.secureServer;
 }
 
 void FirebirdCursorLogin::fail() const
@@ -267,4 +288,55 @@ std::unique_ptr<FirebirdRows> FirebirdCursorLogin::rows(const QString &sql,
             cursor->release();
     }
     return rows;
+}
+
+std::unique_ptr<FirebirdCursorLogin> FirebirdCursorLogins::take(const ConnectionParams &params)
+{
+    std::vector<std::unique_ptr<FirebirdCursorLogin>> stale;
+    quint64 generation = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        generation = m_generation;
+        while (!m_idle.empty()) {
+            std::unique_ptr<FirebirdCursorLogin> login = std::move(m_idle.back());
+            m_idle.pop_back();
+            if (login->madeWith(params))
+                return login;
+            stale.push_back(std::move(login)); // detached outside the lock
+        }
+    }
+    auto login = std::make_unique<FirebirdCursorLogin>(params);
+    login->m_generation = generation;
+    return login;
+}
+
+void FirebirdCursorLogins::giveBack(std::unique_ptr<FirebirdCursorLogin> login)
+{
+    if (!login)
+        return;
+    login->idle();
+    // As many as the readings of one list use at once, and a few more for a second list.
+    constexpr size_t kMostIdle = 8;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (login->m_generation == m_generation && m_idle.size() < kMostIdle)
+            m_idle.push_back(std::move(login));
+    }
+    // One not kept detaches here, outside the lock.
+}
+
+void FirebirdCursorLogins::clear()
+{
+    std::vector<std::unique_ptr<FirebirdCursorLogin>> going;
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_generation;
+        going.swap(m_idle);
+    }
+}
+
+int FirebirdCursorLogins::idleCount()
+{
+    const std::lock_guard lock(m_mutex);
+    return int(m_idle.size());
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class FirebirdRows;
 
@@ -38,9 +40,20 @@ public:
     // refuses the statement.
     std::unique_ptr<FirebirdRows> rows(const QString &sql, const SqlParams &values);
 
+    // Ends the reading's transaction and lets its statement go: an idle login holds nothing
+    // that would stand in the way of a change of the tables.
+    void idle();
+
+    // Whether this login was made with these parameters.
+    bool madeWith(const ConnectionParams &params) const;
+
 private:
+    friend class FirebirdCursorLogins;
     void endTransaction();
     [[noreturn]] void fail() const;
+
+    ConnectionParams m_params;
+    quint64 m_generation = 0; // of the pool that made it
 
     Firebird::IStatus *m_status = nullptr;
     Firebird::IAttachment *m_attachment = nullptr;
@@ -48,4 +61,32 @@ private:
     Firebird::IStatement *m_statement = nullptr;
     QString m_statementSql;       // the text m_statement was prepared from
     QStringList m_parameterNames; // its parameters in order, without the colon
+};
+
+// The logins of this kind of one database connection, kept from one reading to the next: a
+// new login costs an attachment and the engine's first statements in it (tens of
+// milliseconds, which a short list would otherwise wait for at each reading), a kept one a
+// statement's preparing (under a millisecond). One thread at a time uses a login; an idle
+// one holds no statement and no transaction. Threads of several readings may share the pool.
+class FirebirdCursorLogins
+{
+public:
+    FirebirdCursorLogins() = default;
+    FirebirdCursorLogins(const FirebirdCursorLogins &) = delete;
+    FirebirdCursorLogins &operator=(const FirebirdCursorLogins &) = delete;
+
+    // An idle login with these parameters, or a new one (DatabaseError when it cannot log in).
+    std::unique_ptr<FirebirdCursorLogin> take(const ConnectionParams &params);
+    // Back among the idle ones; let go instead when the pool was emptied since it was taken,
+    // or when enough are idle.
+    void giveBack(std::unique_ptr<FirebirdCursorLogin> login);
+    // Lets every idle login go (the database file is then no longer held by them); those in
+    // use go when they are given back.
+    void clear();
+    int idleCount();
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<FirebirdCursorLogin>> m_idle;
+    quint64 m_generation = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
+#include "platform/data/FirebirdCursorLogin.h"
 #include "platform/data/FirebirdTransactions.h"
 #include "platform/data/ParameterLimits.h"
 #include "platform/os/Cp1252.h"
@@ -147,13 +148,15 @@ struct SqlConnection::ParameterLimits
 
 SqlConnection::SqlConnection(const QString &name)
     : m_name(name), m_instanceTag(QString::number(g_instanceCounter.fetchAndAddRelaxed(1))),
-      m_parameterLimits(std::make_unique<ParameterLimits>())
+      m_parameterLimits(std::make_unique<ParameterLimits>()),
+      m_readingLogins(std::make_shared<FirebirdCursorLogins>())
 {
 }
 
 SqlConnection::~SqlConnection()
 {
     releaseReaders(true);
+    m_readingLogins->clear();
     // Qt wants connections removed only when no query is alive; the owner destroys the
     // connection after its datasets, so this is the last user.
     const QStringList names = QSqlDatabase::connectionNames();
@@ -180,6 +183,13 @@ void SqlConnection::setParams(const ConnectionParams &params)
 {
     m_explicit = params;
     m_hasExplicitParams = true;
+    m_readingLogins->clear();
+}
+
+void SqlConnection::clearParams()
+{
+    m_hasExplicitParams = false;
+    m_readingLogins->clear();
 }
 
 ConnectionParams SqlConnection::params() const
@@ -317,6 +327,7 @@ void SqlConnection::close()
     if (!QSqlDatabase::contains(cn))
         return;
     releaseReaders(false);
+    m_readingLogins->clear();
     QSqlDatabase db = QSqlDatabase::database(cn, false);
     if (db.isOpen())
         db.close();

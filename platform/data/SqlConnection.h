@@ -41,6 +41,8 @@ using SqlParams = QMap<QString, QVariant>;
 // with the parameters of its section in the connection file when asked to load them there.
 // Qt's connections belong to the thread that made them, so each thread that uses a
 // SqlConnection gets its own login with the same parameters.
+class FirebirdCursorLogins;
+
 class SqlConnection
 {
 public:
@@ -62,7 +64,7 @@ public:
     // Explicit parameters win over the file (tests, the database location dialog).
     void setParams(const ConnectionParams &params);
     // Back to the defaults and the connection file.
-    void clearParams() { m_hasExplicitParams = false; }
+    void clearParams();
     ConnectionParams params() const;
 
     // Seconds to wait for a database server before the connection is given up (0: the
@@ -117,6 +119,11 @@ public:
     void holdReader(const void *owner, ReaderRelease release);
     void releaseReader(const void *owner);
 
+    // The logins kept for the threads that read the runs of a long list at once (Firebird
+    // only), shared with those threads: they go when the current thread's login closes, when
+    // the parameters change and with the connection.
+    std::shared_ptr<FirebirdCursorLogins> readingLogins() const { return m_readingLogins; }
+
     // Whether a result column is a fixed-width text, whose values the driver pads.
     static bool isFixedChar(const QSqlField &field);
     // A value with the padding of fixed-width texts removed.
@@ -152,6 +159,7 @@ private:
     QHash<QString, QSqlRecord> m_columns;
     struct ParameterLimits; // what each statement text's parameters hold, kept as m_columns
     std::unique_ptr<ParameterLimits> m_parameterLimits;
+    std::shared_ptr<FirebirdCursorLogins> m_readingLogins;
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

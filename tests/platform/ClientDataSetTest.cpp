@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -599,6 +600,60 @@ TEST_F(ClientDataSetDbTest, MoreSetsThanReadsAtOnceStillJoinInTheirOrder)
     ds.setParam("zero", 200 + 2 * sets - 1); // in the last set
     EXPECT_THROW(ds.openInParts(parts), DatabaseError);
     EXPECT_FALSE(ds.active());
+}
+
+// The logins that read the parts are kept from one reading to the next (each new one costs an
+// attachment and the engine's first statements, which a short list would wait for every
+// time); idle, they hold no statement, so the table can still change; and they go with the
+// connection's own login, leaving the database file to others.
+TEST_F(ClientDataSetDbTest, ThePartsLoginsAreKeptForTheNextReadingAndGoWithTheConnection)
+{
+    for (int id = 41; id <= 46; ++id)
+        db().execute("insert into BANCO (ID, CODIGO, NOME) values (:pa0, :pa0, 'B')", {id});
+    SqlDataSet bancos("sdsBancos", &db(), "");
+    DataSetProvider dsp("dspBancos", &bancos);
+    ClientDataSet ds("cdsBancos");
+    ds.setProvider(&dsp);
+    ds.setCommandText("select ID from BANCO where ID between :de and :ate order by ID");
+    auto part = [](int de, int ate) { return SqlParams{{"de", de}, {"ate", ate}}; };
+    const std::vector<SqlParams> parts{part(41, 42), part(43, 44), part(45, 46)};
+    // The other attachments to the database than the main connection's.
+    auto others = [&] {
+        QSet<qlonglong> ids;
+        QSqlQuery q = db().query("select MON$ATTACHMENT_ID from MON$ATTACHMENTS"
+                                 " where MON$ATTACHMENT_ID <> current_connection"
+                                 " and MON$SYSTEM_FLAG = 0");
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        return ids;
+    };
+    auto read = [&] {
+        ds.close();
+        ds.openInParts(parts);
+        QList<int> ids;
+        for (ds.first(); !ds.eof(); ds.next())
+            ids << ds.fieldByName("ID")->asInteger();
+        return ids;
+    };
+    const QSet<qlonglong> before = others();
+
+    EXPECT_EQ(read(), (QList<int>{41, 42, 43, 44, 45, 46}));
+    const QSet<qlonglong> kept = others() - before;
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_EQ(read(), (QList<int>{41, 42, 43, 44, 45, 46}));
+    EXPECT_EQ(others() - before, kept); // the same logins, no new one
+
+    db().execute("alter table BANCO add LOGIN_TESTE integer");
+    db().execute("update BANCO set LOGIN_TESTE = ID * 2 where ID between 41 and 46");
+    ds.close();
+    ds.setCommandText("select ID, LOGIN_TESTE from BANCO where ID between :de and :ate order by ID");
+    ds.openInParts(parts);
+    ds.last();
+    EXPECT_EQ(ds.fieldByName("LOGIN_TESTE")->asInteger(), 92);
+    ds.close();
+
+    db().close();
+    EXPECT_TRUE((others() & kept).isEmpty());
 }
 
 // The parts after the first are read on logins of their own, which bind the parameters
