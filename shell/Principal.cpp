@@ -323,7 +323,11 @@ void TfPrincipal::buildWindow()
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel(QString::fromUtf8(initial[i]), StatusBarMenu);
         panel->setObjectName(QStringLiteral("StatusBarMenuPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
+        // The hint line takes the room the others leave: a notice of the start is read whole.
+        if (i == 2)
+            panel->setMinimumWidth(widths[i]);
+        else
+            panel->setFixedWidth(widths[i]);
         if (i < 2)
             panel->setAlignment(Qt::AlignCenter);
         StatusBarMenu->addWidget(panel, i == 2 ? 1 : 0);
@@ -706,7 +710,15 @@ void TfPrincipal::Timer1Timer()
 
 void TfPrincipal::ExibeHint(const QString &hint)
 {
-    statusPanel(2)->setText(hint);
+    statusPanel(2)->setText(hint.isEmpty() ? m_notice : hint);
+}
+
+void TfPrincipal::showNotice(const QString &notice)
+{
+    m_notice = notice;
+    statusPanel(2)->setToolTip(notice);
+    if (statusPanel(2)->text().isEmpty())
+        statusPanel(2)->setText(notice);
 }
 
 bool TfPrincipal::event(QEvent *event)

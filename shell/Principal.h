@@ -65,6 +65,9 @@ public:
     static bool declareScreenActions();
     // Status line panels: 0 date, 1 time, 2 hints, 3 spare.
     QLabel *statusPanel(int index) const;
+    // A notice that must not stop the user's work (the version check that found no Internet):
+    // the hint panel shows it whenever no hint is shown.
+    void showNotice(const QString &notice);
     // The screen a page hosts.
     QWidget *screenOf(QWidget *page) const;
     QWidget *activePage() const;
@@ -164,6 +167,7 @@ private:
 
     std::vector<QIcon> m_images;
     QList<QLabel *> m_statusPanels;
+    QString m_notice;
     QWidget *m_background = nullptr;
     QHBoxLayout *m_backgroundLayout = nullptr;
     bool m_windowFinished = false;

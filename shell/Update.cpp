@@ -777,9 +777,8 @@ void StartupUpdateCheck::responder(const Resposta &r)
 void StartupUpdateCheck::agir(const Resposta &r)
 {
     if (!r.internet) {
-        Messages::bringApplicationToFront();
-        Messages::information(QStringLiteral("Sem conexão com a internet. Não foi possível "
-                                             "verificar se existem novas versões do KORVA!"));
+        if (avisarSemInternet)
+            avisarSemInternet(semInternet());
         return;
     }
     // Told as the maker's data tells a failed query.
@@ -816,16 +815,27 @@ void StartupUpdateCheck::agir(const Resposta &r)
     }
 }
 
-void VerificaAtualizacaoInicio(const QString &cnpj)
+QString StartupUpdateCheck::semInternet()
+{
+    return QStringLiteral("Sem conexão com a internet. Não foi possível verificar se existem "
+                          "novas versões do KORVA!");
+}
+
+void VerificaAtualizacaoInicio(const QString &cnpj, int limiteMs)
 {
     QObject *dono = fPrincipal ? static_cast<QObject *>(fPrincipal) : qApp;
-    new StartupUpdateCheck(cnpj, dono);
+    auto *check = new StartupUpdateCheck(cnpj, dono, limiteMs);
+    // Every start without the Internet would otherwise wait for a click on a box.
+    check->avisarSemInternet = [janela = QPointer<TfPrincipal>(fPrincipal)](const QString &aviso) {
+        if (janela)
+            janela->showNotice(aviso);
+    };
 }
 
 namespace {
 
 const bool registeredHooks = [] {
-    StartupHooks::updateCheck = VerificaAtualizacaoInicio;
+    StartupHooks::updateCheck = [](const QString &cnpj) { VerificaAtualizacaoInicio(cnpj); };
     MakerData::openUpdateWindow = [] {
         TfrmUpdate janela(QApplication::activeWindow());
         janela.sCNPLCliente_KORVA = sCNPJEmpresaSelecionada;

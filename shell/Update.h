@@ -134,6 +134,12 @@ public:
     bool terminou() const { return m_terminou; }
     // Called once the check has ended (tests wait on it).
     std::function<void()> aoTerminar;
+    // Where the check says that the Internet was not reached (semInternet()): a place that
+    // does not stop the user's work, the main window's status line (the update screen, when
+    // the user opens it, tells its own failure to reach the maker).
+    std::function<void(const QString &)> avisarSemInternet;
+
+    static QString semInternet();
 
 private:
     struct Resposta;
@@ -148,5 +154,6 @@ private:
     bool m_terminou = false;
 };
 
-// Starts the check above, owned by the main window (the application when there is none).
-void VerificaAtualizacaoInicio(const QString &cnpj);
+// Starts the check above, owned by the main window (the application when there is none),
+// which says a missing Internet on its status line.
+void VerificaAtualizacaoInicio(const QString &cnpj, int limiteMs = StartupUpdateCheck::kLimiteMs);

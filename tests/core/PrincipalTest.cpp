@@ -42,6 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -595,7 +596,10 @@ TEST_F(PrincipalTest, SilentAbortOfTheUpdateCheckSkipsTheRestButTheWindowOpens)
     EXPECT_TRUE(windowMessages.isEmpty());
 }
 
-TEST_F(PrincipalTest, TheUpdateCheckRunsBesideTheStartAndItsMessageComesWhenItDoes)
+// Without the Internet the start stops no one: the main window is up and works while the check
+// runs, and when it gives up the status line says so, with no box to answer; a hint passing
+// over the status line does not take the notice away.
+TEST_F(PrincipalTest, WithoutInternetTheUpdateCheckSaysSoOnTheStatusLineWithNoBox)
 {
     addSettings(1);
     setTipoRegime(1, "S");
@@ -605,24 +609,32 @@ TEST_F(PrincipalTest, TheUpdateCheckRunsBesideTheStartAndItsMessageComesWhenItDo
                                "SiteFabricante", mudo.url()));
     // The program's check, with a limit long enough that the window is surely up before it.
     const int limite = 8000;
-    StartupHooks::updateCheck = [](const QString &cnpj) {
-        new StartupUpdateCheck(cnpj, fPrincipal, limite);
-    };
+    StartupHooks::updateCheck = [](const QString &cnpj) { VerificaAtualizacaoInicio(cnpj, limite); };
     QElapsedTimer relogio;
     relogio.start();
     TfPrincipal *w = startMainWindow();
     const qint64 janelaPronta = relogio.elapsed();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_LT(janelaPronta, limite);
-    // The window works meanwhile; the message comes when the check gives up.
-    while (messages->texts().isEmpty() && relogio.elapsed() < limite + 30000)
+    EXPECT_TRUE(w->statusPanel(2)->text().isEmpty());
+    const QString aviso = "Sem conexão com a internet. Não foi possível verificar se existem "
+                          "novas versões do KORVA!";
+    while (w->statusPanel(2)->text() != aviso && relogio.elapsed() < limite + 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a internet. Não foi possível "
-                                             "verificar se existem novas versões do KORVA!"});
+    EXPECT_EQ(w->statusPanel(2)->text(), aviso);
     EXPECT_GE(relogio.elapsed(), limite);
+    EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_TRUE(windowMessages.isEmpty());
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(AppLifecycle::terminated());
+
+    QStatusTipEvent dica("Cadastro de Clientes");
+    QCoreApplication::sendEvent(w, &dica);
+    EXPECT_EQ(w->statusPanel(2)->text(), "Cadastro de Clientes");
+    QStatusTipEvent semDica{QString()};
+    QCoreApplication::sendEvent(w, &semDica);
+    EXPECT_EQ(w->statusPanel(2)->text(), aviso);
+    screenshotIfAsked(w, "principal-sem-internet");
 }
 
 TEST_F(PrincipalTest, StatusLineShowsDateWithWeekdayAndTimeEverySecond)

@@ -163,6 +163,7 @@ protected:
     void checkAtStart(int limiteMs = 5000)
     {
         StartupUpdateCheck check(kCnpj, nullptr, limiteMs, chave.publicPem());
+        check.avisarSemInternet = [this](const QString &aviso) { avisos << aviso; };
         QElapsedTimer relogio;
         relogio.start();
         while (!check.terminou() && relogio.elapsed() < limiteMs + 30000)
@@ -199,6 +200,8 @@ protected:
     std::unique_ptr<LoopbackFtpServer> ftp;
     LoopbackHttpServer site;
     int restarts = 0;
+    // What the start's check said where it stops no one (the status line, in the program).
+    QStringList avisos;
 
 private:
     AppLifecycle::Restarter m_restarter;
@@ -517,13 +520,14 @@ TEST_F(UpdateTest, AtStartAVersionRowAskingForTheUpgradeRunsItOnce)
     EXPECT_FALSE(AppLifecycle::terminated());
 }
 
-TEST_F(UpdateTest, WithoutInternetTheStartupCheckSaysSo)
+TEST_F(UpdateTest, WithoutInternetTheStartupCheckSaysSoWhereItStopsNoOne)
 {
     setting("SiteFabricante",
             QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackHttpServer::closedPort()));
     checkAtStart();
-    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a internet. Não foi possível "
-                                             "verificar se existem novas versões do KORVA!"});
+    EXPECT_EQ(avisos, QStringList{"Sem conexão com a internet. Não foi possível "
+                                  "verificar se existem novas versões do KORVA!"});
+    EXPECT_TRUE(messages->shown().empty());
     EXPECT_TRUE(ftp->commands().isEmpty());
 }
 
@@ -536,15 +540,17 @@ TEST_F(UpdateTest, AtStartASiteThatNeverAnswersHoldsNothingAndTheMessageComesAtT
     QElapsedTimer relogio;
     relogio.start();
     StartupUpdateCheck check(kCnpj, nullptr, limite, chave.publicPem());
+    check.avisarSemInternet = [this](const QString &aviso) { avisos << aviso; };
     // Started, not waited for: the caller goes on while the check runs.
     EXPECT_FALSE(check.terminou());
-    EXPECT_TRUE(messages->shown().empty());
+    EXPECT_TRUE(avisos.isEmpty());
     while (!check.terminou() && relogio.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(check.terminou());
     EXPECT_GE(relogio.elapsed(), limite);
-    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a internet. Não foi possível "
-                                             "verificar se existem novas versões do KORVA!"});
+    EXPECT_EQ(avisos, QStringList{"Sem conexão com a internet. Não foi possível "
+                                  "verificar se existem novas versões do KORVA!"});
+    EXPECT_TRUE(messages->shown().empty());
     EXPECT_TRUE(ftp->commands().isEmpty());
     EXPECT_EQ(restarts, 0);
 }

@@ -86,13 +86,13 @@ protected:
         passStartMessages();
     }
 
-    // The messages a start shows on this machine: no Internet for the version check, and, until
-    // they are saved, the company's general settings are missing.
+    // The messages a start shows on this machine until they are saved: the company's general
+    // settings are missing. No Internet for the version check stops no one: the status line
+    // says it, and a box of it fails the step.
     void passStartMessages()
     {
         s().waitWindow(QStringLiteral("KORVA - Brenta"));
-        s().passBoxes({QStringLiteral("Sem conexão com a internet"),
-                       QStringLiteral("É necessário incluir as Configurações Gerais")});
+        s().passBoxes({QStringLiteral("É necessário incluir as Configurações Gerais")});
     }
 
     // The program at its main window: a day that follows the first start finds it there; run
