@@ -4,6 +4,19 @@
 // With BENCH_NFE_PEER_DIR naming a folder, the documents measured here (as written, and
 // signed), the signing key and its certificate are written there for the peer measured beside
 // this benchmark (peers/nfe_lxml.py).
+//
+// AssinaturaEmProcessosNovos: the signature as a fresh process of the program meets it, beside
+// python lxml and xmlsec's in fresh processes of their own, in the same run (a python process
+// right after each of the program's; ten of each). Each copy of the program is a sale screen
+// that opened a moment before (200 ms, less than any sale takes to type; the screen reads the
+// certificate beside the user's work), then signs the document with a component made for the
+// emission, as each emission makes one: primeira_ms that first signature, proxima_ms the middle
+// of the five after it, each in a component of its own; razao the middle of the copies' first /
+// next. Each python process reads the same PKCS#12 file with its password and signs the same
+// document: py_primeira_ms its first signature with the reading of the key, py_proxima_ms the
+// middle of the five after it; ante_python the highest of the copies' ratios of the program's
+// next signatures to the python process's beside it (at most 1 where the program is as fast in
+// every process), and the middle of those ratios (ante_python_mediana).
 #include "support/MemoryMeter.h"
 #include "support/NFeFixture.h"
 #include "support/TestPki.h"
@@ -14,9 +27,20 @@
 #include "dfe/model/TimeZoneConf.h"
 #include "dfe/services/security/DFeSSL.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <memory>
 #include <mutex>
@@ -182,5 +206,156 @@ void NFe100ItensLer(benchmark::State &state)
     state.counters["peak_x_doc"] = double(memoria.peak) / bytes;
 }
 BENCHMARK(NFe100ItensLer)->Unit(benchmark::kMillisecond);
+
+// --- the signature in fresh processes ----------------------------------------------------
+
+// Set in a copy of this program started to time its signatures, with the folder of the files.
+constexpr char kFilho[] = "BRENTA_BENCH_NFE_FILHO";
+constexpr char kPastaFilho[] = "BRENTA_BENCH_NFE_PASTA";
+constexpr int kProximas = 5;
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2]
+                                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+// A component for one emission, configured as the emission window configures it.
+std::unique_ptr<TDFeSSL> componenteDaEmissao(const QString &pasta)
+{
+    auto ssl = std::make_unique<TDFeSSL>();
+    ssl->SetSSLCryptLib(cryOpenSSL);
+    ssl->SetSSLHttpLib(httpOpenSSL);
+    ssl->SetSSLXmlSignLib(xsLibXml2);
+    ssl->SetArquivoPFX(pasta + QStringLiteral("/certificado.pfx"));
+    ssl->SetSenha(TestPki::kSenha);
+    return ssl;
+}
+
+// In the copy of the program: the screen's reading of the certificate, the moment the sale
+// takes, then the first signature and the next ones, each in a component of its own.
+void FilhoAssinatura(benchmark::State &state)
+{
+    const QString pasta = qEnvironmentVariable(kPastaFilho);
+    TimeZoneConfGlobal().SetModoDeteccao(tzManual);
+    TimeZoneConfGlobal().SetTimeZoneStr(QStringLiteral("-03:00"));
+    QFile documento(pasta + QStringLiteral("/nfe-100-itens.xml"));
+    QFile pfx(pasta + QStringLiteral("/certificado.pfx"));
+    if (!documento.open(QIODevice::ReadOnly) || !pfx.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("os arquivos da cópia não existem");
+        return;
+    }
+    const QString xml = QString::fromUtf8(documento.readAll());
+    double primeira = 0;
+    std::vector<double> proximas;
+    for (auto _ : state) {
+        TDFeSSL::PrepararAssinaturaAoLado(pfx.readAll(), TestPki::kSenha);
+        QThread::msleep(200);
+        for (int i = 0; i <= kProximas; ++i) {
+            QElapsedTimer relogio;
+            relogio.start();
+            auto ssl = componenteDaEmissao(pasta);
+            const QString assinado = assinar(*ssl, xml);
+            const double ms = double(relogio.nsecsElapsed()) / 1e6;
+            if (!assinado.contains(QLatin1String("<SignatureValue>")))
+                state.SkipWithError("a assinatura não foi feita");
+            if (i == 0)
+                primeira = ms;
+            else
+                proximas.push_back(ms);
+        }
+        state.SetIterationTime(primeira / 1000);
+    }
+    state.counters["primeira_ms"] = primeira;
+    state.counters["proxima_ms"] = mediana(proximas);
+}
+
+QJsonObject medidasDe(QProcess &processo)
+{
+    const QByteArray saida = processo.readAllStandardOutput();
+    const QJsonDocument json = QJsonDocument::fromJson(saida.mid(saida.indexOf('{')));
+    const QJsonArray medidas = json.object().value(QLatin1String("benchmarks")).toArray();
+    if (!medidas.isEmpty())
+        return medidas.at(0).toObject();
+    return json.object();
+}
+
+void AssinaturaEmProcessosNovos(benchmark::State &state)
+{
+    QTemporaryDir pasta;
+    {
+        TNFe nfe;
+        NFeFixture::preencher(nfe, kItens);
+        gravar(pasta.filePath(QStringLiteral("nfe-100-itens.xml")), escrever(nfe).toUtf8());
+        gravar(pasta.filePath(QStringLiteral("certificado.pfx")),
+               TestPki::readFile(TestPki::files().companyPfx));
+    }
+    // The script names the system's python, whose lxml and xmlsec the Debian packages install.
+    const QString peer = QStringLiteral(BRENTA_SOURCE_DIR "/benchmarks/peers/nfe_lxml.py");
+    std::vector<double> primeiras, proximas, razoes, pyPrimeiras, pyProximas, antePython;
+    for (auto _ : state) {
+        for (int copia = 0; copia < 10; ++copia) {
+            QProcess programa;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kFilho), QStringLiteral("1"));
+            env.insert(QLatin1String(kPastaFilho), pasta.path());
+            programa.setProcessEnvironment(env);
+            programa.start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--benchmark_filter=^FilhoAssinatura"),
+                            QStringLiteral("--benchmark_format=json")});
+            QProcess python;
+            if (!programa.waitForFinished(120000) || programa.exitCode() != 0) {
+                state.SkipWithError("a cópia do programa falhou");
+                return;
+            }
+            python.start(peer, {QStringLiteral("--primeira"), pasta.path(),
+                                QString::fromLatin1(TestPki::kSenha)});
+            if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+                state.SkipWithError(("o python falhou: " + python.readAllStandardError())
+                                        .constData());
+                return;
+            }
+            const QJsonObject nosso = medidasDe(programa);
+            const QJsonObject deles = medidasDe(python);
+            if (nosso.contains(QLatin1String("error_message")) || deles.isEmpty()) {
+                state.SkipWithError("uma cópia não mediu");
+                return;
+            }
+            const double primeira = nosso.value(QLatin1String("primeira_ms")).toDouble();
+            const double proxima = nosso.value(QLatin1String("proxima_ms")).toDouble();
+            const double pyProxima = deles.value(QLatin1String("proxima_ms")).toDouble();
+            primeiras.push_back(primeira);
+            proximas.push_back(proxima);
+            razoes.push_back(primeira / proxima);
+            pyPrimeiras.push_back(deles.value(QLatin1String("primeira_ms")).toDouble());
+            pyProximas.push_back(pyProxima);
+            antePython.push_back(proxima / pyProxima);
+        }
+        state.SetIterationTime(mediana(primeiras) / 1000);
+    }
+    state.counters["primeira_ms"] = mediana(primeiras);
+    state.counters["proxima_ms"] = mediana(proximas);
+    state.counters["razao"] = mediana(razoes);
+    state.counters["py_primeira_ms"] = mediana(pyPrimeiras);
+    state.counters["py_proxima_ms"] = mediana(pyProximas);
+    state.counters["ante_python"] = *std::max_element(antePython.begin(), antePython.end());
+    state.counters["ante_python_mediana"] = mediana(antePython);
+}
+
+const bool kRegistrados = [] {
+    if (qEnvironmentVariableIsSet(kFilho)) {
+        benchmark::RegisterBenchmark("FilhoAssinatura", FilhoAssinatura)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        return true;
+    }
+    benchmark::RegisterBenchmark("AssinaturaEmProcessosNovos", AssinaturaEmProcessosNovos)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

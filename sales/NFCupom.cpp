@@ -1,4 +1,5 @@
 #include "sales/NFCupom.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "products/registry/TaxData.h"
 #include "sales/SalesData.h"
@@ -536,6 +537,8 @@ void TfNFCupom::FormCreate()
 void TfNFCupom::FormShow()
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(DMClient->idEmpresa_DM);
+    // The sale's NFC-e is signed when it closes: the certificate is read while it is made.
+    TfProgresso_NFe_NFCe::PrepararCertificadoDoEmissor();
     const QString ini = PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini");
     sModeloImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("MODELO_ID")).trimmed();
     sPortaImpressora = LerValorIni(ini, QStringLiteral("ConfiguracaoImpressoras"), QStringLiteral("PORTA")).trimmed();

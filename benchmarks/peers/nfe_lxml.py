@@ -11,8 +11,16 @@ measured on the same document in the same run:
 
 Each figure is the median, in milliseconds, of several repetitions of many runs, beside the
 median of bench_nfe's repetitions.
+
+    benchmarks/peers/nfe_lxml.py --primeira FOLDER PASSWORD
+
+The signature of a fresh process, for bench_nfe's AssinaturaEmProcessosNovos (which starts it
+beside each copy of the program): the key read from FOLDER/certificado.pfx with its password
+and FOLDER/nfe-100-itens.xml signed, timed together (primeira_ms), then five more signatures
+with the key kept (proxima_ms, their median); printed as JSON.
 """
 
+import json
 import os
 import statistics
 import subprocess
@@ -111,7 +119,28 @@ def carga():
         return ' '.join(arquivo.read().split()[:3])
 
 
+def primeira(pasta, senha):
+    with open(os.path.join(pasta, 'nfe-100-itens.xml'), 'rb') as arquivo:
+        escrito = arquivo.read()
+    inicio = time.perf_counter()
+    chave = xmlsec.Key.from_file(os.path.join(pasta, 'certificado.pfx'),
+                                 xmlsec.constants.KeyDataFormatPkcs12, senha)
+    assinado = assinar(escrito, chave)
+    primeira_ms = (time.perf_counter() - inicio) * 1000
+    if b'<SignatureValue>' not in assinado and b':SignatureValue>' not in assinado:
+        sys.exit('a assinatura não foi feita')
+    proximas = []
+    for _ in range(5):
+        inicio = time.perf_counter()
+        assinar(escrito, chave)
+        proximas.append((time.perf_counter() - inicio) * 1000)
+    print(json.dumps({'primeira_ms': primeira_ms, 'proxima_ms': statistics.median(proximas)}))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == '--primeira':
+        primeira(sys.argv[2], sys.argv[3])
+        return
     if len(sys.argv) > 2:
         sys.exit('uso: nfe_lxml.py [caminho do bench_nfe]')
     bench = sys.argv[1] if len(sys.argv) == 2 else os.path.join(RAIZ, 'build', 'bin', 'bench_nfe')

@@ -153,6 +153,43 @@ TEST(CertificateProvider, AnExistingFileWinsOverDataAndANewSourceUnloads)
     EXPECT_FALSE(ssl->CertificadoLido());
 }
 
+// A certificate is read once per process and shared by the components of later emissions,
+// also when a screen prepared it beside the user's work: but only for the same file and the
+// same password. A wrong password is refused every time, before and after the right one was
+// read, and a failed reading does not stop the right password from opening it later.
+TEST(CertificateProvider, ACertificateReadOnceServesLaterEmissionsOnlyWithItsOwnPassword)
+{
+    const QString senhaErrada = QStringLiteral(
+        "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+    const QByteArray empresa = TestPki::readFile(TestPki::files().legacyPfx);
+    const QByteArray pessoa = TestPki::readFile(TestPki::files().personPfx);
+    auto emissao = [](const QByteArray &pfx, const QByteArray &senha) {
+        auto ssl = std::make_unique<TDFeSSL>();
+        ssl->SetSSLCryptLib(cryOpenSSL);
+        ssl->SetDadosPFX(pfx);
+        ssl->SetSenha(senha);
+        return ssl;
+    };
+
+    TDFeSSL::PrepararAssinaturaAoLado(empresa, "errada");
+    EXPECT_EQ(dfeError([&] { emissao(empresa, "errada")->CarregarCertificado(); }), senhaErrada);
+    // Prepared and at once signed with, while it may still be being read.
+    TDFeSSL::PrepararAssinaturaAoLado(empresa, TestPki::kSenha);
+    for (int vez = 0; vez < 2; ++vez) {
+        auto ssl = emissao(empresa, TestPki::kSenha);
+        const QByteArray dados("nota da emissão");
+        const QByteArray assinatura = ssl->CalcHash(dados, dgstSHA1, outBinary, true);
+        EXPECT_EQ(assinatura, opensslSignature(dados, "sha1"));
+        EXPECT_EQ(ssl->CertCNPJ(), QString::fromLatin1(TestPki::kCNPJ));
+    }
+    EXPECT_EQ(dfeError([&] { emissao(empresa, "errada")->CarregarCertificado(); }), senhaErrada);
+    EXPECT_EQ(dfeError([&] { emissao(empresa, QByteArray())->CarregarCertificado(); }),
+              senhaErrada);
+    // Another file is another certificate, whatever was read before.
+    EXPECT_EQ(emissao(pessoa, TestPki::kSenha)->CertCNPJ(), QString::fromLatin1(TestPki::kCPF));
+    EXPECT_EQ(emissao(empresa, TestPki::kSenha)->CertCNPJ(), QString::fromLatin1(TestPki::kCNPJ));
+}
+
 TEST(CertificateProvider, SignaturesArePkcs1AsOpensslMakesThemAndCheckOut)
 {
     auto ssl = facade();

@@ -8,8 +8,15 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <QCryptographicHash>
+
+#include <deque>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -127,6 +134,112 @@ QDateTime fimValidade(const X509 *cert)
                      QTime(t.tm_hour, t.tm_min, t.tm_sec));
 }
 
+// A certificate and its key as read from a PKCS#12 file; shared by every component that signs
+// with it (OpenSSL's keys may be used by several threads at once once read).
+struct CertificadoLido
+{
+    EVP_PKEY *chave = nullptr;
+    X509 *certificado = nullptr;
+    ~CertificadoLido()
+    {
+        EVP_PKEY_free(chave);
+        X509_free(certificado);
+    }
+};
+using Lido = std::shared_ptr<const CertificadoLido>;
+
+// The certificate of the data and password, or null when they do not open one.
+Lido lerPkcs12(const QByteArray &dados, const QByteArray &senha)
+{
+    habilitarAlgoritmosLegados();
+    Bio bio(BIO_new_mem_buf(dados.constData(), int(dados.size())));
+    Pkcs12 p12(d2i_PKCS12_bio(bio.get(), nullptr));
+    auto lido = std::make_shared<CertificadoLido>();
+    STACK_OF(X509) *autoridades = nullptr;
+    const bool ok = p12
+        && PKCS12_parse(p12.get(), senha.constData(), &lido->chave, &lido->certificado,
+                        &autoridades) == 1;
+    // The authorities of the file are not kept.
+    sk_X509_pop_free(autoridades, X509_free);
+    if (!ok || !lido->chave || !lido->certificado) {
+        ERR_clear_error();
+        return nullptr;
+    }
+    return lido;
+}
+
+// The certificates this process has read, by their data and password: a shop signs every
+// document with the same certificate, and every emission makes a new component. A few are
+// kept (a certificate replaced by a new one stays with it until the process ends); one that
+// does not open is tried again at the next signing.
+class CertificadosLidos
+{
+public:
+    // What the data and password open: read here, unless it was read or is being read by
+    // another thread (then waited for).
+    Lido obter(const QByteArray &dados, const QByteArray &senha)
+    {
+        const QByteArray chave = chaveDe(dados, senha);
+        std::shared_future<Lido> leitura;
+        std::optional<std::promise<Lido>> minha;
+        {
+            const std::lock_guard trava(m_trava);
+            const auto achado = m_lidos.find(chave);
+            if (achado != m_lidos.end()) {
+                leitura = achado->second;
+            } else {
+                minha.emplace();
+                leitura = minha->get_future().share();
+                guardar(chave, leitura);
+            }
+        }
+        if (minha) {
+            Lido lido;
+            try {
+                lido = lerPkcs12(dados, senha);
+            } catch (...) {
+            }
+            if (!lido) {
+                const std::lock_guard trava(m_trava);
+                m_lidos.erase(chave);
+            }
+            minha->set_value(lido);
+        }
+        return leitura.get();
+    }
+
+private:
+    static QByteArray chaveDe(const QByteArray &dados, const QByteArray &senha)
+    {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(dados);
+        h.addData(QByteArrayView("\0", 1));
+        h.addData(senha);
+        return h.result();
+    }
+    void guardar(const QByteArray &chave, const std::shared_future<Lido> &leitura)
+    {
+        m_lidos[chave] = leitura;
+        m_ordem.push_back(chave);
+        constexpr size_t kMaximo = 4;
+        while (m_ordem.size() > kMaximo) {
+            m_lidos.erase(m_ordem.front());
+            m_ordem.pop_front();
+        }
+    }
+
+    std::mutex m_trava;
+    std::map<QByteArray, std::shared_future<Lido>> m_lidos;
+    std::deque<QByteArray> m_ordem;
+};
+
+CertificadosLidos &certificadosLidos()
+{
+    // Kept to the end of the process, as OpenSSL's own state is.
+    static CertificadosLidos *lidos = new CertificadosLidos;
+    return *lidos;
+}
+
 } // namespace
 
 TDFeOpenSSL::TDFeOpenSSL(TDFeSSL *ADFeSSL) : TDFeSSLCryptClass(ADFeSSL)
@@ -174,20 +287,16 @@ void TDFeOpenSSL::CarregarCertificado()
     if (dados.isEmpty())
         throw ETucaDFeException(QStringLiteral("Erro ao Carregar Certificado"));
 
-    Bio bio(BIO_new_mem_buf(dados.constData(), int(dados.size())));
-    Pkcs12 p12(d2i_PKCS12_bio(bio.get(), nullptr));
-    const QByteArray senha = FpDFeSSL->Senha();
-    STACK_OF(X509) *autoridades = nullptr;
-    const bool lido = p12
-        && PKCS12_parse(p12.get(), senha.constData(), &FPrivKey, &FCert, &autoridades) == 1;
-    // The authorities of the file are not kept.
-    sk_X509_pop_free(autoridades, X509_free);
-    ERR_clear_error();
-    if (!lido || !FCert || !FPrivKey) {
+    const Lido lido = certificadosLidos().obter(dados, FpDFeSSL->Senha());
+    if (!lido) {
         DescarregarCertificado();
         throw ETucaDFeException(QStringLiteral(
             "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada"));
     }
+    EVP_PKEY_up_ref(lido->chave);
+    FPrivKey = lido->chave;
+    X509_up_ref(lido->certificado);
+    FCert = lido->certificado;
     lerDadosCertificado();
     FpCertificadoLido = true;
 }

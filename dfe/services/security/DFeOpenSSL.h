@@ -7,7 +7,9 @@ typedef struct x509_st X509;
 
 // The OpenSSL certificate and crypto provider: the issuer's certificate and private key come
 // from PKCS#12 data or a PKCS#12 file and its password (a store by serial number does not
-// exist here). It describes the certificate, computes digests and RSA signatures (PKCS#1
+// exist here). A certificate is read once per process and shared by the components that sign
+// with it (each emission makes one): reading derives the file's keys from the password in
+// thousands of hash rounds. It describes the certificate, computes digests and RSA signatures (PKCS#1
 // v1.5) and checks them.
 class TDFeOpenSSL : public TDFeSSLCryptClass
 {
@@ -25,6 +27,7 @@ public:
     bool CarregarCertificadoPublico(const QByteArray &DadosX509Base64) override;
 
     X509 *Certificado() const { return FCert; }
+
 
 private:
     void lerDadosCertificado();

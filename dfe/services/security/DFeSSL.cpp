@@ -16,7 +16,84 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <libxml/parser.h>
+#include <openssl/crypto.h>
+
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
+
+// The signings prepared beside the user's work, each in a thread of its own, which the end
+// of the process waits for.
+class PreparosDeAssinatura
+{
+public:
+    PreparosDeAssinatura()
+    {
+        // OpenSSL's clean-up at the process's end comes after this object's: registered
+        // first. The XML library is set up on the thread that starts the first preparation,
+        // as it asks.
+        OPENSSL_init_crypto(0, nullptr);
+        xmlInitParser();
+    }
+    ~PreparosDeAssinatura()
+    {
+        const std::lock_guard trava(m_trava);
+        for (Preparo &p : m_preparos)
+            p.thread.join();
+    }
+
+    void iniciar(const QByteArray &dadosPFX, const QByteArray &senha)
+    {
+        const std::lock_guard trava(m_trava);
+        // Those done go first.
+        for (auto p = m_preparos.begin(); p != m_preparos.end();) {
+            if (p->fim.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                p->thread.join();
+                p = m_preparos.erase(p);
+            } else {
+                ++p;
+            }
+        }
+        std::promise<void> fim;
+        std::future<void> pronto = fim.get_future();
+        m_preparos.push_back(Preparo{std::thread([dadosPFX, senha, fim = std::move(fim)]() mutable {
+                                         preparar(dadosPFX, senha);
+                                         fim.set_value();
+                                     }),
+                                     std::move(pronto)});
+    }
+
+private:
+    struct Preparo
+    {
+        std::thread thread;
+        std::future<void> fim;
+    };
+
+    static void preparar(const QByteArray &dadosPFX, const QByteArray &senha)
+    {
+        try {
+            TDFeSSL ssl;
+            ssl.SetSSLCryptLib(cryOpenSSL);
+            ssl.SetSSLXmlSignLib(xsLibXml2);
+            ssl.SetDadosPFX(dadosPFX);
+            ssl.SetSenha(senha);
+            ssl.Assinar(QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                       "<infNFe Id=\"NFe0\" versao=\"4.00\"><ide><cUF>35</cUF>"
+                                       "</ide></infNFe></NFe>"),
+                        QStringLiteral("NFe"), QStringLiteral("infNFe"));
+        } catch (...) {
+            // The emission reads the certificate again and says why it cannot.
+        }
+    }
+
+    std::mutex m_trava;
+    std::vector<Preparo> m_preparos;
+};
 
 constexpr int kBlocoHMAC = 64;
 constexpr int kPausaEnvioMs = 50;
@@ -282,6 +359,14 @@ void TDFeSSL::ValidarCNPJCertificado(const QString &CNPJDocumento)
 }
 
 // ---- XML -------------------------------------------------------------------------------
+
+void TDFeSSL::PrepararAssinaturaAoLado(const QByteArray &dadosPFX, const QByteArray &senha)
+{
+    if (dadosPFX.isEmpty())
+        return;
+    static PreparosDeAssinatura preparos;
+    preparos.iniciar(dadosPFX, senha);
+}
 
 QString TDFeSSL::Assinar(const QString &ConteudoXML, const QString &docElement,
                          const QString &infElement, const QString &SignatureNode,

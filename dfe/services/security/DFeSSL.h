@@ -42,6 +42,16 @@ public:
     // Settings back to their defaults, password forgotten, the "none" providers installed.
     void Clear();
 
+    // Prepares, in a thread of its own, the signing with a PKCS#12 certificate and its
+    // password, for an emission to come (a screen that emits has shown): the certificate is
+    // read (its keys derived from the password in thousands of hash rounds) and a small
+    // document signed with it, which sets up what the first signature of a process would
+    // (the crypto library's algorithms, the key's blinding, the XML library's parsing and
+    // canonical form). The emission's component then finds the certificate read, waiting for
+    // it when it is still being read. A certificate that does not open is told by the
+    // emission, not here.
+    static void PrepararAssinaturaAoLado(const QByteArray &dadosPFX, const QByteArray &senha);
+
     QString Assinar(const QString &ConteudoXML, const QString &docElement,
                     const QString &infElement, const QString &SignatureNode = QString(),
                     const QString &SelectionNamespaces = QString(),

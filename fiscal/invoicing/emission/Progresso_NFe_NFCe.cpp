@@ -1,4 +1,5 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "dfe/services/security/DFeSSL.h"
 
 #include "fiscal/invoicing/emission/DestinatarioNFe.h"
 #include "dfe/services/dfe/ServiceAddressTable.h"
@@ -683,6 +684,24 @@ QString TfProgresso_NFe_NFCe::ufDoAutorizador()
 TNFe_TipoEmissao TfProgresso_NFe_NFCe::ContingenciaDoEmissor()
 {
     return emissaoEmContingencia(ufDoAutorizador()) == teSVCRS ? obteSVCRS : obteSVCAN;
+}
+
+void TfProgresso_NFe_NFCe::PrepararCertificadoDoEmissor()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    if (TSSLCryptLib(r->CryptLib) == cryNone || r->Certificado_Digital_Caminho.trimmed().isEmpty())
+        return;
+    QFile arquivo(r->Certificado_Digital_Caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    try {
+        const QByteArray senha =
+            StoredSecrets::reveal(r->Certificado_Digital_Senha, StoredSecrets::Secret::CertificadoSenha)
+                .toUtf8();
+        TDFeSSL::PrepararAssinaturaAoLado(arquivo.readAll(), senha);
+    } catch (const Error &) {
+        // The emission opens the password again and says why it cannot.
+    }
 }
 
 bool TfProgresso_NFe_NFCe::contingenciaOffLineAceita()

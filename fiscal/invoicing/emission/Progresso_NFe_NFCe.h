@@ -146,6 +146,10 @@ public:
     static int CodigoContingenciaDoEmissor();
     // The state whose authoriser serves the issuer (the web-service state, else its own).
     static QString ufDoAutorizador();
+    // Reads the issuer's certificate beside the user's work, for the emission to come (a
+    // screen that emits calls it when it shows): the first signature of the process then
+    // finds it read. A certificate or password that fails is told by the emission, not here.
+    static void PrepararCertificadoDoEmissor();
     // Whether that state takes an NFC-e issued off-line (a state that registers the NFC-e of a
     // contingency beforehand, EPEC, as its authoriser publishes, refuses it).
     static bool contingenciaOffLineAceita();

@@ -1,5 +1,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "core/DocumentKinds.h"
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
@@ -648,6 +649,8 @@ void TfNotaFiscal::FormCreate()
 void TfNotaFiscal::FormShow()
 {
     TConfiguracao_NFe_NFCe::GetInstance()->Configura_Emissor_Empresa(clientSession().idEmpresa_DM);
+    // A nota is signed when it is sent: the certificate is read while it is typed.
+    TfProgresso_NFe_NFCe::PrepararCertificadoDoEmissor();
     for (ClientDataSet *d : {taxData().cdsICMS, partyLookups().cdsVendedor, taxData().cdsCFOP}) {
         if (!d->active())
             d->open();
