@@ -62,6 +62,8 @@ public:
         if (esperaTrava > 0)
             env.insert(QStringLiteral("BRENTA_TEST_LOCK_TIMEOUT"), QString::number(esperaTrava));
         env.insert(QStringLiteral("BRENTA_TEST_DB_PASSWORD"), senhaDoServidor());
+        env.insert(QStringLiteral("BRENTA_TEST_CONNECT_TIMEOUT"),
+                   QString::number(DatabaseTest::kTestServerAnswerSeconds));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The offscreen platform's remarks on windows it cannot raise are no news.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));

@@ -144,7 +144,12 @@ class Workstation
 public:
     Workstation(const QString &folder, const QString &database, const QStringList &args)
     {
-        m_process.setProcessEnvironment(ClassicEngine::environment(folder));
+        QProcessEnvironment env = ClassicEngine::environment(folder);
+        // A posting here waits for the other's lock as long as that one takes to let go: on
+        // a loaded machine it may take longer than a shop's limit, which these tests are not
+        // about.
+        env.insert(QStringLiteral("BRENTA_TEST_LOCK_TIMEOUT"), QStringLiteral("120"));
+        m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(
             QDir(qEnvironmentVariable("BRENTA_BIN_DIR", QCoreApplication::applicationDirPath()))

@@ -194,6 +194,12 @@ void DatabaseTest::SetUp()
     // The area modules go with the main one, also where a test deletes that by hand.
     for (const ProgramEntry::Module &m : ProgramEntry::areaDataModules())
         m.create(DMClient);
+    // A test server on a loaded machine may take longer than a shop's limit to answer: the
+    // test waits for its answer, not for the limit that tells a user a server is off.
+    if (banco != m_databasePath) {
+        for (SqlConnection *c : {DMServer->Conexao, DMServer->ConexaoDBNFe})
+            c->setConnectTimeout(kTestServerAnswerSeconds);
+    }
 }
 
 void DatabaseTest::TearDown()

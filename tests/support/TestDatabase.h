@@ -23,6 +23,11 @@ std::unique_ptr<QTemporaryDir> newDatabaseFolder();
 // and main client data modules created on it, and scripted message boxes.
 class DatabaseTest : public ::testing::Test
 {
+public:
+    // How long the connections (and the workstations' processes) wait for a test server to
+    // answer: a loaded machine may take longer than a shop's limit.
+    static constexpr int kTestServerAnswerSeconds = 120;
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -645,6 +645,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "uso: test_workstation BANCO COMANDO [ARGUMENTOS] [--hold]\n");
         return 2;
     }
+    // A test server on a loaded machine may take longer than a shop's limit to answer.
+    const int esperaServidor = qEnvironmentVariableIntValue("BRENTA_TEST_CONNECT_TIMEOUT");
     // A test that makes a posting wait out the lock time gives a shorter one.
     if (const int espera = qEnvironmentVariableIntValue("BRENTA_TEST_LOCK_TIMEOUT"); espera > 0)
         FirebirdTransactions::setLockTimeoutSeconds(espera);
@@ -671,6 +673,10 @@ int main(int argc, char *argv[])
         DMClient = new TDMClient();
         DMClient->idEmpresa_DM = 1;
         DMClient2 = new TDMClient2();
+        if (esperaServidor > 0) {
+            for (SqlConnection *c : {DMServer->Conexao, DMServer->ConexaoDBNFe})
+                c->setConnectTimeout(esperaServidor);
+        }
         // The area modules go with the main one, also where a test deletes that by hand.
         for (const ProgramEntry::Module &m : ProgramEntry::areaDataModules())
             m.create(DMClient);
