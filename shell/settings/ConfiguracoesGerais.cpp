@@ -17,6 +17,7 @@
 #include "data/StartupHooks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -592,6 +593,11 @@ QWidget *TfConfiguracoesGerais::buildMesas()
 
 void TfConfiguracoesGerais::editando(bool sim)
 {
+    // A control of the tabs closing to typing would leave the screen without the focus, and
+    // its keys (Esc, "Sair da Tela Atual") with no one: the tabs' bar keeps it.
+    if (QWidget *foco = QApplication::focusWidget();
+        !sim && foco && (tabCadastros->isAncestorOf(foco) || tabGerais->isAncestorOf(foco)))
+        pgcConfiguracoes->setFocus(Qt::OtherFocusReason);
     tabCadastros->setEnabled(sim);
     tabGerais->setEnabled(sim);
 }
