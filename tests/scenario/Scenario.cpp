@@ -162,6 +162,37 @@ void Scenario::waitWindow(const QString &title, int ms)
     }
 }
 
+bool Scenario::waitActive(const QString &title, int ms) const
+{
+    return waitUntil([&] {
+        if (!messageBox().isEmpty())
+            return false;
+        const QJsonArray windows =
+            ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray();
+        for (const QJsonValue &w : windows) {
+            const QJsonObject o = w.toObject();
+            if (o.value(QStringLiteral("title")).toString() == title)
+                return o.value(QStringLiteral("active")).toBool();
+        }
+        return false;
+    }, ms);
+}
+
+bool Scenario::bringToFront(const QString &title, int ms) const
+{
+    const QJsonArray windows =
+        ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray();
+    for (const QJsonValue &w : windows) {
+        const QJsonObject o = w.toObject();
+        if (o.value(QStringLiteral("title")).toString() == title) {
+            m_desktop.xdotool({QStringLiteral("windowactivate"),
+                               o.value(QStringLiteral("win")).toString()});
+            break;
+        }
+    }
+    return waitActive(title, ms);
+}
+
 QJsonObject Scenario::control(const QString &name, int ms)
 {
     QJsonObject found;
@@ -355,6 +386,17 @@ void Scenario::expectBox(const QString &part, const QString &button)
     }
     if (!box.isEmpty()) {
         clickButton(button);
+        // The next key goes where the box leaves the keyboard: not before it is gone (another
+        // box may follow it).
+        const auto gone = [&] {
+            const QJsonObject now = messageBox();
+            return now.value(QStringLiteral("win")) != box.value(QStringLiteral("win"))
+                   || now.value(QStringLiteral("message")) != box.value(QStringLiteral("message"));
+        };
+        if (!waitUntil(gone, 30000)) {
+            shot(QStringLiteral("caixa-nao-fechou"));
+            ADD_FAILURE() << "the message with \"" << part.toStdString() << "\" did not close";
+        }
         settle(400);
     }
 }

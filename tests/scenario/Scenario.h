@@ -37,10 +37,23 @@ public:
     bool hasWindow(const QString &title) const;
     // Waits for a window of this title; fails the test when none comes.
     void waitWindow(const QString &title, int ms = 60000);
+    // Waits until the window of this title holds the keyboard (the window manager gave it back
+    // after a box or another window, no box over it), as a person waits before typing to it;
+    // false when it does not come in time.
+    bool waitActive(const QString &title, int ms = 15000) const;
+    // Gives the window of this title the keyboard as a person does who clicks it or picks it
+    // among the open windows (the window manager's activation), then waits for it as
+    // waitActive does.
+    bool bringToFront(const QString &title, int ms = 15000) const;
     // A visible control by its name; fails the test when it does not show up in time.
     QJsonObject control(const QString &name, int ms = 15000);
     QString text(const QString &name) { return control(name).value(QStringLiteral("text")).toString(); }
     QString focused() const;
+    // Whether a visible tab bar (a window's page bar, a page's tabs) shows a tab of this text.
+    bool hasTab(const QString &caption) const
+    {
+        return ask(QStringLiteral("tab ") + caption).value(QStringLiteral("found")).toBool();
+    }
     bool visible(const QString &name) const
     {
         return ask(QStringLiteral("find ") + name).value(QStringLiteral("found")).toBool();

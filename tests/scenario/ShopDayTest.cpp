@@ -158,13 +158,29 @@ protected:
     }
 
     // Esc closes a registry window that is not editing (from its record page, the first Esc
-    // goes back to the list); the next step waits until it is gone.
+    // goes back to the list); the next step waits until it is gone. A screen opened as a page
+    // of the main window (before the settings open them apart, and the settings themselves)
+    // closes the same way, its tab gone. Each Esc waits until the window that takes it holds
+    // the keyboard: after a box, the window manager gives it back in its own time.
     void closeWindow(const QString &title)
     {
+        const bool page = !s().hasWindow(title) && s().hasTab(title);
+        const QString holder = page ? QStringLiteral("KORVA - Brenta") : title;
+        const auto open = [&] { return page ? s().hasTab(title) : s().hasWindow(title); };
+        if (!open()) {
+            ADD_FAILURE() << "no window or page titled " << title.toStdString() << " to close";
+            return;
+        }
         bool closed = false;
         for (int i = 0; i < 2 && !closed; ++i) {
+            // A window the window manager did not give the keyboard back to is clicked to the
+            // front, as a person does who sees it is not the one in front.
+            if (!s().waitActive(holder, 5000) && !s().bringToFront(holder)) {
+                s().shot(QStringLiteral("janela-sem-teclado"));
+                ADD_FAILURE() << holder.toStdString() << " did not get the keyboard";
+            }
             s().key(QStringLiteral("Escape"));
-            closed = s().waitUntil([&] { return !s().hasWindow(title); }, i == 0 ? 3000 : 10000);
+            closed = s().waitUntil([&] { return !open(); }, 10000);
         }
         if (!closed)
             ADD_FAILURE() << title.toStdString() << " did not close";
@@ -276,8 +292,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().key(QStringLiteral("F6"));
     s().expectBox(QStringLiteral("Informações salvas com sucesso"));
     STEP_OK();
-    s().key(QStringLiteral("Escape"));
-    s().settle(500);
+    closeWindow(QStringLiteral("Configurações Gerais"));
 
     // What a product needs: a brand, a sector with its sub-sector, an NCM code, an ICMS rate
     // and a supplier. Registries now open in windows of their own.
@@ -775,8 +790,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().key(QStringLiteral("F6"));
     s().expectBox(QStringLiteral("Informações salvas com sucesso"));
     STEP_OK();
-    s().key(QStringLiteral("Escape"));
-    s().settle(500);
+    closeWindow(QStringLiteral("Configurações Gerais"));
 
     // The preview again: the number is taken under the series; the window finds what the
     // consumer's document misses and the user closes it. The aborted preview made no document:
