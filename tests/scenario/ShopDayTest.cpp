@@ -1013,8 +1013,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     s().key(QStringLiteral("F6"));
     s().expectBox(QStringLiteral("Informações salvas com sucesso"));
     STEP_OK();
-    s().key(QStringLiteral("Escape"));
-    s().settle(500);
+    closeWindow(QStringLiteral("Configurações Gerais"));
 
     openRegistry(QStringLiteral("ac_config_empresa"), QStringLiteral("Empresa"));
     s().key(QStringLiteral("F2"));
