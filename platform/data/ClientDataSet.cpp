@@ -107,6 +107,7 @@ struct ClientDataSet::PartReads
                                   mine = reader]() mutable {
                 std::optional<SqlConnection> own;
                 std::unique_ptr<FirebirdCursorLogin> cursorLogin;
+                bool halfway = false; // a cursor of this login was left before its end
                 const bool cursors = FirebirdCursorLogin::serves(login);
                 for (size_t i = begun++; i < parts.size() && !stop; i = begun++) {
                     Part &part = parts[i];
@@ -138,11 +139,17 @@ struct ClientDataSet::PartReads
                             direct = FirebirdRows::of(q);
                         }
                         if (direct) {
-                            while (!stop && direct->next()) {
+                            bool ended = false;
+                            while (!stop) {
+                                if (!direct->next()) {
+                                    ended = true;
+                                    break;
+                                }
                                 run.push_back(ds.recordFrom(mine, *direct));
                                 if (run.size() == kRun)
                                     handOver();
                             }
+                            halfway = halfway || !ended;
                             if (!direct->error().isEmpty())
                                 throw DatabaseError(direct->error());
                         } else {
@@ -168,7 +175,9 @@ struct ClientDataSet::PartReads
                     changed.notify_all();
                 }
                 // A reading stopped halfway leaves its cursor open: that login is not kept.
-                if (!stop)
+                // One whose sets all ended is kept, even when the list was closed meanwhile
+                // (the last rows taken, the list closes before this thread gets here).
+                if (!halfway)
                     logins->giveBack(std::move(cursorLogin));
             });
         }
