@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
@@ -1115,6 +1116,8 @@ void TfFormBase::ac_excluirExecute()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
+    if (!senhaParaExcluirConfirmada())
+        return;
     QString texto;
     for (Field *f : ds->fields()) {
         QString valor;
@@ -1142,6 +1145,20 @@ void TfFormBase::ac_excluirExecute()
     showPage(pagConsulta);
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
     ajustaFoco();
+}
+
+bool TfFormBase::senhaParaExcluirConfirmada()
+{
+    if (m_senhaParaExcluir.isEmpty() || !DMClient)
+        return true;
+    // The settings row of the company selected at login, as it was read there or last saved.
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    const Field *flag = config && config->active() && !config->isEmpty()
+                            ? config->findField(m_senhaParaExcluir)
+                            : nullptr;
+    if (!flag || flag->asString().trimmed() != QLatin1String("S"))
+        return true;
+    return askMasterPassword(this);
 }
 
 // --- navigation -------------------------------------------------------------------------------

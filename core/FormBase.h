@@ -154,6 +154,10 @@ public:
     // password" flag): its values go into the audit rows.
     void mostraNoLog(const QString &fieldName) { m_naoSecretos << fieldName; }
 
+    // The yes/no column of the general settings that makes this registry ask for the master
+    // password before a delete ("TIPODOCUMENTO_EXCLUIR_SENHA", ...).
+    void setSenhaParaExcluir(const QString &coluna) { m_senhaParaExcluir = coluna; }
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -241,6 +245,9 @@ protected:
     // An operation the profile denies on this screen: the warning, and the handler ends. The
     // operation buttons of descendants ask it too.
     void exigirDireito(ScreenRights::Operacao operacao) const;
+    // After the delete question: when the settings guard this registry's deletes, the master
+    // password is asked; false when it was not given right (nothing is deleted then).
+    bool senhaParaExcluirConfirmada();
 
 private:
     enum class Abertura { NaoVerificada, Permitida, Recusada };
@@ -273,6 +280,7 @@ private:
     bool m_camposProprios = false; // the screen named its search fields
     QStringList m_secretos;
     QStringList m_naoSecretos;
+    QString m_senhaParaExcluir;
     QList<QMetaObject::Connection> m_dsConnections;
     QList<QMetaObject::Connection> m_contagem; // following a list still being read
     bool m_shown = false;

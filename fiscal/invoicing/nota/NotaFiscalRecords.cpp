@@ -282,6 +282,8 @@ void TfNotaFiscal::ac_excluirExecute()
     // Yes every step runs in one transaction, so a failing step undoes them all.
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
+    if (!senhaParaExcluirConfirmada())
+        return;
     QString texto;
     for (Field *f : nf->fields()) {
         if (f->dataType() == FieldType::DataSet)
