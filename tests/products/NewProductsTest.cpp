@@ -33,8 +33,8 @@ protected:
     {
         ProductsTest::SetUp();
         UserDataFolder::setPath(pasta.path());
-        db().execute("insert into ICMS (ID, PORCICMS) values (0, 0)");
-        db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (0, 'NENHUMA')");
+        // The supplier the imported products are linked to.
+        aSupplier(1, "FORNECEDOR UM");
         db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) "
                      "values (7, '1234.56.78', 'OUTROS')");
         // Keys the products already took must not be given again.
