@@ -688,6 +688,7 @@ void Upgrade::runScript()
     closingReturnExcessCredit();
     closingProductSearchIndexes();
     closingPartySearchIndexes();
+    closingPurchaseItemExported();
     // Last: the rows the steps above wrote with their keys are all there.
     closingGeneratorsAboveSeededKeys();
 }

@@ -281,6 +281,17 @@ void closingPurchaseItemBalance()
               "QUANTIDADE - QUANTIDADE_ENTREGUE");
 }
 
+// What of each purchase-order line the entry notas already took, apart from what was delivered:
+// a delivered quantity typed lower and then higher again must not send the same goods twice.
+// Lines of orders exported before count what they had delivered as exported.
+void closingPurchaseItemExported()
+{
+    addColumn("PEDIDO_COMPRA_ITEM", "QUANTIDADE_EXPORTADA", "DECIMAL(15,2)",
+              "CASE WHEN EXISTS (SELECT 1 FROM PEDIDO_COMPRA P WHERE "
+              "P.ID = PEDIDO_COMPRA_ITEM.ID_PEDIDO_COMPRA AND P.ID_NOTAFISCAL_EXPORTADO > 0) "
+              "THEN COALESCE(QUANTIDADE_ENTREGUE, 0) ELSE 0 END");
+}
+
 void closingProductMarkupAndSectors()
 {
     addColumn("PRODUTO", "MARK_UP", "DECIMAL(18,2)");

@@ -176,6 +176,8 @@ void closingProductSupplierIndex();
 // upper case of what is typed with letters, of the documents, of the product's price.
 void closingProductSearchIndexes();
 void closingPartySearchIndexes();
+// The quantity of each purchase-order line already sent to entry notas.
+void closingPurchaseItemExported();
 // A bank account's statement and saved balances are read by account and day.
 void closingBankStatementDayIndex();
 // One gross/net summary per company, bank account, day and kind of operation.
