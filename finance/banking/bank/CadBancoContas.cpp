@@ -1048,11 +1048,17 @@ void TfCadBancoContas::sbExportarExcelClick()
     ClientDataSet *ds = DsPrinc();
     const QString proposto = QStringLiteral("ResumoSaldoExtrato_")
                              + ds->fieldByName(QStringLiteral("NUM_CONTA"))->asString().trimmed();
+    // The workbook is written in the Excel 2007 format, so it is named as one: a workbook
+    // named ".xls" holding that format is refused or questioned by the programs that open it.
     const QString escolhido =
-        escolherArquivo(this, QStringLiteral("Arquivos do Excel (*.XLS)"), proposto);
+        escolherArquivo(this, QStringLiteral("Arquivos do Excel (*.XLSX)"), proposto);
     if (escolhido.isEmpty())
         return;
-    const QString nome = escolhido + QStringLiteral(".xls");
+    QString nome = escolhido;
+    if (nome.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        nome.chop(4);
+    if (!nome.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        nome += QStringLiteral(".xlsx");
     bool ok = true;
     {
         TfrmMensagem espera(this);
