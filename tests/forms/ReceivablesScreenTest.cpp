@@ -2,6 +2,9 @@
 // account, reversing, deleting, recalculating, printing, and the batch settlement it opens.
 #include "ReceivablesFixture.h"
 #include "support/UserInput.h"
+#include <QImage>
+#include <QPainter>
+#include "finance/accounts/receivables/RelLancamentosAReceber.h"
 #include "finance/banking/BankingData.h"
 
 #include "support/Screenshots.h"
@@ -498,6 +501,36 @@ TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo a Receber :\\s+250,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total V.Original :\\s+1.250,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Recebido :\\s+1.065,00")));
+}
+
+// The report's four totals, captions and sums in the millions, each fit the box it is drawn
+// in: none is cut or runs into its neighbour.
+TEST_F(ReceivablesScreenTest, TheReportsTotalsFitTheirBoxes)
+{
+    aReceivable(1, 1234567.89, kHoje.addDays(-5));
+    aReceivable(2, 7654321.10, kHoje.addDays(5));
+    TfLancamentosAReceber form;
+    openOn(form);
+    ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
+    TfRelLancamentosAReceber rel;
+    rel.setDataSet(receivablesData().cdsConsulta_A_Receber);
+    const Report::Document doc = Report::render(rel.RLReport);
+    std::vector<Report::TextRun> textos;
+    QImage pagina(10, 10, QImage::Format_ARGB32);
+    QPainter pintor(&pagina);
+    doc.drawPage(pintor, doc.pageCount() - 1, 1, &textos);
+    QStringList vistos;
+    for (const Report::TextRun &t : textos) {
+        const bool total = t.text.contains(" : ") && !t.text.startsWith("Quantidade");
+        if (!total && t.text != "8.888.888,99" && t.text != "1.234.567,89"
+            && t.text != "7.654.321,10")
+            continue;
+        vistos << t.text;
+        EXPECT_LE(Report::textWidthMm(t.text, t.style), t.area.width() + 0.01) << t.text.toStdString();
+    }
+    for (const char *esperado : {"Saldo a Receber : ", "Total V.Original : ", "Total a Receber : ",
+                                 "Total Recebido : ", "8.888.888,99"})
+        EXPECT_TRUE(vistos.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
 TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneInterestRow)
