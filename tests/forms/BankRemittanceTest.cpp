@@ -77,6 +77,9 @@ TEST_F(BankRemittanceTest, ThreeMarkedReceivablesGetTheNextNumbersOneFileAndThei
     issue(*tela);
 
     EXPECT_EQ(numbers(), "11/5/S 12/5/S 13/5/S") << messages->texts().join("\n").toStdString();
+    // The payment-account look-up named each account's bank.
+    EXPECT_TRUE(listadoNaConsulta.contains("BRADESCO|12345")) << listadoNaConsulta.join(", ").toStdString();
+    EXPECT_TRUE(listadoNaConsulta.contains("SANTANDER|54321"));
     EXPECT_EQ(account(5, "ULTIMO_NOSSO_NUMERO").toInt(), 13);
     EXPECT_EQ(account(5, "ULTIMA_REMESSA").toInt(), 1);
     const QStringList files = remittanceFiles();
