@@ -204,10 +204,20 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
 
     auto tela = readFile(arquivo);
     ASSERT_EQ(tela->cdsBoletos->recordCount(), 4) << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(tela->lblTotalSelect->text(), "4");
-    EXPECT_EQ(tela->lblValorTotalSelecionado->text(), "230,00");
+    // The totals are of the three paid titles; the entry confirmation is listed, not counted.
+    EXPECT_EQ(tela->lblTotalSelect->text(), "3");
+    EXPECT_EQ(tela->lblValorTotalSelecionado->text(), "160,00");
     tela->cdsBoletos->first();
     EXPECT_EQ(tela->cdsBoletos->fieldByName("NOSSO_NUMERO")->asString(), "00000000011");
+    // Each row shows what was paid and what the bank says happened.
+    const QAbstractItemModel *grade = tela->Grid->model();
+    QStringList pagoEOcorrencia;
+    for (int r = 0; r < grade->rowCount(); ++r)
+        pagoEOcorrencia << grade->index(r, 6).data().toString() + "|"
+                               + grade->index(r, 7).data().toString();
+    EXPECT_EQ(pagoEOcorrencia,
+              (QStringList{"97,00|06-Liquidação Normal", "50,00|06-Liquidação Normal",
+                           "0,00|02-Entrada Confirmada", "10,00|06-Liquidação Normal"}));
     // Bradesco's return carries no payer name: the receivable's customer is shown.
     EXPECT_EQ(tela->cdsBoletos->fieldByName("NOME_CLIENTE")->asString(), "CLIENTE UM");
     tela->cdsBoletos->last();
