@@ -1,5 +1,7 @@
 #include "sales/NFCupom.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "data/ClientSession.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "products/registry/TaxData.h"
 #include "sales/SalesData.h"
@@ -1019,6 +1021,17 @@ void TfNFCupom::ac_incluirExecute()
     salesData().SelecionaCupomPagamentos(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     DBEditIDCliente->setFocus();
     gravaLogCupom(QStringLiteral("I"), QStringLiteral("Incluir"));
+    // A cash book that will refuse the closing is told now, before the items are rung up.
+    if (vTipoCupomCouT == QLatin1String("C")
+        && !bankingData().CaixaAceitaFechamento(clientSession().IDUsuario,
+                                                 DMClient->idEmpresa_DM, agora.date())) {
+        mostrarMensagemModulo(
+            QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
+                           "(Para efetuar este procedimento o mesmo tem que ser aberto ou "
+                           "reaberto.)"),
+            QStringLiteral("Modulo - CAIXA TESOURARIA"), true);
+        DBEditIDCliente->setFocus();
+    }
 }
 
 void TfNFCupom::ac_alterarExecute()

@@ -99,6 +99,25 @@ bool BankingData::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &
     return false;
 }
 
+bool BankingData::CaixaAceitaFechamento(int iIDUsuario, int iIDEmpresa, const QDate &dtData)
+{
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    const bool found =
+        openSelection(ds,
+                      QStringLiteral(" Select FECHADO  from CAIXA "
+                                     " Where ID_Empresa = :pa0  and ID_USUARIO = :pa1 "
+                                     " and DATA = :pa2 "),
+                      {iIDEmpresa, iIDUsuario, dtData}, kTituloCaixaFechado);
+    if (!ds->active())
+        return false;
+    const bool aberto =
+        found && ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() != QLatin1String("S");
+    ds->close();
+    if (found)
+        return aberto;
+    return DMClient2->configuracaoGeral("UTILIZA_CAIXA_TESOURARIA") == QLatin1String("N");
+}
+
 bool BankingData::Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
                                            int iIDCaixaMovimento)
 {
