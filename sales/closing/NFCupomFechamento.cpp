@@ -62,6 +62,11 @@ void TfNFCupom::sbFecharCupomClick()
         };
     }
     const bool fechou = fechamento.Fechar();
+    // The payment window posts the header it takes; a close stopped after it (the cheques left,
+    // then the payment cancelled) gives the typed sale, never written, back to the keyboard,
+    // so that F12 closes it again as the button does.
+    if (digitando && !fechou && cab->active() && !cab->isEditing() && cab->changeCount() > 0)
+        cab->edit();
     // A close stopped before the payment was taken leaves the typed sale on the screen.
     if (digitando && emEdicao())
         return;

@@ -801,6 +801,79 @@ TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "N");
 }
 
+// A cash book that will refuse the closing is told when the sale is opened (F1), not only at
+// F12 after the items are rung up; opening it writes no cash book. Where the company makes
+// the day's cash book at the first closing, nothing is said.
+TEST_F(FechamentoCupom, AClosedCashBookIsToldWhenTheSaleIsOpened)
+{
+    auto form = openScreen();
+    for (const char *tesouraria : {"S", "N"}) {
+        SCOPED_TRACE(tesouraria);
+        setting("UTILIZA_CAIXA_TESOURARIA", tesouraria);
+        reativar(form.get());
+        if (form->Paginas->currentWidget() == form->pagCadastro) {
+            messages->answerYes(2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        dialogTexts.clear();
+        const int caixas = count("select count(*) from CAIXA where ID > 0");
+        reativar(form.get());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form->Grid,
+                        Qt::Key_F1);
+        ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+        EXPECT_EQ(dialogTexts.join('|').contains("O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"),
+                  QString(tesouraria) == "S")
+            << dialogTexts.join('|').toStdString();
+        EXPECT_EQ(count("select count(*) from CAIXA where ID > 0"), caixas);
+        // The sale can still be typed: the customer box has the keyboard.
+        EXPECT_EQ(QApplication::focusWidget(), form->DBEditIDCliente);
+    }
+}
+
+// The cheque dialog left and the payment cancelled: the typed sale stays open and F12, pressed
+// where the keyboard is, takes the closing again, as the button does.
+TEST_F(FechamentoCupom, F12ClosesTheSaleAgainAfterTheChequesWereLeft)
+{
+    comCheque();
+    auto form = openScreen();
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
+    form->Grid->setFocus();
+    QTest::keyClick(form->Grid, Qt::Key_F2);
+    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+    form->DBEditNum_Orcamento->setFocus();
+    int pagamentos = 0;
+    onDialog = [&](QDialog *dlg) {
+        if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
+            c->show();
+            UserInput::clickOn(c->bbCancelar);
+            return c->result();
+        }
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        if (++pagamentos % 2 == 0) {
+            UserInput::clickOn(d->BotaoCancela);
+            return d->result();
+        }
+        choose(d->ComboTipoPagamento, 104);
+        UserInput::typeAndLeave(d->EditValorPago, "100,00");
+        UserInput::clickOn(d->botaoSim);
+        return d->result();
+    };
+    QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F12);
+    ASSERT_EQ(pagamentos, 2);
+    EXPECT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+    // The window comes back to the front as the desktop brings it; the key goes to whatever
+    // holds the keyboard there.
+    reativar(form.get());
+    QWidget *teclado = QApplication::focusWidget();
+    ASSERT_TRUE(teclado && form->isAncestorOf(teclado))
+        << (teclado ? teclado->objectName().toStdString() : std::string("nothing"));
+    QTest::keyClick(teclado, Qt::Key_F12);
+    EXPECT_EQ(pagamentos, 4);
+}
+
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
 {
     EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 0, 100, "IND", "MO"), "");
