@@ -874,6 +874,29 @@ TEST_F(FechamentoCupom, F12ClosesTheSaleAgainAfterTheChequesWereLeft)
     EXPECT_EQ(pagamentos, 4);
 }
 
+// The sales list, the first time it opens, shows its amounts and rates with two decimals.
+TEST_F(FechamentoCupom, TheSalesListShowsTwoDecimalsWhenItFirstOpens)
+{
+    aSale(901, "N", "E", 35.8, 43);
+    db().execute("update CUPOMFISCAL set TAXADESCONTO = 2.5 where IDCUPOM = 901");
+    auto form = openScreen();
+    const QAbstractItemModel *m = form->Grid->model();
+    int linha = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString() == "901")
+            linha = r;
+    ASSERT_GE(linha, 0);
+    QStringList colunas;
+    for (int c = 0; c < m->columnCount(); ++c)
+        colunas << m->headerData(c, Qt::Horizontal).toString();
+    auto celula = [&](const char *titulo) {
+        return m->index(linha, int(colunas.indexOf(QString::fromUtf8(titulo)))).data().toString();
+    };
+    EXPECT_EQ(celula("Total Bruto"), "35,80");
+    EXPECT_EQ(celula("Total Líquido"), "43,00");
+    EXPECT_EQ(celula("% Desconto"), "2,50");
+}
+
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
 {
     EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 0, 100, "IND", "MO"), "");
