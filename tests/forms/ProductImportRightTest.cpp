@@ -5,6 +5,7 @@
 #include "support/UserInput.h"
 
 #include "data/ClientSession.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
 #include "products/registry/CadProduto.h"
