@@ -229,15 +229,18 @@ void TfrmRetornoCobranca::btnLerClick()
             const TTucaTitulo &t = *lista[i];
             const QString numero = RetornoCobrancaBaixa::nossoNumeroFormatado(*m_boleto, t);
             const QString pagador = t.Sacado().NomeSacado;
+            // Paid is what the processing pays: nothing for an entry confirmation or a
+            // rejection, whatever the line's value fields hold.
+            const bool liquidado = RetornoCobrancaBaixa::liquidacao(t.OcorrenciaOriginal.Tipo);
             linhas.rows.append(QVariantList{
                 t.Vencimento(), numero, t.ValorDocumento().toDouble(),
                 pagador.trimmed().isEmpty() ? titulos.nomeCliente(numero) : pagador,
                 t.Sacado().Cidade, t.Sacado().UF.left(2), t.ValorMoraJuros.toDouble(),
-                t.ValorDesconto.toDouble(), t.ValorPago.toDouble(),
+                t.ValorDesconto.toDouble(), liquidado ? RetornoCobrancaBaixa::valorPago(t) : 0.0,
                 t.OcorrenciaOriginal.Descricao()});
             // The totals are of what the processing settles: an entry confirmation, a
             // rejection or a write-off in the same file is listed, not counted.
-            if (RetornoCobrancaBaixa::liquidacao(t.OcorrenciaOriginal.Tipo)) {
+            if (liquidado) {
                 ++liquidados;
                 total += t.ValorDocumento().toDouble();
             }

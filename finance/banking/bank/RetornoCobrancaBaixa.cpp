@@ -112,14 +112,6 @@ QList<qint64> partilhar(qint64 total, const QList<qint64> &pesos)
     return partes;
 }
 
-// What the bank paid for a liquidated title. Layouts that report only the amount received
-// (Bradesco's CNAB 400 among them) leave the paid value empty: the payment is then what the
-// bank received.
-double valorPago(const TTucaTitulo &t)
-{
-    return (t.ValorPago.isZero() ? t.ValorRecebido : t.ValorPago).toDouble();
-}
-
 // What reached the account: the amount received, or the paid value where the layout leaves
 // the received one empty.
 double valorRecebido(const TTucaTitulo &t)
@@ -316,6 +308,13 @@ QString descricaoDaLinha(const TTucaTitulo &t, const QString &numero, bool liqui
 }
 
 } // namespace
+
+// Layouts that report only the amount received (Bradesco's CNAB 400 among them) leave the
+// paid value empty: the payment is then what the bank received.
+double valorPago(const TTucaTitulo &t)
+{
+    return (t.ValorPago.isZero() ? t.ValorRecebido : t.ValorPago).toDouble();
+}
 
 bool liquidacao(TTucaTipoOcorrencia tipo)
 {

@@ -22,6 +22,8 @@ namespace RetornoCobrancaBaixa {
 
 // Whether an occurrence settles its title.
 bool liquidacao(TTucaTipoOcorrencia tipo);
+// What the bank paid for a title, as its payment takes it.
+double valorPago(const TTucaTitulo &t);
 
 // The nosso número as read, trimmed and in upper case, zero-filled on the left to the bank's
 // maximum length; a longer one keeps its rightmost characters.
