@@ -2,6 +2,7 @@
 // account, reversing, deleting, recalculating, printing, and the batch settlement it opens.
 #include "ReceivablesFixture.h"
 #include "support/UserInput.h"
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include "finance/accounts/receivables/RelLancamentosAReceber.h"
@@ -519,6 +520,8 @@ TEST_F(ReceivablesScreenTest, TheReportsTotalsFitTheirBoxes)
     QImage pagina(10, 10, QImage::Format_ARGB32);
     QPainter pintor(&pagina);
     doc.drawPage(pintor, doc.pageCount() - 1, 1, &textos);
+    if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+        doc.toImages(QDir(pasta).filePath("RelLancamentosAReceber.png"), 80);
     QStringList vistos;
     for (const Report::TextRun &t : textos) {
         const bool total = t.text.contains(" : ") && !t.text.startsWith("Quantidade");

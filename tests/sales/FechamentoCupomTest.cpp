@@ -895,6 +895,7 @@ TEST_F(FechamentoCupom, TheSalesListShowsTwoDecimalsWhenItFirstOpens)
     EXPECT_EQ(celula("Total Bruto"), "35,80");
     EXPECT_EQ(celula("Total Líquido"), "43,00");
     EXPECT_EQ(celula("% Desconto"), "2,50");
+    screenshotIfAsked(form.get(), "NFCupom-lista");
 }
 
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
