@@ -42,8 +42,10 @@ TEST(CustomerReportCondition, EachRealChoiceAddsItsClauseAndNothingElse)
     };
     const Caso casos[] = {
         {"nothing chosen", com([](F &) {}), " "},
-        // Land lot or not: the box asks only for the company.
-        {"current company", com([](F &f) { f.somenteEmpresa = true; }), "  and C.ID_Empresa = 7"},
+        // The box asks for the company and a land lot the customer owns in it.
+        {"current company", com([](F &f) { f.somenteEmpresa = true; }),
+         "  and C.ID_Empresa = 7 and exists (select * from lt_lote l where l.id_cliente = c.id "
+         "and l.id_empresa = c.id_empresa) "},
         {"customer and seller", com([](F &f) { f.cliente = "12"; f.vendedor = "3"; }),
          "  and C.ID = 12 and C.ID_VENDEDOR = 3"},
         {"active", com([](F &f) { f.ativo = 1; }), "  and C.ATIVO = 'S' "},
