@@ -289,7 +289,7 @@ ResultadoExportacao ExportarPedidoParcial(int idPedido, const QList<EntregaLinha
     }
     for (const EntregaLinha &e : entregas) {
         const double antes = exportado.value(e.idLinha);
-        if (e.entregueAgora < antes) {
+        if (e.entregueAgora < antes - 0.005) {
             QSqlQuery l = linhasDoPedido(idPedido, QStringLiteral(" AND I.ID = %1").arg(e.idLinha));
             l.next();
             r.recusa = QStringLiteral("Atenção...\rO item %1 já foi exportado para nota de entrada "
