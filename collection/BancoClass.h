@@ -139,6 +139,8 @@ public:
         m_tipoLido.fill(-1);
         m_motivoLidoTipo = m_motivoLidoCodigo = -1;
         m_motivoLidoTexto = QString();
+        m_contaDoArquivo = QString();
+        m_contaLida = false;
     }
 
     explicit TTucaBancoClass(TTucaBanco *owner);
@@ -161,6 +163,19 @@ public:
     int LayoutVersaoArquivo = 0;
     int LayoutVersaoLote = 0;
     int CasasDecimaisMoraJuros = 2;
+    // Where each detail of a CNAB 400 return names the payee's agency and account (first and
+    // last positions), in the layouts whose reader takes them from the first detail; 0 where
+    // only the header names them. A CNAB 240 return's segments T name them at 18-37.
+    struct Columns
+    {
+        int first = 0;
+        int last = 0;
+    };
+    Columns ContaNoDetalhe400;
+    // Whether each detail of a CNAB 400 return gives the nosso número as a number filling its
+    // field, zeros on the left: a blank after its digits stands where a digit was. Other
+    // layouts (and CNAB 240, where the field is text, left-aligned) allow blanks after it.
+    bool NossoNumeroNumerico400 = false;
 
     TTucaBanco *TucaBanco() const { return m_banco; }
     TTucaBoleto *TucaBoleto() const;
@@ -292,7 +307,9 @@ protected:
     void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
                           bool blanksAreZero);
     // A new title appended to the component's list (return readers: one per detail), knowing
-    // the line of the file its detail starts at.
+    // the line of the file its detail starts at. A return is of one account: a detail that
+    // names another agency and account than the file's first one (ContaNoDetalhe400, or 18-37
+    // of a CNAB 240 segment T) fails the reading at its line.
     TTucaTitulo &novoTitulo(const Cnab::ReturnLine &line) const;
     // A new title from a CNAB 240 return's segment T, its fields where `layout` puts them
     // (Cnab240Return.h), its occurrence and motives read through the bank's code slots.
@@ -356,6 +373,9 @@ private:
     int m_motivoLidoTipo = -1;
     int m_motivoLidoCodigo = -1;
     QString m_motivoLidoTexto;
+    // The payee's agency and account as the first detail of the return being read names them.
+    mutable QString m_contaDoArquivo;
+    mutable bool m_contaLida = false;
     // The CNAB 240 batch being written: segments, titles and amount since the file header,
     // which starts every file from nothing.
     struct Batch240

@@ -184,6 +184,10 @@ TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : PlainTrailer400(owne
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    // Every detail of a CNAB 400 return names the agency (25-29) and account (30-37) and
+    // gives the nosso número (71-81) as a number, zeros on the left.
+    ContaNoDetalhe400 = {25, 37};
+    NossoNumeroNumerico400 = true;
     Codigos = BradescoCodes::tabelas();
     Remessa240 = &remessa240();
 }
