@@ -686,6 +686,7 @@ void Upgrade::runScript()
     closingLoginFailures();
     closingExactCustomerCredit();
     closingReturnExcessCredit();
+    closingCollectionReturnLineCredits();
     closingProductSearchIndexes();
     closingPartySearchIndexes();
     closingPurchaseItemExported();

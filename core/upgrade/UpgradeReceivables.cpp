@@ -468,3 +468,39 @@ void closingCollectionReturnLines()
          "CREATE INDEX IDX_RETORNO_COBRANCA_LINHA_DATA ON RETORNO_COBRANCA_LINHA "
          "(ID_BANCO_CONTA, DATA_OCORRENCIA)"});
 }
+
+void closingCollectionReturnLineCredits()
+{
+    // A line of no known boleto is credited on the statement as unidentified, and a clerk may
+    // settle a title with that credit later: the line keeps what the credit was called (put
+    // back when that payment is reversed) and names the payment that took it over.
+    Upgrade::addColumn("RETORNO_COBRANCA_LINHA", "NAO_IDENTIFICADO", "CHAR(1)");
+    Upgrade::addColumn("RETORNO_COBRANCA_LINHA", "DESCRICAO_CREDITO", "VARCHAR(80)");
+    Upgrade::addColumn("RETORNO_COBRANCA_LINHA", "ID_LANCAMENTO_A_RECEBER_PG", "INTEGER");
+    run({// The lines earlier runs credited as unidentified, by their credit's description.
+         "UPDATE RETORNO_COBRANCA_LINHA L SET L.NAO_IDENTIFICADO = 'S', L.DESCRICAO_CREDITO = "
+         "(SELECT E.DESCRICAO FROM BANCO_CONTA_EXTRATO E WHERE E.ID = L.ID_BANCO_CONTA_EXTRATO) "
+         "WHERE L.NAO_IDENTIFICADO IS NULL AND EXISTS (SELECT 1 FROM BANCO_CONTA_EXTRATO E "
+         "WHERE E.ID = L.ID_BANCO_CONTA_EXTRATO AND E.TIPO = 'C' AND E.DESCRICAO STARTING WITH "
+         "'NÃO IDENTIFICADO')",
+         // A line names no credit it did not write (earlier runs wrote 0) nor one removed
+         // since from the statement.
+         "UPDATE RETORNO_COBRANCA_LINHA L SET L.ID_BANCO_CONTA_EXTRATO = NULL WHERE "
+         "L.ID_BANCO_CONTA_EXTRATO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "BANCO_CONTA_EXTRATO E WHERE E.ID = L.ID_BANCO_CONTA_EXTRATO)",
+         "CREATE INDEX IDX_RET_COB_LINHA_EXTRATO ON RETORNO_COBRANCA_LINHA "
+         "(ID_BANCO_CONTA_EXTRATO)",
+         "CREATE INDEX IDX_RET_COB_LINHA_NAO_ID ON RETORNO_COBRANCA_LINHA "
+         "(NAO_IDENTIFICADO)",
+         // Whatever removes a statement row (its screen, an account removed, a payment
+         // reversed, another program), the lines that named it no longer do.
+         "CREATE OR ALTER TRIGGER TR_BANCO_CONTA_EXTRATO_LINHAS FOR BANCO_CONTA_EXTRATO ACTIVE "
+         "AFTER DELETE POSITION 0 AS BEGIN UPDATE RETORNO_COBRANCA_LINHA SET "
+         "ID_BANCO_CONTA_EXTRATO = NULL WHERE ID_BANCO_CONTA_EXTRATO = OLD.ID; END",
+         "UPDATE RETORNO_COBRANCA_LINHA L SET L.ID_LANCAMENTO_A_RECEBER_PG = NULL WHERE "
+         "L.ID_LANCAMENTO_A_RECEBER_PG IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "LANCAMENTO_A_RECEBER_PG P WHERE P.ID = L.ID_LANCAMENTO_A_RECEBER_PG)",
+         "ALTER TABLE RETORNO_COBRANCA_LINHA ADD CONSTRAINT FK_RETORNO_COBRANCA_LINHA_PG FOREIGN "
+         "KEY (ID_LANCAMENTO_A_RECEBER_PG) REFERENCES LANCAMENTO_A_RECEBER_PG (ID) ON DELETE SET "
+         "NULL"});
+}

@@ -209,6 +209,9 @@ void closingCollectionTitles();
 void closingCollectionReturns();
 // Each line of a return posted once, known by what it is, whatever file brings it.
 void closingCollectionReturnLines();
+// A return line's unidentified credit, and the payment a clerk settled with it; a line never
+// names a statement row that is gone.
+void closingCollectionReturnLineCredits();
 // The default seller has a region in each company, as every seller the registry saves.
 void closingSellerRegions();
 // The nossos números an account gave to receivables of more than one customer (before the

@@ -360,7 +360,8 @@ bool confirmarDataSeguranca(const QDate &pagamento, int limite, bool emLote)
     return false;
 }
 
-int gravarBaixa(const Livro &livro, const Baixa &baixa, const std::function<void()> &aposGravar)
+int gravarBaixa(const Livro &livro, const Baixa &baixa,
+                const std::function<void(int idPagamento, const Extrato &extrato)> &aposGravar)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const Pagamento &p = baixa.pagamento;
@@ -441,7 +442,7 @@ int gravarBaixa(const Livro &livro, const Baixa &baixa, const std::function<void
                                                       businessClock().agora(),
                                                       livro.nomes.tabelaAuditoria));
     if (aposGravar)
-        aposGravar();
+        aposGravar(idPagamento, extrato);
     livro.recalcular(baixa.titulo.id, baixa.titulo.idEmpresa);
     tx.commit();
     return idPagamento;

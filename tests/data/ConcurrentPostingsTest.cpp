@@ -573,6 +573,48 @@ TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'C'"), creditosEsperados);
 }
 
+// The bank credited 100,00 under a number no boleto of account 5 carries: one unidentified
+// credit on the statement. Two cash desks settle two receivables of 100,00 of the customer at
+// once, each clerk taking the credit the settlement offers: the second answered the offer
+// before the first took it, and its posting meets the first's lock. The credit is taken once:
+// the first desk's title is paid by it, the second desk is told that the credit was used and
+// writes nothing. The statement holds the 100,00 once, the cash book nothing, and the return
+// line names the one payment.
+TEST_F(PostagensConcorrentes, TwoTillsTakingOneUnidentifiedCreditTakeItOnce)
+{
+    aCollectionAccount();
+    aReceivable(3401, 10, m_hoje, 100);
+    aReceivable(3402, 10, m_hoje, 100);
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    ASSERT_EQ(a.executa(QStringLiteral("retorno 5 ") + aReturnFile(30, 99999, 100)).mensagens.size(), 1);
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'C' and DESCRICAO starting with 'NÃO IDENTIFICADO'"), 1);
+
+    RespostaEstacao primeira;
+    const RespostaEstacao r = corridaNaTrava(a, b, QStringLiteral("receber 3401 100 credito"),
+                                             QStringLiteral("receber 3402 100 credito"), &primeira);
+    EXPECT_NE(primeira.resultado, "0") << primeira.mensagens.join('|').toStdString();
+    EXPECT_EQ(r.resultado, "0");
+    EXPECT_TRUE(r.mensagens.join('|').contains(
+        QStringLiteral("O crédito não identificado de R$ 100,00 de %1 já foi usado para baixar "
+                       "outro título ou saiu do extrato (em outra estação de trabalho). Nada foi "
+                       "gravado.")
+            .arg(m_hoje.toString(QStringLiteral("dd/MM/yyyy")))))
+        << r.mensagens.join('|').toStdString();
+    EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR) from "
+                     "LANCAMENTO_A_RECEBER_PG")
+                  .toString(),
+              "3401:100.00");
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || DESCRICAO, ';') from "
+                     "BANCO_CONTA_EXTRATO")
+                  .toString(),
+              "C 100.00 CLIENTE");
+    EXPECT_EQ(scalar("select L.ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA L")
+                  .toInt(),
+              scalar("select ID from LANCAMENTO_A_RECEBER_PG").toInt());
+    expectReceivablesPaidAtMostOnce();
+    EXPECT_DOUBLE_EQ(soma("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO"), 0);
+}
+
 // One return file processed on two workstations at once, the first held just before its commit:
 // the second waits for it and is refused, and every fee of the file (2,50 beside the paid title,
 // 1,00 of a registration) is debited once. The file is numbered 0, as banks that do not number

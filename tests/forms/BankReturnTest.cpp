@@ -14,6 +14,13 @@
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
+#include "finance/banking/bank/CadBancoContas.h"
+#include "finance/accounts/receivables/LancamentosAReceber.h"
+#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+#include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/os/UserDataFolder.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 #include "platform/data/ClientDataSet.h"
@@ -23,6 +30,7 @@
 #include "verticals/lots/Refinanciamento.h"
 #include "verticals/lots/LanctoARecRefinanciamento.h"
 
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +99,12 @@ protected:
     // Writes the return file numbered `numero` with the titles given; its path.
     QString returnFile(int numero, const QList<TituloRetorno> &titulos)
     {
+        return writeFile(returnLines(numero, titulos));
+    }
+
+    // The lines of that file.
+    QStringList returnLines(int numero, const QList<TituloRetorno> &titulos)
+    {
         QStringList linhas{Linha(400)
                                .at(1, "02RETORNO01COBRANCA")
                                .at(27, "00000000000004567890")
@@ -103,11 +117,23 @@ protected:
         for (const TituloRetorno &t : titulos)
             linhas << detalhe(t);
         if (comTrailer)
-            linhas << Linha(400).at(1, "9").at(395, QString::number(linhas.size() + 1).rightJustified(6, '0'));
-        const QString path = m_dir.filePath(QStringLiteral("CB%1-%2.RET").arg(numero).arg(++m_arquivos));
+            linhas << trailer(int(linhas.size()) + 1);
+        return linhas;
+    }
+
+    // A trailer that counts `registros` records.
+    static QString trailer(int registros)
+    {
+        return Linha(400).at(1, "9").at(395, QString::number(registros).rightJustified(6, '0'));
+    }
+
+    // Writes the lines as a return file, with `depois` after its last line end; its path.
+    QString writeFile(const QStringList &linhas, const QByteArray &depois = {})
+    {
+        const QString path = m_dir.filePath(QStringLiteral("CB-%1.RET").arg(++m_arquivos));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252::encode(linhas.join("\r\n") + "\r\n"));
+        f.write(Cp1252::encode(linhas.join("\r\n") + "\r\n") + depois);
         return path;
     }
 
@@ -186,7 +212,8 @@ protected:
 const QString kSemBoleto = QStringLiteral(
     "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou e "
     "debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
-    "título à mão sem lançar o crédito de novo.");
+    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
+    "lançar o dinheiro de novo.");
 
 TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefused)
 {
@@ -428,9 +455,9 @@ TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
     EXPECT_TRUE(messages->contains(
         "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
         "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente "
-        "os boletos desses lançamentos e baixe este pagamento à mão sem lançar o crédito de "
-        "novo.\nLinha 2, nosso nº 00000000030: 06-Liquidação Normal em 13/04/2026, crédito de "
-        "R$ 150,00"))
+        "os boletos desses lançamentos e baixe este pagamento à mão, no valor do crédito; a "
+        "baixa oferece usar o crédito não identificado, sem lançar o dinheiro de novo.\nLinha "
+        "2, nosso nº 00000000030: 06-Liquidação Normal em 13/04/2026, crédito de R$ 150,00"))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(written(), "0 1 0 0");
     EXPECT_EQ(statement(), QString::fromUtf8("C 150.00 0.00 00000000030 NÃO IDENTIFICADO"));
@@ -475,24 +502,47 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
         {titulo([](TituloRetorno &t) { t.dataOcorrencia = "010100"; }),
          "Linha 3, nosso nº 00000000012: data da ocorrência (01/01/2000) anterior à emissão do "
          "boleto (11/03/2026)"},
+        // A boleto of 100,00 owes at most its value and charges no greater than it: 100,00 +
+        // 0,00 of charges.
         {titulo([](TituloRetorno &t) { t.pago = 99999999999.99; }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
-         "valor do título (R$ 100,00)"},
-        // A title of no value pays at most what its boleto was issued for (100,00), or
-        // nothing at all for a number no boleto of the account carries.
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima do que o título "
+         "pode dever (R$ 100,00)"},
+        // 100,00 + 99,00 of interest = 199,00 at most.
+        {titulo([](TituloRetorno &t) {
+             t.juros = 99;
+             t.pago = 10999;
+         }),
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 10.999,00) acima do que o título pode "
+         "dever (R$ 199,00)"},
+        // Interest as large as the payment is no longer a way past the bound: 10.899,00 of
+        // interest on a title of 100,00.
+        {titulo([](TituloRetorno &t) {
+             t.juros = 10899;
+             t.pago = 10999;
+         }),
+         "Linha 3, nosso nº 00000000012: juros e multa (R$ 10.899,00) acima do valor do título "
+         "(R$ 100,00)"},
+        // A title of no value is bound by what its boleto was issued for (100,00).
         {titulo([](TituloRetorno &t) {
              t.valor = 0;
              t.pago = 99999999999.99;
          }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
-         "valor do título (R$ 100,00)"},
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima do que o título "
+         "pode dever (R$ 100,00)"},
+        // A number no boleto of the account carries is bound by the value its line gives.
         {titulo([](TituloRetorno &t) {
              t.nossoNumero = "77";
-             t.valor = 0;
-             t.pago = 99999999999.99;
+             t.juros = 50000000;
+             t.pago = 50000000;
          }),
-         "Linha 3, nosso nº 00000000077: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
-         "valor do título (R$ 0,00)"},
+         "Linha 3, nosso nº 00000000077: juros e multa (R$ 50.000.000,00) acima do valor do "
+         "título (R$ 100,00)"},
+        {titulo([](TituloRetorno &t) {
+             t.desconto = 150;
+             t.pago = 10;
+         }),
+         "Linha 3, nosso nº 00000000012: desconto e abatimento (R$ 150,00) acima do valor do "
+         "título (R$ 100,00)"},
         // A registration's fee stands on its date too.
         {titulo([](TituloRetorno &t) {
              t.ocorrencia = "02";
@@ -720,6 +770,161 @@ TEST_F(BankReturnTest, AFailedReadingEmptiesTheListAndDisablesTheProcessing)
     EXPECT_TRUE(messages->contains("Nenhum arquivo selecionado!"));
 }
 
+// Title 11 (100,00) paid at the bank in two parts on 15/04, 60,00 and 40,00, each with a fee
+// of 1,50; the bank reports them in one file, or one in each of two files. Both are posted:
+// the statement gets 60,00 - 1,50 + 40,00 - 1,50 = 97,00 on 15/04, the receivable two
+// payments and owes nothing, and no line is called posted before. Read again, each file posts
+// nothing; reversing both payments gives every table that holds money back.
+TEST_F(BankReturnTest, TwoPaymentsOfOneTitleOnOneDayAreBothPosted)
+{
+    const QDate dia(2026, 4, 15);
+    const auto parte = [&](const char *nossoNumero, double pago) {
+        TituloRetorno t{"06", nossoNumero, venc, dia, 100};
+        t.pago = pago;
+        t.tarifa = 1.50;
+        return t;
+    };
+    const struct
+    {
+        const char *como;
+        const char *nossoNumero;
+        int receber;
+        bool umArquivo;
+    } casos[] = {{"in one file", "11", 1, true}, {"in two files", "12", 2, false}};
+    const auto semCaixaDoDia = [this] {
+        QStringList linhas = moneyTables();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    int numero = 90;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        messages->clear();
+        anIssuedReceivable(c.receber, 100, venc, 5, c.nossoNumero);
+        const QStringList antes = semCaixaDoDia();
+        const QList<QList<TituloRetorno>> arquivos =
+            c.umArquivo ? QList<QList<TituloRetorno>>{{parte(c.nossoNumero, 60), parte(c.nossoNumero, 40)}}
+                        : QList<QList<TituloRetorno>>{{parte(c.nossoNumero, 60)},
+                                                      {parte(c.nossoNumero, 40)}};
+        QStringList caminhos;
+        for (const QList<TituloRetorno> &titulos : arquivos) {
+            caminhos << returnFile(numero++, titulos);
+            auto tela = readFile(caminhos.last());
+            UserInput::clickOn(tela->btnProcessarRetorno);
+        }
+        EXPECT_EQ(messages->count("Processo concluído com sucesso!"), arquivos.size())
+            << messages->texts().join("\n").toStdString();
+        EXPECT_FALSE(messages->contains("Linhas já lançadas")) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') "
+                         "from (select * from BANCO_CONTA_EXTRATO where DOCUMENTO = :pa0 order "
+                         "by ID)",
+                         {QString::fromLatin1(c.nossoNumero).rightJustified(11, '0')})
+                      .toString(),
+                  "C 60.00 0.00;D 0.00 1.50;C 40.00 0.00;D 0.00 1.50");
+        EXPECT_EQ(scalar("select list(VALOR || '/' || DT_PAGAMENTO, ' ') from (select * from "
+                         "LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = :pa0 order by ID)",
+                         {c.receber})
+                      .toString(),
+                  "60.00/2026-04-15 40.00/2026-04-15");
+        EXPECT_DOUBLE_EQ(receivable(c.receber, "VALOR - TOTAL_PAGO").toDouble(), 0);
+        EXPECT_EQ(count("HISTORICO_COBRANCA", QStringLiteral("ID_LANCTO_A_RECEBER = %1").arg(c.receber)), 2);
+        // The case before was reversed: 97,00 in on 15/04.
+        EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 "
+                                "and DATA = '2026-04-15'")
+                             .toDouble(),
+                         97.00);
+
+        const QStringList depois = moneyAndReturns();
+        for (const QString &caminho : std::as_const(caminhos)) {
+            messages->clear();
+            auto tela = readFile(caminho);
+            UserInput::clickOn(tela->btnProcessarRetorno);
+            EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
+                << messages->texts().join("\n").toStdString();
+        }
+        EXPECT_EQ(moneyAndReturns(), depois);
+
+        QSqlQuery pagamentos = db().query("select ID from LANCAMENTO_A_RECEBER_PG where "
+                                          "ID_LANCAMENTO_A_RECEBER = :pa0 order by ID desc",
+                                          {c.receber});
+        QList<int> ids;
+        while (pagamentos.next())
+            ids << pagamentos.value(0).toInt();
+        for (const int id : std::as_const(ids)) {
+            messages->answerYes();
+            ASSERT_TRUE(ReceivableSettlement::estornar(id)) << messages->texts().join("\n").toStdString();
+        }
+        EXPECT_EQ(semCaixaDoDia(), antes);
+    }
+}
+
+// An earlier version, which kept no lines, posted the first payment of title 11 on 15/04: its
+// collection history, its statement credit of 60,00 and the payment. The bank sends that day
+// again with the second payment of 40,00 (first in the file): the 40,00 is posted, the 60,00 is
+// the line posted before. The title owes nothing; the statement holds 60,00 and 40,00 once.
+TEST_F(BankReturnTest, ALineAnEarlierVersionPostedIsKnownByWhatItCredited)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    const QDate dia(2026, 4, 15);
+    db().execute("insert into HISTORICO_COBRANCA (ID, ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA, "
+                 "OCORRENCIA, HORA) values (1, 1, 1, :pa0, '06-Liquidação Normal', '10:00')",
+                 {dia});
+    db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                 "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO) values "
+                 "(1, 5, 2, 'C', 'CLIENTE UM', '00000000011', :pa0, 0, 60, 0)",
+                 {dia});
+    db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
+                 "DT_PAGAMENTO, VALOR) values (1, 1, 1, 1, :pa1, 1, 0, 0, :pa0, 60)",
+                 {dia, kUsuario});
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 60, QTD_PAGTOS = 1 where ID = 1");
+    db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
+    db().execute("alter sequence GEN_LANCAMENTO_A_RECEBER_PG_ID restart with 100");
+    db().execute("alter sequence GEN_HISTORICO_COBRANCA_ID restart with 100");
+
+    TituloRetorno segunda{"06", "11", venc, dia, 100};
+    segunda.pago = 40;
+    TituloRetorno primeira{"06", "11", venc, dia, 100};
+    primeira.pago = 60;
+    auto tela = readFile(returnFile(95, {segunda, primeira}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Processo concluído com sucesso!\n\nLinhas já lançadas por um retorno processado antes: "
+        "nada foi lançado de novo.\nLinha 3, nosso nº 00000000011: 06-Liquidação Normal em "
+        "15/04/2026, crédito de R$ 60,00"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 60.00 0.00 00000000011 CLIENTE UM;C 40.00 0.00 00000000011 CLIENTE UM");
+    EXPECT_EQ(scalar("select list(VALOR, ' ') from (select * from LANCAMENTO_A_RECEBER_PG order "
+                     "by ID)")
+                  .toString(),
+              "60.00 40.00");
+    EXPECT_DOUBLE_EQ(owed(1), 0);
+    // Both lines are kept: the file read again posts nothing.
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 2);
+}
+
+// A line of a number no boleto of the account carries whose line gives the title no value has
+// nothing to bound what it claims (500,00 paid, all of it interest): that line alone is
+// refused, listed and not kept, while the file's other title (11, 100,00) is posted.
+TEST_F(BankReturnTest, AnUnknownTitleOfNoValueRefusesItsLineAlone)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    const QDate dia(2026, 4, 13);
+    TituloRetorno semValor{"06", "77", venc, dia, 0, 0, 500};
+    semValor.tarifa = 1.50;
+    auto tela = readFile(returnFile(96, {{"06", "11", venc, dia, 100}, semValor}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Processo concluído com sucesso!\n\nNenhum boleto desta conta tem este nosso número e a "
+        "linha não dá o valor do título: sem saber quanto ele vale, nada desta linha foi lançado "
+        "(nem crédito, nem tarifa). Confira-a com o banco.\nLinha 3, nosso nº 00000000077: "
+        "06-Liquidação Normal em 13/04/2026, crédito de R$ 500,00, tarifa de R$ 1,50"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM");
+    EXPECT_EQ(payment(1), "100.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 1);
+}
+
 TEST_F(BankReturnTest, ATitleOfNoValueGivesNoRates)
 {
     anIssuedReceivable(1, 10, venc, 5, "11");
@@ -871,6 +1076,70 @@ TEST_F(BankReturnTest, ADamagedFileIsRefusedAtItsLine)
         EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
         EXPECT_EQ(moneyAndReturns(), antes);
     }
+}
+
+// A return is one whole file of one account. Titles 11 (100,00) and 12 (80,00) paid on 13/04,
+// read through the screen from files the bank did not send as they are: a line of another
+// agency and account, two files joined (a trailer before the end, a second header), a second
+// trailer, a trailer that counts another number of records, a blank where the last digit of
+// a nosso número stands. Each is refused at its line and nothing is listed or posted. What
+// follows the trailer and is no record (the end-of-file mark of old programs, blank lines) is
+// no line: that file is read and both titles posted.
+TEST_F(BankReturnTest, AReturnIsOneWholeFileOfOneAccount)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 80, venc, 5, "12");
+    const QDate dia(2026, 4, 13);
+    const QStringList sound = returnLines(97, {{"06", "11", venc, dia, 100}, {"06", "12", venc, dia, 80}});
+    ASSERT_EQ(sound.size(), 4);
+    const QString header = sound[0], d11 = sound[1], d12 = sound[2];
+    const struct
+    {
+        const char *como;
+        QStringList linhas;
+        const char *erro;
+    } casos[] = {
+        {"a line of another account",
+         {header, d11, QString(d12).replace(24, 13, "0432100543219"), trailer(4)},
+         "Linha 3 do arquivo de retorno: a agência e a conta do beneficiário (posições 25 a 37) "
+         "são \"0432100543219\", e as da primeira linha de títulos, \"0123400123456\": um "
+         "retorno é de uma conta só. Nada foi lido."},
+        {"two files joined", {header, d11, trailer(3), header, d12, trailer(6)},
+         "Linha 3 do arquivo de retorno: um trailer (tipo 9 na posição 1) antes da última "
+         "linha: o arquivo junta mais de um retorno ou foi emendado. Nada foi lido."},
+        {"a second header", {header, d11, header, d12, trailer(5)},
+         "Linha 3 do arquivo de retorno: um header de arquivo (tipo 0 na posição 1) depois da "
+         "primeira linha: o arquivo junta mais de um retorno. Nada foi lido."},
+        {"two trailers", {header, d11, d12, trailer(4), trailer(5)},
+         "Linha 4 do arquivo de retorno: um trailer (tipo 9 na posição 1) antes da última "
+         "linha: o arquivo junta mais de um retorno ou foi emendado. Nada foi lido."},
+        {"a trailer of another count", {header, d11, d12, trailer(9)},
+         "Linha 4 do arquivo de retorno: o trailer conta 9 registros e o arquivo tem 4: o "
+         "arquivo foi alterado ou está incompleto. Nada foi lido."},
+        {"a blank for the last digit",
+         {header, d11, QString(d12).replace(70, 11, "0000000001 "), trailer(4)},
+         "Linha 3 do arquivo de retorno: Nosso número não é um número: \"0000000001 \"."},
+    };
+    const QStringList antes = moneyAndReturns();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        messages->clear();
+        auto tela = readFile(writeFile(c.linhas));
+        EXPECT_TRUE(messages->contains(QString::fromUtf8(c.erro)))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(tela->cdsBoletos->recordCount(), 0);
+        EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
+        EXPECT_EQ(moneyAndReturns(), antes);
+    }
+
+    messages->clear();
+    auto tela = readFile(writeFile(sound, QByteArray("\r\n   \r\n\x1a")));
+    ASSERT_EQ(tela->cdsBoletos->recordCount(), 2) << messages->texts().join("\n").toStdString();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM;C 80.00 0.00 00000000012 CLIENTE UM");
+    EXPECT_DOUBLE_EQ(owed(1), 0);
 }
 
 // A CNAB 240 title reports what was paid and what the account is credited apart: a credit
@@ -1140,18 +1409,32 @@ TEST_F(BankReturnLotTest, ABoletoPaidAfterTheLotWasRefinancedPaysTheNewInstalmen
     EXPECT_DOUBLE_EQ(owed(1), 200);
 }
 
-// A boleto of 100,00 paid 130,00 at the bank: the 30,00 beyond it kept as the customer's
-// credit. Reversing the return's payment takes the credit back with the payment, the cash
-// movement and the statement credit: every table that holds money is as before the return.
-// Once the customer has spent 10,00 of it (20,00 left), the reversal is refused and nothing
-// changes.
+// Two boletos of 100,00 whose receivables were paid 30,00 each at the counter first, then
+// paid whole at the bank: each receivable takes the 70,00 it owed and the 30,00 beyond it is
+// kept as the customer's credit (60,00). Reversing a return's payment takes its credit back
+// with the payment, the cash movement and the statement credit: every table that holds money
+// is as before the return. Once the customer has spent 10,00 of it (20,00 left), the reversal
+// of the second is refused and nothing changes.
 TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
 {
     anIssuedReceivable(1, 100, venc, 5, "70");
     anIssuedReceivable(2, 100, venc, 5, "71");
+    for (const int id : {1, 2}) {
+        ReceivableSettlement::Titulo t;
+        t.id = id;
+        t.idEmpresa = 1;
+        t.nomeCliente = "CLIENTE UM";
+        t.vencimento = venc;
+        ReceivableSettlement::Pagamento p;
+        p.data = QDate(2026, 4, 10);
+        p.idTipoPagamento = 1;
+        p.valor = 30;
+        ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0)
+            << messages->texts().join("\n").toStdString();
+    }
     const QStringList semRetorno = moneyTables();
-    auto tela = readFile(returnFile(50, {{"06", "70", venc, QDate(2026, 4, 15), 130},
-                                         {"06", "71", venc, QDate(2026, 4, 15), 130}}));
+    auto tela = readFile(returnFile(50, {{"06", "70", venc, QDate(2026, 4, 15), 100},
+                                         {"06", "71", venc, QDate(2026, 4, 15), 100}}));
     messages->answerYes(); // the excesses kept as the customers' credit
     UserInput::clickOn(tela->btnProcessarRetorno);
     ASSERT_TRUE(messages->contains("O excedente foi guardado como haver dos clientes."))
@@ -1163,10 +1446,15 @@ TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
     };
     EXPECT_EQ(haver(), "60.00|0.00");
     const auto pagamento = [&](int receber) {
-        return scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = :pa0",
+        return scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = "
+                      ":pa0 and ID_BANCO_CONTA_EXTRATO > 0",
                       {receber})
             .toInt();
     };
+    EXPECT_EQ(scalar("select list(VALOR || '/' || VALOR_HAVER, ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO > 0 order by ID)")
+                  .toString(),
+              "70.00/30.00 70.00/30.00");
 
     // 10,00 of the credit spent: 50,00 left covers the 30,00 of the first payment...
     db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 10 where ID_CLIENTE = 1");
@@ -1199,6 +1487,234 @@ TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
         return linhas;
     };
     EXPECT_EQ(semCaixaDoDia(moneyTables()), semCaixaDoDia(semRetorno));
+}
+
+// The bank credited 570,00 (fee 1,50) on 15/04 under number 99, which no boleto of account 5
+// carries: the statement holds it as "NÃO IDENTIFICADO". The customer's receivable 1 of
+// 570,00 (due today, nothing to add) is then settled by hand, on each path a clerk settles a
+// title; each offers the unidentified credit of that value. Taken, the credit moves to the
+// title: the statement keeps 570,00 in and 1,50 out (568,50 on 15/04) and nothing else, the
+// cash book gets nothing, the title owes nothing and the return line names the payment.
+// Reversing the payment gives every table back, the credit unidentified again. Refused, the
+// clerk's own money comes in (570,00 in the cash) and the credit stays unidentified. Removed
+// from the statement, the return line no longer names it and it is offered no more.
+class UnidentifiedCreditTest : public BankReturnTest
+{
+protected:
+    void SetUp() override
+    {
+        BankReturnTest::SetUp();
+        UserDataFolder::setPath(m_pasta.path());
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+        const auto contaDoRetorno = onScreenDialog;
+        onScreenDialog = [this, contaDoRetorno](QDialog *d) {
+            if (const std::optional<int> resposta = answerSettlement(d))
+                return *resposta;
+            if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
+                showWindow(lote);
+                UserInput::clickOn(lote->sbMTodos);
+                UserInput::clickOn(lote->rgTipoParam->button(0));
+                choose(lote->dblTipoRecebimento, "DINHEIRO");
+                UserInput::clickOn(lote->bbGravar);
+                return lote->result();
+            }
+            return contaDoRetorno(d);
+        };
+        aReceivable(1, 570, kHoje);
+        TituloRetorno desconhecido{"06", "99", venc, QDate(2026, 4, 15), 570};
+        desconhecido.tarifa = 1.50;
+        auto tela = readFile(returnFile(60, {desconhecido}));
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        messages->clear();
+    }
+    void TearDown() override
+    {
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
+        UserDataFolder::setPath(QString());
+        BankReturnTest::TearDown();
+    }
+
+    // The receivables screen on the receivable, as a clerk opens it.
+    void openOn(TfLancamentosAReceber &form)
+    {
+        openScreen(form, "ac_mov_lancamentosareceber");
+        form.resize(kPageArea);
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        UserInput::clickOn(form.bbLocalizar);
+    }
+    // The settlement dialog the customer registry opens, paying the whole 570,00 as DINHEIRO.
+    int payInTheDialog()
+    {
+        TfLancamentosAReceberBaixa d;
+        d.iID_Lancamentos = 1;
+        d.iID_Cliente = 1;
+        d.dtVencimento = kHoje;
+        d.sNomeCliente = "CLIENTE UM";
+        d.sDocumento = "DOC-1";
+        d.edtSaldo->setText("570.00");
+        showWindow(&d);
+        choose(d.dblTipoPagamento, "DINHEIRO");
+        UserInput::clickOn(d.bbGravar);
+        return d.bConfirmar ? d.iID_Pagamento : 0;
+    }
+    // The receivables' payments the cash book lists for the day, looked at as the user edits
+    // the day's cash.
+    QStringList cashBookReceipts()
+    {
+        TfCaixa form;
+        openScreen(form, "ac_mov_caixa_tesouraria");
+        press(form, Qt::Key_F2);
+        QStringList linhas;
+        ClientDataSet *ds = financeReportsData().cdsRelContaReceberPagtoAgrupado;
+        for (ds->first(); !ds->eof(); ds->next())
+            linhas << ds->fieldByName("V_TIPODEPAGAMENTO")->asString() + " "
+                          + ds->fieldByName("VVL_PAGO")->displayText();
+        return linhas;
+    }
+    int paymentOf1()
+    {
+        return scalar("select max(ID) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 1")
+            .toInt();
+    }
+    QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60");
+    QTemporaryDir m_pasta;
+};
+
+TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndItsReversalGivesItBack)
+{
+    const QString pergunta = QString::fromUtf8(
+        "Atenção...\nO extrato da conta BRADESCO ag. 1234 c/c 12345 tem um crédito não "
+        "identificado de R$ 570,00 em 15/04/2026, de um retorno do banco (arquivo nº 60, linha 2, "
+        "nosso nº 99: \"NÃO IDENTIFICADO\").\nSe este recebimento é esse crédito, baixe o título "
+        "com ele: o crédito passa para o título e nenhum dinheiro novo entra no caixa nem no "
+        "banco.\n\nBaixar o título com este crédito não identificado?");
+    ASSERT_EQ(statement(), "C 570.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 00000000099 " + tarifa);
+    const int credito = scalar("select ID from BANCO_CONTA_EXTRATO where TIPO = 'C'").toInt();
+    const auto semCaixaDoDia = [this] {
+        QStringList linhas = moneyAndReturns();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    const QStringList comRetorno = semCaixaDoDia();
+
+    std::unique_ptr<TfLancamentosAReceber> tela;
+    const struct
+    {
+        const char *caminho;
+        std::function<void()> baixar, estornar;
+    } caminhos[] = {
+        {"the settlement dialog, into the cash",
+         [&] {
+             destino = 0;
+             payInTheDialog();
+         },
+         {}},
+        {"the settlement dialog, into the bank",
+         [&] {
+             destino = 1;
+             payInTheDialog();
+         },
+         {}},
+        {"the receivables screen",
+         [&] {
+             tela = std::make_unique<TfLancamentosAReceber>();
+             openOn(*tela);
+             press(*tela, Qt::Key_F1);
+             choose(tela->dblTipoPagamento, "DINHEIRO");
+             destino = 0;
+             press(*tela, Qt::Key_F6);
+         },
+         [&] {
+             ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
+             press(*tela, Qt::Key_F4);
+             UserInput::clickOn(tela->sbEstornarPagamento);
+         }},
+        {"the batch settlement",
+         [&] {
+             tela = std::make_unique<TfLancamentosAReceber>();
+             openOn(*tela);
+             UserInput::clickOn(tela->sbBaixarEmLote);
+         },
+         {}},
+    };
+    for (const auto &c : caminhos) {
+        SCOPED_TRACE(c.caminho);
+        messages->clear();
+        extratoTitulo.clear();
+        messages->answerYes();
+        c.baixar();
+        EXPECT_EQ(messages->count(pergunta), 1) << messages->texts().join("\n").toStdString();
+        const int pagamento = paymentOf1();
+        ASSERT_GT(pagamento, 0) << messages->texts().join("\n").toStdString();
+        EXPECT_TRUE(extratoTitulo.isEmpty()); // no statement dialog: no new credit
+        EXPECT_EQ(statement(), "C 570.00 0.00 00000000099 CLIENTE UM;D 0.00 1.50 00000000099 " + tarifa);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+        EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 "
+                                "and DATA = '2026-04-15'")
+                             .toDouble(),
+                         568.50);
+        EXPECT_EQ(scalar("select P.VALOR || '|' || P.ID_BANCO_CONTA_EXTRATO || '|' || M.VALOR_CREDITO "
+                         "from LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
+                         "P.ID_CAIXA_MOVIMENTO where P.ID = :pa0",
+                         {pagamento})
+                      .toString(),
+                  QStringLiteral("570.00|%1|0.00").arg(credito));
+        EXPECT_EQ(scalar("select ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA").toInt(),
+                  pagamento);
+        EXPECT_DOUBLE_EQ(owed(1), 0);
+        // The cash book lists no money received for it.
+        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO").toDouble(), 0);
+        EXPECT_EQ(cashBookReceipts(), QStringList());
+
+        if (c.estornar)
+            c.estornar();
+        else
+            ASSERT_TRUE(ReceivableSettlement::estornar(pagamento)) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(paymentOf1(), 0) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(semCaixaDoDia(), comRetorno);
+    }
+
+    // Not this money: the clerk's cash comes in and the credit stays unidentified.
+    messages->clear();
+    destino = 0;
+    messages->answerNo();
+    ASSERT_GT(payInTheDialog(), 0) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages->contains(pergunta));
+    EXPECT_EQ(statement(), "C 570.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 00000000099 " + tarifa);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO").toDouble(), 570);
+    EXPECT_EQ(cashBookReceipts(), QStringList{"DINHEIRO 570,00"});
+    EXPECT_TRUE(scalar("select ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA").isNull());
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(paymentOf1()));
+    EXPECT_EQ(semCaixaDoDia(), comRetorno);
+}
+
+TEST_F(UnidentifiedCreditTest, TheCreditRemovedFromTheStatementIsNamedNoMoreAndOfferedNoMore)
+{
+    TfCadBancoContas contas;
+    openScreen(contas, "ac_pcad_contasbancarias");
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 5));
+    press(contas, Qt::Key_F4);
+    for (QDateEdit *d : {contas.dtpInicio, contas.dtpInicioSaldoDia})
+        typeDate(d, {2026, 4, 1});
+    for (QDateEdit *d : {contas.dtpFinal, contas.dtpFinalSaldoDia})
+        typeDate(d, {2026, 4, 30});
+    openPageOf(contas.tshHistorio);
+    ASSERT_TRUE(bankingData().cdsBanco_Conta_Extrato->locate("TIPO", "C"));
+    messages->answerYes();
+    UserInput::clickOn(contas.sbExcluir);
+    ASSERT_EQ(statement(), "D 0.00 1.50 00000000099 " + tarifa) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(scalar("select ID_BANCO_CONTA_EXTRATO from RETORNO_COBRANCA_LINHA").isNull());
+
+    messages->clear();
+    destino = 0;
+    messages->answerYes();
+    ASSERT_GT(payInTheDialog(), 0) << messages->texts().join("\n").toStdString();
+    EXPECT_FALSE(messages->contains("crédito não identificado"));
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO").toDouble(), 570);
 }
 
 TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)

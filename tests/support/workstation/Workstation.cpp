@@ -19,7 +19,10 @@
 //
 // The commands of a served workstation run the postings as the screens call them:
 //   receber ID VALOR         pays the receivable in cash (the settlement screens' service),
-//                            the title read first as the screen shows it
+//                            the title read first as the screen shows it; "receber ID VALOR
+//                            credito" takes instead the bank return's unidentified credit of
+//                            that value the settlement offers (with "espera", the offer is
+//                            answered before the wait)
 //   pagar ID VALOR           pays the payable in cash
 //   fechar-venda ID TIPO     closes the counter sale, its total paid with payment type TIPO
 //   fechar-orcamento ID TIPO closes the quote from its screen, paid with payment type TIPO
@@ -236,7 +239,7 @@ void instalarDialogos(Respostas &respostas)
     });
 }
 
-int pagarReceber(int id, double valor, bool esperar)
+int pagarReceber(int id, double valor, bool esperar, bool credito)
 {
     QSqlQuery q = DMServer->Conexao->query(
         QStringLiteral("select ID_EMPRESA, DT_VENCIMENTO, PARCELA, PARCELA_DE, NUM_DOCUMENTO, "
@@ -260,10 +263,25 @@ int pagarReceber(int id, double valor, bool esperar)
     p.data = QDate::currentDate();
     p.idTipoPagamento = 1;
     p.valor = valor;
+    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    if (!credito) {
+        if (esperar)
+            esperarLinha();
+        return ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, plano);
+    }
+    // The clerk answers the settlement's offer of the return's unidentified credit, and the
+    // posting goes on after the line (the question answered, another till may take it first).
+    ReceivableSettlement::Destino destino = ReceivableSettlement::Destino::Caixa;
+    ReceivableSettlement::LancarExtrato lancar;
+    ReceivableSettlement::oferecerCreditoNaoIdentificado(t, p, destino, lancar);
     if (esperar)
         esperarLinha();
-    return ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa,
-                                        DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    return ReceivableSettlement::gravarOuAvisar(
+        [&] {
+            return ReceivableSettlement::gravarBaixa(t, ReceivableSettlement::textosTela(t), p,
+                                                     destino, plano, lancar);
+        },
+        0);
 }
 
 int pagarPagar(int id, double valor)
@@ -489,9 +507,13 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
 {
     const QString comando = partes.value(0);
     if (comando == QLatin1String("receber")) {
+        // The clerk takes the unidentified credit of a bank return the settlement offers.
+        const bool credito = partes.mid(3).contains(QLatin1String("credito"));
+        if (credito)
+            messages.answerYes();
         say(QStringLiteral("result %1")
                 .arg(pagarReceber(partes.value(1).toInt(), partes.value(2).toDouble(),
-                                  partes.value(3) == QLatin1String("espera"))));
+                                  partes.mid(3).contains(QLatin1String("espera")), credito)));
     } else if (comando == QLatin1String("pagar")) {
         say(QStringLiteral("result %1")
                 .arg(pagarPagar(partes.value(1).toInt(), partes.value(2).toDouble())));
