@@ -360,8 +360,7 @@ bool confirmarDataSeguranca(const QDate &pagamento, int limite, bool emLote)
     return false;
 }
 
-int gravarBaixa(const Livro &livro, const Baixa &baixa,
-                const std::function<void(int idPagamento, const Extrato &extrato)> &aposGravar)
+int gravarBaixa(const Livro &livro, const Baixa &baixa, const AposGravar &aposGravar)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const Pagamento &p = baixa.pagamento;
