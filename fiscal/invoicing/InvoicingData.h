@@ -73,15 +73,46 @@ public:
                                               const QString &CaminhoArquivo);
 
     // --- tax burden, CFOP and cost breakdown ----------------------------------------------------
-    // The approximate tax burden of one sale of the selected company, summed over its items
-    // whose product's NCM has an IBPT row (each sum cast to two decimals); the first version
-    // group only. False with an empty version and zeros when no item has a row.
+    // The approximate tax burden (Lei 12.741) of one sale of the selected company: for each
+    // item whose product's NCM has IBPT rates, its value (price times quantity, plus its
+    // surcharge, less its discount) at the federal rate of national goods or of imported ones
+    // by the goods' origin, at the state's and at the municipality's rate; each sum rounded to
+    // two places, the version the first such item's. False with an empty version and zeros when
+    // no item has rates; a failed statement is told and leaves them as they were.
     bool CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal, double &dImportado_Federal,
                            double &dEstadual, double &dMunicipal, QString &sVersao);
-    // The approximate tax burden of a nota, as CalculaIBPT_Cupom does for a sale (uncast sums).
+    // The approximate tax burden of a nota, as CalculaIBPT_Cupom does for a sale.
     bool CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
                                 double &dImportado_Federal, double &dEstadual, double &dMunicipal,
                                 QString &sVersao);
+    // What both sum, from the query of the items (product, situation, unit price, quantity,
+    // surcharge, discount).
+    static bool somarTributosAproximados(const QString &itens, const QVariantList &params,
+                                         const QString &titulo, double &dNacional_Federal,
+                                         double &dImportado_Federal, double &dEstadual,
+                                         double &dMunicipal, QString &sVersao);
+    // The approximate taxes of one item, unrounded: the federal one under the national or the
+    // imported column by the goods' origin.
+    struct TributosAproximados
+    {
+        double nacionalFederal = 0, importadoFederal = 0, estadual = 0, municipal = 0;
+        double total() const { return nacionalFederal + importadoFederal + estadual + municipal; }
+    };
+    // The rates, in percent, the IBPT table gives a product's NCM.
+    struct AliquotasIBPT
+    {
+        bool encontradas = false;
+        QString versao;
+        double nacionalFederal = 0, importadoFederal = 0, estadual = 0, municipal = 0;
+        // An item of the situation (its first digit the goods' origin) worth `valor`.
+        TributosAproximados doItem(const QString &cst, double valor) const;
+    };
+    // The product's rates; none found when its NCM has no IBPT row. Database errors reach the
+    // caller.
+    static AliquotasIBPT AliquotasIBPTProduto(int idProduto);
+    // Whether the goods of the situation (its first digit the origin) are foreign: origins 1,
+    // 2, 6 and 7 bear the imported federal rate, the others the national one.
+    static bool OrigemEstrangeira(const QString &cst);
     // How the cost of one product of an entry nota was made up, stored as given.
     bool InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,
                               const QString &sSerie, const QDate &DataEmissao, double fVL_Unit,

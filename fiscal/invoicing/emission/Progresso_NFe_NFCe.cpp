@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +183,7 @@ void SomarTotaisDosItens(TNFe &n)
         t.vFCPUFDest += det.Imposto.ICMSUFDest.vFCPUFDest;
         t.vICMSUFDest += det.Imposto.ICMSUFDest.vICMSUFDest;
         t.vICMSUFRemet += det.Imposto.ICMSUFDest.vICMSUFRemet;
+        t.vTotTrib += det.Imposto.vTotTrib;
     }
     t.vNF = t.vProd - t.vDesc - t.vICMSDeson + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro
         + t.vII + t.vIPI + t.vIPIDevol;
@@ -1178,6 +1180,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     }
     const std::vector<TItemNF::Valores> valoresItens = calculo.CalcularItens();
 
+    QHash<int, InvoicingData::AliquotasIBPT> aliquotasIBPT;
     int indice = 0;
     if (total > 0)
         itens->first();
@@ -1413,6 +1416,18 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         } else {
             pis.CST = pis49;
             cofins.CST = cof49;
+        }
+
+        // The approximate taxes a consumer bears (Lei 12.741), on what the item is sold for,
+        // at the rates of its NCM: the federal one by the goods' origin.
+        if (consumidorFinal && Tipo_Operacao_NF == obSaida) {
+            const int produto = int(campo(itens, "ID_PRODUTO"));
+            if (!aliquotasIBPT.contains(produto))
+                aliquotasIBPT.insert(produto, InvoicingData::AliquotasIBPTProduto(produto));
+            const double vendido = (v.produto - v.desconto + v.outros).toDouble();
+            const QString origem = QString::number(int(icms.orig));
+            det.Imposto.vTotTrib = moeda(Format::roundHalfAway(
+                aliquotasIBPT.value(produto).doItem(origem, vendido).total(), 2));
         }
 
         // Interstate sale to a final consumer: the difference due to the destination.
