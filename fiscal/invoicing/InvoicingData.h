@@ -151,6 +151,11 @@ public:
     // of its series: a later number recorded by anyone keeps it, since a gap in a series would
     // have to be voided. True when it was given back.
     bool NFe_Devolver_Sequencia(const QString &sNumero, const QString &sSerie);
+    // Records the numbers of a range the authority voided (102) in the series, beside those of
+    // the documents: a number not yet recorded is recorded, so that no document is given it and
+    // the series shows no gap; one audit row says which range. False when nothing was recorded
+    // (told).
+    bool NFe_Inutilizar_Faixa(const QString &sSerie, qint64 nInicial, qint64 nFinal);
     // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
     bool numberTakenElsewhere() const { return m_numeroTomado; }
 
@@ -165,6 +170,9 @@ public:
     // series) and the sales a sale refers to, into cdsConsNotaFiscal_Ref / cdsConsCupomFiscal_Ref.
     bool SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa);
     bool SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa);
+    // How much of the product the notas a nota refers to hold (what a return's purchase
+    // brought); 0 when it refers to none of them at hand, or on error (told).
+    double QuantidadeNasNotasReferidas(int nIDNota, int nIDProduto);
     // One reference row, for editing (cdsNotaFiscal_Referenciada / cdsCupomFiscal_Referenciado).
     bool SelecionaNotasFiscaisRef(int nIDNota, int nIDNotaRef, int nIDEmpresa);
     bool SelecionaCupomFiscaisRef(int nIDCupom, int nIDCupomRef, int nIDEmpresa);

@@ -1124,7 +1124,11 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     calculo.ConsumidorFinal = consumidorFinal;
     calculo.Exterior = estrangeiro;
     calculo.Devolucao = NFe_Finalidade == obDevolucao;
+    calculo.DevolucaoCompra = devolucaoDeCompra;
     calculo.IncidePisCofins = incidePisCofins;
+    // The poverty fund on the operation's own ICMS is the issuer's state's, in an operation
+    // inside that state (across a line it goes, if at all, to the destination's share).
+    const bool operacaoInterna = nfce || n.Ide.idDest == doInterna;
     double descontosItens = 0, acrescimosItens = 0;
     for (int i = 0; i < total; ++i) {
         descontosItens += celula(itens, i, "VALORDESCONTO");
@@ -1169,6 +1173,9 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         if (d.aliquotaICMSST > 0 && !estrangeiro)
             d.aliquotaFCPST = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
                                                                  ufDestinoST);
+        if (operacaoInterna && !estrangeiro)
+            d.aliquotaFCP = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
+                                                               r->Emit_UF);
         d.difal = difalPossivel && campo(itens, "ALIQUOTA_ICMS_DEST") > 0;
         if (d.difal) {
             d.aliquotaInternaDestino = campo(itens, "ALIQUOTA_ICMS_DEST");
@@ -1262,6 +1269,11 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             icms.vBC = v.bcIcmsOp;
             icms.pICMS = moeda(entrada.AliquotaICMS);
             icms.vICMS = v.vlIcmsOp;
+            if (v.vlFcp > Currency()) {
+                icms.vBCFCP = v.bcFcp;
+                icms.pFCP = moeda(entrada.AliquotaFCP);
+                icms.vFCP = v.vlFcp;
+            }
         };
         // What a retail sale of goods whose ST was charged before carries: the rate the
         // consumer bears; the retained amounts are not kept, and go as zero where required.
@@ -1373,11 +1385,17 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                     ipi.vIPI = moeda(valor);
                 }
             } else if (devolucaoDeCompra) {
-                // The IPI returned is not the issuer's: it goes in its own group, the whole of
-                // the item's goods going back.
+                // The IPI returned is not the issuer's: it goes in its own group, with the share
+                // of the goods bought that goes back (the quantity of the product in the notas
+                // referred to; all of it when they are not at hand).
                 ipi = TIPI();
                 if (v.vlIpi > Currency()) {
-                    det.pDevol = moeda(100);
+                    const double comprada = invoicingData().QuantidadeNasNotasReferidas(
+                        iID_Nota_ou_Cupom, int(campo(itens, "ID_PRODUTO")));
+                    const double parte = comprada > 0 && qtd < comprada
+                        ? Format::roundHalfAway(qtd / comprada * 100, 2)
+                        : 100;
+                    det.pDevol = moeda(parte);
                     det.vIPIDevol = v.vlIpi;
                 }
             } else if (v.vlIpi > Currency()) {

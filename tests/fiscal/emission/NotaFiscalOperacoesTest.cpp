@@ -10,6 +10,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "sales/fiscal/GerarTXTVariasNotas.h"
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/DataGrid.h"
@@ -25,6 +26,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -446,6 +448,8 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenChecksItsFieldsInOrder)
 
 TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
 {
+    // Number 12 of the series went to a document already.
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000012', '001', 1)");
     TfrmInutilizarNFe tela;
     tela.show();
     UserInput::typeAndLeave(tela.edtInicial, QStringLiteral("00000010"));
@@ -461,6 +465,18 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     EXPECT_FALSE(messages->contains("Aviso:"));
     EXPECT_EQ(tela.nInicial, 10);
     EXPECT_EQ(tela.nFinal, 14);
+    // The voided numbers are recorded where the series' numbers are, each once, with one audit
+    // row: no document takes one of them, and the next number drawn follows the range.
+    QStringList numeros;
+    QSqlQuery q = db().query("select NUM_NOTA from SEQUENCIAL_NFE where SERIE = '001' and ID_EMPRESA = 1 "
+                             "order by NUM_NOTA");
+    while (q.next())
+        numeros << q.value(0).toString().trimmed();
+    EXPECT_EQ(numeros, (QStringList{"00000010", "00000011", "00000012", "00000013", "00000014"}));
+    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS = 'Inutilizou a faixa de NF-e de 10 a 14 Série: 001'"), 1);
+    QString proximo;
+    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(QStringLiteral("001"), QStringLiteral("001"), proximo));
+    EXPECT_EQ(proximo, "00000015");
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
@@ -468,6 +484,7 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rCódigo: 563-"))
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(pedido.contains("<mod>55</mod>")) << "the issuer's NF-e by default";
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '001'"), 6) << "a refused range records nothing";
 }
 
 // The NFC-e has numbers of its own: a range of them is voided as model 65, which the screen
