@@ -1049,6 +1049,9 @@ void TfNFCupom::ac_alterarExecute()
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
     }
+    // A sale whose document was cancelled stays as its cancellation left it.
+    if (vendaCancelada())
+        abortSilently();
     if (naLista)
         carregarCupomDaLista(id);
     TfFormBase::ac_alterarExecute();
@@ -1066,6 +1069,16 @@ void TfNFCupom::ac_alterarExecute()
     lblTipoComplemento->setVisible(campo("FINALIDADE") == 2);
     // An edit is an update.
     gravaLogCupom(QStringLiteral("U"), QStringLiteral("Alterar"));
+}
+
+bool TfNFCupom::vendaCancelada()
+{
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    if (!cab->active() || cab->isEmpty()
+        || cab->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() != QLatin1String("C"))
+        return false;
+    Messages::warning(kAtencao + QStringLiteral("Cupom CANCELADO, não pode ser alterado."));
+    return true;
 }
 
 void TfNFCupom::ac_salvarExecute()
@@ -1714,6 +1727,8 @@ void TfNFCupom::sbDescAcrescClick()
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
     }
+    if (vendaCancelada())
+        abortSilently();
     ValidarCabecalhoCupom();
     AplicarDescontoAcrescimo();
 }

@@ -13,6 +13,7 @@
 #include "core/ScreenProgress_Processos.h"
 #include "shell/SelecionarEmpresas.h"
 #include "core/StartupHooks.h"
+#include "sales/closing/CancelamentoVenda.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
@@ -692,6 +693,12 @@ void TfPrincipal::FormShow()
         lblAguarde->hide();
         GaugeAbrirCDS->hide();
         RibbonMenu->show();
+        // The cancellations the program learned of but did not follow (it ended between the
+        // authority's answer and its record, or a follow-up failed) are followed now.
+        Handlers::run([] {
+            if (DMClient && DMClient->idEmpresa_DM > 0)
+                CancelamentoVenda::seguirPendentes();
+        });
         try {
             LiberarMemoria();
         } catch (...) {

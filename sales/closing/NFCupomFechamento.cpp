@@ -26,6 +26,9 @@ void TfNFCupom::sbFecharCupomClick()
         Messages::warning(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return;
     }
+    // A sale whose document was cancelled is never closed again.
+    if (vendaCancelada())
+        return;
     const bool digitando = emEdicao();
     // Nothing of a sale being typed is written before its payment is confirmed.
     QScopedValueRollback<bool> naMemoria(m_cabecalhoAteOPagamento, digitando);

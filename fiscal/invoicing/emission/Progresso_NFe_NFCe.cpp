@@ -3034,7 +3034,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     }
 
     // The event's own result decides, not the batch's 128.
-    const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
+    const TRetInfEvento ret = eventos.Evento.Items(0).RetInfEvento;
     MemoInfo->setPlainText(m_nfe->WebServices().EnvEvento->RetWS());
     MemoInfo->show();
     WS_cStat = ret.cStat;
@@ -3042,16 +3042,16 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     sRespostaSEFAZ = QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo;
     sWS_Protocolo = ret.nProt;
 
+    const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
+    const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
+    QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
     if (ret.cStat == 135 || ret.cStat == 136 || ret.cStat == 155) {
         lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
         lbl_ok->show();
         img_ok->show();
         img_ok_nao->hide();
         bbCancelarNFe->setEnabled(false);
-        const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
-        const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
         sNomeCaminhoArquivoXML = pastaCancelado + nome;
-        QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
         if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
             prova = ret.NomeArquivo;
         pausa(500);
@@ -3062,6 +3062,20 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
         pausa(500);
         PreencherDestinatario();
         EnviarEmailEvento(true, sNomeCaminhoArquivoXML);
+    } else if (ret.cStat == 573 && cancelamentoPelaConsulta(chave)) {
+        // Cancelled before: its proof, when this workstation received it, is kept as after a
+        // cancellation; it was printed and mailed when it came.
+        lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
+        lbl_ok->show();
+        img_ok->show();
+        img_ok_nao->hide();
+        bbCancelarNFe->setEnabled(false);
+        if (QFileInfo::exists(prova)) {
+            QDir().mkpath(pastaCancelado);
+            if (!QFileInfo::exists(pastaCancelado + nome))
+                QFile::copy(prova, pastaCancelado + nome);
+            sNomeCaminhoArquivoXML = pastaCancelado + nome;
+        }
     } else {
         lbl_ok->setText(QStringLiteral("Não foi possível cancelar a NF-e"));
         lbl_ok->show();
@@ -3072,6 +3086,30 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
                             .arg(ret.cStat)
                             .arg(ret.xMotivo));
     }
+}
+
+bool TfProgresso_NFe_NFCe::cancelamentoPelaConsulta(const QString &chave)
+{
+    m_nfe->NotasFiscais().Clear();
+    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+    consulta.SetNFeChave(chave);
+    try {
+        consulta.Executar();
+    } catch (const Error &e) {
+        // No answer: the repeated event stays the result, as the authority gave it.
+        MemoInfo->appendPlainText(e.message());
+        return false;
+    }
+    MemoInfo->appendPlainText(consulta.RetWS());
+    const bool cancelada = CstatCancelada(consulta.cStat);
+    if (!cancelada && !cancelamentoRegistrado(consulta))
+        return false;
+    WS_cStat = cancelada ? consulta.cStat : 101;
+    sRespostaSEFAZ = cancelada ? QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo
+                               : QStringLiteral("101 - Cancelamento de NF-e homologado");
+    sWS_Protocolo = consulta.Protocolo;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    return true;
 }
 
 void TfProgresso_NFe_NFCe::EnviarCCe()

@@ -308,6 +308,11 @@ private:
     // The authority's verdict on the key, taken when it is about a version this program sent
     // (that version, with its protocol, becomes the document). False otherwise.
     bool confirmarPelaConsulta(const QString &chave);
+    // After a cancellation answered 573 ("Duplicidade de evento"): whether the document's
+    // situation shows the cancellation registered (by an answer this workstation never
+    // recorded, or by another workstation); then it is the result (101, or the situation's own
+    // code of a cancelled document) with the cancellation's protocol.
+    bool cancelamentoPelaConsulta(const QString &chave);
     // The kept copy of a version sent of the key (any version when the digest is empty).
     QString copiaEnviada(const QString &chave, const QString &digestHex) const;
     QString pastaEnviadas() const;

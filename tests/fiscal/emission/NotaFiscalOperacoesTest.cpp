@@ -242,7 +242,7 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
 
 // --- cancellation and voiding ------------------------------------------------------------------------
 
-TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptanceThenReopened)
+TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptanceAndItsClosingFollows)
 {
     // Authorised first, so that its document is at hand for the event.
     autorizarEmLote(chaveDaNota());
@@ -289,7 +289,8 @@ TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptan
     EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(arquivados("1 = 1"), 0);
 
-    // 135: "C", the money and cost rows gone and the archive row, then the reopening.
+    // 135: "C", the money and cost rows gone and the archive row; the nota's closing undone
+    // with them, without asking for a password.
     cancelar(true);
     EXPECT_EQ(daNota("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
     EXPECT_EQ(linhas(), (QList<int>{0, 0, 0}));
@@ -297,7 +298,7 @@ TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptan
                          "ID_NF_CUPOM = 40 and NUMNFE = 57 and XML is not null"),
               1);
     EXPECT_EQ(count("LOG", "ACAO = 'C' and CAMPOS = 'Clicou Cancelar NF-e Entrada ID: 40 Número: 00000057'"), 1);
-    EXPECT_EQ(senhasPedidas, 1);
+    EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(daNota("STATUS_NOTA"), "E") << messages->texts().join('\n').toStdString();
 }
 

@@ -774,12 +774,12 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(estoque(), antes_ - 2);
 
-    // Accepted (135): "C" and the money side go together; the supervisor's password gives the
-    // stock back.
+    // Accepted (135): "C", the money side and the stock follow it at once, with no password:
+    // the authority's cancellation is the fact they follow.
     cancelar(true);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C");
     EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "0"}));
-    EXPECT_EQ(senhasPedidas, 1);
+    EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(estoque(), antes_);
     EXPECT_EQ(daVenda("VALIDADO"), "N");
     EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE where STATUSINTERNO = 'C' "
@@ -1060,10 +1060,11 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
                                                       {135, "R"}, {0, "R"}};
     for (const auto &[cStat, letra] : situacoes)
         EXPECT_EQ(SituacaoDoStatus(cStat), letra) << cStat;
-    // Only the event's own acceptance cancels; 128 is the batch's code.
-    for (int cStat : {135, 136, 155})
+    // Only the event's own acceptance cancels, or the document found cancelled by the query
+    // after a repeated event; 128 is the batch's code, 573 the repetition itself.
+    for (int cStat : {135, 136, 155, 101, 151})
         EXPECT_TRUE(CancelamentoAceito(cStat)) << cStat;
-    for (int cStat : {128, 101, 573, 0})
+    for (int cStat : {128, 573, 0})
         EXPECT_FALSE(CancelamentoAceito(cStat)) << cStat;
 
     const QString k = QStringLiteral("35190811222333000181550010000000571000000095");
@@ -1088,9 +1089,11 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
 
 TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsLettersWithTheSatKey)
 {
-    // A return of an authorised sale, which it names: authorised, then cancelled without any
-    // cash book.
+    // A return of an authorised sale, which it names, closed (its 100,00 credited to the
+    // customer): authorised, then cancelled without any cash book.
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000001' where IDCUPOM = :pa0", {kVenda});
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
+                 "values (10, 1, 100, 0)");
     aSale(30, "S", "A", 100, 100, kDia);
     const QString vendida = chave(9);
     db().execute("update CUPOMFISCAL set CHAVE_ACESSO = :pa0, DIGITO_CHAVE_ACESSO = :pa1 where IDCUPOM = 30",
@@ -1116,7 +1119,10 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     clicar(*form, form->bbCancelarNFe);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
     EXPECT_FALSE(messages->contains("Caixa")) << messages->texts().join('\n').toStdString();
-    EXPECT_EQ(senhasPedidas, 1);
+    // The credit the return gave goes back with it, with no password asked.
+    EXPECT_EQ(senhasPedidas, 0);
+    EXPECT_EQ(daVenda("VALIDADO"), "N");
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 10").toDouble(), 0);
 
     // A workstation with a SAT hands the integrator the whole CF-e key with the letter.
     ScriptedFiscalIntegratorScope integrador;

@@ -54,6 +54,10 @@
 //                            the receivables screen; followed by "espera", says "waiting" with
 //                            the list on the screen and waits for a line before the delete;
 //                            answers "kept" or "deleted"
+//   cancelamento-venda ID PROTOCOLO   records the cancellation of the sale's document that the
+//                            authority registered (135 with the protocol), as the sale screen
+//                            does with the authority's answer; "cancelamento-nota ID PROTOCOLO"
+//                            the same for a nota; answers "recorded" or "refused"
 // Each answers "message <text>" for a message box, "window <text>" for a message window and
 // "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
 // and commits when the line "go" arrives: another workstation meanwhile meets its locks.
@@ -80,6 +84,8 @@
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "fiscal/invoicing/nota/CancelamentoNota.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdTransactions.h"
 #include "platform/data/SqlConnection.h"
@@ -94,6 +100,7 @@
 #include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/CancelamentoVenda.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/SalesData.h"
@@ -582,6 +589,19 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
                 "ac_mov_lancamentosareceber", "LANCAMENTO_A_RECEBER", partes.value(1).toInt(),
                 partes.value(2) == QLatin1String("espera"),
                 [] { return receivablesData().cdsConsulta_A_Receber; }));
+    } else if (comando == QLatin1String("cancelamento-venda")
+               || comando == QLatin1String("cancelamento-nota")) {
+        VendaFiscal::CancelamentoRegistrado c;
+        c.cStat = 135;
+        c.resposta = QStringLiteral("135 - Evento registrado e vinculado a NF-e");
+        c.protocolo = partes.value(2);
+        const int id = partes.value(1).toInt();
+        bool gravado = false;
+        Handlers::run([&] {
+            gravado = comando == QLatin1String("cancelamento-venda") ? CancelamentoVenda::registrar(id, c)
+                                                                       : CancelamentoNota::registrar(id, c);
+        });
+        say(QStringLiteral("result ") + (gravado ? QStringLiteral("recorded") : QStringLiteral("refused")));
     } else if (comando == QLatin1String("numeros")) {
         QStringList numeros;
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
