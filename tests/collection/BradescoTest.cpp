@@ -152,6 +152,44 @@ TEST_F(Bradesco, TwoTitlesGiveTheCnab240RemittanceByteForByte)
     EXPECT_EQ(lines[9].mid(23, 6), QStringLiteral("000010"));
 }
 
+TEST_F(Bradesco, Cnab240AccountDigitOfOneOrTwoCharacters)
+{
+    // Two characters are the account's digit and the agency/account digit: the account's goes
+    // in every record (file header 71, batch header 72, segment P 36), the second only in the
+    // batch header (73); segment P has a blank at 37 either way.
+    struct Case
+    {
+        const char *contaDigito;
+        const char *arquivo71;
+        const char *lote72a73;
+        const char *p36a37;
+    };
+    const Case cases[] = {
+        {"5", "5", "5 ", "5 "},
+        {"16", "1", "16", "1 "},
+        {"P", "P", "P ", "P "},
+    };
+    TTucaTitulo &t = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
+    t.setCarteira(QStringLiteral("09"));
+    t.setNossoNumero(QStringLiteral("1"));
+    boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
+    boleto.NomeArqRemessa = QStringLiteral("remessa240.rem");
+    for (const Case &c : cases) {
+        boleto.Cedente()->ContaDigito = QString::fromLatin1(c.contaDigito);
+        QString path;
+        ASSERT_EQ(errorOf([&] { path = boleto.GerarRemessa(7); }), QString()) << c.contaDigito;
+        const QStringList lines = records(readFile(path));
+        ASSERT_EQ(lines.size(), 2 + 3 + 2);
+        EXPECT_EQ(lines[0].mid(70, 1), QLatin1String(c.arquivo71)) << c.contaDigito;
+        EXPECT_EQ(lines[1].mid(71, 2), QLatin1String(c.lote72a73)) << c.contaDigito;
+        EXPECT_EQ(lines[2].mid(35, 2), QLatin1String(c.p36a37)) << c.contaDigito;
+        // The account itself stays where it was: 59-70, 60-71 and 24-35.
+        EXPECT_EQ(lines[0].mid(58, 12), QStringLiteral("000000012345"));
+        EXPECT_EQ(lines[1].mid(59, 12), QStringLiteral("000000012345"));
+        EXPECT_EQ(lines[2].mid(23, 12), QStringLiteral("000000012345"));
+    }
+}
+
 TEST_F(Bradesco, CodesThatDoNotFitAreRefusedAndLongNamesAreShortened)
 {
     TTucaTitulo &t = titulo(QStringLiteral("000125"), QDate(2025, 3, 10), 10);
