@@ -176,10 +176,11 @@ void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const Return240 file(*boleto, aRetorno, Numero, Nome);
     const ReturnLine &header = file.header();
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
+    // The kind of person is the file's whether or not the payee is taken from it.
+    TTucaCedente &c = cedente();
+    c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
+                                                             : TTucaPessoa::pJuridica;
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
-                                                                 : TTucaPessoa::pJuridica;
         c.Nome = file.nomeCedente();
         c.setCNPJCPF(file.documentoCedente());
         c.Convenio = header.at(33, 20).trimmed();

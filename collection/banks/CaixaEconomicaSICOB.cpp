@@ -338,8 +338,9 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     payee.convenio = QString();
     // The file gives four digits of the agency that the payee keeps in five.
     ValidarDadosRetorno(payee.agencia.rightJustified(TamanhoAgencia, '0'), payee.conta);
-    if (boleto->LeCedenteRetorno)
-        takePayee(payee);
+    // A file of the payee's agency and account (or any file, when the payee is taken from it)
+    // gives the payee its name, digits and code.
+    takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, nullptr, &TTucaTitulo::keepSeuNumero},

@@ -271,21 +271,68 @@ TEST_F(CaixaSicob, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
               TTucaTipoOcorrencia::toRetornoRegistroConfirmado);
 }
 
-TEST_F(CaixaSicob, Cnab400ReturnOfAnotherPayeeIsRefusedAndThePayeeKept)
+TEST_F(CaixaSicob, Cnab400ReturnOfAnotherPayeeIsRefusedAndOfThePayeeGivesItsData)
 {
     const QStringList file{header400(QStringLiteral("4321")),
                            detalhe400(QStringLiteral("21"), QStringLiteral("SR"), QString()),
                            RecordText(400).at(1, QStringLiteral("9"))};
+    TTucaCedente &c = *boleto.Cedente();
     EXPECT_EQ(errorOf([&] { lerRetorno(file); }),
               QStringLiteral("Agencia: 04321 \\ Conta: 00012345 do arquivo não correspondem aos "
                              "dados do Cedente!"));
+    // A refused file changes nothing of the payee.
+    EXPECT_EQ(c.CodigoCedente, QStringLiteral("12345678901"));
+    EXPECT_EQ(c.Nome, QStringLiteral("Loja Exemplo Ltda"));
+
+    // A file of the payee's agency and account gives the payee its name, digits and code
+    // (header 47-76, 31, 40 and 150-156), whether or not the payee is taken from the file.
+    c.AgenciaDigito = QStringLiteral("9");
+    c.ContaDigito = QStringLiteral("9");
     lerRetorno({header400(), RecordText(400).at(1, QStringLiteral("9"))});
-    // The file's payee code is not taken unless asked for.
-    EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("12345678901"));
+    EXPECT_EQ(c.Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("01234"));
+    EXPECT_EQ(c.AgenciaDigito, QStringLiteral("5"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("00012345"));
+    EXPECT_EQ(c.ContaDigito, QStringLiteral("6"));
+    EXPECT_EQ(c.CodigoCedente, QStringLiteral("4567890"));
+    EXPECT_EQ(c.Convenio, QStringLiteral("1234567")); // the file has none
+
+    // Taken from the file, the payee is the file's whatever its agency and account.
     boleto.LeCedenteRetorno = true;
     lerRetorno(file);
-    EXPECT_EQ(boleto.Cedente()->Agencia(), QStringLiteral("04321"));
-    EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("4567890"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("04321"));
+    EXPECT_EQ(c.CodigoCedente, QStringLiteral("4567890"));
+}
+
+TEST_F(CaixaSicob, Cnab240ReturnGivesThePayeesKindOfPersonWhetherOrNotThePayeeIsTaken)
+{
+    boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
+    TTucaCedente &c = *boleto.Cedente();
+    // The batch header's 18: 1 a person (its CPF at 23-33), else a company (its CNPJ at 19-33).
+    // Without taking the payee, the file's document must be the payee's, or none.
+    struct Case
+    {
+        const char *tipoEDocumento;
+        bool leCedente;
+        TTucaPessoa esperado;
+        const char *nome;
+    };
+    const Case cases[] = {
+        {"1               ", false, TTucaPessoa::pFisica, "Loja Exemplo Ltda"},
+        {"2011222333000181", false, TTucaPessoa::pJuridica, "Loja Exemplo Ltda"},
+        {"1000012345678909", true, TTucaPessoa::pFisica, "LOJA EXEMPLO LTDA"},
+    };
+    for (const Case &k : cases) {
+        c.TipoInscricao = k.esperado == TTucaPessoa::pFisica ? TTucaPessoa::pJuridica
+                                                             : TTucaPessoa::pFisica;
+        c.Nome = QStringLiteral("Loja Exemplo Ltda");
+        boleto.LeCedenteRetorno = k.leCedente;
+        QString lote = lote240();
+        lote.replace(17, 16, QLatin1String(k.tipoEDocumento));
+        lerRetorno({header240(), lote, trailer240()});
+        EXPECT_EQ(c.TipoInscricao, k.esperado) << k.tipoEDocumento;
+        EXPECT_EQ(c.Nome, QLatin1String(k.nome)) << k.tipoEDocumento;
+    }
 }
 
 TEST_F(CaixaSicob, Cnab240ReturnReadsSegmentsTAndU)
