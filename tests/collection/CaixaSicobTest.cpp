@@ -193,9 +193,16 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab400Remittance)
     }
     // The fine of 2 % on 150.00 goes in cents.
     EXPECT_EQ(lines[1].mid(357, 10), QStringLiteral("0000000300"));
-    // "Do not protest" goes in the file, not into the title: a second file is the same.
+    // "Do not protest" (07) goes in the file and into the title of each title without a
+    // protest; the second, protested 5 days after its due date, keeps its own instruction.
     EXPECT_EQ(lines[1].mid(156, 2), QStringLiteral("07"));
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QString());
+    EXPECT_EQ(lines[2].mid(156, 2), QStringLiteral("00"));
+    EXPECT_EQ(lines[2].mid(391, 2), QStringLiteral("05"));
+    EXPECT_EQ(lines[3].mid(156, 2), QStringLiteral("07"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QStringLiteral("07"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->Instrucao1(), QString());
+    EXPECT_EQ(boleto.ListadeBoletos()[2]->Instrucao1(), QStringLiteral("07"));
+    // A second file of the same titles is the same.
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
 
     // Titles the bank numbers go without a number; a short convênio makes records of type 1.
@@ -207,6 +214,36 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab400Remittance)
     EXPECT_EQ(cr[1].left(1), QStringLiteral("1"));
     EXPECT_EQ(cr[1].mid(62, 11), QStringLiteral("0000000000 "));
     EXPECT_EQ(cr[1].mid(106, 2), QStringLiteral("12"));
+}
+
+TEST_F(CaixaSicob, Cnab400FineIsTheAmountInCents)
+{
+    // 358-367: value x percentage / 100, in cents like every amount of the record.
+    //   12,34 at 2 %   = 0,2468  -> 0,25    -> 0000000025
+    //   1.234,00 at 2 % = 24,68  -> 24,68   -> 0000002468
+    //   99,99 at 2,5 % = 2,49975 -> 2,50    -> 0000000250
+    //   no fine                              -> 0000000000
+    struct Case
+    {
+        double valor;
+        double percentual;
+        const char *multa;
+    };
+    const Case cases[] = {
+        {12.34, 2, "0000000025"},
+        {1234.00, 2, "0000002468"},
+        {99.99, 2.5, "0000000250"},
+        {150.00, 0, "0000000000"},
+    };
+    for (const Case &c : cases) {
+        boleto.ListadeBoletos().Clear();
+        TTucaTitulo &t = comNumero(QStringLiteral("SR"), QStringLiteral("1"), QDate(2025, 3, 10),
+                                   c.valor);
+        t.PercentualMulta() = c.percentual;
+        const QStringList lines =
+            records(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")));
+        EXPECT_EQ(lines[1].mid(357, 10), QLatin1String(c.multa)) << c.valor << c.percentual;
+    }
 }
 
 TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab240Remittance)
