@@ -110,9 +110,10 @@ class TTucaTitulo;
 //  - Return readers (slots 25, 26) get every line of the file; they refuse another bank's
 //    file, check the payee with ValidarDadosRetorno (which passes when the component's
 //    LeCedenteRetorno asks to take the payee from the file, and only then fill the payee from
-//    the file), create one title per detail record with novoTitulo(line), set its occurrence with
-//    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
-//    reading with the line's number when a line is short or a number field is not a number.
+//    the file, but for what a layout takes from every file), create one title per detail
+//    record with novoTitulo(line), set its occurrence with applyReturnOccurrence() and read
+//    fields through Cnab::ReturnLine, which fails the whole reading with the line's number
+//    when a line is short or a number field is not a number.
 //    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
 //    fills the plain text, amount and date properties of a title from a table of positions;
 //    the CNAB 400 amounts most banks give at the same places are Cnab::creditos400(),
@@ -270,9 +271,10 @@ protected:
     // a return describes thousands of occurrences and motives with a few dozen texts. Null
     // for no text.
     QString tableText(const char *text) const;
-    // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
-    // asks for it. A null text is a value the file does not give, which stays as it is, and
-    // so does the kind of person when the file does not tell it (nullopt).
+    // The payee as a return file gives it, taken when the component's LeCedenteRetorno asks
+    // for it (or from every file, in a layout that says so). A null text is a value the file
+    // does not give, which stays as it is, and so does the kind of person when the file does
+    // not tell it (nullopt).
     struct PayeeFromFile
     {
         std::optional<TTucaPessoa> tipoInscricao = TTucaPessoa::pJuridica;

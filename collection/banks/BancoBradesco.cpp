@@ -351,8 +351,10 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     if (!boleto->LeCedenteRetorno) {
         if (codigoCedente != c.CodigoCedente.rightJustified(20, '0'))
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
-    } else {
-        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    }
+    // The kind of person is the file's whether or not the payee is taken from it.
+    c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    if (boleto->LeCedenteRetorno) {
         try {
             c.setCNPJCPF(documento);
         } catch (const Error &) {
