@@ -696,6 +696,7 @@ void Upgrade::runScript()
     closingExactCustomerCredit();
     closingReturnExcessCredit();
     closingCollectionReturnLineCredits();
+    closingRefinancingOrigin();
     closingPartyDocumentKeys();
     closingProductSearchIndexes();
     closingPartySearchIndexes();

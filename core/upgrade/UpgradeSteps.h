@@ -48,6 +48,8 @@ void closingPayableRates();
 void closingChequeRowAndAnticipation();
 void closingPaymentFormCash();
 void closingChartOfAccountsCompany();
+// The operation that had written each instalment a renegotiation or refinancing replaced.
+void closingRefinancingOrigin();
 
 // Sales, restaurant and fiscal documents.
 void ReestruturarTransportadora();

@@ -610,3 +610,45 @@ TEST_F(UpgradeSafety, ThePartyKeysComeAtTheFirstUpgradeThatFindsNoDocumentOfNobo
     EXPECT_THROW(db().execute("delete from CLIENTE where ID = 5"), DatabaseError);
     EXPECT_EQ(count("CLIENTE", "ID = 5"), 1);
 }
+
+// Renegotiations an older version made kept no word of the operation that had written each
+// instalment they replaced. The upgrade that brings the column tells it where the instalment
+// was issued on an earlier operation's day, for its customer and contract, after the
+// instalments that operation replaced; an instalment of the sale stays without one.
+TEST_F(UpgradeSafety, TheReplacedInstalmentsOfAnOlderVersionAreToldWhoWroteThem)
+{
+    db().execute("alter table LANCTO_A_REC_REFINAN drop ID_REFIN_ORIGEM");
+    // Renegotiation 1 on 10/03 replaced sale instalment 101; renegotiation 2 on 10/04 replaced
+    // 201 and 202, which the first wrote on 10/03, and 100, an instalment of the contract
+    // issued on 10/03 too but before the first's instalments (its key comes before 101's).
+    const QString controle =
+        "insert into LANCTO_A_REC_CONTRREFI (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, "
+        "VALOR_PRESENTE_AMORT, PARC_INIC_AMORT, PARC_FIM_AMORT, VALOR_PAGO_AMORT, SALDO_DEVEDOR, "
+        "QUANT_PARC_REFIN, COEFICIENTE, VALOR_PRESTACAO, DESFEITO, CAIXA_OU_BANCO, DATA_ALT) "
+        "values (:pa0, 1, 5, 17, 0, 1, 1, 0, 0, 2, 0, 150, 'N', 'X', :pa1)";
+    db().execute(controle, {1, QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+    db().execute(controle, {2, QDateTime(QDate(2026, 4, 10), QTime(0, 0))});
+    const QString copia =
+        "insert into LANCTO_A_REC_REFINAN (ID, ID_LANCTO, ID_EMPRESA, ID_CLIENTE, "
+        "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+        "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, ID_REFINANCIAMENTO) values (:pa0, :pa1, "
+        "1, 5, 1, 0, 0, 'L', 17, 1, 1, :pa2, :pa2, 100, :pa3)";
+    db().execute(copia, {1, 101, QDate(2026, 1, 10), 1});
+    db().execute(copia, {2, 100, QDate(2026, 3, 10), 2});
+    db().execute(copia, {3, 201, QDate(2026, 3, 10), 2});
+    db().execute(copia, {4, 202, QDate(2026, 3, 10), 2});
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    db().releaseThreadConnection();
+    DMServer->ConexaoDBNFe->releaseThreadConnection();
+    QProcess upgrade;
+    upgrade.setProgram(tool("brenta-db"));
+    upgrade.setArguments({"upgrade", m_databasePath});
+    upgrade.setProcessEnvironment(childEnvironment(m_dir.path()));
+    upgrade.start();
+    ASSERT_TRUE(upgrade.waitForFinished(300000));
+    EXPECT_EQ(upgrade.exitCode(), 0) << upgrade.readAllStandardError().toStdString();
+    EXPECT_EQ(scalar("select list(ID_LANCTO || ':' || coalesce(ID_REFIN_ORIGEM, 0), ' ') from "
+                     "(select * from LANCTO_A_REC_REFINAN order by ID)")
+                  .toString(),
+              "101:0 100:0 201:1 202:1");
+}

@@ -355,10 +355,13 @@ void TfLanctoARecRefinanciamento::processar()
         }
         lista->gotoBookmark(marca);
     }
+    // Each copy names the operation that had written its instalment, if one did: a boleto of
+    // that one follows the chain to this refinancing's series.
     for (int id : abertas)
         c.execute(QStringLiteral("INSERT INTO LANCTO_A_REC_REFINAN (ID_LANCTO, %1, "
-                                 "ID_REFINANCIAMENTO) SELECT ID, %1, :pa0 FROM "
-                                 "LANCAMENTO_A_RECEBER WHERE ID = :pa1 AND ID_EMPRESA = :pa2")
+                                 "ID_REFINANCIAMENTO, ID_REFIN_ORIGEM) SELECT ID, %1, :pa0, "
+                                 "NULLIF(ID_REFINANCIAMENTO, 0) FROM LANCAMENTO_A_RECEBER WHERE "
+                                 "ID = :pa1 AND ID_EMPRESA = :pa2")
                       .arg(colunas),
                   {f, id, dados.idEmpresa});
 
@@ -412,9 +415,10 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
         "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, "
         "TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO, INDICE_REAJUSTE, "
         "MES_ANO_REAJUSTE, ID_REFINANCIAMENTO, DATA_ALT, LT_ENTRADA, LT_REAJUSTE_IGPM, "
-        "IND_QUITADO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, 0, :pa5, 'L', :pa6, :pa7, :pa8, :pa9, "
-        ":pa10, :pa11, :pa12, 0, 0, 0, 0, 0, 0, 0, 'N', :pa13, :pa14, :pa15, :pa16, 'N', :pa17, "
-        ":pa18)");
+        "IND_QUITADO, GEROUBOLETO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, 0, :pa5, 'L', :pa6, :pa7, "
+        ":pa8, :pa9, :pa10, :pa11, :pa12, 0, 0, 0, 0, 0, 0, 0, 'N', :pa13, :pa14, :pa15, :pa16, "
+        "'N', :pa17, :pa18, 'N')");
+    // The new instalments are not boletos yet: the collection screen lists them to issue.
     QDate vencimento = dados.primeiroVencto;
     int contador = 1;
     for (int p = inicio; p <= fim; ++p) {
