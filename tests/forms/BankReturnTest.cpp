@@ -1940,6 +1940,7 @@ TEST_F(BankReturnChainTest, UndoingTheLaterRenegotiationGivesTheFirstBoletoItsSe
     ClientDataSet *lista = receivablesData().cdsLancto_a_rec_contrrefi;
     ASSERT_TRUE(lista->locate("ID", primeira));
     EXPECT_EQ(lista->fieldByName("xDesfazer")->asString(), "Não");
+    screenshotIfAsked(&tela, "ConsultaRefinanciamento-cadeia");
     messages->clear();
     UserInput::clickOn(tela.BitBtn1);
     EXPECT_EQ(messages->texts(),

@@ -418,6 +418,8 @@ TEST_F(RefinancingFromWhatIsOwedTest, APartPaidInstalmentGoesInForWhatItStillOwe
         EXPECT_EQ(d->EditParcelasRestante->text(), "7");
         EXPECT_EQ(d->EditVPL->text(), caso.novaParcela);
         EXPECT_EQ(d->EditTotalRefinanciamento->text(), caso.saldo);
+        if (caso.paga == 6 && !caso.banco)
+            screenshotIfAsked(d.get(), "Refinanciamento-parcela-paga-em-parte");
         UserInput::clickOn(d->BitBtn1);
         ASSERT_TRUE(d->bConfirmar) << messages->texts().join("\n").toStdString();
 
