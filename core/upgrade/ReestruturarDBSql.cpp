@@ -490,9 +490,9 @@ QList<QStringList> referenceRows(const QString &resource)
 
 namespace {
 
-// Payments without their receivable that a run left as they were: the key that refuses such
-// payments waits for them.
-void avisarPagamentosSemLancamento()
+// Payments without their receivable, or documents without their customer or supplier, that a
+// run left as they were: the keys that refuse such rows wait for them.
+void avisarPassosEmEspera()
 {
     if (const QStringList pagamentos = pagamentosSemLancamento(); !pagamentos.isEmpty())
         Messages::warning(
@@ -503,6 +503,13 @@ void avisarPagamentosSemLancamento()
                            "como estão, e o banco de dados só passará a recusar pagamentos "
                            "sem lançamento depois que forem resolvidos:\n")
             + pagamentos.join(QLatin1Char('\n')));
+    if (const QStringList documentos = documentosSemCadastro(); !documentos.isEmpty())
+        Messages::warning(
+            QStringLiteral("Atenção... Há documentos de clientes ou fornecedores que foram "
+                           "excluídos do cadastro. Eles ficaram como estão, e o banco de dados "
+                           "só passará a recusar a exclusão de um cliente ou fornecedor que tem "
+                           "esses documentos depois que eles forem ligados a um cadastro:\n")
+            + documentos.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -510,10 +517,12 @@ void avisarPagamentosSemLancamento()
 void ExecutarReestruturacao()
 {
     // A database at this build's structure whose last run left a step waiting for the user
-    // (payments without their receivable) runs that step alone: nothing else changes.
+    // (payments without their receivable, documents without their party) runs those steps
+    // alone: nothing else changes.
     if (SchemaVersion::onlyWaitingSteps(*Upgrade::mainConnection())) {
         closingReceivablePaymentKey();
-        avisarPagamentosSemLancamento();
+        closingPartyDocumentKeys();
+        avisarPassosEmEspera();
         return;
     }
     Messages::bringApplicationToFront();
@@ -550,7 +559,7 @@ void ExecutarReestruturacao()
                                "remessa desses lançamentos e baixe à mão o que o banco já "
                                "pagou.\n")
                 + repetidos.join(QLatin1Char('\n')));
-        avisarPagamentosSemLancamento();
+        avisarPassosEmEspera();
     } catch (const UpgradeError &e) {
         const QString restauracao =
             e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
@@ -687,6 +696,8 @@ void Upgrade::runScript()
     closingExactCustomerCredit();
     closingReturnExcessCredit();
     closingCollectionReturnLineCredits();
+    closingRefinancingOrigin();
+    closingPartyDocumentKeys();
     closingProductSearchIndexes();
     closingPartySearchIndexes();
     closingPurchaseItemExported();

@@ -48,6 +48,8 @@ void closingPayableRates();
 void closingChequeRowAndAnticipation();
 void closingPaymentFormCash();
 void closingChartOfAccountsCompany();
+// The operation that had written each instalment a renegotiation or refinancing replaced.
+void closingRefinancingOrigin();
 
 // Sales, restaurant and fiscal documents.
 void ReestruturarTransportadora();
@@ -90,6 +92,12 @@ void closingCustomerMunicipalityTradeIn();
 void closingSupplierTypeRow();
 // A customer's credit in exact decimals.
 void closingExactCustomerCredit();
+// A customer or supplier with documents is never deleted (a foreign key of each document to
+// its party); documents an older version left without their party are listed and the keys
+// wait for them.
+void closingPartyDocumentKeys();
+// What that step left without its key on this run: one line each, then empty.
+QStringList documentosSemCadastro();
 
 // The ordering app.
 void ReestruturarApp();

@@ -15,6 +15,8 @@
 #include "customers/registry/RelFichaCliente.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMServer.h"
+#include "data/PartyDocuments.h"
+#include "data/ServerConnections.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -711,6 +713,18 @@ void TfCadClienteDizimista::ac_excluirExecute()
     const int id = cliente()->active() && !cliente()->isEmpty()
                        ? cliente()->fieldByName(QStringLiteral("ID"))->asInteger()
                        : -1;
+    // A customer with documents stays (the database refuses it too): inactivating retires it.
+    if (id >= 0) {
+        exigirDireito(ScreenRights::Operacao::Excluir);
+        const QStringList segura = PartyDocuments::oQueSegura(
+            *serverConnections().Conexao, PartyDocuments::Parte::Cliente, id,
+            cliente()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger());
+        if (!segura.isEmpty()) {
+            Messages::warning(
+                PartyDocuments::recusaDaExclusao(PartyDocuments::Parte::Cliente, segura));
+            return;
+        }
+    }
     TfFormBase::ac_excluirExecute();
     // A deleted customer leaves the list too.
     ClientDataSet *c = consulta();

@@ -587,6 +587,8 @@ TEST_F(UpgradeFinanceTest, BoletosIssuedBeforeAreRegisteredAndNumbersGivenTwiceL
 {
     const QByteArray nova = Upgrade::structureDigest();
     db().execute("delete from TITULO_COBRANCA");
+    aCustomerRow(1);
+    aCustomerRow(2);
     const struct
     {
         int id, cliente, conta;

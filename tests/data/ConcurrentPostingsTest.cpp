@@ -1214,3 +1214,97 @@ TEST_F(PostagensConcorrentes, AStaleDeleteOfAPaidTitleKeepsItWithItsPayment)
                     "LANCAMENTO_A_RECEBER_PG R where R.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID)"),
               0);
 }
+
+// A customer or supplier with documents is not deleted from another workstation either. Its
+// sale held open at the closing on the till while the office presses F3: the registry says
+// what holds the customer. A customer with nothing when the office's registry looked, given a
+// sale that the till closes while the office reads the question: the database refuses the
+// delete. A receivable another workstation is writing at that moment: the delete waits for it
+// and the database refuses. A supplier given a payable while the question is read: the same.
+// Every document keeps its party.
+TEST_F(PostagensConcorrentes, APartyIsNotDeletedUnderADocumentOfAnotherWorkstation)
+{
+    const QString kAtivo =
+        QStringLiteral("\nPara que não seja mais usado, desmarque \"Cliente Ativo\" no cadastro.");
+    for (int id : {11, 12, 13}) {
+        Customer c;
+        c.id = id;
+        c.nome = QStringLiteral("CLIENTE %1").arg(id);
+        aCustomer(c);
+    }
+    db().execute(
+        "insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+        "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+        "INSESTADUAL, CNPJ, DEPOSITANTE) values (21, 0, 'MALHARIA', 'MALHARIA LTDA', 'J', "
+        "0, 0, 3, 1, 3550308, 'SP', 'ISENTO', '11.444.777/0001-61', 'N')");
+    EstacaoServida caixa(banco(), 8), escritorio(banco(), 9);
+
+    // The sale of customer 10 held open at its closing.
+    aSale(970);
+    anItem(970, 1, 2, 50);
+    caixa.segura(QStringLiteral("fechar-venda 970 1"));
+    RespostaEstacao r = escritorio.executa(QStringLiteral("excluir-cliente 10"));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_EQ(r.mensagens,
+              QStringList{"Atenção...\nEste cliente não pode ser excluído: ele tem 1 venda."
+                          + kAtivo});
+    EXPECT_TRUE(caixa.libera().erro.isEmpty());
+    EXPECT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = 970").toString(), "S");
+
+    // Customer 11 had nothing when the office looked; the till then sells to it and closes.
+    escritorio.envia(QStringLiteral("excluir-cliente 11 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    aSale(971);
+    anItem(971, 1, 2, 50);
+    db().execute("update CUPOMFISCAL set ID_CLIENTE = 11 where IDCUPOM = 971");
+    EXPECT_EQ(caixa.executa(QStringLiteral("fechar-venda 971 1")).resultado, "closed");
+    escritorio.envia(QStringLiteral("go"));
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há vendas que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // A receivable of customer 12 written on another workstation while the office reads the
+    // question, and not yet committed: the delete waits for it and is refused.
+    escritorio.envia(QStringLiteral("excluir-cliente 12 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    {
+        SqlTransaction lancamento(db());
+        aReceivable(972, 12, m_hoje, 80);
+        escritorio.envia(QStringLiteral("go"));
+        QThread::msleep(750);
+        EXPECT_TRUE(escritorio.calada()) << "the delete did not wait for the receivable";
+        lancamento.commit();
+    }
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(
+        r.mensagens.join('|').contains("Há lançamentos a receber que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // Supplier 21 given a payable while the office reads the question.
+    escritorio.envia(QStringLiteral("excluir-fornecedor 21 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    aPayable(973, 120);
+    db().execute("update LANCAMENTO_A_PAGAR set ID_FORNECEDOR = 21 where ID = 973");
+    escritorio.envia(QStringLiteral("go"));
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há lançamentos a pagar que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // Customer 13 with nothing goes.
+    EXPECT_EQ(escritorio.executa(QStringLiteral("excluir-cliente 13")).resultado, "deleted");
+
+    // No document names a customer or supplier that is not in the registry.
+    for (const char *tabela : {"LANCAMENTO_A_RECEBER", "CUPOMFISCAL", "CHEQUE_EXTERNO"})
+        EXPECT_EQ(count(tabela, "ID_CLIENTE <> 0 and not exists (select 1 from CLIENTE C where "
+                                "C.ID = ID_CLIENTE and C.ID_EMPRESA = ID_EMPRESA)"),
+                  0)
+            << tabela;
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR", "not exists (select 1 from FORNECEDOR F where F.ID = "
+                                          "ID_FORNECEDOR)"),
+              0);
+    EXPECT_EQ(count("CLIENTE", "ID in (10, 11, 12)"), 3);
+    EXPECT_EQ(count("FORNECEDOR", "ID = 21"), 1);
+}

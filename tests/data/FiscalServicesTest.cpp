@@ -18,6 +18,7 @@ protected:
                int empresa = 1)
     {
         anInvoice(id, tipo, QDate(2026, 5, 4), 100);
+        ensureSupplier(parceiro);
         db().execute("update NOTAFISCAL set ID_FORNECEDOR = :pa0, NUMERO = :pa1, SERIE = :pa2, "
                      "ID_EMPRESA = :pa3 where ID = :pa4",
                      {parceiro, numero, serie, empresa, id});
@@ -91,6 +92,7 @@ TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTaken)
 {
     aCompany(2);
     aSale(5, QDate(2026, 5, 4), 10, 0, 10);
+    ensureCustomer(1, 2);
     db().execute("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '001', ID_EMPRESA = 2, "
                  "NFE_SITUACAO = 'A', CHAVE_ACESSO = '3526' where IDCUPOM = 5");
     aNota(10, 1, "000000042", "002");

@@ -29,6 +29,9 @@
 #include "platform/ui/DataGrid.h"
 #include "verticals/lots/Refinanciamento.h"
 #include "verticals/lots/LanctoARecRefinanciamento.h"
+#include "verticals/lots/ConsultaRefinanciamento.h"
+#include "verticals/lots/RenegociarDivida.h"
+#include "finance/accounts/collection/ConsultaLanctoReceber.h"
 
 #include <QDateEdit>
 #include <QFileInfo>
@@ -1731,3 +1734,252 @@ TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)
 }
 
 } // namespace
+
+// A debt changed twice: contract 55 of customer 1 owes 300,00 in one instalment (1/1, id 201,
+// due 10/05/2026) under boleto 70 of account 5. It is renegotiated (at 0 %, no fees, agency 3)
+// into 1/2 and 2/2 of 150,00 due 10/01 and 10/02/2027, whose boletos the collection screen
+// issues as 11 and 12, and then again into 1/3 to 3/3 of 100,00 due 10/03 to 10/05/2027. The
+// lot contract 17 and its boleto 60 stand beside it.
+class BankReturnChainTest : public BankReturnLotTest
+{
+protected:
+    void SetUp() override
+    {
+        BankReturnLotTest::SetUp();
+        db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
+                     "ID_MUNICIPIO, ATIVO) values (3, 1, 2, 'COBRANCAS LTDA', -1, 'S')");
+        anIssuedReceivable(201, 300, QDate(2026, 5, 10), 5, "70");
+        db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55, TIPO_LANCAMENTO = 'L' "
+                     "where ID = 201");
+        aBoleto(5, 70, 1);
+    }
+
+    // The contract's open instalments DE to ATE renegotiated on the renegotiation screen, as
+    // the registry opens it on the contract: into N at 0 % from the first due date.
+    void renegotiate(int nota, int de, int ate, int n, const QDate &primeiro)
+    {
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
+        ds->close();
+        ds->setFiltered(false);
+        ds->setCommandText(QStringLiteral(
+            "select * from LANCAMENTO_A_RECEBER where ID_CLIENTE = 1 and ID_EMPRESA = 1 and "
+            "(VALOR + TOTAL_MULTA + TOTAL_JUROS - TOTAL_DESCONTO - TOTAL_PAGO) > 0 order by "
+            "DT_VENCIMENTO"));
+        ds->open();
+        ds->setFilter(QStringLiteral("NUM_NOTA=%1").arg(nota));
+        ds->setFiltered(true);
+        ds->first();
+        TfRenegociarDivida d;
+        d.iNum_Nota = nota;
+        d.EditParcelaApartir->setText(QString::number(ds->fieldByName("PARCELA")->asInteger()));
+        d.EditParcelaAte->setText(QString::number(ds->fieldByName("PARCELA_DE")->asInteger()));
+        d.EditValorParcela->setValue(ds->fieldByName("VALOR")->asFloat());
+        d.lblCliente->setText("1-CLIENTE UM");
+        d.id_Empreendimento = 1;
+        d.sQuadra = "B";
+        d.sNumero_Lote = "7";
+        showWindow(&d);
+        UserInput::typeAndLeave(d.EditParcelaApartir, QString::number(de));
+        UserInput::typeAndLeave(d.EditParcelaAte, QString::number(ate));
+        UserInput::typeAndLeave(d.EditQtdParcelasRenegociar, QString::number(n));
+        typeDate(d.edtPrimeiroVencto, primeiro);
+        UserInput::chooseKey(d.dblEmpresa_Cobranca, 3);
+        UserInput::clickOn(d.btCalcular);
+        messages->answerYes(3); // no fees, no expenses, and it cannot be undone
+        UserInput::clickOn(d.bbGravar);
+        ASSERT_TRUE(d.bConfirmar) << messages->texts().join("\n").toStdString();
+        ds->setFiltered(false);
+    }
+
+    // The open instalments due between the two days issued as boletos of account 5 from the
+    // collection screen.
+    void issueBoletos(const QDate &de, const QDate &ate)
+    {
+        TfConsultaLanctoReceber tela;
+        showWindow(&tela);
+        typeDate(tela.dtIni, de);
+        typeDate(tela.dtFim, ate);
+        UserInput::clickOn(tela.bbLocalizar);
+        UserInput::clickOn(tela.sbMarcar);
+        messages->answerYes();
+        UserInput::clickOn(tela.btnAdicionarVencto);
+    }
+
+    // Contract 55 renegotiated twice, with the boletos of the first renegotiation issued.
+    void renegotiatedTwice()
+    {
+        renegotiate(55, 1, 1, 2, QDate(2027, 1, 10));
+        issueBoletos(QDate(2027, 1, 1), QDate(2027, 2, 28));
+        ASSERT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || NOSSONUMERO, ' ') from "
+                         "(select * from LANCAMENTO_A_RECEBER where NUM_NOTA = 55 order by ID)")
+                      .toString(),
+                  "1/2:11 2/2:12");
+        renegotiate(55, 1, 2, 3, QDate(2027, 3, 10));
+        ASSERT_EQ(contract(55), "1/3:100.00:0.00 2/3:100.00:0.00 3/3:100.00:0.00");
+    }
+
+    // A return of the titles processed on the return screen, the excess kept as credit.
+    void processReturn(int numero, const QList<TituloRetorno> &titulos)
+    {
+        auto tela = readFile(returnFile(numero, titulos));
+        messages->answerYes();
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        ASSERT_TRUE(messages->contains("Processo concluído com sucesso!"))
+            << messages->texts().join("\n").toStdString();
+    }
+
+    QString contract(int nota)
+    {
+        return scalar(QStringLiteral("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR || "
+                                     "':' || TOTAL_PAGO, ' ') from (select * from "
+                                     "LANCAMENTO_A_RECEBER where NUM_NOTA = %1 and PARCELA > 0 "
+                                     "order by PARCELA_DE, PARCELA, ID)")
+                          .arg(nota))
+            .toString();
+    }
+    double owedOn(int nota)
+    {
+        return scalar(QStringLiteral("select coalesce(sum(VALOR + TOTAL_JUROS + TOTAL_MULTA + "
+                                     "TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - "
+                                     "TOTAL_PAGO), 0) from LANCAMENTO_A_RECEBER where NUM_NOTA = "
+                                     "%1")
+                          .arg(nota))
+            .toDouble();
+    }
+    double credit()
+    {
+        return scalar("select coalesce(sum(VALOR_HAVER - VALOR_HAVER_USADO), 0) from "
+                      "CLIENTE_TROCA_HAVER where ID_CLIENTE = 1")
+            .toDouble();
+    }
+
+    const QDate hoje{2026, 4, 20};
+};
+
+// The boletos of a debt renegotiated twice, paid at the bank on 20/04/2026, through each path
+// that pays them; every credit on the statement once, and the debt as owed:
+// - the first boleto (70, 300,00): the series that stands, 1/3 to 3/3, 100,00 each; 0 owed;
+// - a boleto of the second series (11, 150,00): 1/3 and 50,00 of 2/3; 150,00 owed;
+// - both, the first in one file and the second in the next: the first pays the series, the
+//   second finds nothing owed and its 150,00 is kept as the customer's credit; 0 owed.
+// The replaced instalments are gone, so no settlement by hand can reach them.
+TEST_F(BankReturnChainTest, ABoletoOfADebtRenegotiatedTwicePaysTheSeriesThatStands)
+{
+    struct Caminho
+    {
+        const char *nome;
+        QList<QList<TituloRetorno>> arquivos;
+        const char *contrato;
+        double devido, haver, creditado;
+    };
+    const TituloRetorno primeiro{"06", "70", QDate(2026, 5, 10), hoje, 300};
+    const TituloRetorno segundo{"06", "11", QDate(2027, 1, 10), hoje, 150};
+    const Caminho caminhos[] = {
+        {"first boleto", {{primeiro}}, "1/3:100.00:100.00 2/3:100.00:100.00 3/3:100.00:100.00",
+         0, 0, 300},
+        {"second-series boleto", {{segundo}},
+         "1/3:100.00:100.00 2/3:100.00:50.00 3/3:100.00:0.00", 150, 0, 150},
+        {"both", {{primeiro}, {segundo}},
+         "1/3:100.00:100.00 2/3:100.00:100.00 3/3:100.00:100.00", 0, 150, 450},
+    };
+    int numero = 90;
+    for (const Caminho &c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        // Each path from the same start: the contract renegotiated twice, nothing paid.
+        for (const char *tabela : {"RETORNO_COBRANCA_LINHA", "RETORNO_COBRANCA",
+                                   "HISTORICO_COBRANCA", "LANCAMENTO_A_RECEBER_PG",
+                                   "BANCO_CONTA_EXTRATO", "BANCO_CONTA_SALDO_DIA",
+                                   "CLIENTE_TROCA_HAVER", "COBRANCA_LANCAMENTO_A_RECEBER",
+                                   "LANCTO_A_REC_REFINAN", "LANCTO_A_REC_CONTRREFI"})
+            db().execute(QString("delete from %1").arg(tabela));
+        db().execute("delete from CAIXA_MOVIMENTO where ID > 0");
+        db().execute("delete from LANCAMENTO_A_RECEBER where NUM_NOTA = 55");
+        db().execute("delete from TITULO_COBRANCA where NOSSO_NUMERO <> 60");
+        db().execute("update BANCO_CONTA set ULTIMO_NOSSO_NUMERO = 10 where ID = 5");
+        anIssuedReceivable(201, 300, QDate(2026, 5, 10), 5, "70");
+        db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55, TIPO_LANCAMENTO = 'L' "
+                     "where ID = 201");
+        aBoleto(5, 70, 1);
+        renegotiatedTwice();
+        EXPECT_DOUBLE_EQ(owedOn(55), 300);
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 201 or (NUM_NOTA = 55 and PARCELA_DE = 2)"), 0);
+        const double contrato17 = owedOn(17);
+        const QStringList antes = moneyAndReturns();
+        for (const QList<TituloRetorno> &arquivo : c.arquivos)
+            processReturn(++numero, arquivo);
+        EXPECT_EQ(contract(55), c.contrato);
+        EXPECT_DOUBLE_EQ(owedOn(55), c.devido);
+        EXPECT_DOUBLE_EQ(credit(), c.haver);
+        EXPECT_DOUBLE_EQ(owedOn(17), contrato17);
+        EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where "
+                                "ID_BANCO_CONTA = 5")
+                             .toDouble(),
+                         c.creditado);
+        EXPECT_NE(moneyAndReturns(), antes);
+    }
+    EXPECT_TRUE(messages->contains("Linha 2, nosso nº 00000000011, CLIENTE UM: excedente de R$ "
+                                   "150,00"))
+        << messages->texts().join("\n").toStdString();
+}
+
+// The first renegotiation cannot be undone while the second stands on its instalments; the
+// second undone gives back 1/2 and 2/2 with their boletos, as they were, and the first boleto
+// then pays them: 150,00 each, nothing owed.
+TEST_F(BankReturnChainTest, UndoingTheLaterRenegotiationGivesTheFirstBoletoItsSeriesBack)
+{
+    renegotiate(55, 1, 1, 2, QDate(2027, 1, 10));
+    issueBoletos(QDate(2027, 1, 1), QDate(2027, 2, 28));
+    const QStringList antesDaSegunda = moneyAndReturns();
+    renegotiate(55, 1, 2, 3, QDate(2027, 3, 10));
+    const int primeira = scalar("select min(ID) from LANCTO_A_REC_CONTRREFI").toInt();
+    const int segunda = scalar("select max(ID) from LANCTO_A_REC_CONTRREFI").toInt();
+
+    ASSERT_TRUE(receivablesData().Selecionar_Controle_Refinanciado(1, 1));
+    TfConsultaRefinanciamento tela;
+    showWindow(&tela);
+    ClientDataSet *lista = receivablesData().cdsLancto_a_rec_contrrefi;
+    ASSERT_TRUE(lista->locate("ID", primeira));
+    EXPECT_EQ(lista->fieldByName("xDesfazer")->asString(), "Não");
+    screenshotIfAsked(&tela, "ConsultaRefinanciamento-cadeia");
+    messages->clear();
+    UserInput::clickOn(tela.BitBtn1);
+    EXPECT_EQ(messages->texts(),
+              QStringList{QString("Atenção...\nAs parcelas deste refinanciamento foram "
+                                  "renegociadas ou refinanciadas de novo (Nº %1).\nO processo "
+                                  "não pode ser estornado: estorne primeiro o Nº %1.")
+                              .arg(segunda)});
+    EXPECT_EQ(contract(55), "1/3:100.00:0.00 2/3:100.00:0.00 3/3:100.00:0.00");
+
+    ASSERT_TRUE(lista->locate("ID", segunda));
+    masterPassword = "4321";
+    UserInput::clickOn(tela.BitBtn1);
+    EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"));
+    EXPECT_EQ(moneyAndReturns(), antesDaSegunda);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", QString("NUM_NOTA = 55 and ID_REFINANCIAMENTO = %1")
+                                                .arg(primeira)),
+              2);
+
+    processReturn(95, {{"06", "70", QDate(2026, 5, 10), hoje, 300}});
+    EXPECT_EQ(contract(55), "1/2:150.00:150.00 2/2:150.00:150.00");
+    EXPECT_DOUBLE_EQ(owedOn(55), 0);
+}
+
+// The lot is refinanced (4/10 to 10/10 of 100,00 in place of instalments 4 to 10) and the
+// new series renegotiated into 1/2 and 2/2 of 350,00 due 10/01 and 10/02/2027. The old
+// boleto of instalments 6 to 10, 500,00, paid on 20/04 pays 1/2 and 150,00 of 2/2: the
+// contract owes 200,00, as after the refinancing alone.
+TEST_F(BankReturnChainTest, ABoletoOfALotRefinancedAndThenRenegotiatedPaysTheLastSeries)
+{
+    ASSERT_TRUE(refinance()) << messages->texts().join("\n").toStdString();
+    renegotiate(kContrato, 4, 10, 2, QDate(2027, 1, 10));
+    ASSERT_EQ(contract(kContrato), "1/2:350.00:0.00 2/2:350.00:0.00 1/10:100.00:90.53 "
+                                   "2/10:100.00:91.43 3/10:100.00:92.35");
+    messages->clear();
+    processReturn(96, {{"06", "60", QDate(2026, 7, 10), hoje, 500}});
+    EXPECT_TRUE(messages->contains("Linha 2, nosso nº 00000000060, CLIENTE UM: R$ 500,00 nas "
+                                   "parcelas 1/2, 2/2"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(contract(kContrato), "1/2:350.00:350.00 2/2:350.00:150.00 1/10:100.00:90.53 "
+                                   "2/10:100.00:91.43 3/10:100.00:92.35");
+    EXPECT_DOUBLE_EQ(owedOn(kContrato), 200);
+}

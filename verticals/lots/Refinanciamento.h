@@ -53,6 +53,14 @@ struct DadosRefinanciamento
         double prestacao = 0, juros = 0, amortizacao = 0, saldoDevedor = 0, somaAmortizado = 0;
     };
     QList<Linha> baixa;
+    // Every instalment of the contract the table was worked out from (those paid now and those
+    // the new series replaces), with the balance it owed then.
+    struct Aberta
+    {
+        int id = 0, parcela = 0;
+        double saldo = 0;
+    };
+    QList<Aberta> abertas;
 };
 
 // "Refinanciamento": the rest of a land-lot contract laid out as a Price table at the lot's

@@ -472,16 +472,46 @@ Titulos::Titulos(int idBancoConta)
     }
     if (m_substituidas.isEmpty())
         return;
+    // A series may itself have been renegotiated or refinanced, and that one again: the debt
+    // stands in every series down the chain, each backup naming the operation that had written
+    // the instalment it keeps. The operations a boleto's payment reaches are those that follow
+    // the one that replaced it, each not undone.
+    QHash<int, QList<int>> seguintes;
+    QSqlQuery e = conexao.query(
+        QStringLiteral("select distinct B.ID_REFIN_ORIGEM, B.ID_REFINANCIAMENTO from "
+                       "LANCTO_A_REC_REFINAN B join LANCTO_A_REC_CONTRREFI F on F.ID = "
+                       "B.ID_REFINANCIAMENTO and F.ID_EMPRESA = B.ID_EMPRESA where B.ID_EMPRESA "
+                       "= :pa0 and B.ID_REFIN_ORIGEM is not null and coalesce(F.DESFEITO, 'N') "
+                       "<> 'S'"),
+        {empresa});
+    while (e.next())
+        seguintes[e.value(0).toInt()].append(e.value(1).toInt());
+    QHash<int, QList<Receber>> escritas;
     QSqlQuery s = conexao.query(
         QStringLiteral("select %1, LAR.ID_REFINANCIAMENTO from LANCAMENTO_A_RECEBER LAR "
                        "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
                        "where LAR.ID_EMPRESA = :pa0 and LAR.ID_REFINANCIAMENTO in (select "
-                       "B.ID_REFINANCIAMENTO %2) order by LAR.DT_VENCIMENTO, LAR.ID")
-            .arg(colunas.arg(nome, QStringLiteral("LAR"), QStringLiteral("LAR.ID")),
-                 substituidas.arg(QString())),
+                       "B.ID_REFINANCIAMENTO from LANCTO_A_REC_REFINAN B where B.ID_EMPRESA = "
+                       ":pa0 and (B.ID_REFIN_ORIGEM is not null or (B.ID_BANCO_CONTA = :pa1 and "
+                       "B.NOSSONUMERO is not null))) order by LAR.DT_VENCIMENTO, LAR.ID")
+            .arg(colunas.arg(nome, QStringLiteral("LAR"), QStringLiteral("LAR.ID"))),
         {empresa, idBancoConta});
     while (s.next())
-        m_serie[s.value(10).toInt()].append(receber(s));
+        escritas[s.value(10).toInt()].append(receber(s));
+    for (const QList<std::pair<Receber, int>> &trocadas : std::as_const(m_substituidas)) {
+        for (const auto &[r, raiz] : trocadas) {
+            if (m_serie.contains(raiz))
+                continue;
+            QList<int> cadeia{raiz};
+            for (qsizetype i = 0; i < cadeia.size(); ++i) {
+                m_serie[raiz] << escritas.value(cadeia[i]);
+                for (int f : seguintes.value(cadeia[i])) {
+                    if (!cadeia.contains(f))
+                        cadeia << f;
+                }
+            }
+        }
+    }
 }
 
 Boleto Titulos::boleto(const QString &nossoNumero) const

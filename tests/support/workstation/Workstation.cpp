@@ -58,6 +58,11 @@
 //                            authority registered (135 with the protocol), as the sale screen
 //                            does with the authority's answer; "cancelamento-nota ID PROTOCOLO"
 //                            the same for a nota; answers "recorded" or "refused"
+//   excluir-cliente ID       deletes the customer from its registry (the list of every customer
+//                            read, the customer chosen, F3 and Yes); "excluir-fornecedor ID" the
+//                            supplier from its registry; followed by "espera", says "waiting"
+//                            with the confirmation on the screen and waits for a line before
+//                            answering it; answers "kept" or "deleted"
 // Each answers "message <text>" for a message box, "window <text>" for a message window and
 // "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
 // and commits when the line "go" arrives: another workstation meanwhile meets its locks.
@@ -65,6 +70,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/Mensagem.h"
+#include "core/PartyLookups.h"
 #include "shell/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -105,6 +111,8 @@
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/SalesData.h"
 #include "sales/quotes/Orcamento.h"
+#include "customers/registry/CadClienteDizimista.h"
+#include "customers/registry/CadFornecedor.h"
 #include "finance/banking/ConsultaContaCorrente.h"
 
 #include <QApplication>
@@ -120,6 +128,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -509,6 +518,43 @@ QString excluirTitulo(const char *acao, const char *tabela, int id, bool esperar
                : QStringLiteral("deleted");
 }
 
+// The workstation's message boxes: a confirmation the clerk reads while another workstation
+// works waits for a line before its answer.
+class MensagensDaEstacao : public ScriptedMessages
+{
+public:
+    bool esperarNaConfirmacao = false;
+    bool confirm(const QString &text, const QString &title, bool defaultYes) override
+    {
+        if (std::exchange(esperarNaConfirmacao, false))
+            esperarLinha();
+        return ScriptedMessages::confirm(text, title, defaultYes);
+    }
+};
+
+// A customer or supplier deleted from its registry as a clerk does: every party listed, the one
+// chosen in the list, F3 and Yes. Whether it is still there.
+template <typename Tela>
+QString excluirParte(const char *acao, const char *tabela, int id, bool esperar,
+                     MensagensDaEstacao &messages, ClientDataSet *lista)
+{
+    Tela tela;
+    tela.setNameMenuAction(QString::fromLatin1(acao));
+    tela.show();
+    Handlers::run([&] { tela.bbLocalizarClick(); });
+    if (!lista->locate(QStringLiteral("ID"), id))
+        return QStringLiteral("not listed");
+    messages.esperarNaConfirmacao = esperar;
+    messages.answerYes();
+    Handlers::run([&] { tela.ac_excluirExecute(); });
+    messages.esperarNaConfirmacao = false;
+    return DMServer->Conexao->exists(QStringLiteral("select 1 from %1 where ID = :pa0")
+                                         .arg(QLatin1String(tabela)),
+                                     {id})
+               ? QStringLiteral("kept")
+               : QStringLiteral("deleted");
+}
+
 // One served command; false for an unknown one.
 bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
 {
@@ -602,6 +648,19 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
                                                                        : CancelamentoNota::registrar(id, c);
         });
         say(QStringLiteral("result ") + (gravado ? QStringLiteral("recorded") : QStringLiteral("refused")));
+    } else if (comando == QLatin1String("excluir-cliente")) {
+        say(QStringLiteral("result ")
+            + excluirParte<TfCadClienteDizimista>("ac_cliente", "CLIENTE", partes.value(1).toInt(),
+                                                  partes.value(2) == QLatin1String("espera"),
+                                                  static_cast<MensagensDaEstacao &>(messages),
+                                                  partyLookups().cdsConsCliente));
+    } else if (comando == QLatin1String("excluir-fornecedor")) {
+        say(QStringLiteral("result ")
+            + excluirParte<TfCadFornecedor>("ac_cad_fornecedor", "FORNECEDOR",
+                                            partes.value(1).toInt(),
+                                            partes.value(2) == QLatin1String("espera"),
+                                            static_cast<MensagensDaEstacao &>(messages),
+                                            partyLookups().cdsConsFornecedor));
     } else if (comando == QLatin1String("numeros")) {
         QStringList numeros;
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
@@ -707,7 +766,7 @@ int main(int argc, char *argv[])
                          QDir(folder.path()).filePath(QStringLiteral("remessa")));
     caminhos.save();
 
-    ScriptedMessages messages;
+    MensagensDaEstacao messages;
     int rc = 0;
     {
         DMServer = new TDMServer();
