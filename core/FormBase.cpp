@@ -1158,7 +1158,8 @@ bool TfFormBase::senhaParaExcluirConfirmada()
                             : nullptr;
     if (!flag || flag->asString().trimmed() != QLatin1String("S"))
         return true;
-    return askMasterPassword(this);
+    return askMasterPassword(this, QStringLiteral("Excluir um registro da tela \"%1\"")
+                                       .arg(ScreenRights::nomeDaTela(TNameMenuAction, this)));
 }
 
 // --- navigation -------------------------------------------------------------------------------

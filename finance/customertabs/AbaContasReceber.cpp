@@ -463,7 +463,7 @@ void AbaContasReceber::sbExluirAReceberClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a receber do cliente")))
         return;
     // The list may be older than a payment another workstation made meanwhile.
     const bool excluiu = Settlement::excluirTitulo(ReceivableSettlement::livro(), id, empresa(), [&] {

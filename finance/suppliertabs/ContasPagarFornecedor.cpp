@@ -345,7 +345,7 @@ void ContasPagarFornecedor::sbExluirAReceberClick()
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a pagar do fornecedor")))
         abortSilently();
     // The list may be older than a payment another workstation made meanwhile.
     const int id = campoDe(ds, "ID")->asInteger();

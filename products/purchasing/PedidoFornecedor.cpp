@@ -847,7 +847,7 @@ void TfPedidoFornecedor::sbFecharCupomClick()
 
 void TfPedidoFornecedor::sbReabrirCupomClick()
 {
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Reabrir o pedido ao fornecedor")))
         return;
     const int id = pedidoAtual();
     {

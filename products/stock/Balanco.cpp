@@ -279,7 +279,7 @@ void TfBalanco::ac_excluirExecute()
         Messages::information(QStringLiteral("Atenção...\nBalanço válidado, não pode ser excluido."));
         return;
     }
-    if (askMasterPassword(this))
+    if (askMasterPassword(this, QStringLiteral("Excluir um balanço de estoque")))
         TfFormBase::ac_excluirExecute();
 }
 

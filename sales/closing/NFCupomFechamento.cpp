@@ -88,7 +88,7 @@ void TfNFCupom::sbReabrirCupomClick()
         return;
     }
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a venda %1").arg(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger())))
             return;
     }
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();

@@ -902,7 +902,7 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
         ImagemValidada();
         recusa(QStringLiteral("Consignado já se encontra aberto."));
     }
-    if (askMasterPassword(this)) {
+    if (askMasterPassword(this, QStringLiteral("Reabrir o consignado %1").arg(idConsignado()))) {
         const int id = idConsignado();
         const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
         SqlConnection &conexao = *serverConnections().Conexao;

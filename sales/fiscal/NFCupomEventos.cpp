@@ -263,7 +263,7 @@ bool TfNFCupom::CancelarNFe()
 void TfNFCupom::RetornarEstoqueCupom()
 {
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Devolver ao estoque os itens da venda cancelada")))
             return;
     }
     const int id = idCupom();

@@ -654,7 +654,7 @@ bool TfOrcamento::DesvalidarOrcamento()
 void TfOrcamento::sbReabrirCupomClick()
 {
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir o orçamento %1").arg(campo("ID")->asInteger())))
             return;
     }
     if (!DesvalidarOrcamento())

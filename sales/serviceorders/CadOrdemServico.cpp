@@ -782,7 +782,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
 void TfCadOrdemServico::sbReabrirCupomClick()
 {
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a ordem de serviço")))
             return;
     }
     const int id = idAtual();

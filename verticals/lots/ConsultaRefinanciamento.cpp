@@ -200,7 +200,7 @@ void TfConsultaRefinanciamento::BitBtn1Click()
         atualizar();
         return;
     }
-    if (askMasterPassword(this) && Desfazer_Refinanciamento(f))
+    if (askMasterPassword(this, QStringLiteral("Desfazer o refinanciamento %1").arg(f)) && Desfazer_Refinanciamento(f))
         Messages::information(QStringLiteral("Refinanciamento desfeito com sucesso!!!"));
     atualizar();
 }

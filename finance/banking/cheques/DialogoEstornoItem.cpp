@@ -68,7 +68,8 @@ void DialogoEstornoItem::mostrarSoTodos(const QString &texto)
 
 void DialogoEstornoItem::bbOKClick()
 {
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Estornar o item selecionado de uma operação "
+                                                "bancária")))
         return;
     bConfirmado = true;
     accept();

@@ -522,7 +522,7 @@ void TfNotaFiscal::ReabrirNota()
 {
     ClientDataSet *nf = nota();
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a nota fiscal")))
             return;
     }
     if (nf->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed() != QLatin1String("V"))
@@ -647,7 +647,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente refazer o preço de custo dos produtos desta nota ?")))
         return;
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Corrigir o custo dos produtos pela nota fiscal")))
             return;
     }
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -39,7 +39,7 @@ protected:
         DMRelServer = new TDMRelServer();
         DMRelClient = new TDMRelClient();
         db().execute("update PRODUTO set CST = '0102'");
-        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("654321")});
         answerPassword();
     }
 
@@ -48,7 +48,7 @@ protected:
         onDialog = [](QDialog *d) {
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
                 s->show();
-                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
                 UserInput::clickOn(s->bbOK);
                 return s->result();
             }
@@ -290,7 +290,7 @@ TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
                  {m_product});
     auto log = [this] {
         QStringList linhas;
-        QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS from LOG order by ID");
+        QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS from LOG where ACAO <> 'M' order by ID");
         while (q.next())
             linhas << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
         return linhas;
@@ -314,3 +314,4 @@ TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
     ASSERT_FALSE(linhas.isEmpty());
     EXPECT_EQ(linhas.last(), "U VendedorConsignado Campo Alterados: | FECHADO:\"S\"") << linhas.join('\n').toStdString();
 }
+    // The consignment's own rows (the supervisor password's row of what it unlocked aside).
