@@ -1355,6 +1355,12 @@ void TfFormBase::exigirDireito(ScreenRights::Operacao operacao) const
     ScreenRights::exigir(niveis(), operacao, TNameMenuAction, this);
 }
 
+void TfFormBase::exigirDireitoDeMudarRegistro() const
+{
+    exigirDireito(registroEmInclusao() ? ScreenRights::Operacao::Incluir
+                                       : ScreenRights::Operacao::Alterar);
+}
+
 void TfFormBase::exigirDireitoDeGravar() const
 {
     ClientDataSet *ds = m_dsPrinc;

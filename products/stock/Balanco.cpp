@@ -536,6 +536,7 @@ void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
 
 void TfBalanco::sbFecharBalancoClick()
 {
+    exigirDireitoDeMudarRegistro();
     if (fechado()) {
         Messages::information(QStringLiteral("Atenção... Balanço válidado, não pode ser alterado."));
         return;

@@ -19,6 +19,7 @@
 
 void TfNFCupom::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
@@ -80,6 +81,7 @@ void TfNFCupom::sbFecharCupomClick()
 
 void TfNFCupom::sbReabrirCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;

@@ -846,6 +846,7 @@ void TfConsignadoVendedor::mensagemModulo(const QString &texto)
 
 void TfConsignadoVendedor::sbFecharConsignadoClick()
 {
+    exigirDireitoDeMudarRegistro();
     if (fechado()) {
         SubTotalizaConsignadoAtual();
         ImagemValidada();
@@ -897,6 +898,7 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
 
 void TfConsignadoVendedor::sbReabrirConsignadoClick()
 {
+    exigirDireitoDeMudarRegistro();
     if (!fechado()) {
         SubTotalizaConsignadoAtual();
         ImagemValidada();

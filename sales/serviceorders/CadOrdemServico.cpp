@@ -736,6 +736,7 @@ void TfCadOrdemServico::GravarTotais()
 
 void TfCadOrdemServico::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsOrdemServico;
     const QDate data = campo("DATA")->asDate();
     if (!bankingData().CaixaFechadoData(clientSession().IDUsuario, clientSession().idEmpresa_DM,
@@ -781,6 +782,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
 
 void TfCadOrdemServico::sbReabrirCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     {
         if (!askMasterPassword(this, QStringLiteral("Reabrir a ordem de serviço")))
             return;

@@ -164,6 +164,7 @@ bool TfNotaFiscal::ConfirmarFechamentoNota()
 
 void TfNotaFiscal::sbFecharNotaClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty() || m_fechando)
         return;
@@ -487,6 +488,7 @@ void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 
 void TfNotaFiscal::sbReabrirNotaClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty())
         return;
