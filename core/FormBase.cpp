@@ -1158,7 +1158,8 @@ bool TfFormBase::senhaParaExcluirConfirmada()
                             : nullptr;
     if (!flag || flag->asString().trimmed() != QLatin1String("S"))
         return true;
-    return askMasterPassword(this);
+    return askMasterPassword(this, QStringLiteral("Excluir um registro da tela \"%1\"")
+                                       .arg(ScreenRights::nomeDaTela(TNameMenuAction, this)));
 }
 
 // --- navigation -------------------------------------------------------------------------------
@@ -1352,6 +1353,12 @@ FormSession::Levels TfFormBase::niveis() const
 void TfFormBase::exigirDireito(ScreenRights::Operacao operacao) const
 {
     ScreenRights::exigir(niveis(), operacao, TNameMenuAction, this);
+}
+
+void TfFormBase::exigirDireitoDeMudarRegistro() const
+{
+    exigirDireito(registroEmInclusao() ? ScreenRights::Operacao::Incluir
+                                       : ScreenRights::Operacao::Alterar);
 }
 
 void TfFormBase::exigirDireitoDeGravar() const

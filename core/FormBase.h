@@ -248,6 +248,9 @@ protected:
     // After the delete question: when the settings guard this registry's deletes, the master
     // password is asked; false when it was not given right (nothing is deleted then).
     bool senhaParaExcluirConfirmada();
+    // Closing, reopening or validating the record writes it, whether it is being typed or only
+    // viewed: the right to insert while it is being included, else the right to change.
+    void exigirDireitoDeMudarRegistro() const;
 
 private:
     enum class Abertura { NaoVerificada, Permitida, Recusada };

@@ -1574,7 +1574,7 @@ void TfNFCupom::VerificarLimiteCliente()
     if (!Messages::confirm(kAtencao + QStringLiteral("O Cliente %1 excedeu o limite de crédito! Limite: %2. Deseja continuar?")
                                           .arg(EditNomeCliente->text(), Format::formatFloat(QStringLiteral("#,##0.00"), lim))))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Vender a prazo além do limite de crédito do cliente %1").arg(EditNomeCliente->text())))
         abortSilently();
 }
 

@@ -149,7 +149,7 @@ static const bool registeredUserFeedbackDisplay = [] {
             }
         },
         [](const QString &text) { return Messages::confirm(text); },
-        [] { return askMasterPassword(); },
+        [](const QString &paraQue) { return askMasterPassword(nullptr, paraQue); },
     });
     UserFeedback::setBusyIndicator([](bool blocking) -> std::function<void()> {
         auto cursor = std::make_shared<WaitCursor>(blocking ? Qt::WaitCursor : Qt::BusyCursor);

@@ -242,7 +242,7 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
                 QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia.\n"
                                " Deseja baixar sem movimentar o Caixa ?")))
             abortSilently();
-        if (!UserFeedback::askMasterPassword())
+        if (!UserFeedback::askMasterPassword(QStringLiteral("Baixar sem movimentar o caixa, que não foi aberto no dia %1").arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dia))))
             abortSilently();
         // The settlement goes on only with its audit row: without it, it is undone.
         const bool auditado = clientSession().ExecutaSQLLog(

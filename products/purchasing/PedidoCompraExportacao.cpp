@@ -6,6 +6,7 @@
 #include "data/ServerConnections.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
+#include "platform/Exceptions.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -27,9 +28,10 @@ void informar(const Progresso &progresso, const QString &texto)
         progresso(texto);
 }
 
-// The header columns a replica and an entry nota take from the order as they are.
+// The header columns a replica and an entry nota take from the order as they are. Each records
+// the user who made it, not the order's.
 const char *const kCabecalhoCopiado =
-    "ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, ID_ECF, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
+    "ID_CFOP, ID_TRANSPORTADORA, ID_ECF, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
     "VALOR_DESCONTO, TAXA_DESCONTO, DESCONTO_ITENS, VALOR_ACRESCIMO, TAXA_ACRESCIMO, "
     "BASE_CALC_ICMS, VALOR_ICMS, BASE_CALC_ICMS_ST, VALOR_ICMS_ST, VALOR_IPI, VALOR_PIS, "
     "VALOR_COFINS, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, QUANTIDADE_FATURA";
@@ -123,17 +125,26 @@ int inserirNota(int idPedido)
     p[QStringLiteral("DIA")] = agora.date();
     p[QStringLiteral("HORA")] = agora.time();
     p[QStringLiteral("PEDIDO")] = idPedido;
+    p[QStringLiteral("USUARIO")] = clientSession().IDUsuario;
     conexao().execute(
         QStringLiteral("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, NUMERO, SERIE, "
                        "STATUS_NOTA, TIPO_OPERACAO, INDICADOR_FORMA_PAGAMENTO, DATA_EMISSAO, "
                        "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, DATA_ALT, ACRESCIMO_ITENS, "
-                       "XMLNFEGERADO, XMLNFEENVIADO, ID_PEDIDO, %1) "
+                       "XMLNFEGERADO, XMLNFEENVIADO, ID_PEDIDO, ID_USUARIO, %1) "
                        "SELECT :NOTA, :EMPRESA, ID_FORNECEDOR, '0', '0', 'E', 'E', "
                        "CAST(CAST(COALESCE(NULLIF(TRIM(FORMA_PAGAMENTO), ''), '0') AS INTEGER) "
-                       "AS CHAR(1)), :DIA, :DIA, :HORA, :DIA, ACRESCIMO_ITENS, 'N', 'N', ID, %1 "
-                       "FROM PEDIDO_COMPRA WHERE ID = :PEDIDO")
+                       "AS CHAR(1)), :DIA, :DIA, :HORA, :DIA, ACRESCIMO_ITENS, 'N', 'N', ID, "
+                       ":USUARIO, %1 FROM PEDIDO_COMPRA WHERE ID = :PEDIDO")
             .arg(QLatin1String(kCabecalhoCopiado)),
         p);
+    // Its audit row goes with it: without one, nothing is written.
+    if (!clientSession().ExecutaSQLLog(
+            clientSession().IDUsuario, QStringLiteral("I"),
+            QStringLiteral("ID Inseridos: ID:%1 (exportação do pedido de compra %2)")
+                .arg(idNota)
+                .arg(idPedido),
+            QDateTime::currentDateTime(), QStringLiteral("NotaFiscal")))
+        throw Error(QStringLiteral("O registro de auditoria da nota não pôde ser gravado."));
     return idNota;
 }
 
@@ -157,15 +168,16 @@ int ReplicarPedido(int idOrigem, int idFornecedor, const Progresso &progresso)
     p[QStringLiteral("FORNECEDOR")] = idFornecedor;
     p[QStringLiteral("HOJE")] = hoje;
     p[QStringLiteral("ORIGEM")] = idOrigem;
+    p[QStringLiteral("USUARIO")] = clientSession().IDUsuario;
     conexao().execute(
         QStringLiteral("INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, "
                        "ID_PRACA_FATURAMENTO_EMPRESA, FORMA_PAGAMENTO, TIPO_OPERACAO, OBSERVACOES, "
                        "ID_COLABORADOR, STATUS_PEDIDO, CANCELADA, SALDADO, STATUS_AUTORIZACAO, "
                        "ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, DATA_FATURAMENTO, "
-                       "DATA_PREVISTA_ENTREGA, DATA_ENTREGA, DATA_ALT, %1) "
+                       "DATA_PREVISTA_ENTREGA, DATA_ENTREGA, DATA_ALT, ID_USUARIO, %1) "
                        "SELECT :NOVO, :EMPRESA, :FORNECEDOR, ID_PRACA_FATURAMENTO_EMPRESA, "
                        "FORMA_PAGAMENTO, TIPO_OPERACAO, OBSERVACOES, ID_COLABORADOR, 'N', 'N', 'N', "
-                       "'N', 0, :HOJE, :HOJE, :HOJE, :HOJE, :HOJE, %1 FROM PEDIDO_COMPRA "
+                       "'N', 0, :HOJE, :HOJE, :HOJE, :HOJE, :HOJE, :USUARIO, %1 FROM PEDIDO_COMPRA "
                        "WHERE ID = :ORIGEM")
             .arg(QLatin1String(kCabecalhoCopiado)),
         p);

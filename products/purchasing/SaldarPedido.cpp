@@ -32,7 +32,11 @@ ClientDataSet *itens()
 
 } // namespace
 
-TFSaldarPedido::TFSaldarPedido(QWidget *owner) : QDialog(owner)
+// What it writes is an entry nota: the entry notas' right to insert rules it.
+static const bool direitosTFSaldarPedido = ScreenRights::declarar(
+    "TFSaldarPedido", {QStringLiteral("ac_mov_nfentrada"), ScreenRights::Operacao::Incluir});
+
+TFSaldarPedido::TFSaldarPedido(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("FSaldarPedido"));
     setWindowTitle(QStringLiteral("Saldar Pedido"));
@@ -114,6 +118,7 @@ void TFSaldarPedido::btnSaldarTodosClick()
 
 void TFSaldarPedido::bbOKClick()
 {
+    exigirDireito(ScreenRights::Operacao::Incluir);
     ClientDataSet *ds = itens();
     if (ds->isEditing())
         ds->post();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class QLineEdit;
@@ -9,8 +9,9 @@ class QPushButton;
 // "Saldar Pedido": the buyer states what of an order was delivered, line by line or every line
 // at once, and turns what arrived beyond what earlier notas took into a new entry nota. The caller
 // selects the order's lines still to receive into purchasingData().cdsPedido_Compra_Item, sets
-// iIDPedido and shows the dialog modally; bConfirmado tells whether a nota was made.
-class TFSaldarPedido : public QDialog
+// iIDPedido and shows the dialog modally; bConfirmado tells whether a nota was made. It makes an
+// entry nota: it opens, and saves, only with the entry notas' right to insert.
+class TFSaldarPedido : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

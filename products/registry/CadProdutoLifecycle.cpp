@@ -671,7 +671,7 @@ void TfCadProduto::DBEditRefFabricanteExit()
 
 void TfCadProduto::sbLiberaAltDataEntradaClick()
 {
-    if (askMasterPassword(this))
+    if (askMasterPassword(this, QStringLiteral("Liberar a alteração da data de entrada do produto")))
         DBEditDtUltimaEntrada->setReadOnly(false);
 }
 

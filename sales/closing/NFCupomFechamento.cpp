@@ -19,6 +19,7 @@
 
 void TfNFCupom::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
@@ -83,6 +84,7 @@ void TfNFCupom::sbFecharCupomClick()
 
 void TfNFCupom::sbReabrirCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
@@ -91,7 +93,7 @@ void TfNFCupom::sbReabrirCupomClick()
         return;
     }
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a venda %1").arg(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger())))
             return;
     }
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();

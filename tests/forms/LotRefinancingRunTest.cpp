@@ -204,7 +204,7 @@ TEST_F(RefinancingRunTest, APaymentDateBeyondTheSecurityDaysAsksTheMasterPasswor
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
 
-    masterPassword = "4321";
+    masterPassword = "654321";
     ASSERT_TRUE(refinance());
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "DT_PAGAMENTO = '2026-03-21'"), 4);
 }

@@ -346,7 +346,7 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
 
     db().execute("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = :pa0 where ID = :pa1",
                  {kUsuario, segundo});
-    masterPassword = "4321";
+    masterPassword = "654321";
     pg->last();
     messages->clear();
     UserInput::clickOn(form.sbEstornarPagamento);
@@ -445,7 +445,7 @@ TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTot
     masterPassword = "";
     press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
-    masterPassword = "4321";
+    masterPassword = "654321";
     press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 1);
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));

@@ -293,6 +293,68 @@ TEST_F(PurchaseOrderExportScreen, EachNotaTakesOnlyNewDeliveriesAndItsShareOfThe
     EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
 }
 
+// Under a real profile that may do everything on purchase orders but nothing on entry notas,
+// neither export of the order makes a nota, and the settlement dialog does not open: what they
+// write is an entry nota. With the entry notas' right to insert, the nota is recorded under the
+// user who exported it (not the order's) with its audit row.
+TEST_F(PurchaseOrderExportScreen, ExportingNeedsTheEntryNotasRightAndRecordsTheUserWhoDidIt)
+{
+    const int pedido = anOrder();
+    db().execute("update PEDIDO_COMPRA set ID_USUARIO = 0 where ID = :pa0", {pedido});
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'COMPRAS', 'COMPRAS')");
+    db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+    const auto permitir = [this](const QString &acao, const QString &inserir) {
+        db().execute("update or insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, "
+                     "PERMISSAO, INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (5, :pa0, "
+                     ":pa0, 'Movimento', 'V', :pa1, :pa1, :pa1, 'V', :pa1) matching (PKIDPERFIL, NOME)",
+                     {acao, inserir});
+    };
+    permitir("ac_pedido_compras", "V");
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    int dialogos = 0;
+    onDialog = [&](QDialog *d) {
+        ++dialogos;
+        d->show();
+        return d->isVisible() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    const QString recusa = "Atenção... O seu perfil de usuário não permite incluir registros na "
+                           "tela \"Nota de Entrada\".\nSolicite a liberação ao administrador do "
+                           "sistema.";
+    for (QAction *exportacao : {form.ParaNFEntradaTotal1, form.riNFEntrada}) {
+        SCOPED_TRACE(exportacao->objectName().toStdString());
+        messages->clear();
+        messages->answerYes();
+        UserInput::chooseInButtonMenu(form.tbtnNFEntrada, exportacao);
+        EXPECT_TRUE(messages->contains(recusa)) << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(dialogos, 0);
+    }
+    {
+        messages->clear();
+        TFSaldarPedido saldar(&form);
+        saldar.iIDPedido = pedido;
+        saldar.show();
+        EXPECT_FALSE(saldar.isVisible());
+        QTest::qWait(0);
+        EXPECT_TRUE(messages->contains(recusa)) << messages->texts().join('\n').toStdString();
+    }
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt(), 0);
+
+    permitir("ac_mov_nfentrada", "V");
+    messages->clear();
+    messages->answerYes();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
+    const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    ASSERT_GT(nota, 0) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select ID_USUARIO from NOTAFISCAL where ID = :pa0", {nota}).toInt(), 7);
+    EXPECT_EQ(scalar("select count(*) from LOG where TABELA = 'NotaFiscal' and ACAO = 'I' and "
+                     "ID_USUARIO = 7 and CAMPOS starting with :pa0",
+                     {QString("ID Inseridos: ID:%1 ").arg(nota)})
+                  .toInt(),
+              1);
+}
+
 TEST_F(PurchaseOrderExportScreen, ReplicatingAsksTheSupplierAndShowsTheReplica)
 {
     const int pedido = anOrder();

@@ -685,7 +685,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
     aSale(901, "N", "E", 500, 500);
     anItem(901, 1, 10, 50);
     db().execute("update PRODUTOESTOQUE set ESTOQUE = 50");
-    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("654321")});
     auto senha = [](QDialog *d, const QString &texto) {
         auto *s = qobject_cast<TfSenhaMaster *>(d);
         s->show();
@@ -751,7 +751,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         messages->answerYes();
         payWith({{103, "500,00"}});
         const auto pagar = onDialog;
-        onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "4321") : pagar(d); };
+        onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "654321") : pagar(d); };
         EsperasDoFechamento esperas;
         fechar();
         EXPECT_EQ(validado(c.venda), "S") << messages->texts().join('|').toStdString();

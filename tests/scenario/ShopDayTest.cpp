@@ -285,8 +285,8 @@ TEST_F(ShopDay, ADayOfTheShop)
         s().choose(combo, QStringLiteral("RECEITAS"));
     s().choose(QStringLiteral("dblPlanoContaPagar"), QStringLiteral("DESPESAS"));
     s().clickTab(QStringLiteral("Gerais"));
-    s().typeInto(QStringLiteral("edtSenhaMaster"), QStringLiteral("4321"));
-    s().typeInto(QStringLiteral("edtConfirmaSenha"), QStringLiteral("4321"));
+    s().typeInto(QStringLiteral("edtSenhaMaster"), QStringLiteral("654321"));
+    s().typeInto(QStringLiteral("edtConfirmaSenha"), QStringLiteral("654321"));
     s().clickButton(QStringLiteral("Validar Senha"));
     s().shot(QStringLiteral("configuracoes-gerais"));
     s().key(QStringLiteral("F6"));

@@ -2,6 +2,7 @@
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
+#include "core/ScreenRights.h"
 #include "core/SenhaMaster.h"
 #include "verticals/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -204,6 +205,10 @@ void TfConsultaRefinanciamento::BitBtn1Click()
     ClientDataSet *ds = listaRefinanciamento();
     if (!ds->active() || ds->isEmpty())
         return;
+    // Undoing takes the new instalments out and puts the old ones back: the receivables' right
+    // to delete, wherever the history was opened from.
+    ScreenRights::exigirDoCadastro(QStringLiteral("TfLancamentosAReceber"),
+                                   ScreenRights::Operacao::Excluir);
     const int f = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const int empresa = ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     const int cliente = ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
@@ -231,7 +236,7 @@ void TfConsultaRefinanciamento::BitBtn1Click()
         atualizar();
         return;
     }
-    if (askMasterPassword(this) && Desfazer_Refinanciamento(f))
+    if (askMasterPassword(this, QStringLiteral("Desfazer o refinanciamento %1").arg(f)) && Desfazer_Refinanciamento(f))
         Messages::information(QStringLiteral("Refinanciamento desfeito com sucesso!!!"));
     atualizar();
 }

@@ -79,7 +79,11 @@ TfrmRefinanciamento::Processar &TfrmRefinanciamento::processar()
     return p;
 }
 
-TfrmRefinanciamento::TfrmRefinanciamento(QWidget *owner) : QDialog(owner)
+// What it writes is receivables: their right to insert rules it.
+static const bool direitosTfrmRefinanciamento = ScreenRights::declarar(
+    "TfrmRefinanciamento", {QStringLiteral("TfLancamentosAReceber"), ScreenRights::Operacao::Incluir});
+
+TfrmRefinanciamento::TfrmRefinanciamento(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmRefinanciamento"));
     setWindowTitle(QStringLiteral("Refinanciamento"));
@@ -570,6 +574,7 @@ void TfrmRefinanciamento::sbSomarIGPMClick()
 
 void TfrmRefinanciamento::BitBtn1Click()
 {
+    exigirDireito(ScreenRights::Operacao::Incluir);
     if (edtValorPago->value() <= 0) {
         Messages::warning(QStringLiteral("Atenção...Processo não permitido para valor pago zero(0)."));
         return;

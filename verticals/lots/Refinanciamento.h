@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/FormBaseDialogo.h"
+
 #include <QDate>
-#include <QDialog>
 
 #include <functional>
 
@@ -67,8 +68,9 @@ struct DadosRefinanciamento
 // rate; the user picks the instalment up to which the customer pays the accumulated
 // amortisation now, and the rest of the present value becomes new equal instalments. The
 // opener filters the receivables module's open-receivables list to the contract and positions
-// it on the first open instalment before showing it.
-class TfrmRefinanciamento : public QDialog
+// it on the first open instalment before showing it. It writes receivables (the new instalments):
+// it opens, and refinances, only with the receivables' right to insert, whoever opens it.
+class TfrmRefinanciamento : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -416,12 +416,25 @@ bool TDFeSSL::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
                                   const QString &infElement, const QString &SignatureNode,
                                   const QString &SelectionNamespaces,
                                   const QString &IdSignature, const QString &IdAttr,
-                                  TDadosCertificado *AssinadoPor)
+                                  TDadosCertificado *AssinadoPor,
+                                  QList<QByteArray> *OutrosCertificados)
 {
     MsgErro.clear();
     return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement,
                                                  SignatureNode, SelectionNamespaces,
-                                                 IdSignature, IdAttr, AssinadoPor);
+                                                 IdSignature, IdAttr, AssinadoPor,
+                                                 OutrosCertificados);
+}
+
+bool TDFeSSL::VerificarAssinaturaLida(const ArvoreXml &Arvore,
+                                      const std::vector<const _xmlNode *> &Lidos,
+                                      QString &MsgErro, const QString &infElement,
+                                      const QString &IdAttr, TDadosCertificado *AssinadoPor,
+                                      QList<QByteArray> *OutrosCertificados)
+{
+    MsgErro.clear();
+    return FSSLXmlSignClass->VerificarAssinaturaLida(Arvore, Lidos, MsgErro, infElement, IdAttr,
+                                                     AssinadoPor, OutrosCertificados);
 }
 
 // ---- digests ---------------------------------------------------------------------------

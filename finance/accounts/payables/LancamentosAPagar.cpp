@@ -544,7 +544,7 @@ void TfLancamentosAPagar::ac_excluirExecute()
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a pagar")))
         abortSilently();
     // The list may be older than a payment another workstation made meanwhile.
     const int id = campo(ds, "ID")->asInteger();

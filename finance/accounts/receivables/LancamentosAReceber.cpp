@@ -403,7 +403,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
     }
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a receber")))
         abortSilently();
     // A receivable with payments stays: the list may be older than a payment made meanwhile.
     const int id = campo(ds, "ID")->asInteger();

@@ -596,7 +596,7 @@ void TfCadBancoContas::ac_excluirExecute()
     if (!Messages::confirm(QStringLiteral("Isso apagará todos os registros vinculados\nDeseja "
                                           "realmente excluir este registro ?")))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir uma conta bancária")))
         abortSilently();
     ClientDataSet *ds = DsPrinc();
     QString campos;
@@ -914,7 +914,7 @@ void TfCadBancoContas::sbExcluirClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir um lançamento do extrato bancário")))
         abortSilently();
     const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();

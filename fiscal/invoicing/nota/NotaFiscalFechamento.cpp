@@ -176,6 +176,7 @@ bool TfNotaFiscal::ConfirmarFechamentoNota()
 
 void TfNotaFiscal::sbFecharNotaClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty() || m_fechando)
         return;
@@ -503,6 +504,7 @@ void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 
 void TfNotaFiscal::sbReabrirNotaClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty())
         return;
@@ -538,7 +540,7 @@ void TfNotaFiscal::ReabrirNota()
 {
     ClientDataSet *nf = nota();
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a nota fiscal")))
             return;
     }
     if (nf->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed() != QLatin1String("V"))
@@ -622,7 +624,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente refazer o preço de custo dos produtos desta nota ?")))
         return;
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Corrigir o custo dos produtos pela nota fiscal")))
             return;
     }
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();

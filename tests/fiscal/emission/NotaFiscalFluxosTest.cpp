@@ -42,7 +42,7 @@ protected:
                      "XMLNFEENVIADO = 'N', IDCUPOM = 0 where ID = :pa0",
                      {kNota});
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                     {StoredPasswords::master("4321")});
+                     {StoredPasswords::master("654321")});
         setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
         setting("FORMA_EMITIR_NFE", 1);
         setting("FORMA_VISUALIZAR_PREDANFE", 1);
@@ -85,7 +85,7 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
             UserInput::clickOn(s->bbOK);
             return s->result();
         }

@@ -61,7 +61,7 @@ protected:
         setting("FORMA_EMITIR_NFE", 1);
         setting("FORMA_VISUALIZAR_PREDANFE", 1);
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                     {StoredPasswords::master("4321")});
+                     {StoredPasswords::master("654321")});
         db().execute("update NOTAFISCAL set STATUS_NOTA = 'V', NFE_SITUACAO = 'E', SERIE = '001', "
                      "TIPO_NOTA = '1', INDICADOR_FORMA_PAGAMENTO = '0' where ID = :pa0",
                      {kNota});
@@ -98,7 +98,7 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
             UserInput::clickOn(s->bbOK);
             return s->result();
         }

@@ -167,7 +167,7 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
             UserInput::clickOn(s->bbOK);
             return s->result();
         }
@@ -720,7 +720,7 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     db().execute("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                 {StoredPasswords::master("4321")});
+                 {StoredPasswords::master("654321")});
     auto estoque = [this] {
         return scalar("select ESTOQUE from PRODUTOESTOQUE where ID_EMPRESA = 1 and ID_PRODUTO = :pa0",
                       {m_product}).toDouble();
@@ -1102,7 +1102,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
                  "values (:pa0, 30, 1)",
                  {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                 {StoredPasswords::master("4321")});
+                 {StoredPasswords::master("654321")});
     const QString k = chave(1);
     autorizarEmLote(k);
     auto form = abrir("T");
