@@ -216,11 +216,17 @@ void TfCadClienteDizimista::bbLocalizarClick()
     // Always within the company selected at login.
     m_ultimaConsulta = QStringLiteral(" and ") + condicao
                        + QStringLiteral(" and C.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
+    // Read from the table of the column searched, in the order of the index that finds it.
+    using Primeira = CustomersData::PrimeiraTabela;
+    const Primeira primeira = coluna.startsWith(QLatin1String("M.")) ? Primeira::Municipio
+                              : coluna.startsWith(QLatin1String("V.")) ? Primeira::Vendedor
+                                                                       : Primeira::Cliente;
     bool achou = false;
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = customersData().LocalizaCliente(m_ultimaConsulta, QStringLiteral(" Order by ") + coluna);
+        achou = customersData().LocalizaCliente(
+            m_ultimaConsulta, QStringLiteral(" Order by ") + ordemPesquisa(), primeira);
     }
     mostraQuantidade();
     if (!achou) {
