@@ -276,8 +276,13 @@ TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgra
     const Upgrade::ProgressListener ouvinte([&](const Upgrade::Progress &) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *espera = qobject_cast<TfScreenProgress_Processos *>(w);
-                espera && espera->isVisible())
+                espera && espera->isVisible()) {
                 etapas << espera->lblInformacao->text();
+                // A picture of the window as a person sees it (BRENTA_SCREENSHOTS).
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+                    !pasta.isEmpty() && etapas.size() == 40)
+                    espera->grab().save(QDir(pasta).filePath("reestruturando.png"));
+            }
         }
     });
     EXPECT_EQ(ProgramEntry::run(modules), 0);

@@ -685,3 +685,65 @@ TEST(DatabaseCreation, TheEngineFindsItsIcuAtOnce)
     EXPECT_EQ(c.value("select char_length(_utf8 'coração') from rdb$database").toInt(), 7);
     c.close();
 }
+
+// A shop's database as it comes: made by `brenta-db create`, filled with the shop's customers
+// and instalments. The daily refresh at a start (a thread of its own, on a login of its own)
+// sets the statistics of the indexes the searches use, which the new database's indexes,
+// made on empty tables, do not have; a second start the same day leaves them as they are.
+TEST(IndexStatisticsOfAShop, TheDailyRefreshSetsTheStatisticsOfANewDatabaseFilled)
+{
+    const auto folder = newDatabaseFolder();
+    const QString tool = QCoreApplication::applicationDirPath() + "/brenta-db";
+    const QString file = folder->filePath("LOJA.FDB");
+    QProcess criar;
+    criar.start(tool, {"create", file});
+    ASSERT_TRUE(criar.waitForFinished(120000));
+    ASSERT_EQ(criar.exitCode(), 0) << criar.readAllStandardError().toStdString();
+
+    ConnectionParams p = TDMServer::firebirdDefaults();
+    p.database = file;
+    SqlConnection loja(QStringLiteral("LOJA_ESTATISTICAS"));
+    loja.setParams(p);
+    const auto estatistica = [&](const char *indice) {
+        return loja.value("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = :pa0",
+                          {QString::fromLatin1(indice)})
+            .toDouble();
+    };
+    EXPECT_EQ(estatistica("IDX_CLIENTE_MUNICIPIO"), 0.0);
+    // 2,000 customers in 20 towns; 4,000 instalments, two for each.
+    loja.execute("update or insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO) values "
+                 "(0, 1, 'VENDEDOR', 0) matching (ID, ID_EMPRESA)");
+    loja.execute("execute block as declare i integer = 1; begin "
+                 "while (i <= 2000) do begin "
+                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+                 "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values (:i, 1, 0, "
+                 "'CLIENTE ' || :i, (select first 1 skip (mod(:i, 20)) ID from MUNICIPIO order "
+                 "by ID), 0, 'F', -1, -1, 0, 0, 0, 0, 1); "
+                 "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                 "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) select 2 * :i - 1 + x, "
+                 "1, :i, 0, 1, 0, 0, 'C', :i, 1 + x, 2, current_date, current_date + 30 * x, 10 "
+                 "from (select 0 as x from RDB$DATABASE union all select 1 from RDB$DATABASE); "
+                 "i = i + 1; end end");
+    loja.releaseThreadConnection();
+
+    IndexStatistics::DailyRefresh(p).wait();
+    // One over the number of different values each index holds.
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_MUNICIPIO"), 1.0 / 20, 0.001);
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_NOME_UPPER"), 1.0 / 2000, 0.0001);
+    EXPECT_NEAR(estatistica("IDX_LANC_A_RECEBER_CLIENTE"), 1.0 / 2000, 0.0001);
+    EXPECT_NEAR(estatistica("IDX_LANC_A_RECEBER_NUM_NOTA"), 1.0 / 2000, 0.0001);
+    EXPECT_EQ(loja.value("select cast(DATA_ALT as date) from MANUTENCAO_BANCO where TAREFA = "
+                         ":pa0",
+                         {QString::fromLatin1(IndexStatistics::kTarefa)})
+                  .toDate(),
+              QDate::currentDate());
+
+    // Later the same day: the refresh is not made again.
+    loja.execute("update CLIENTE set ID_MUNICIPIO = (select min(ID) from MUNICIPIO)");
+    loja.releaseThreadConnection();
+    IndexStatistics::DailyRefresh(p).wait();
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_MUNICIPIO"), 1.0 / 20, 0.001);
+    loja.releaseThreadConnection();
+}
