@@ -28,13 +28,8 @@ public:
     // Searches with the city, customer type and seller (cdsConsCliente), or only the names
     // (cdsClienteLookup, DMServer->sdsClienteLookup); conditions begin with " and".
     bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem) override;
-    // The registry's search, into cdsConsCliente: the same rows, read from the table whose
-    // column the condition and the order name (the customer, its town or its seller), so that
-    // that table's index finds the rows and hands them over in the order asked and the first
-    // ones come at once, however many the search finds.
-    enum class PrimeiraTabela { Cliente, Municipio, Vendedor };
     bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem,
-                         PrimeiraTabela primeira);
+                         PrimeiraTabela primeira) override;
     bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem) override;
     bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem) override;
     // With the city, customer type and country, left in DMClient->sds_Con_2Camadas.

@@ -217,10 +217,7 @@ void TfCadClienteDizimista::bbLocalizarClick()
     m_ultimaConsulta = QStringLiteral(" and ") + condicao
                        + QStringLiteral(" and C.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
     // Read from the table of the column searched, in the order of the index that finds it.
-    using Primeira = CustomersData::PrimeiraTabela;
-    const Primeira primeira = coluna.startsWith(QLatin1String("M.")) ? Primeira::Municipio
-                              : coluna.startsWith(QLatin1String("V.")) ? Primeira::Vendedor
-                                                                       : Primeira::Cliente;
+    const auto primeira = PartyLookups::primeiraTabelaDe(coluna);
     bool achou = false;
     {
         ScreenProgressGuard espera;
