@@ -1,5 +1,6 @@
-// The searches a clerk makes in the registries and the receivables screen, at three sizes of a
-// shop (1,000, 10,000 and 100,000 customers, as many suppliers and as many instalments), on a
+// The searches a clerk makes in the registries and the receivables screen (by a field, and a
+// month of due dates), at three sizes of a shop (1,000, 10,000 and 100,000 customers, as many
+// suppliers and as many instalments), on a
 // database made from the template and filled, its indexes' statistics set by the program's own
 // daily refresh. Each search runs as a person makes it, from "Localizar" to the grid painted
 // with its first rows; the counter's barcode look-up of a product is timed right after each
@@ -31,6 +32,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -259,6 +261,17 @@ TfFormBase &contasAReceber(Shop &s)
     return form;
 }
 
+// The receivables screen by its due-date period: a month of the shop's year.
+TfFormBase &contasAReceberPeriodo(Shop &s)
+{
+    auto &form = s.screen<TfLancamentosAReceber>("ac_mov_lancamentosareceber");
+    form.rgTipoPesquisa->setItemIndex(0);
+    form.rgTipoPesquisaClick();
+    form.dtpInicio->setDate(QDate(2024, 3, 1));
+    form.dtpFinal->setDate(QDate(2024, 3, 31));
+    return form;
+}
+
 // A customer of the shop other than the last one searched: spread over the whole table.
 int outro(int size, int vez)
 {
@@ -341,6 +354,8 @@ const std::pair<const char *, Search> kSearches[] = {
                                           [](int n, int v) {
                                               return QStringLiteral("doc%1").arg(outro(n, v));
                                           }}},
+    {"ContasAReceber/PeriodoDeUmMes", {contasAReceberPeriodo, "Nome do Cliente", "igual",
+                                       [](int, int) { return QString(); }}},
 };
 
 // Every search at each size, the sizes one after another (a shop is made once per size).
