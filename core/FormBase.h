@@ -72,6 +72,10 @@ public:
     // `coluna` names the entry's column another way (with a table's alias) where a screen's
     // second query needs it.
     QString condicaoPesquisa(const QString &coluna = QString());
+    // What the list of that search is ordered by (SearchCondition::orderBy): the chosen
+    // field's column, or its upper case, so that the index the condition uses hands the rows
+    // over in order and the first ones show without the whole list found being sorted.
+    QString ordemPesquisa(const QString &coluna = QString()) const;
     int Pacotes = 1;
     int IDUsuario = 0;
     QString NomeUsuario;
@@ -232,8 +236,12 @@ protected:
     // Shows a page of Paginas (the tabs are hidden, pages switch only by code).
     void showPage(QWidget *page);
     // Status panel 1 with the record count of the grid's dataset; a list still being read
-    // shows the rows in so far and counts on until the last one is in.
+    // shows the rows in so far and counts on as more come in, with "Próximo pacote" shown
+    // while it reads only as asked.
     void mostraQuantidade();
+    // The list of the screen's own search reads in packets (when it can: a plain list
+    // outside a transaction).
+    void leEmPacotes();
     // Puts the focus back inside the screen when a state change left it outside.
     void ajustaFoco();
     // Writes one audit row for the main table.

@@ -342,4 +342,8 @@ void closingProductSearchIndexes()
          "CREATE INDEX IDX_PRODUTO_DESCRECF_UPPER ON PRODUTO COMPUTED BY (UPPER(DESCRICAOECF))",
          "CREATE INDEX IDX_PRODUTO_REFFABR_UPPER ON PRODUTO COMPUTED BY (UPPER(REFFABRICANTE))",
          "CREATE INDEX IDX_PRODUTOESTOQUE_PRVENDA ON PRODUTOESTOQUE (PRVENDA)"});
+    // A brand's products are read from the brand found through its upper-case name, in that
+    // index's order: none is sorted before the first ones show.
+    run("CREATE INDEX IDX_PRODUTO_MARCA_DESCR_UPPER ON PRODUTO_MARCA COMPUTED BY "
+        "(UPPER(DESCRICAO))");
 }

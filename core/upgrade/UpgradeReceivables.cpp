@@ -381,6 +381,26 @@ void closingReceivableDueDateIndex()
     run("CREATE INDEX IDX_LANC_A_RECEBER_VENCIMENTO ON LANCAMENTO_A_RECEBER (DT_VENCIMENTO)");
 }
 
+void closingAccountsSearchIndexes()
+{
+    // The receivables' and payables' screens find a customer's or a supplier's instalments, a
+    // document and a nota through an index (a document typed with letters through its upper
+    // case's): without them every instalment is read for each search. The seller's, for the
+    // search by the seller's name.
+    run({"CREATE INDEX IDX_LANC_A_RECEBER_CLIENTE ON LANCAMENTO_A_RECEBER (ID_CLIENTE)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_VENDEDOR ON LANCAMENTO_A_RECEBER (ID_VENDEDOR)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_NUM_NOTA ON LANCAMENTO_A_RECEBER (NUM_NOTA)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_NUM_DOC ON LANCAMENTO_A_RECEBER (NUM_DOCUMENTO)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_NUM_DOC_UP ON LANCAMENTO_A_RECEBER COMPUTED BY "
+         "(UPPER(NUM_DOCUMENTO))",
+         "CREATE INDEX IDX_LANC_A_PAGAR_FORNECEDOR ON LANCAMENTO_A_PAGAR (ID_FORNECEDOR)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_VENCIMENTO ON LANCAMENTO_A_PAGAR (DT_VENCIMENTO)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_NUM_NOTA ON LANCAMENTO_A_PAGAR (NUM_NOTA)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_NUM_DOC ON LANCAMENTO_A_PAGAR (NUM_DOCUMENTO)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_NUM_DOC_UP ON LANCAMENTO_A_PAGAR COMPUTED BY "
+         "(UPPER(NUM_DOCUMENTO))"});
+}
+
 namespace {
 
 // The nossos números of an account's receivables that are whole numbers, as the title registry

@@ -15,6 +15,8 @@ void ReestruturarLog();
 void ReestruturarConfiguracoesGerais();
 void ReestruturarUsuarioEmpresas();
 void ReestruturarVersao();
+// The record of the database's upkeep (when the indexes' statistics were last refreshed).
+void recordOfUpkeep();
 void closingUserCashAuditor();
 // The installation's secrets (certificate, e-mail and proxy passwords, the NFC-e CSC, the SMS
 // passwords) in columns wide enough for their sealed form, and sealed.
@@ -211,6 +213,7 @@ void closingDefaultCustomerType();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();
 // The receivables of a period are read by their due date.
+void closingAccountsSearchIndexes();
 void closingReceivableDueDateIndex();
 // One boleto per account and nosso número, with the boletos issued before.
 void closingCollectionTitles();

@@ -218,11 +218,14 @@ void TfCadClienteDizimista::bbLocalizarClick()
     // Always within the company selected at login.
     m_ultimaConsulta = QStringLiteral(" and ") + condicao
                        + QStringLiteral(" and C.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
+    // Read from the table of the column searched, in the order of the index that finds it.
+    const auto primeira = PartyLookups::primeiraTabelaDe(coluna);
     bool achou = false;
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = customersData().LocalizaCliente(m_ultimaConsulta, QStringLiteral(" Order by ") + coluna);
+        achou = customersData().LocalizaCliente(
+            m_ultimaConsulta, QStringLiteral(" Order by ") + ordemPesquisa(), primeira);
     }
     mostraQuantidade();
     if (!achou) {

@@ -928,6 +928,58 @@ protected:
     }
 };
 
+// A clerk's search by a customer (name, CPF typed bare, code), a document or a sale's number
+// reaches the instalments through the indexes the upgrade makes: the engine reads about the
+// rows it lists, not the 400 of the period nor the 300 customers.
+TEST_F(ReceivablesReadingTest, TheFieldSearchesReadTheirInstalmentsThroughIndexes)
+{
+    aLongPeriod();
+    db().execute("execute block as declare i integer = 2; begin "
+                 "while (i <= 301) do begin "
+                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, CPF, "
+                 "ID_MUNICIPIO, ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, "
+                 "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values "
+                 "(:i, 1, 1, 'FREGUES ' || :i, 'FREGUES ' || :i, '000.000.' || lpad(:i, 3, '0') "
+                 "|| '-00', 3550308, 1, 'F', -1, -1, 0, 0, 0, 0, 1); "
+                 "i = i + 1; end end");
+    // Instalments 1 to 300 go to customers 2 to 301, one each; every four share a sale.
+    db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = ID + 1 where ID <= 300");
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = (ID - 1) / 4 + 1");
+    TfLancamentosAReceber form;
+    openScreen(form, "ac_mov_lancamentosareceber");
+    UserInput::clickOn(form.rgTipoPesquisa->button(1));
+    struct Caso
+    {
+        const char *campo, *tipo, *texto;
+        QStringList ids;
+    };
+    const Caso casos[] = {
+        {"Nome do Cliente", "igual", "fregues 151", {"150"}},
+        {"CPF do Cliente", "igual", "00000015100", {"150"}},
+        {"CPF do Cliente", "igual", "000.000.151-00", {"150"}},
+        {"ID do Cliente", "igual", "151", {"150"}},
+        {"Número do Documento", "igual", "doc-123", {"123"}},
+        {"ID do Cupom", "igual", "31", {"121", "122", "123", "124"}},
+    };
+    for (const Caso &c : casos) {
+        const qint64 parcelas = rowsRead("LANCAMENTO_A_RECEBER"), clientes = rowsRead("CLIENTE");
+        choose(form.cbxCampos, QString::fromUtf8(c.campo));
+        choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
+        UserInput::type(form.edtPesquisa, QString::fromUtf8(c.texto));
+        UserInput::clickOn(form.bbLocalizar);
+        const QString onde = QStringLiteral("%1 %2 \"%3\"").arg(c.campo, c.tipo, c.texto);
+        QStringList ids;
+        ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
+        for (ds->first(); !ds->eof(); ds->next())
+            ids << ds->fieldByName("ID")->asString();
+        ids.sort();
+        EXPECT_EQ(ids, c.ids) << onde.toStdString();
+        EXPECT_LT(rowsRead("LANCAMENTO_A_RECEBER") - parcelas, 20) << onde.toStdString();
+        EXPECT_LT(rowsRead("CLIENTE") - clientes, 20) << onde.toStdString();
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+}
+
 TEST_F(ReceivablesReadingTest, TheTotalsFollowTheRowsShownAndEndOnTheWholePeriod)
 {
     TfLancamentosAReceber form;
