@@ -53,6 +53,17 @@ SqlConnection &conexao()
     return *serverConnections().Conexao;
 }
 
+// A sale is its goods: one without items takes no payment, moves no cash and has no document.
+const QString kSemItens = QStringLiteral(
+    "Atenção...\rO Cupom não tem nenhum item: uma venda sem mercadorias não pode ser fechada.");
+
+bool temItens(int idCupom, int idEmpresa)
+{
+    return conexao().exists(
+        QStringLiteral("select 1 from CUPOMITEM where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"),
+        {idCupom, idEmpresa});
+}
+
 // Ends the unit of work when a step that reports its own errors says it failed.
 void exigir(bool ok)
 {
@@ -125,6 +136,10 @@ bool TFechamentoCupom::Fechar()
     if (valor("TOTALLIQUIDO") < 0) {
         Messages::warning(QStringLiteral(
             "Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
+        return false;
+    }
+    if (!temItens(IDCupom, IDEmpresa)) {
+        Messages::warning(kSemItens);
         return false;
     }
     const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
@@ -218,10 +233,13 @@ bool TFechamentoCupom::Fechar()
     espera.pausa(500);
     try {
         SqlTransaction tx(conexao());
-        // The payment was taken while another workstation could close the same sale.
+        // The payment was taken while another workstation could close the same sale (or take
+        // its items away).
         if (validadoTravado(IDCupom) == QLatin1String("S"))
             throw RecusaDaPostagem(
                 QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        if (!temItens(IDCupom, IDEmpresa))
+            throw RecusaDaPostagem(kSemItens);
         escreverFechamento();
         tx.commit();
     } catch (const Error &e) {
@@ -323,6 +341,15 @@ void TFechamentoCupom::escreverFechamento()
             else
                 outros += v;
         }
+        // The change is given from the money handed over, never from a card or a receivable:
+        // the drawer would pay out what it never took.
+        const double troco = Format::roundHalfAway(valor("TROCO"), 2);
+        if (std::llround(troco * 100) > std::llround(dinheiro * 100))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\rO troco de %1 é maior que o dinheiro recebido, %2: o "
+                               "troco só pode ser dado do dinheiro.\rO Cupom não foi fechado.")
+                    .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), troco),
+                         Format::formatFloat(QStringLiteral("R$ #,##0.00"), dinheiro)));
         escreverCaixa(dinheiro, outros);
         // The credit is spent as it stands now: another till may have spent it since this
         // sale took it, and the balance never goes below what was credited.
