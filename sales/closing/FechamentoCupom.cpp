@@ -19,6 +19,8 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "core/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -142,6 +144,8 @@ bool TFechamentoCupom::Fechar()
         Messages::warning(kSemItens);
         return false;
     }
+    if (Modo == QLatin1String("C") && !consumidorDaNFCe())
+        return false;
     const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
     auto forma = conexao().query(
         QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS, TODOS_TIPOPAGAMENTO "
@@ -262,6 +266,33 @@ bool TFechamentoCupom::Fechar()
     JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"),
                                       kModuloCupom, false);
     return true;
+}
+
+bool TFechamentoCupom::consumidorDaNFCe() const
+{
+    if (TConfiguracao_NFe_NFCe::GetInstance()->atual()->Emit_Usar_NFCe.trimmed()
+        != QLatin1String("S"))
+        return true;
+    // The document's value: the goods, the customer's credit being one of their payments.
+    const double valorNota = dec2(valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
+    if (!ConsumidorNFCe::ExigeIdentificacao(valorNota))
+        return true;
+    auto cliente = conexao().query(
+        QStringLiteral("select PF_PJ, CPF, CNPJ, UF, RG from CLIENTE where ID = :pa0 and "
+                       "ID_EMPRESA = :pa1"),
+        {venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa});
+    if (cliente.next()) {
+        const QString documento =
+            cliente.value(3).toString().trimmed() == QLatin1String("EX") ? cliente.value(4).toString()
+            : cliente.value(0).toString().trimmed() == QLatin1String("J") ? cliente.value(2).toString()
+                                                                          : cliente.value(1).toString();
+        if (ConsumidorNFCe::Identifica(documento))
+            return true;
+    }
+    Messages::warning(QStringLiteral("Atenção...\r")
+                      + ConsumidorNFCe::MensagemSemIdentificacao(valorNota)
+                      + QStringLiteral("\rO Cupom não foi fechado."));
+    return false;
 }
 
 QString TFechamentoCupom::configuracao(const char *coluna) const

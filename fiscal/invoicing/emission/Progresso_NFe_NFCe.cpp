@@ -872,7 +872,26 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
     // Goods brought in from abroad need neither the foreign party's document (the layout lets
     // it go empty) nor a place of shipment out of the country.
     const bool exportacao = estrangeiro && Tipo_Operacao_NF == obSaida;
-    if (invalidos.contains(doc)) {
+    if (m_validandoNFCe) {
+        // The consumer of an NFC-e is named only by a document, and only when the law asks for
+        // it or the consumer gave one: no name, no address is required. A document given is
+        // checked as the authority checks it.
+        const QString digitos = Format::onlyDigits(doc);
+        if (!ConsumidorNFCe::Identifica(doc)) {
+            const double valorNota = QString(Total_ICMSTot_vNF).replace(QLatin1Char(','),
+                                                                        QLatin1Char('.'))
+                                         .trimmed()
+                                         .toDouble();
+            if (ConsumidorNFCe::ExigeIdentificacao(valorNota))
+                falha(QStringLiteral("Validação: ")
+                      + ConsumidorNFCe::MensagemSemIdentificacao(valorNota)
+                            .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        } else if (!estrangeiro
+                   && (digitos.size() == 11 ? !ValidarCPF(digitos)
+                                            : digitos.size() != 14 || !ValidarCNPJ(digitos))) {
+            falha(QStringLiteral("Validação: Campo CPF/CNPJ Destinatário  inválido. ->") + doc);
+        }
+    } else if (invalidos.contains(doc)) {
         if (!estrangeiro)
             falha(QStringLiteral("Validação: Campo CPF/CNPJ Destinatário  inválido. ->") + doc);
         else if (doc.isEmpty() && exportacao)
@@ -881,7 +900,7 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
     }
     // An address abroad has no CEP.
     const QString cepExigido = estrangeiro ? QStringLiteral("-") : Dest_EnderDest_CEP;
-    const std::pair<const QString *, const char *> vazios[] = {
+    const std::pair<const QString *, const char *> destinatario[] = {
         {&Dest_xNome, "Validação: Campo Nome Destinatário vazio."},
         {&cepExigido, "Validação: Campo CEP Destinatário vazio."},
         {&Dest_EnderDest_xLgr, "Validação: Campo Endereço do Destinatário vazio."},
@@ -892,6 +911,12 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
         {&Dest_EnderDest_UF, "Validação: Campo UF Municipio do Destinatário vazio."},
         {&Dest_EnderDest_cPais, "Validação: Campo Código Pais do Destinatário vazio."},
         {&Dest_EnderDest_xPais, "Validação: Campo Pais do Destinatário vazio."},
+    };
+    if (!m_validandoNFCe)
+        for (const auto &[valor, linha] : destinatario)
+            if (valor->trimmed().isEmpty())
+                falha(QString::fromUtf8(linha));
+    const std::pair<const QString *, const char *> vazios[] = {
         {&Total_ICMSTot_vBC, "Validação: Campo Base de Calculo ICMS vazio."},
         {&Total_ICMSTot_vICMS, "Validação: Campo Total ICMS vazio."},
         {&Total_ICMSTot_vBCST, "Validação: Campo Base Calculo ICMS ST vazio."},
@@ -1048,20 +1073,19 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     // registration, one exempt from registration without any, a non-contributor (a person, a
     // company without registration, a party abroad) without any.
     TDest &d = n.Dest;
+    if (nfce) {
+        preencherConsumidor(d, estrangeiro);
+        return;
+    }
     if (!estrangeiro) {
         d.CNPJCPF = Dest_CNPJCPF;
     } else {
         d.CNPJCPF.clear();
         d.idEstrangeiro = Dest_CNPJCPF;
     }
-    if (nfce) {
-        // A consumer is not an ICMS contributor.
-        d.indIEDest = inNaoContribuinte;
-    } else {
-        d.indIEDest = quem.indIEDest;
-        d.IE = quem.IE;
-        d.ISUF = Dest_ISUF;
-    }
+    d.indIEDest = quem.indIEDest;
+    d.IE = quem.IE;
+    d.ISUF = Dest_ISUF;
     d.xNome = Dest_xNome;
     d.Email = Dest_email;
     d.EnderDest.fone = Dest_EnderDest_Fone;
@@ -1076,6 +1100,42 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     d.EnderDest.xMun = estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun;
     d.EnderDest.UF = estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF;
     d.EnderDest.cPais = inteiro(Dest_EnderDest_cPais);
+    d.EnderDest.xPais = Dest_EnderDest_xPais;
+}
+
+void TfProgresso_NFe_NFCe::preencherConsumidor(TDest &d, bool estrangeiro)
+{
+    // A consumer the shop does not identify has no recipient group; one named by a document
+    // has it with the document alone, and the address only when it is whole. A consumer is
+    // not an ICMS contributor.
+    d = TDest();
+    d.indIEDest = inNaoContribuinte;
+    if (!ConsumidorNFCe::Identifica(Dest_CNPJCPF))
+        return;
+    if (estrangeiro)
+        d.idEstrangeiro = Dest_CNPJCPF.trimmed();
+    else
+        d.CNPJCPF = Format::onlyDigits(Dest_CNPJCPF);
+    d.xNome = Dest_xNome.trimmed();
+    d.Email = Dest_email.trimmed();
+    const bool endereco = ConsumidorNFCe::EnderecoCompleto(
+        Dest_EnderDest_xLgr, Dest_EnderDest_nro, Dest_EnderDest_xBairro,
+        estrangeiro ? QStringLiteral("9999999") : Dest_EnderDest_cMun,
+        estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun,
+        estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF);
+    if (!endereco)
+        return;
+    d.EnderDest.fone = Dest_EnderDest_Fone;
+    const QString cep = Format::onlyDigits(Dest_EnderDest_CEP);
+    d.EnderDest.CEP = !estrangeiro && cep.size() == 8 ? cep.toInt() : 0;
+    d.EnderDest.xLgr = Dest_EnderDest_xLgr;
+    d.EnderDest.nro = Dest_EnderDest_nro;
+    d.EnderDest.xCpl = Dest_EnderDest_xCpl;
+    d.EnderDest.xBairro = Dest_EnderDest_xBairro;
+    d.EnderDest.cMun = estrangeiro ? 9999999 : Format::onlyDigits(Dest_EnderDest_cMun).toInt();
+    d.EnderDest.xMun = estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun;
+    d.EnderDest.UF = estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF;
+    d.EnderDest.cPais = Format::onlyDigits(Dest_EnderDest_cPais).toInt();
     d.EnderDest.xPais = Dest_EnderDest_xPais;
 }
 
@@ -1713,6 +1773,7 @@ bool TfProgresso_NFe_NFCe::abrirDocumento(bool nfce)
     SelecionarItens();
     pausa(100);
     QCoreApplication::processEvents();
+    m_validandoNFCe = nfce;
     return ValidarDados();
 }
 

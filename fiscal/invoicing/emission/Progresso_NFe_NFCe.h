@@ -27,6 +27,7 @@ class TTucaSATExtratoESCPOS;
 class TTucaSATExtratoFortes;
 class TTucaNFeDANFeESCPOS;
 class NotaFiscal;
+struct TDest;
 
 // The job one opening of the emission window runs.
 enum TNFe_Executar {
@@ -255,6 +256,8 @@ private:
     // would refuse stops here with every reason, each item's naming the item.
     void validarRegrasDeNegocio(bool nfce);
     bool abrirDocumento(bool nfce);
+    // The document being validated is an NFC-e: its consumer is checked as the NFC-e's.
+    bool m_validandoNFCe = false;
     // The job's NF-e read and filled afresh; a document that cannot be read fails the
     // validation step and ends the job. `repintar` lets the window repaint in between.
     void prepararNFe(bool repintar);
@@ -272,6 +275,8 @@ private:
     QString pastaAutorizada() const;
     QString chaveDoBox() const;
     void preencherCabecalho(NotaFiscal &nota, bool nfce);
+    // The NFC-e's consumer from the recipient fields.
+    void preencherConsumidor(TDest &d, bool estrangeiro);
     void preencherItens(NotaFiscal &nota, bool nfce);
     void pausa(int ms);
     // Loads the authorised document and one event file, prints the event and writes its PDF
