@@ -19,6 +19,8 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "core/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -52,6 +54,17 @@ double valor(const char *nome)
 SqlConnection &conexao()
 {
     return *serverConnections().Conexao;
+}
+
+// A sale is its goods: one without items takes no payment, moves no cash and has no document.
+const QString kSemItens = QStringLiteral(
+    "Atenção...\rO Cupom não tem nenhum item: uma venda sem mercadorias não pode ser fechada.");
+
+bool temItens(int idCupom, int idEmpresa)
+{
+    return conexao().exists(
+        QStringLiteral("select 1 from CUPOMITEM where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"),
+        {idCupom, idEmpresa});
 }
 
 // Ends the unit of work when a step that reports its own errors says it failed.
@@ -145,6 +158,12 @@ bool TFechamentoCupom::Fechar()
             "Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
         return false;
     }
+    if (!temItens(IDCupom, IDEmpresa)) {
+        Messages::warning(kSemItens);
+        return false;
+    }
+    if (Modo == QLatin1String("C") && !consumidorDaNFCe())
+        return false;
     const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
     auto forma = conexao().query(
         QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS, TODOS_TIPOPAGAMENTO "
@@ -236,12 +255,15 @@ bool TFechamentoCupom::Fechar()
     espera.pausa(500);
     try {
         SqlTransaction tx(conexao());
-        // The payment was taken while another workstation could close the same sale.
+        // The payment was taken while another workstation could close the same sale (or take
+        // its items away).
         if (validadoTravado(IDCupom) == QLatin1String("S"))
             throw RecusaDaPostagem(
                 QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         if (canceladoTravado(IDCupom))
             throw RecusaDaPostagem(kCupomCancelado);
+        if (!temItens(IDCupom, IDEmpresa))
+            throw RecusaDaPostagem(kSemItens);
         escreverFechamento();
         tx.commit();
     } catch (const Error &e) {
@@ -264,6 +286,33 @@ bool TFechamentoCupom::Fechar()
     JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"),
                                       kModuloCupom, false);
     return true;
+}
+
+bool TFechamentoCupom::consumidorDaNFCe() const
+{
+    if (TConfiguracao_NFe_NFCe::GetInstance()->atual()->Emit_Usar_NFCe.trimmed()
+        != QLatin1String("S"))
+        return true;
+    // The document's value: the goods, the customer's credit being one of their payments.
+    const double valorNota = dec2(valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
+    if (!ConsumidorNFCe::ExigeIdentificacao(valorNota))
+        return true;
+    auto cliente = conexao().query(
+        QStringLiteral("select PF_PJ, CPF, CNPJ, UF, RG from CLIENTE where ID = :pa0 and "
+                       "ID_EMPRESA = :pa1"),
+        {venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa});
+    if (cliente.next()) {
+        const QString documento =
+            cliente.value(3).toString().trimmed() == QLatin1String("EX") ? cliente.value(4).toString()
+            : cliente.value(0).toString().trimmed() == QLatin1String("J") ? cliente.value(2).toString()
+                                                                          : cliente.value(1).toString();
+        if (ConsumidorNFCe::Identifica(documento))
+            return true;
+    }
+    Messages::warning(QStringLiteral("Atenção...\r")
+                      + ConsumidorNFCe::MensagemSemIdentificacao(valorNota)
+                      + QStringLiteral("\rO Cupom não foi fechado."));
+    return false;
 }
 
 QString TFechamentoCupom::configuracao(const char *coluna) const
@@ -343,6 +392,15 @@ void TFechamentoCupom::escreverFechamento()
             else
                 outros += v;
         }
+        // The change is given from the money handed over, never from a card or a receivable:
+        // the drawer would pay out what it never took.
+        const double troco = Format::roundHalfAway(valor("TROCO"), 2);
+        if (std::llround(troco * 100) > std::llround(dinheiro * 100))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\rO troco de %1 é maior que o dinheiro recebido, %2: o "
+                               "troco só pode ser dado do dinheiro.\rO Cupom não foi fechado.")
+                    .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), troco),
+                         Format::formatFloat(QStringLiteral("R$ #,##0.00"), dinheiro)));
         escreverCaixa(dinheiro, outros);
         // The credit is spent as it stands now: another till may have spent it since this
         // sale took it, and the balance never goes below what was credited.

@@ -62,6 +62,10 @@ public:
                                          const QString &industrializacao, const QString &maoDeObra);
 
 private:
+    // An NFC-e issuer's sale from the value on which the law asks for the consumer's document
+    // is closed only for a customer who has one (told otherwise): its document could not be
+    // issued after the money was taken.
+    bool consumidorDaNFCe() const;
     void escreverFechamento();
     void escreverParcelas();
     void escreverCaixa(double totalDinheiro, double totalOutros);

@@ -379,7 +379,9 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.Total_ICMSTot_vIPI = dinheiroCupom(valor("TOTIPI"));
     j.Total_ICMSTot_vPIS = dinheiroCupom(valor("TOTPIS"));
     j.Total_ICMSTot_vCOFINS = dinheiroCupom(valor("TOTCOFINS"));
-    j.Total_ICMSTot_vNF = dinheiroCupom(valor("TOTALLIQUIDO"));
+    // The document's value is the goods': the customer's credit the sale used is one of its
+    // payments, not a discount.
+    j.Total_ICMSTot_vNF = dinheiroCupom(valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
     if (acao == Acao::Emissao || acao == Acao::Contingencia || acao == Acao::Previa)
         j.Modalidade_Frete = ModalidadeFrete(venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger());
 

@@ -898,6 +898,76 @@ TEST_F(FechamentoCupom, TheSalesListShowsTwoDecimalsWhenItFirstOpens)
     screenshotIfAsked(form.get(), "NFCupom-lista");
 }
 
+// A sale is its goods, and its change comes from the cash handed over. A sale without items is
+// refused before the payment, on the screen (F12 on the sale typed or only viewed) and by the
+// closing itself, writing nothing; a card above the balance with no cash is refused in the
+// payment dialog, and leaving it closes nothing. Cash 50,00 and a card of 40,00 on 85,30 close
+// with 4,70 of change: 45,30 reaches the cash book and 40,00 the other part.
+TEST_F(FechamentoCupom, ASaleWithoutItemsOrWithChangeBeyondTheCashIsNotClosed)
+{
+    const QStringList antes = snapshot();
+    const QStringList dinheiroAntes = moneyTables();
+    db().execute("delete from CUPOMITEM where IDCUPOM = 900");
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    const QString semItens =
+        "Atenção...\rO Cupom não tem nenhum item: uma venda sem mercadorias não pode ser fechada.";
+    for (const bool digitando : {false, true}) {
+        SCOPED_TRACE(digitando ? "F12 on the sale being typed" : "the closing of a saved sale");
+        messages->clear();
+        if (digitando) {
+            auto form = openScreen();
+            ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
+            UserInput::press(form->Grid, Qt::Key_F2);
+            ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+            UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+        } else {
+            EXPECT_FALSE(fechar());
+        }
+        EXPECT_TRUE(messages->contains(semItens)) << messages->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogo);
+        EXPECT_EQ(snapshot(), antes);
+        EXPECT_EQ(moneyTables(), dinheiroAntes);
+    }
+
+    // 85,30: two units at 42,65.
+    anItem(900, 1, 2, 42.65);
+    db().execute("update CUPOMFISCAL set TOTALBRUTO = 85.30, TOTALLIQUIDO = 85.30 where IDCUPOM = 900");
+    messages->clear();
+    onDialog = [](QDialog *dlg) {
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        choose(d->ComboTipoPagamento, 102);
+        UserInput::typeAndLeave(d->EditValorPago, "90,00");
+        EXPECT_FALSE(d->PanelPergunta->isVisible());
+        QTest::mouseClick(d->BotaoCancela, Qt::LeftButton);
+        return d->result();
+    };
+    EXPECT_FALSE(fechar());
+    EXPECT_TRUE(messages->contains("Atenção...\rO troco só pode ser dado do dinheiro recebido.\r"
+                                   "R$ 90,00 em CARTAO deixaria R$ 4,70 de troco, e o dinheiro "
+                                   "recebido é de R$ 0,00.\rInforme no máximo R$ 85,30 em CARTAO."))
+        << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
+    EXPECT_EQ(snapshot().mid(2), antes.mid(2));
+
+    payWith({{101, "50,00"}, {102, "40,00"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 4.70);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 "
+                                "and ID_PLANO_CONTA = 11").toDouble(), 45.30);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 "
+                                "and ID_PLANO_CONTA = 12").toDouble(), 40);
+    EXPECT_DOUBLE_EQ(db().value("select M.VALOR_CREDITO from CAIXA_MOVIMENTO M join "
+                                "CUPOMFISCAL_CAIXA_MOVIMENTO L on L.ID_CAIXA_MOVIMENTO = M.ID "
+                                "where L.ID_CUPOM = 900 and L.ID_PLANO_CONTA = 11").toDouble(), 45.30);
+}
+
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
 {
     EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 0, 100, "IND", "MO"), "");

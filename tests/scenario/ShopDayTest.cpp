@@ -6,6 +6,7 @@
 #include "Scenario.h"
 
 #include "support/FakeTaxAuthority.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PdfText.h"
 #include "support/TestPki.h"
 #include "platform/os/IniFile.h"
@@ -1144,10 +1145,11 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     s().clickTab(QStringLiteral("Informações Adicionais NFe"));
     s().settle(500);
     s().key(QStringLiteral("F8"));
+    // "Fechar" is enabled all along: the document's end is the window's line of success.
     const bool terminou = s().waitUntil(
         [&] {
             s().passBoxes({QStringLiteral("Impressora")}, 500);
-            return s().ask(QStringLiteral("find bbFechar")).value(QStringLiteral("enabled")).toBool();
+            return s().visible(QStringLiteral("lbl_ok"));
         },
         90000);
     s().shot(QStringLiteral("nfce-autorizada"));
@@ -1168,6 +1170,160 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
         "<vTroco>18.20</vTroco>")))
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<vNF>81.80</vNF>"))) << xml.toStdString();
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
+// The counter's everyday consumers reach their NFC-e, with the workstation's Internet probe
+// answering nothing (the authority does, and that is what counts): a walk-in consumer (the
+// default customer, without a document) buys 12,90 and hands over 20,00, and gets an NFC-e
+// without a recipient and 7,10 of change; the customer who brought back a piece of 25,00 (an
+// exchange, which leaves him 25,00 of credit) buys 12,90 + 25,00 + 25,00 = 62,90, uses the
+// credit and pays 40,00 in cash: the NFC-e is worth 62,90 and is paid with 25,00 of store
+// credit and 40,00 in cash, with 2,10 of change. Both are authorised.
+TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
+{
+    ensureMainWindow();
+    STEP_OK();
+    FakeTaxAuthority sefaz;
+    sefaz.answerAsAnAuthority();
+    sefaz.writeServiceTable(QDir(s().home()).filePath(QStringLiteral("VODiDIvOravirod.ini")));
+    IniFile locais(QDir(s().home()).filePath(QStringLiteral("ConfigCaminhos.ini")));
+    locais.writeString(QStringLiteral("NFe"), QStringLiteral("ArquivoCAs"), TestPki::files().caCert);
+    locais.writeString(QStringLiteral("Internet"), QStringLiteral("TesteConexao"),
+                       QStringLiteral("https://127.0.0.1:%1/").arg(LoopbackHttpServer::closedPort()));
+    ASSERT_TRUE(locais.save());
+    const QString jose = QStringLiteral("7891234500021"); // 25,00
+    const QString caneca = QStringLiteral("7891234500014"); // 12,90
+    // Scans each code into the sale or exchange being typed.
+    const auto escanear = [&](const QStringList &codigos) {
+        for (const QString &codigo : codigos) {
+            s().typeInto(QStringLiteral("EdtCodigoBarra"), codigo);
+            s().key(QStringLiteral("Return"));
+            s().waitFocus(QStringLiteral("editItemQuantidade"));
+            s().key(QStringLiteral("Return"));
+            s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+            s().noBox(QStringLiteral("item-") + codigo);
+        }
+    };
+    // The sale's NFC-e from its page: the request the authority got.
+    const auto emitir = [&](const QString &passo) {
+        s().clickTab(QStringLiteral("Informações Adicionais NFe"));
+        s().settle(500);
+        const int antes = sefaz.received(QStringLiteral("NfeAutorizacao")).size();
+        s().key(QStringLiteral("F8"));
+        const bool terminou = s().waitUntil(
+            [&] {
+                s().passBoxes({QStringLiteral("Impressora")}, 500);
+                return s().visible(QStringLiteral("lbl_ok"));
+            },
+            90000);
+        s().shot(passo);
+        EXPECT_TRUE(terminou) << "the NFC-e's process did not end";
+        const QString situacao = s().text(QStringLiteral("lbl_RespostaSEFAZ"));
+        EXPECT_TRUE(situacao.contains(QStringLiteral("Autorizado o uso da NF-e"))) << situacao.toStdString();
+        s().click(QStringLiteral("bbFechar"));
+        s().settle(1000);
+        s().passBoxes({QStringLiteral("Impressora")}, 1500);
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        if (pedidos.size() != antes + 1) {
+            ADD_FAILURE() << "the authority got " << pedidos.size() - antes << " documents";
+            return QString();
+        }
+        EXPECT_EQ(FakeTaxAuthority::findingsOfDocuments(pedidos.last().body), QStringList());
+        return QString::fromUtf8(pedidos.last().body);
+    };
+    // The payment: cash by its first letters, the amount handed over, "Sim", and the change.
+    const auto pagarEmDinheiro = [&](const QString &valor) {
+        s().key(QStringLiteral("F12"));
+        s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+        s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+        s().type(QStringLiteral("DIN"));
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("EditValorPago"));
+        s().key(QStringLiteral("ctrl+a"));
+        s().type(valor);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("botaoSim"));
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("btnFimSair"));
+        s().shot(QStringLiteral("troco-") + valor);
+        s().key(QStringLiteral("Return"));
+        s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                       QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                      4000);
+    };
+
+    // The walk-in consumer: the default customer, 0.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().key(QStringLiteral("ctrl+a"));
+    s().type(QStringLiteral("0"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("consumidor"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("CONSUMIDOR"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    escanear({caneca});
+    STEP_OK();
+    pagarEmDinheiro(QStringLiteral("20,00"));
+    STEP_OK();
+    const QString consumidor = emitir(QStringLiteral("nfce-consumidor"));
+    EXPECT_FALSE(consumidor.contains(QStringLiteral("<dest>"))) << consumidor.toStdString();
+    EXPECT_TRUE(consumidor.contains(QStringLiteral("<vNF>12.90</vNF>"))) << consumidor.toStdString();
+    EXPECT_TRUE(consumidor.contains(QStringLiteral(
+        "<detPag><tPag>01</tPag><vPag>20.00</vPag></detPag><vTroco>7.10</vTroco>")))
+        << consumidor.toStdString();
+    closeWindow(QStringLiteral("Venda Cliente"));
+    STEP_OK();
+
+    // The exchange: a piece of 25,00 back, kept as the customer's credit.
+    openRegistry(QStringLiteral("ac_mov_trocas"), QStringLiteral("TROCAS/DEVOLUÇÕES"));
+    s().key(QStringLiteral("F1"));
+    // The shop has named no return CFOP: the exchange says so and takes the usual one.
+    s().expectBox(QStringLiteral("Informar a CFOP de Devolução"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("2"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("troca-cliente"));
+    escanear({jose});
+    STEP_OK();
+    s().key(QStringLiteral("F12"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("troca-fechada"));
+    closeWindow(QStringLiteral("TROCAS/DEVOLUÇÕES"));
+    STEP_OK();
+
+    // The sale paid partly with the credit.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("2"));
+    s().key(QStringLiteral("Return"));
+    s().settle(800);
+    s().noBox(QStringLiteral("cliente-haver"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    escanear({caneca, jose, jose});
+    STEP_OK();
+    s().typeInto(QStringLiteral("DBEditTOTALTROCA"), QString());
+    s().key(QStringLiteral("ctrl+a"));
+    s().type(QStringLiteral("25,00"));
+    s().key(QStringLiteral("Tab"));
+    s().settle(800);
+    s().noBox(QStringLiteral("venda-haver"));
+    s().shot(QStringLiteral("venda-com-haver"));
+    STEP_OK();
+    pagarEmDinheiro(QStringLiteral("40,00"));
+    STEP_OK();
+    const QString comHaver = emitir(QStringLiteral("nfce-haver"));
+    EXPECT_TRUE(comHaver.contains(QStringLiteral("<vNF>62.90</vNF>"))) << comHaver.toStdString();
+    EXPECT_TRUE(comHaver.contains(QStringLiteral(
+        "<detPag><tPag>05</tPag><vPag>25.00</vPag></detPag><detPag><tPag>01</tPag><vPag>40.00"
+        "</vPag></detPag><vTroco>2.10</vTroco>")))
+        << comHaver.toStdString();
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
