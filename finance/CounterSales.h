@@ -36,6 +36,11 @@ public:
     virtual bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                                  const QString &pSqlCompl, bool bUsarData,
                                                  bool bDataCaixa) = 0;
+    // The same by sale date, each payment as it was handed over (its change included): for a
+    // listing that shows the change handed back as a row of its own.
+    virtual bool SelecionaCupomPagamentosRecebidosPeriodo(const QDate &pDtInicio,
+                                                          const QDate &pDtFim,
+                                                          const QString &pSqlCompl) = 0;
     // Of the service orders.
     virtual bool SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
                                                   const QDate &dInicio, const QDate &dFim) = 0;

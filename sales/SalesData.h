@@ -86,6 +86,8 @@ public:
     bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                          const QString &pSqlCompl, bool bUsarData,
                                          bool bDataCaixa) override;
+    bool SelecionaCupomPagamentosRecebidosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlCompl) override;
     bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
                                                   const QString &pSqlCompl,
                                                   bool bUsarData) override;
@@ -315,6 +317,10 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    // Payments per payment type of the sales a condition on CU admits, each net of its change
+    // or as it was handed over, left in sds_Con_2Camadas.
+    bool pagamentosPorTipo(const QString &periodo, const QVariantList &params,
+                           const QString &pSqlCompl, bool semTroco);
     // Whether the datasets being declared came from the second client module, whose server
     // datasets are the second server module's (the others' are the first one's).
     bool m_declaringSecond = false;

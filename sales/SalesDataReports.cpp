@@ -144,6 +144,26 @@ bool SalesData::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
     }
 }
 
+bool SalesData::pagamentosPorTipo(const QString &periodo, const QVariantList &params,
+                                  const QString &pSqlCompl, bool semTroco)
+{
+    const QString valor = semTroco
+                              ? SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
+                              : QStringLiteral("(CP.VALOR)");
+    return openSelection(clientSession().sds_Con_2Camadas,
+                         QStringLiteral("select TP.DESCRICAO,SUM") + valor
+                             + QStringLiteral("As ValorPagto,"
+                                              " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
+                                              " TIPOPAGAMENTO TP, Vendedor V  where"
+                                              " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
+                                              " and CP.ID_TIPOPAGAMENTO = TP.ID"
+                                              " and CU.ID_VENDEDOR = V.ID"
+                                              " and CU.ID_EMPRESA = V.ID_EMPRESA")
+                             + periodo + pSqlCompl
+                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
+                         params, QStringLiteral("Cupom Pagamentos Período"));
+}
+
 bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
                                                 const QString &pSqlCompl, bool bUsarData,
                                                 bool bDataCaixa)
@@ -155,19 +175,15 @@ bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QD
                              : QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
-    return openSelection(clientSession().sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM")
-                             + SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
-                             + QStringLiteral("As ValorPagto,"
-                                        " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
-                                        " TIPOPAGAMENTO TP, Vendedor V  where"
-                                        " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
-                                        " and CP.ID_TIPOPAGAMENTO = TP.ID"
-                                        " and CU.ID_VENDEDOR = V.ID"
-                                        " and CU.ID_EMPRESA = V.ID_EMPRESA")
-                             + periodo + pSqlCompl
-                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
-                         params, QStringLiteral("Cupom Pagamentos Período"));
+    return pagamentosPorTipo(periodo, params, pSqlCompl, true);
+}
+
+bool SalesData::SelecionaCupomPagamentosRecebidosPeriodo(const QDate &pDtInicio,
+                                                         const QDate &pDtFim,
+                                                         const QString &pSqlCompl)
+{
+    return pagamentosPorTipo(QStringLiteral(" and CU.DATA Between :pa0 and :pa1 "),
+                             periodParams(Period::DaysOnly, pDtInicio, pDtFim), pSqlCompl, false);
 }
 
 bool SalesData::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,

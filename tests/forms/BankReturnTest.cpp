@@ -1951,7 +1951,7 @@ TEST_F(BankReturnChainTest, UndoingTheLaterRenegotiationGivesTheFirstBoletoItsSe
     EXPECT_EQ(contract(55), "1/3:100.00:0.00 2/3:100.00:0.00 3/3:100.00:0.00");
 
     ASSERT_TRUE(lista->locate("ID", segunda));
-    masterPassword = "4321";
+    masterPassword = "654321";
     UserInput::clickOn(tela.BitBtn1);
     EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"));
     EXPECT_EQ(moneyAndReturns(), antesDaSegunda);

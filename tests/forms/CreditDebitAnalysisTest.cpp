@@ -167,16 +167,17 @@ TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAnd
         EXPECT_EQ(l->dtFim->date(), QDate(2026, 4, 30));
         EXPECT_EQ(l->PageControl->currentWidget(), l->tsEntradas);
         UserInput::clickOn(l->spbFiltar);
-        // Entries in cash 1,000, exits in cash 300.
-        EXPECT_EQ(l->lblSomaCred->text(), "1.000,00");
+        // Entries in cash: the 1.000,00 handed over less its 20,00 of change, 980,00 kept in
+        // the drawer; exits in cash 300.
+        EXPECT_EQ(l->lblSomaCred->text(), "980,00");
         EXPECT_EQ(l->lblSomaDeb->text(), "300,00");
-        EXPECT_EQ(l->lblSomaResultado->text(), "700,00");
-        EXPECT_EQ(l->lblSaldoSoma->text(), "700,00");
+        EXPECT_EQ(l->lblSomaResultado->text(), "680,00");
+        EXPECT_EQ(l->lblSaldoSoma->text(), "680,00");
         // Card: 500 in, 80 out.
         EXPECT_EQ(l->lblGerarCobResult->text(), "420,00");
         EXPECT_EQ(l->lblAnterior->text(), "0,00");
-        EXPECT_EQ(l->lblResultado->text(), "1.120,00");
-        EXPECT_EQ(l->lblTotalPeriodo->text(), "1.500,00");
+        EXPECT_EQ(l->lblResultado->text(), "1.100,00");
+        EXPECT_EQ(l->lblTotalPeriodo->text(), "1.480,00");
         EXPECT_EQ(l->lblTotalSaidas->text(), "380,00");
         EXPECT_EQ(l->chartEntradas->slices().size(), 2);
         screenshotIfAsked(l, "listagem-creditos-debitos-entradas");

@@ -67,7 +67,7 @@ protected:
     }
 
     // The settings saved through their screen: the boxes named ticked or not, and the master
-    // password "chefe".
+    // password "chefe1".
     void settings(const QStringList &marcadas, const QStringList &desmarcadas = {})
     {
         TfConfiguracoesGerais screen;
@@ -93,8 +93,8 @@ protected:
             UserInput::choose(combo, conta);
         }
         UserInput::openTabsOf(screen.edtSenhaMaster);
-        UserInput::type(screen.edtSenhaMaster, "chefe");
-        UserInput::type(screen.edtConfirmaSenha, "chefe");
+        UserInput::type(screen.edtSenhaMaster, "chefe1");
+        UserInput::type(screen.edtConfirmaSenha, "chefe1");
         messages->clear();
         pressOnScreen(&screen, Qt::Key_F6);
         ASSERT_EQ(messages->texts(), QStringList{"Informações salvas com sucesso !!!"});
@@ -147,7 +147,7 @@ TEST_F(DeletePassword, ADocumentTypeIsDeletedOnlyWithTheMasterPasswordWhileTheBo
     EXPECT_EQ(senhasPedidas, 1);
     EXPECT_EQ(count("TIPODOCUMENTO", pix), 1);
 
-    senhas = {"chefe"};
+    senhas = {"chefe1"};
     messages->clear();
     messages->answerYes();
     press(form, Qt::Key_F3);

@@ -156,7 +156,8 @@ void TfParamRelAnaliticoCreditoDebito::GerarConsultaSQL()
     };
     if (cboxCreditoCupomVenda->isChecked()) {
         const QString c = QStringLiteral(" and CU.VALIDADO = 'S' AND CU.ID_EMPRESA=") + empresa;
-        if (counterSales().SelecionaCupomPagamentosPeriodo(inicio, fim, c, true, false))
+        // Each payment as handed over: the change leaves in the row after them.
+        if (counterSales().SelecionaCupomPagamentosRecebidosPeriodo(inicio, fim, c))
             linhas(DMClient->sds_Con_2Camadas, QStringLiteral("Crédito"), kCupom, "DESCRICAO",
                    "VALORPAGTO", true);
         // The change handed back leaves the drawer once for the whole period.
