@@ -92,6 +92,10 @@ struct Shop
                       "   'DISTRIBUIDORA ' || :i || ' LTDA', 'J', 0, 0, 0, 1, %2, 'N',"
                       "   '12.' || lpad(mod(:i, 1000), 3, '0') || '.' || lpad(:i / 1000, 3, '0')"
                       "   || '/0001-' || lpad(mod(:i, 97), 2, '0'));"
+                      "  i = i + 1; end"
+                      // An instalment names a customer of any number: every customer first.
+                      " i = 1;"
+                      " while (i <= %1) do begin"
                       "  insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE,"
                       "   ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO,"
                       "   NUM_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR,"
