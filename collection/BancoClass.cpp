@@ -80,6 +80,14 @@ void TTucaBancoClass::takePayee(const PayeeFromFile &p)
         c.Convenio = p.convenio;
 }
 
+void TTucaBancoClass::takeKindOrPayee(const PayeeFromFile &p)
+{
+    if (TucaBoleto()->LeCedenteRetorno)
+        takePayee(p);
+    else if (p.tipoInscricao)
+        cedente().TipoInscricao = *p.tipoInscricao;
+}
+
 TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfFirstDetail400(const Cnab::ReturnLine &first)
 {
     const bool cpf = first.integerOr(2, 2, 0) == 1;

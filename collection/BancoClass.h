@@ -290,6 +290,10 @@ protected:
         QString convenio{};
     };
     void takePayee(const PayeeFromFile &payee);
+    // For a layout whose file gives the payee's kind of person in every case: the kind from
+    // every file that passed the payee check, the rest of the payee only when LeCedenteRetorno
+    // asks for it.
+    void takeKindOrPayee(const PayeeFromFile &payee);
     // The payee's kind and document as the first detail of a CNAB 400 return gives them
     // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
     // the payee's writer refuses fails the reading, and the agency's digit is "0".

@@ -210,11 +210,10 @@ void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     if (!boleto->LeCedenteRetorno) {
         if (file.documentoCedente() != digits(c.CNPJCPF()))
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    } else {
-        PayeeFromFile payee = payeeOfHeader240(header);
-        payee.convenio = convenioLido;
-        takePayee(payee);
     }
+    PayeeFromFile payee = payeeOfHeader240(header);
+    payee.convenio = convenioLido;
+    takeKindOrPayee(payee);
 
     // A six-digit convênio puts the number in the 20 positions after it.
     SegmentT segmentoT = segmentoT240();

@@ -178,13 +178,11 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         if (LayoutRules::withoutLeadingZeros(documento)
             != LayoutRules::withoutLeadingZeros(digits(c.CNPJCPF())))
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    } else {
-        // Only a reading that asks for it takes the payee from the file.
-        PayeeFromFile payee = payeeOfHeader240(header);
-        payee.documento = documento;
-        payee.convenio = LayoutRules::withoutLeadingZeros(header.at(33, 9)).trimmed();
-        takePayee(payee);
     }
+    PayeeFromFile payee = payeeOfHeader240(header);
+    payee.documento = documento;
+    payee.convenio = LayoutRules::withoutLeadingZeros(header.at(33, 9)).trimmed();
+    takeKindOrPayee(payee);
 
     SegmentT segmentoT;
     segmentoT.nossoNumero = {52, 6};

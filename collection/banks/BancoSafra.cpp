@@ -268,21 +268,18 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     if (!boleto->LeCedenteRetorno) {
         if (c.CodigoCedente.rightJustified(14, '0') != codigoEmpresa)
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
-    } else {
-        c.TipoInscricao =
-            first.integerOr(2, 2, 0) == 1 ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        try {
-            c.setCNPJCPF(first.at(4, 14));
-        } catch (const Error &) {
-            // The file's document is informative here: a wrong one does not stop the reading.
-        }
-        c.CodigoCedente = codigoEmpresa;
-        c.Nome = nomeCedente;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
     }
+    // The file's document is informative here: a wrong one does not stop the reading.
+    takeKindOrPayee({.tipoInscricao = first.integerOr(2, 2, 0) == 1 ? TTucaPessoa::pFisica
+                                                                     : TTucaPessoa::pJuridica,
+                     .documento = first.at(4, 14),
+                     .ignoreInvalidDocument = true,
+                     .codigo = codigoEmpresa,
+                     .nome = nomeCedente,
+                     .agencia = agencia,
+                     .agenciaDigito = digitoAgencia,
+                     .conta = conta,
+                     .contaDigito = digitoConta});
 
     static const TextField kTexts[] = {
         {117, 10, nullptr, &TTucaTitulo::keepSeuNumero},

@@ -394,20 +394,16 @@ void TTucaBancoSafraBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (cedente().CodigoCedente.rightJustified(14, '0') != codigoEmpresa)
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido."));
     }
-    // The kind of person is the file's whether or not the payee is taken from it.
-    cedente().TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-    if (boleto->LeCedenteRetorno) {
-        PayeeFromFile p;
-        p.tipoInscricao = std::nullopt;
-        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
-        p.ignoreInvalidDocument = false;
-        p.codigo = codigoEmpresa;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.conta = conta;
-        p.contaDigito = digitoConta;
-        takePayee(p);
-    }
+    PayeeFromFile p;
+    p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
+    p.ignoreInvalidDocument = false;
+    p.codigo = codigoEmpresa;
+    p.nome = nomeCedente;
+    p.agencia = agencia;
+    p.conta = conta;
+    p.contaDigito = digitoConta;
+    takeKindOrPayee(p);
     readTitles400(aRetorno, {63, 9, 108, 1});
 }
 

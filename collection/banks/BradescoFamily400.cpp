@@ -305,9 +305,8 @@ void BradescoFamily400::readCooperativeReturn400(const Cnab::ReturnFile &aRetorn
     if (!boleto->LeCedenteRetorno) {
         if (cedente().CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
-    } else {
-        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     }
+    takeKindOrPayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     readTitles400(aRetorno, {71, 11, 22, 3});
 }
 

@@ -247,9 +247,8 @@ void Unicred400::readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAcco
         if (checksAccountItself
             && (agencia != digits(c.Agencia()) || conta != digits(c.Conta()).right(conta.size())))
             throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
-    } else {
-        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     }
+    takeKindOrPayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     // The nosso número has ten digits and its field at 71-81 eleven positions: it is taken by
     // its value.
     readTitles400(aRetorno, {71, 11, 22, 3});

@@ -71,13 +71,13 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         // A CPF comes in the fourteen positions behind zeros.
         if (documento.rightJustified(14, '0') != digits(c.CNPJCPF()).rightJustified(14, '0'))
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    } else {
-        c.TipoInscricao =
-            header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nomeCedente;
-        c.setCNPJCPF(documento);
-        c.Convenio = convenio;
     }
+    takeKindOrPayee({.tipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
+                                                                      : TTucaPessoa::pJuridica,
+                     .documento = documento,
+                     .ignoreInvalidDocument = false,
+                     .nome = nomeCedente,
+                     .convenio = convenio});
 
     SegmentT segmentoT;
     segmentoT.nossoNumero = {38, 11};

@@ -243,7 +243,7 @@ TEST_F(BancoDaAmazonia, RemittanceFilesAreNamedByDatePayeeCodeAndLayout)
               dir.filePath(QStringLiteral("VAN_AMZ202503050000012345_CNAB400REM.001")));
 }
 
-TEST_F(BancoDaAmazonia, Cnab240ReturnChecksThePayeeAndLeavesItUnlessAskedToTakeIt)
+TEST_F(BancoDaAmazonia, Cnab240ReturnChecksThePayeeAndTakesItsKindInEveryCase)
 {
     const QString t = RecordText(240)
                           .at(1, QStringLiteral("00300013"))
@@ -260,9 +260,11 @@ TEST_F(BancoDaAmazonia, Cnab240ReturnChecksThePayeeAndLeavesItUnlessAskedToTakeI
     const QString trailer = RecordText(240).at(1, QStringLiteral("00399999"));
     TTucaCedente &c = *boleto.Cedente();
 
-    // The file says the payee is a natural person: without being asked, the payee stays.
+    // The file says the payee is a natural person: its kind is taken, the rest of the payee
+    // only when asked.
     lerRetorno({header240(QStringLiteral("1")), t, u, trailer});
-    EXPECT_EQ(c.TipoInscricao, TTucaPessoa::pJuridica);
+    EXPECT_EQ(c.TipoInscricao, TTucaPessoa::pFisica);
+    EXPECT_EQ(c.Nome, QStringLiteral("Loja Exemplo Ltda"));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06 – Liquidação"));
@@ -274,6 +276,7 @@ TEST_F(BancoDaAmazonia, Cnab240ReturnChecksThePayeeAndLeavesItUnlessAskedToTakeI
               QStringList{QStringLiteral("01-Liquidação normal")});
     EXPECT_EQ(boleto.Banco()->TamanhoMaximoNossoNum(), 16);
 
+    c.TipoInscricao = TTucaPessoa::pJuridica;
     c.setCNPJCPF(QStringLiteral("11.444.777/0001-61"));
     EXPECT_EQ(errorOf([&] { lerRetorno({header240(QStringLiteral("2")), t, trailer}); }),
               QStringLiteral("CNPJ\\CPF do arquivo inválido"));

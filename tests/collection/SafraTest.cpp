@@ -200,8 +200,9 @@ TEST_F(Safra, ReturnReadsTitlesOccurrencesAndRejections)
               QStringList{QStringLiteral("000 - Outros Motivos")});
     EXPECT_EQ(boleto.ListadeBoletos()[3]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
-    // Without LeCedenteRetorno the payee stays as configured.
-    EXPECT_EQ(boleto.Cedente()->TipoInscricao, TTucaPessoa::pJuridica);
+    // Without LeCedenteRetorno only the payee's kind is the file's ("01" at 2-3: a person).
+    EXPECT_EQ(boleto.Cedente()->TipoInscricao, TTucaPessoa::pFisica);
+    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Loja Exemplo Ltda"));
 }
 
 TEST_F(Safra, ReturnChecksThePayeeOrTakesItFromTheFile)
