@@ -302,13 +302,13 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (LayoutRules::withoutLeadingZeros(conta)
             != LayoutRules::withoutLeadingZeros(digits(c.Conta())))
             throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
-    } else {
-        // Only a reading that asks for it takes the payee from the file.
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.setConta(conta);
-        c.TipoInscricao = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
     }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it; its document is read as the kind the file gives.
+    c.TipoInscricao = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    c.Nome = nome;
+    c.setCNPJCPF(documento);
+    c.setConta(conta);
 
     static const TextField kTexts[] = {
         {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},

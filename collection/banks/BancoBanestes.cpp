@@ -334,12 +334,13 @@ void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
                                     || conta == doCedente.right(conta.size()));
         if (!mesmaConta)
             throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
-    } else {
-        c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.setConta(conta);
     }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    c.Nome = nome;
+    c.setCNPJCPF(documento);
+    c.setConta(conta);
 
     static const TextField kTexts[] = {
         {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},

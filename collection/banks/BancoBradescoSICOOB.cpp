@@ -278,18 +278,18 @@ void TTucaBancoBradescoSICOOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
 
     ValidarDadosRetorno(agencia, conta, documento);
-    if (boleto->LeCedenteRetorno) {
-        PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        p.documento = documento;
-        p.ignoreInvalidDocument = false;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.agenciaDigito = digitoAgencia;
-        p.conta = conta;
-        p.contaDigito = digitoConta;
-        takePayee(p);
-    }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    PayeeFromFile p;
+    p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    p.documento = documento;
+    p.ignoreInvalidDocument = false;
+    p.nome = nomeCedente;
+    p.agencia = agencia;
+    p.agenciaDigito = digitoAgencia;
+    p.conta = conta;
+    p.contaDigito = digitoConta;
+    takePayee(p);
     readTitles400(aRetorno, {76, 6, 108, 1});
 }
 

@@ -263,8 +263,9 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(header, *boleto, header.at(41, 6));
     payee.convenio = QString();
     ValidarDadosRetorno(payee.agencia, payee.conta);
-    if (boleto->LeCedenteRetorno)
-        takePayee(payee);
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, nullptr, &TTucaTitulo::keepSeuNumero},

@@ -79,16 +79,17 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             payeeMismatch("Conta", QString::number(toLongOr(c.Conta(), 0)),
                           QString::number(toLongOr(conta, 0)));
         }
-    } else {
-        c.TipoInscricao = tipoDocumento == 11 ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nomeCedente;
-        if (!cnr && !documento.isEmpty())
-            c.setCNPJCPF(documento);
-        c.setAgencia(agencia);
-        c.AgenciaDigito.clear();
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
     }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    c.TipoInscricao = tipoDocumento == 11 ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    c.Nome = nomeCedente;
+    if (!cnr && !documento.isEmpty())
+        c.setCNPJCPF(documento);
+    c.setAgencia(agencia);
+    c.AgenciaDigito.clear();
+    c.setConta(conta);
+    c.ContaDigito = digitoConta;
 
     static const TextField kTexts[] = {
         {117, 10, nullptr, &TTucaTitulo::keepNumeroDocumento},

@@ -270,19 +270,19 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
 
     ValidarDadosRetorno(agencia, conta, documento);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        if (cpf)
-            c.TipoInscricao = TTucaPessoa::pFisica;
-        else if (tipoInscricao == 2 || tipoInscricao == 14)
-            c.TipoInscricao = TTucaPessoa::pJuridica;
-        c.Nome = nomeCedente;
-        c.setCNPJCPF(documento);
-        c.setAgencia(agencia);
-        c.AgenciaDigito = QStringLiteral("0");
-        c.setConta(conta);
-        c.ContaDigito = digito;
-    }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    TTucaCedente &c = cedente();
+    if (cpf)
+        c.TipoInscricao = TTucaPessoa::pFisica;
+    else if (tipoInscricao == 2 || tipoInscricao == 14)
+        c.TipoInscricao = TTucaPessoa::pJuridica;
+    c.Nome = nomeCedente;
+    c.setCNPJCPF(documento);
+    c.setAgencia(agencia);
+    c.AgenciaDigito = QStringLiteral("0");
+    c.setConta(conta);
+    c.ContaDigito = digito;
 
     static const TextField kTexts[] = {
         {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},

@@ -369,8 +369,9 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     payee.conta = conta;
     payee.contaDigito = first.at(385, 1);
     ValidarDadosRetorno(agencia, conta, payee.documento);
-    if (boleto->LeCedenteRetorno)
-        takePayee(payee);
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    takePayee(payee);
 
     static const TextField kTexts[] = {
         {38, 25, nullptr, &TTucaTitulo::keepSeuNumero},

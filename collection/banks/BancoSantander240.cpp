@@ -307,17 +307,17 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const QString digitoConta = header.at(47, 1);
 
     ValidarDadosRetorno(agencia, conta, documento);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.CodigoCedente = codigoCedente;
-        c.setCNPJCPF(documento);
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-    }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it.
+    TTucaCedente &c = cedente();
+    c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    c.Nome = nome;
+    c.CodigoCedente = codigoCedente;
+    c.setCNPJCPF(documento);
+    c.setAgencia(agencia);
+    c.AgenciaDigito = digitoAgencia;
+    c.setConta(conta);
+    c.ContaDigito = digitoConta;
     boleto->DataArquivo = header.date(144, "ddmmyyyy");
     boleto->NumeroArquivo = header.integerOr(158, 6, 0);
 

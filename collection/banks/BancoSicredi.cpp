@@ -471,19 +471,19 @@ void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         // Compared as numbers: the file writes the code with zeros on the left.
         if (toIntOr(codigoCedente, -1) != toIntOr(digits(c.CodigoCedente), -2))
             throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
-    } else {
-        if (!documento.startsWith(QLatin1String("0000000000"))) {
-            const bool cpf = documento.startsWith(QLatin1String("000"));
-            c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-            try {
-                c.setCNPJCPF(cpf ? documento.mid(3, 11) : documento);
-            } catch (const Error &) {
-                // The file's document is informative here: a wrong one does not stop the
-                // reading.
-            }
-        }
-        c.CodigoCedente = codigoCedente;
     }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee its document and code; the header names nothing else of it.
+    if (!documento.startsWith(QLatin1String("0000000000"))) {
+        const bool cpf = documento.startsWith(QLatin1String("000"));
+        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        try {
+            c.setCNPJCPF(cpf ? documento.mid(3, 11) : documento);
+        } catch (const Error &) {
+            // The file's document is informative here: a wrong one does not stop the reading.
+        }
+    }
+    c.CodigoCedente = codigoCedente;
 
     // Titles of a return carry the nosso número with its digit: nine digits.
     const NossoNumSizeDuring size(*this, 9);

@@ -189,18 +189,20 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         boleto->DataCreditoLanc = lote.date(200, "ddmmyyyy");
 
     ValidarDadosRetorno(agencia, codigoCedente, QString(), true);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        if (!documento.startsWith(QLatin1String("0000000000")))
-            c.setCNPJCPF(documento);
-        c.CodigoCedente = codigoCedente;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-    }
+    // A file that passed the payee check (or any file, when the payee is taken from it) gives
+    // the payee what it names of it. The kind of person is the header's, as the remittance
+    // writes it, so that a person's CPF is never read as a company's CNPJ.
+    TTucaCedente &c = cedente();
+    c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
+                                                             : TTucaPessoa::pJuridica;
+    c.Nome = nome;
+    if (!documento.startsWith(QLatin1String("0000000000")))
+        c.setCNPJCPF(documento);
+    c.CodigoCedente = codigoCedente;
+    c.setAgencia(agencia);
+    c.AgenciaDigito = digitoAgencia;
+    c.setConta(conta);
+    c.ContaDigito = digitoConta;
 
     SegmentT segmentoT;
     segmentoT.seuNumero.width = 0;

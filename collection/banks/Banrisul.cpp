@@ -359,18 +359,18 @@ void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (agencia != digits(c.Agencia()) || nove(codigo) != nove(c.CodigoCedente)) {
             throw Error(QStringLiteral("Agência\\Conta do arquivo inválido"));
         }
-    } else {
-        // The file names the agency and the payee code; what it does not carry is cleared,
-        // so that nothing of another payee stays behind.
-        c.Nome = nome;
-        c.setCNPJCPF(QString());
-        c.Convenio.clear();
-        c.setAgencia(agencia);
-        c.AgenciaDigito.clear();
-        c.CodigoCedente = codigo;
-        c.setConta(QString());
-        c.ContaDigito.clear();
     }
+    // A file that passed the payee check (or any file, when the payee is taken from it) leaves
+    // the payee as the file names it: its name, agency and code, and nothing the file does not
+    // carry, so that nothing of another payee stays behind.
+    c.Nome = nome;
+    c.setCNPJCPF(QString());
+    c.Convenio.clear();
+    c.setAgencia(agencia);
+    c.AgenciaDigito.clear();
+    c.CodigoCedente = codigo;
+    c.setConta(QString());
+    c.ContaDigito.clear();
 
     static const AmountField kAmounts[] = {
         {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},

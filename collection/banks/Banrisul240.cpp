@@ -187,17 +187,17 @@ void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         boleto->DataCreditoLanc = data(lote, 200);
 
         ValidarDadosRetorno(agencia, conta, documento, false);
-        if (boleto->LeCedenteRetorno) {
-            TTucaCedente &c = cedente();
-            c.Nome = nome;
-            c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-            c.setCNPJCPF(documento);
-            c.Convenio = convenio;
-            c.setAgencia(agencia);
-            c.AgenciaDigito = digitoAgencia;
-            c.setConta(conta);
-            c.ContaDigito = digitoConta;
-        }
+        // A file that passed the payee check (or any file, when the payee is taken from it)
+        // gives the payee what it names of it.
+        TTucaCedente &c = cedente();
+        c.Nome = nome;
+        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        c.setCNPJCPF(documento);
+        c.Convenio = convenio;
+        c.setAgencia(agencia);
+        c.AgenciaDigito = digitoAgencia;
+        c.setConta(conta);
+        c.ContaDigito = digitoConta;
 
         SegmentT segmentoT;
         segmentoT.seuNumero.width = 0;

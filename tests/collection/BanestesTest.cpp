@@ -260,15 +260,16 @@ TEST_F(Banestes, Cnab400ReturnGivesTitlesMotivesAndKinds)
               QStringList{QStringLiteral("05 - Outros Motivos")});
 }
 
-TEST_F(Banestes, Cnab400ReturnChecksThePayeeAndLeavesItUnlessAskedToTakeIt)
+TEST_F(Banestes, Cnab400ReturnChecksThePayeeThenTakesWhatTheFileNames)
 {
     const QString linha = detalhe(QStringLiteral("02"), QString(), QStringLiteral("01"));
     const QString trailer = RecordText(400).at(1, QStringLiteral("9"));
     TTucaCedente &c = *boleto.Cedente();
 
+    // A file of the payee's own gives it the name and account it names.
     lerRetorno({header(), linha, trailer});
-    EXPECT_EQ(c.Nome, QStringLiteral("Loja Exemplo Ltda"));
-    EXPECT_EQ(c.Conta(), QStringLiteral("00002468013"));
+    EXPECT_EQ(c.Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("00024680135"));
 
     c.setConta(QStringLiteral("1357"));
     EXPECT_EQ(errorOf([&] { lerRetorno({header(), linha, trailer}); }),

@@ -285,11 +285,13 @@ TEST_F(Banrisul, Cnab400ReturnReadsTitlesAndOnlyTheMotivesOfItsCodes)
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
 
-    // The configured payee is checked, never overwritten.
+    // The configured payee is checked, then left as the file names it: what the file does
+    // not carry is emptied.
     const TTucaCedente &c = *boleto.Cedente();
-    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
-    EXPECT_EQ(c.Conta(), QStringLiteral("0012345"));
-    EXPECT_EQ(c.AgenciaDigito, QStringLiteral("5"));
+    EXPECT_EQ(c.Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(c.CNPJCPF(), QString());
+    EXPECT_EQ(c.Conta(), QString());
+    EXPECT_EQ(c.AgenciaDigito, QString());
 }
 
 TEST_F(Banrisul, Cnab400ReturnOfAnotherPayeeIsRefusedUnlessThePayeeComesFromTheFile)

@@ -287,9 +287,9 @@ TEST_F(HSBC, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
               TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
-    // Without LeCedenteRetorno the payee stays as configured.
-    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Loja Exemplo Ltda"));
-    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("5"));
+    // The configured payee is checked, then filled from the file.
+    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QString());
 }
 
 TEST_F(HSBC, Cnab400CnrFileReadsItsOwnPositions)

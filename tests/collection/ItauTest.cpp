@@ -287,8 +287,8 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
 
-    // The configured payee is checked, not overwritten.
-    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("5"));
+    // The configured payee is checked, then filled from the file.
+    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("0"));
     boleto.Cedente()->setCNPJCPF(QStringLiteral("11.444.777/0001-61"));
     EXPECT_EQ(errorOf([&] { lerRetorno({header, detalhe("06", "00000123"), RecordText(400).at(1, QStringLiteral("9"))}); }),
               QStringLiteral("CNPJ\\CPF: 11222333000181 do arquivo não corresponde aos dados do "

@@ -235,7 +235,8 @@ TEST_F(Nordeste, ReturnReadsTitlesAndTheMotivesFlaggedByColumn)
     EXPECT_FALSE(rejeitadoTitulo.DataCredito.isValid());
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("51-Ocorrência desconhecida"));
-    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("5"));
+    // The configured payee is checked, then filled from the file.
+    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("0"));
 }
 
 TEST_F(Nordeste, ReturnChecksThePayeeOrTakesItFromTheFile)

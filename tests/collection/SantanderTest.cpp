@@ -365,9 +365,9 @@ TEST_F(Santander, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
               QStringLiteral("58-Ocorrência desconhecida"));
 
-    // The configured payee is checked, not overwritten.
-    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("5"));
-    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Loja Exemplo Ltda"));
+    // The configured payee is checked, then filled from the file.
+    EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("0"));
+    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
 }
 
 TEST_F(Santander, Cnab400ReturnOfAnotherPayeeOrDamagedIsRefused)

@@ -87,7 +87,7 @@ TEST_F(SicoobBradesco, InstructionsAndMessageLines)
     EXPECT_EQ(r[1].mid(366, 3), QStringLiteral("009"));
 }
 
-TEST_F(SicoobBradesco, ReturnGivesTitlesOccurrencesAndMotivesAndLeavesThePayeeAlone)
+TEST_F(SicoobBradesco, ReturnGivesTitlesOccurrencesAndMotivesAndThePayee)
 {
     boleto.Cedente()->Nome = QStringLiteral("Nome Configurado");
     lerRetorno({header(), detalheSicoob(QStringLiteral("10")),
@@ -112,8 +112,8 @@ TEST_F(SicoobBradesco, ReturnGivesTitlesOccurrencesAndMotivesAndLeavesThePayeeAl
               (QStringList{"Agencia\\Conta\\Digito invalido", "13 - Outros Motivos"}));
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Descricao(),
               QStringLiteral("29-Ocorrência desconhecida"));
-    // Without LeCedenteRetorno the payee stays as configured.
-    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("Nome Configurado"));
+    // Without LeCedenteRetorno as well, the payee is the one the file names.
+    EXPECT_EQ(boleto.Cedente()->Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
 
     boleto.LeCedenteRetorno = true;
     lerRetorno({header(), detalheSicoob(QStringLiteral("02")), retornoTrailer()});

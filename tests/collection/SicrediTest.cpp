@@ -415,10 +415,11 @@ TEST_F(Sicredi, Cnab400ReturnOfAnotherPayeeOrWithAnOverlongNumberIsRefused)
     boleto.Cedente()->CodigoCedente = QStringLiteral("40722");
     EXPECT_EQ(errorOf([&] { lerRetorno({cnab400Header(), RecordText(400).at(1, QStringLiteral("9"))}); }),
               QStringLiteral("Agencia\\Conta do arquivo inválido"));
-    // The file writes the code with zeros on the left; the payee's is the same number.
+    // The file writes the code with zeros on the left; the payee's is the same number, and
+    // becomes the file's.
     boleto.Cedente()->CodigoCedente = QStringLiteral("0040721");
     lerRetorno({cnab400Header(), RecordText(400).at(1, QStringLiteral("9"))});
-    EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("0040721"));
+    EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("40721"));
 
     boleto.LeCedenteRetorno = true;
     lerRetorno({cnab400Header(), RecordText(400).at(1, QStringLiteral("9"))});
