@@ -120,6 +120,9 @@ const char *const kNumberPrecision = "typedNumberPrecision";
 const char *const kNumberScale = "typedNumberScale";
 const char *const kAcceptedText = "typedNumberAccepted";
 const char *const kNumberField = "typedNumberField";
+// The range a box kept within one (typedNumberWithin) takes.
+const char *const kNumberBottom = "typedNumberBottom";
+const char *const kNumberTop = "typedNumberTop";
 
 // The keys that would take a typed number on: to the next box, or to an action that reads it.
 bool takesTheNumberOn(const QKeyEvent *key)
@@ -150,8 +153,20 @@ QString typedNumberRefusal(const QLineEdit *edit)
         field = captionOf(const_cast<QLineEdit *>(edit));
     if (field.isEmpty())
         field = edit->objectName();
-    return Format::typedNumberRefusal(field, edit->text(), edit->property(kNumberPrecision).toInt(),
-                                      edit->property(kNumberScale).toInt());
+    const QString refusal = Format::typedNumberRefusal(field, edit->text(),
+                                                       edit->property(kNumberPrecision).toInt(),
+                                                       edit->property(kNumberScale).toInt());
+    const QVariant bottom = edit->property(kNumberBottom), top = edit->property(kNumberTop);
+    if (!refusal.isEmpty() || !bottom.isValid() || !top.isValid())
+        return refusal;
+    // A number outside the box's range is not taken either (a rate of 120 %).
+    const double v = Format::typedValue(edit->text());
+    if (v >= bottom.toDouble() && v <= top.toDouble())
+        return QString();
+    const QString pattern = QStringLiteral("#,##0.00");
+    return QStringLiteral("O valor informado em \"%1\" deve estar entre %2 e %3: %4")
+        .arg(field, Format::formatFloat(pattern, bottom.toDouble()),
+             Format::formatFloat(pattern, top.toDouble()), edit->text().trimmed());
 }
 
 
@@ -546,6 +561,8 @@ void typedNumberWithin(QLineEdit *edit, double bottom, double top, int decimals)
 {
     typedNumber(edit, edit->property(kNumberPrecision).toInt(),
                 edit->property(kNumberScale).toInt(), edit->property(kNumberField).toString());
+    edit->setProperty(kNumberBottom, bottom);
+    edit->setProperty(kNumberTop, top);
     edit->setValidator(new TypedNumberValidator(bottom, top, decimals, edit));
 }
 
