@@ -8,6 +8,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "data/ClientSession.h"
 
 #include <QCloseEvent>
@@ -99,6 +100,7 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     EditValorPago = new QLineEdit(gbEntrada);
     EditValorPago->setObjectName(QStringLiteral("EditValorPago"));
     EditValorPago->setAlignment(Qt::AlignRight);
+    EntryBehaviour::typedNumber(EditValorPago, 15, 2, QStringLiteral("Valor"));
     entrada->addWidget(ComboTipoPagamento, 2);
     entrada->addWidget(EditValorPago, 1);
 
@@ -281,7 +283,7 @@ void TfFormBaseEfetuaPagamento::preencheValorPago()
 double TfFormBaseEfetuaPagamento::valorDigitado() const
 {
     bool ok = false;
-    const double v = Format::parseDecimal(EditValorPago->text().trimmed(), &ok);
+    const double v = Format::typedValue(EditValorPago->text().trimmed(), &ok);
     return ok ? v : 0;
 }
 

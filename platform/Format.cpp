@@ -614,6 +614,56 @@ TypedNumber readTypedNumber(const QString &text)
     return out;
 }
 
+double typedValue(const QString &text, bool *ok)
+{
+    const TypedNumber n = readTypedNumber(text);
+    if (ok)
+        *ok = n.reading == TypedNumber::Number;
+    return n.reading == TypedNumber::Number ? n.value : 0.0;
+}
+
+namespace {
+
+QString limitRefusal(const QString &field, const QString &text, int precision, int scale)
+{
+    const int whole = std::max(0, std::min(precision, 18) - std::max(scale, 0));
+    return QStringLiteral("O valor informado em \"%1\" passa do limite do campo: "
+                          "%2 (no máximo %3 dígitos antes da vírgula).")
+        .arg(field, text.trimmed())
+        .arg(whole);
+}
+
+QString notANumber(const QString &field, const QString &text)
+{
+    return QStringLiteral("O valor informado em \"%1\" não é um número válido: %2")
+        .arg(field, text.trimmed());
+}
+
+} // namespace
+
+QString typedNumberRefusal(const QString &field, const QString &text, int precision, int scale)
+{
+    const TypedNumber n = readTypedNumber(text);
+    if (n.reading == TypedNumber::Ambiguous)
+        return QStringLiteral("O valor informado em \"%1\" pode ser lido de mais de um jeito: "
+                              "%2. Informe-o com o ponto só entre os milhares e a vírgula antes "
+                              "dos decimais, como em 1.234,56.")
+            .arg(field, text.trimmed());
+    if (n.reading != TypedNumber::Number)
+        return notANumber(field, text);
+    if (!fitsDecimal(n.value, precision, scale))
+        return limitRefusal(field, text, precision, scale);
+    return QString();
+}
+
+double readTypedDecimal(const QString &text, const QString &field, int precision, int scale)
+{
+    const QString refusal = typedNumberRefusal(field, text, precision, scale);
+    if (!refusal.isEmpty())
+        throw ConversionError(refusal);
+    return readTypedNumber(text).value;
+}
+
 bool fitsDecimal(double value, int precision, int scale)
 {
     if (!std::isfinite(value))
@@ -628,14 +678,7 @@ QString decimalRefusal(const QString &field, const QString &text, int precision,
 {
     bool ok = false;
     parseDecimal(text, &ok);
-    if (!ok)
-        return QStringLiteral("O valor informado em \"%1\" não é um número válido: %2")
-            .arg(field, text.trimmed());
-    const int whole = std::max(0, std::min(precision, 18) - std::max(scale, 0));
-    return QStringLiteral("O valor informado em \"%1\" passa do limite do campo: "
-                          "%2 (no máximo %3 dígitos antes da vírgula).")
-        .arg(field, text.trimmed())
-        .arg(whole);
+    return ok ? limitRefusal(field, text, precision, scale) : notANumber(field, text);
 }
 
 double readDecimal(const QString &text, const QString &field, int precision, int scale)

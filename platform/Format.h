@@ -19,10 +19,12 @@ QString formatFloat(const QString &pattern, double value);
 QString formatDateTime(const QString &pattern, const QDateTime &value);
 QString formatDate(const QString &pattern, const QDate &value);
 
-// "1.234,56", "1234,56" and "1234.56" all read as 1234.56. A text with one "." and no ","
-// reads the "." as the decimal point. False in *ok when the text is not a number: only an
-// optional sign, digits and the separators are read ("NaN", "inf" and "1e5" are refused).
-// A "," followed by a "." ("1,234.56") reads no number: no file or screen of ours writes it.
+// The decimal reader of files and of the program's own texts: "1.234,56", "1234,56" and
+// "1234.56" all read as 1234.56. A text with one "." and no "," reads the "." as the decimal
+// point ("1.234" is 1,234, as a file written with a point means it). False in *ok when the text
+// is not a number: only an optional sign, digits and the separators are read ("NaN", "inf" and
+// "1e5" are refused). A "," followed by a "." ("1,234.56") reads no number: no file of ours
+// writes it. What a person types is never read by it: see readTypedNumber and typedValue.
 double parseDecimal(const QString &text, bool *ok = nullptr);
 // A number as a person in Brazil types it: "." between thousands and "," before the decimals
 // ("1.234" is 1234; "1.234,5", "1234,5" and ",5" have decimals). A lone "." that cannot stand
@@ -38,11 +40,24 @@ struct TypedNumber
     QString plain;
 };
 TypedNumber readTypedNumber(const QString &text);
+// The number a person typed, read by readTypedNumber: 0 and false in *ok when the text is
+// empty, is no number or reads two ways. Every box, grid cell and search reads typed numbers
+// so, whatever they hold (an amount, a quantity, a rate).
+double typedValue(const QString &text, bool *ok = nullptr);
+// What the user is told when `text`, typed for `field`, reads as no number, reads two ways
+// (saying how to write it) or does not fit a decimal(precision, scale) column; empty when it
+// reads as one number that fits. Precision 0: a number of any size.
+QString typedNumberRefusal(const QString &field, const QString &text, int precision = 0,
+                           int scale = 0);
+// The typed text as a number for a decimal(precision, scale) column; throws ConversionError
+// with typedNumberRefusal's message when it reads as none, two ways, or does not fit.
+double readTypedDecimal(const QString &text, const QString &field, int precision = 15,
+                        int scale = 2);
 // Whether a value, rounded to `scale` places, fits a decimal(precision, scale) column (at most
 // precision - scale whole digits); a non-finite value never does. Precision 0: any finite value.
 bool fitsDecimal(double value, int precision, int scale);
-// What the user is told when `text`, typed or imported for `field`, is no number or does not
-// fit a decimal(precision, scale) column.
+// What the user is told when `text`, imported for `field` (or set by the program), is no
+// number or does not fit a decimal(precision, scale) column.
 QString decimalRefusal(const QString &field, const QString &text, int precision, int scale);
 // The text as a number for a decimal(precision, scale) column; throws ConversionError with
 // decimalRefusal's message when it is not a number or does not fit.

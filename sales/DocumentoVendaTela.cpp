@@ -152,7 +152,7 @@ double TfDocumentoVendaTela::percentualForma(const char *nome) const
 
 double TfDocumentoVendaTela::numero(QLineEdit *e) const
 {
-    return Format::parseDecimal(e->text().trimmed());
+    return Format::typedValue(e->text().trimmed());
 }
 
 void TfDocumentoVendaTela::mostrarNumero(QLineEdit *e, double valor, int casas)
@@ -462,7 +462,7 @@ bool TfDocumentoVendaTela::conferirComissao()
         return true;
     const QString texto = DBEditComissao->text().trimmed();
     bool numero = texto.isEmpty();
-    const double valor = numero ? 0 : Format::parseDecimal(texto, &numero);
+    const double valor = numero ? 0 : Format::typedValue(texto, &numero);
     if (numero && valor >= 0 && valor <= 100)
         return true;
     campo("COMISSAO")->setValue(0);

@@ -149,12 +149,12 @@ void TfFormBaseItem::vincularCampos(const QString &idProduto, const QString &qua
 
 double TfFormBaseItem::quantidade() const
 {
-    return Format::parseDecimal(DBEditQuantidade->text().trimmed());
+    return Format::typedValue(DBEditQuantidade->text().trimmed());
 }
 
 double TfFormBaseItem::preco() const
 {
-    return Format::parseDecimal(DBEditPreco->text().trimmed());
+    return Format::typedValue(DBEditPreco->text().trimmed());
 }
 
 void TfFormBaseItem::showEvent(QShowEvent *event)

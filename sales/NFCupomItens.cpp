@@ -212,7 +212,7 @@ void TfNFCupom::limparEntradaItem()
 
 double TfNFCupom::numero(QLineEdit *edit) const
 {
-    return Format::parseDecimal(edit->text().trimmed());
+    return Format::typedValue(edit->text().trimmed());
 }
 
 void TfNFCupom::mostrarNumero(QLineEdit *edit, double valor, int casas)
@@ -469,11 +469,15 @@ void TfNFCupom::gravarItemDigitado()
 void TfNFCupom::quantidadeParaProximoItem()
 {
     // The number typed into the barcode box is the quantity the next scan sells.
+    // It is read as any typed number: "1.000" of a product sold by the kilogram is a thousand.
     const QString texto = EdtCodigoBarra->text().trimmed();
-    const double quantidade = Format::parseDecimal(texto);
+    const Format::TypedNumber lido = Format::readTypedNumber(texto);
+    const double quantidade = lido.reading == Format::TypedNumber::Number ? lido.value : 0;
     EdtCodigoBarra->clear();
     if (texto.isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhuma quantidade foi informada para ser alterado."));
+    } else if (lido.reading == Format::TypedNumber::Ambiguous) {
+        Messages::warning(kAtencao + Format::typedNumberRefusal(QStringLiteral("Quantidade"), texto));
     } else if (!(quantidade > 0)) {
         Messages::warning(kAtencao + QStringLiteral("Não é permitido Quantidade menor igual a zero (0) ou uma Letra."));
     } else {

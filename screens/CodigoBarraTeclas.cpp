@@ -17,7 +17,7 @@ QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico)
     e->setFixedWidth(largura);
     if (numerico) {
         e->setAlignment(Qt::AlignRight);
-        EntryBehaviour::selectWholeValue(e);
+        EntryBehaviour::typedNumber(e);
     }
     return e;
 }

@@ -9,6 +9,7 @@ class QWidget;
 // goes no further.
 void excluirComDelete(QWidget *grade, std::function<void(int)> fn);
 
-// An edit of the item line of a sale, quote or service order: named, of a fixed width, and
-// aligned right when it holds a number.
+// An edit of the item line of a sale, quote or service order: named, of a fixed width, and,
+// when it holds a number, aligned right and taking it as a person types it
+// (EntryBehaviour::typedNumber).
 QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true);

@@ -2,6 +2,7 @@
 
 #include "core/ProductLookups.h"
 #include "core/ScreenRegistry.h"
+#include "core/SearchCondition.h"
 #include "core/WaitScreenProgram.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
@@ -127,8 +128,16 @@ void TfConsultaProduto::cboxFiltroTipoProdutoChange()
 void TfConsultaProduto::LocalizarInformacoes()
 {
     QString condicao;
-    if (cboxTipoConsulta->currentIndex() >= 0)
-        condicao = CondicaoPesquisa(ColunaDoCampo(cbxCampos->currentText()));
+    if (cboxTipoConsulta->currentIndex() >= 0) {
+        const QString coluna = ColunaDoCampo(cbxCampos->currentText());
+        // The price is a number, read as any typed number is ("1.234" is 1.234,00).
+        condicao = coluna == QStringLiteral("P.PRVENDA") && !edtPesquisa->text().trimmed().isEmpty()
+                       ? SearchCondition::sql(coluna, SearchCondition::Kind::Number,
+                                              SearchCondition::typeNamed(cboxTipoConsulta->currentText())
+                                                  .value_or(SearchCondition::Type::Contains),
+                                              edtPesquisa->text(), cbxCampos->currentText())
+                       : CondicaoPesquisa(coluna);
+    }
     const int tipo = comboTipoProd->currentIndex();
     if (tipo > 0 && tipo < ListarCampoTipoProd.size())
         condicao += QStringLiteral(" and P.ID_TIPOPRODUTO = %1").arg(ListarCampoTipoProd[tipo]);

@@ -1,36 +1,16 @@
 #include "screens/DescontoAcrescimo.h"
 
-#include "platform/ui/FieldBinding.h"
 #include "platform/Format.h"
+#include "platform/ui/EntryBehaviour.h"
+#include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-// The amount box takes a typed point (the numeric keypad's key) as the decimal comma. The plain
-// Brazilian validator reads a point as the thousands separator and, when the box is left for
-// the confirm button, rewrites 99.01 as 9.901 and 10.5 as 105: another amount than the one
-// typed, taken without a word.
-class DescontoAcrescimoValidator : public QDoubleValidator
-{
-public:
-    using QDoubleValidator::QDoubleValidator;
-
-    State validate(QString &input, int &pos) const override
-    {
-        input.replace(QLatin1Char('.'), QLatin1Char(','));
-        return QDoubleValidator::validate(input, pos);
-    }
-};
-
-} // namespace
 
 TFDescontoAcrescimo::TFDescontoAcrescimo(QWidget *owner) : QDialog(owner)
 {
@@ -45,12 +25,12 @@ TFDescontoAcrescimo::TFDescontoAcrescimo(QWidget *owner) : QDialog(owner)
     ComboOperacao->setCurrentIndex(0);
     EditEntrada = new QLineEdit(this);
     EditEntrada->setObjectName(QStringLiteral("EditEntrada"));
-    EditEntrada->setMaxLength(10);
+    // Room for the points between thousands: 9.999.999,99.
+    EditEntrada->setMaxLength(12);
     EditEntrada->setAlignment(Qt::AlignRight);
-    auto *validator = new DescontoAcrescimoValidator(0, 9999999.99, 2, EditEntrada);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    EditEntrada->setValidator(validator);
+    // Read as typed: "1.234" is 1.234,00 and "99.01" is 99,01; what reads two ways is refused
+    // where it is typed.
+    EntryBehaviour::typedNumberWithin(EditEntrada, 0, 9999999.99, 2);
     EditEntrada->setText(QStringLiteral("0,00"));
     botaoConfirma = new QPushButton(QStringLiteral("&Confirma (F12)"), this);
     botaoConfirma->setObjectName(QStringLiteral("botaoConfirma"));
@@ -72,7 +52,7 @@ TFDescontoAcrescimo::TFDescontoAcrescimo(QWidget *owner) : QDialog(owner)
 double TFDescontoAcrescimo::valor() const
 {
     bool ok = false;
-    const double v = Format::parseDecimal(EditEntrada->text(), &ok);
+    const double v = Format::typedValue(EditEntrada->text(), &ok);
     return ok ? v : 0;
 }
 

@@ -450,6 +450,20 @@ QVariant Field::coerce(const QVariant &v) const
     }
 }
 
+QVariant Field::typedValue(const QString &text) const
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*[-+]?[0-9]+\\s*$"));
+    const bool whole = m_def.type == FieldType::SmallInt || m_def.type == FieldType::Integer
+                       || m_def.type == FieldType::LargeInt;
+    if (whole && digits.match(text).hasMatch())
+        return coerce(text);
+    bool ok = false;
+    const double v = Format::typedValue(text, &ok);
+    if (!ok || (whole && v != std::trunc(v)))
+        return QVariant();
+    return coerce(v);
+}
+
 QString Field::textOf(const QVariant &v) const
 {
     if (isNullValue(v))

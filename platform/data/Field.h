@@ -145,8 +145,14 @@ public:
     QString displayText() const;
     QString displayTextOf(const QVariant &value) const;
 
-    // Converts a value to this field's stored type; throws ConversionError when it cannot.
+    // Converts a value to this field's stored type; throws ConversionError when it cannot. A
+    // text for a number is read as files and the program write it (Format::parseDecimal).
     QVariant coerce(const QVariant &v) const;
+    // A number a person typed for this numeric field (a box, a grid cell), read as
+    // Format::readTypedNumber reads it ("1.234" is 1234); no value (invalid) when it reads as
+    // none, two ways, or has decimals for a whole-number field. Bare digits for a whole-number
+    // field keep every digit of a large one.
+    QVariant typedValue(const QString &text) const;
     // Refuses (ConversionError naming the field) a number its column cannot hold: a
     // non-finite value, or one beyond the whole digits of a decimal(precision, scale). The
     // message shows `given` as it was typed when it is a text.

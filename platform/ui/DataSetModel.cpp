@@ -1,5 +1,7 @@
 #include "platform/ui/DataSetModel.h"
 
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
 
@@ -210,6 +212,20 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
             m_dataSet->setRecNo(index.row() + 1);
         if (!m_dataSet->isEditing())
             m_dataSet->edit();
+        // A number typed into a cell is read as in any box; one that reads as none or two
+        // ways is refused, and the cell keeps its value.
+        if (f->isNumeric() && value.metaType().id() == QMetaType::QString
+            && !value.toString().trimmed().isEmpty()) {
+            const QVariant typed = f->typedValue(value.toString());
+            if (!typed.isValid()) {
+                QString why = Format::typedNumberRefusal(f->messageLabel(), value.toString());
+                if (why.isEmpty())
+                    why = QStringLiteral("'%1' não é um valor inteiro válido").arg(value.toString());
+                throw ConversionError(why);
+            }
+            f->setValue(typed);
+            return;
+        }
         f->setAsString(value.toString());
     });
 }

@@ -3,7 +3,6 @@
 #include "platform/ui/EntryBehaviour.h"
 
 #include "platform/Format.h"
-#include "platform/ui/Messages.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -13,7 +12,7 @@
 DecimalEdit::DecimalEdit(QWidget *parent, int decimals) : QLineEdit(parent), m_decimals(decimals)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EntryBehaviour::selectWholeValue(this);
+    EntryBehaviour::typedNumber(this, m_wholeDigits + m_decimals, m_decimals);
     connect(this, &QLineEdit::editingFinished, this, &DecimalEdit::normalise);
     setValue(0);
 }
@@ -22,14 +21,21 @@ void DecimalEdit::setDecimals(int decimals)
 {
     const double v = value();
     m_decimals = decimals;
+    EntryBehaviour::typedNumber(this, m_wholeDigits + m_decimals, m_decimals);
     setValue(v);
+}
+
+void DecimalEdit::setWholeDigits(int digits)
+{
+    m_wholeDigits = digits;
+    EntryBehaviour::typedNumber(this, m_wholeDigits + m_decimals, m_decimals);
 }
 
 double DecimalEdit::parse(const QString &text, int decimals, bool *ok)
 {
     bool lido = false;
     const QString t = text.trimmed();
-    const double v = t.isEmpty() ? 0 : Format::parseDecimal(t, &lido);
+    const double v = t.isEmpty() ? 0 : Format::typedValue(t, &lido);
     if (ok)
         *ok = t.isEmpty() || lido;
     if (!t.isEmpty() && !lido)
@@ -55,6 +61,7 @@ void DecimalEdit::setValue(double v)
         setText(texto);
         emit valueChanged(arredondado);
     }
+    EntryBehaviour::keepAsAccepted(this);
 }
 
 QString DecimalEdit::fieldName() const
@@ -108,13 +115,13 @@ void DecimalEdit::normalise()
         setValue(v);
         return;
     }
-    const QString digitado = text();
-    // Back to what it held, before the user is told: nothing typed that no column can hold
+    // Left without the application's entry rules (which refuse it where it was typed): back
+    // to what it held, before the user is told, so that nothing typed that no column can hold
     // reaches a later step.
+    const QString digitado = text();
     const double anterior = m_last;
     setText(QString());
     setValue(anterior);
-    Messages::warning(QStringLiteral("Atenção...\n")
-                      + Format::decimalRefusal(fieldName(), digitado, m_wholeDigits + m_decimals,
-                                               m_decimals));
+    EntryBehaviour::refuse(this, Format::typedNumberRefusal(fieldName(), digitado,
+                                                            m_wholeDigits + m_decimals, m_decimals));
 }

@@ -1,16 +1,174 @@
 #include "platform/ui/EntryBehaviour.h"
 
+#include "platform/Format.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Messages.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace {
+
+// A caption as a message quotes it: without the accelerator mark, the colon and the blanks.
+QString plainCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.')))
+        text = text.left(text.size() - 1).trimmed();
+    return text;
+}
+
+bool layoutHolds(QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && layoutHolds(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+QString labelTextOf(QLayoutItem *item)
+{
+    if (!item)
+        return {};
+    if (auto *label = qobject_cast<QLabel *>(item->widget()))
+        return label->text();
+    if (item->layout() && item->layout()->count() > 0)
+        return labelTextOf(item->layout()->itemAt(0));
+    return {};
+}
+
+// The text that names a control on its screen: its own (a check box, a group), the label
+// whose buddy it is, or the label laid out before it (on its left, else above it).
+QString captionOf(QWidget *w)
+{
+    if (auto *box = qobject_cast<QAbstractButton *>(w))
+        return plainCaption(box->text());
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return plainCaption(group->title());
+    for (QLabel *label : w->window()->findChildren<QLabel *>())
+        if (label->buddy() == w)
+            return plainCaption(label->text());
+    // The innermost layout that holds the control, and the control's place in it.
+    QLayout *layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+    while (layout) {
+        QLayout *inner = nullptr;
+        int index = -1;
+        for (int i = 0; i < layout->count() && index < 0; ++i) {
+            QLayoutItem *item = layout->itemAt(i);
+            if (item->widget() == w)
+                index = i;
+            else if (item->layout() && layoutHolds(item->layout(), w))
+                inner = item->layout(), index = i;
+        }
+        if (index < 0)
+            return {};
+        QString text;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            text = labelTextOf(column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr);
+            if (text.isEmpty() && row > 0)
+                text = labelTextOf(grid->itemAtPosition(row - 1, column));
+        } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(w)))
+                text = label->text();
+        } else if (index > 0) {
+            text = labelTextOf(layout->itemAt(index - 1));
+        }
+        if (!text.isEmpty())
+            return plainCaption(text);
+        // A control inside a row of its own (a box and its button) is named where the row is.
+        if (!inner)
+            return {};
+        const QString outer = [&] {
+            if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+                return labelTextOf(column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr);
+            }
+            return index > 0 ? labelTextOf(layout->itemAt(index - 1)) : QString();
+        }();
+        if (!outer.isEmpty())
+            return plainCaption(outer);
+        layout = inner;
+    }
+    return {};
+}
+
+
+// A box that takes a typed number, the column it fits, and the text it gives a refused one
+// back.
+const char *const kTypedNumber = "typedNumber";
+const char *const kNumberPrecision = "typedNumberPrecision";
+const char *const kNumberScale = "typedNumberScale";
+const char *const kAcceptedText = "typedNumberAccepted";
+const char *const kNumberField = "typedNumberField";
+// The range a box kept within one (typedNumberWithin) takes.
+const char *const kNumberBottom = "typedNumberBottom";
+const char *const kNumberTop = "typedNumberTop";
+
+// The keys that would take a typed number on: to the next box, or to an action that reads it.
+bool takesTheNumberOn(const QKeyEvent *key)
+{
+    const int k = key->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab)
+        return true;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35)
+        return true;
+    // A caption's accelerator (Alt+letter) presses its button or moves to its box.
+    return (key->modifiers() & Qt::AltModifier)
+           && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9));
+}
+
+// What the user is told about the box's text; empty when the box may be left with it.
+QString typedNumberRefusal(const QLineEdit *edit)
+{
+    if (edit->isReadOnly() || !edit->isEnabled() || edit->text().trimmed().isEmpty())
+        return QString();
+    QString field = edit->property(kNumberField).toString();
+    if (field.isEmpty()) {
+        if (auto *decimal = qobject_cast<const DecimalEdit *>(edit))
+            field = decimal->fieldName();
+    }
+    if (field.isEmpty())
+        field = edit->accessibleName();
+    if (field.isEmpty())
+        field = captionOf(const_cast<QLineEdit *>(edit));
+    if (field.isEmpty())
+        field = edit->objectName();
+    const QString refusal = Format::typedNumberRefusal(field, edit->text(),
+                                                       edit->property(kNumberPrecision).toInt(),
+                                                       edit->property(kNumberScale).toInt());
+    const QVariant bottom = edit->property(kNumberBottom), top = edit->property(kNumberTop);
+    if (!refusal.isEmpty() || !bottom.isValid() || !top.isValid())
+        return refusal;
+    // A number outside the box's range is not taken either (a rate of 120 %).
+    const double v = Format::typedValue(edit->text());
+    if (v >= bottom.toDouble() && v <= top.toDouble())
+        return QString();
+    const QString pattern = QStringLiteral("#,##0.00");
+    return QStringLiteral("O valor informado em \"%1\" deve estar entre %2 e %3: %4")
+        .arg(field, Format::formatFloat(pattern, bottom.toDouble()),
+             Format::formatFloat(pattern, top.toDouble()), edit->text().trimmed());
+}
+
 
 const char *const kWholeValue = "selectWholeValue";
 
@@ -205,6 +363,38 @@ public:
     }
 };
 
+// What a number box within a range takes as it is typed.
+class TypedNumberValidator : public QValidator
+{
+public:
+    TypedNumberValidator(double bottom, double top, int decimals, QObject *parent)
+        : QValidator(parent), m_bottom(bottom), m_top(top), m_decimals(decimals)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        const QString t = input.trimmed();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t[i];
+            const bool sign = i == 0 && c == QLatin1Char('-') && m_bottom < 0;
+            if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',') && !sign)
+                return Invalid;
+        }
+        const Format::TypedNumber n = Format::readTypedNumber(t);
+        if (n.reading != Format::TypedNumber::Number)
+            return Intermediate;
+        const qsizetype point = n.plain.indexOf(QLatin1Char('.'));
+        if (point >= 0 && n.plain.size() - point - 1 > m_decimals)
+            return Invalid;
+        return n.value >= m_bottom && n.value <= m_top ? Acceptable : Intermediate;
+    }
+
+private:
+    double m_bottom, m_top;
+    int m_decimals;
+};
+
 class EntryFilter : public QObject
 {
 public:
@@ -213,6 +403,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_clickRefused && swallowRefusedClick(watched, event))
+            return true;
         if (auto *date = qobject_cast<QDateTimeEdit *>(watched)) {
             if (event->type() == QEvent::FocusIn)
                 date->setProperty(kEnteredByClick, true);
@@ -224,6 +416,8 @@ protected:
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (!edit)
             return false;
+        if (edit->property(kTypedNumber).toBool() && filterTypedNumber(edit, event))
+            return true;
         switch (event->type()) {
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -260,6 +454,79 @@ protected:
         }
         return false;
     }
+
+private:
+    // A typed number that cannot be read stays where it was typed. True when the event was
+    // taken here.
+    bool filterTypedNumber(QLineEdit *edit, QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                EntryBehaviour::keepAsAccepted(edit);
+            return false;
+        }
+        case QEvent::ShortcutOverride:
+            // The key is kept from the actions (a function key saves, Alt+letter confirms) and
+            // comes to the box, where it is refused.
+            if (takesTheNumberOn(static_cast<QKeyEvent *>(event))
+                && !typedNumberRefusal(edit).isEmpty()) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress: {
+            if (!takesTheNumberOn(static_cast<QKeyEvent *>(event)))
+                return false;
+            const QString why = typedNumberRefusal(edit);
+            if (why.isEmpty())
+                return false;
+            event->accept();
+            giveBack(edit, why);
+            return true;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // The window giving way to another (a message, a list opened) is not the box left;
+            // nor is a screen closing or retiring its controls.
+            const QWidget *to = QApplication::focusWidget();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+                || (to && to->window()->windowType() == Qt::Popup) || edit->signalsBlocked()
+                || !edit->isVisible() || !edit->window()->isActiveWindow())
+                return false;
+            const QString why = typedNumberRefusal(edit);
+            if (why.isEmpty())
+                return false;
+            // The click that took the focus away is not a click on what it landed on: the
+            // button it pressed would read the box as the user left it.
+            m_clickRefused = reason == Qt::MouseFocusReason;
+            giveBack(edit, why);
+            QTimer::singleShot(0, this, [this] { m_clickRefused = false; });
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    static void giveBack(QLineEdit *edit, const QString &why)
+    {
+        const QVariant accepted = edit->property(kAcceptedText);
+        if (accepted.isValid())
+            edit->setText(accepted.toString());
+        EntryBehaviour::refuse(edit, why);
+    }
+
+    // The press reaches no widget; its release then finds no button down and clicks nothing.
+    static bool swallowRefusedClick(QObject *watched, QEvent *event)
+    {
+        return (event->type() == QEvent::MouseButtonPress
+                || event->type() == QEvent::MouseButtonDblClick)
+               && watched->isWidgetType();
+    }
+
+    bool m_clickRefused = false;
 };
 
 } // namespace
@@ -278,6 +545,44 @@ void install()
 void selectWholeValue(QLineEdit *edit)
 {
     edit->setProperty(kWholeValue, true);
+}
+
+void typedNumber(QLineEdit *edit, int precision, int scale, const QString &field)
+{
+    selectWholeValue(edit);
+    edit->setProperty(kTypedNumber, true);
+    edit->setProperty(kNumberPrecision, precision);
+    edit->setProperty(kNumberScale, scale);
+    edit->setProperty(kNumberField, field);
+    keepAsAccepted(edit);
+}
+
+void typedNumberWithin(QLineEdit *edit, double bottom, double top, int decimals)
+{
+    typedNumber(edit, edit->property(kNumberPrecision).toInt(),
+                edit->property(kNumberScale).toInt(), edit->property(kNumberField).toString());
+    edit->setProperty(kNumberBottom, bottom);
+    edit->setProperty(kNumberTop, top);
+    edit->setValidator(new TypedNumberValidator(bottom, top, decimals, edit));
+}
+
+void keepAsAccepted(QLineEdit *edit)
+{
+    if (::typedNumberRefusal(edit).isEmpty())
+        edit->setProperty(kAcceptedText, edit->text());
+}
+
+void refuse(QLineEdit *edit, const QString &message)
+{
+    if (!edit->hasFocus() && edit->isVisible() && edit->isEnabled())
+        edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    Messages::warning(QStringLiteral("Atenção...\n") + message);
+}
+
+QString caption(QWidget *control)
+{
+    return captionOf(control);
 }
 
 void typeInUpperCase(QLineEdit *edit)

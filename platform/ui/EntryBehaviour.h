@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 class QDateEdit;
 class QLineEdit;
+class QWidget;
 
 // How a click or a focus places the cursor in a line edit, the same in every screen:
 // - a box that holds one value typed as a whole (a price, a quantity, a code, an amount: a box
@@ -23,6 +26,31 @@ void install();
 
 // Marks a box whose whole value is selected on entry (see above).
 void selectWholeValue(QLineEdit *edit);
+
+// Marks a box that takes a number a person types (an amount, a quantity, a rate), read as
+// Format::readTypedNumber reads it ("1.234" is 1.234,00; "1.234,56", "1234.56" and "12,5" are
+// what they look like). Its whole value is selected on entry. A text that reads as no number,
+// reads two ways ("1,234.56") or does not fit decimal(precision, scale) (precision 0: any
+// size) does not leave the box: Enter, Tab, a function key, an Alt key, a click elsewhere or
+// the focus moving on are refused where the user stands; the user is told how to write it,
+// naming the field by its caption, and the box gets back the number it held, selected, with
+// the focus. Esc passes (what is being cancelled is not read). An empty box is no refusal.
+// The field is named `field` when given, else as its caption or a DecimalEdit's name says.
+void typedNumber(QLineEdit *edit, int precision = 0, int scale = 0,
+                 const QString &field = QString());
+// A typed number (as above) kept within [bottom, top] with at most `decimals` decimals as it is
+// typed (a rate of 0 to 100): a key that makes no such number (a letter, a sign below a bottom
+// of zero, a decimal too many) is discarded, and a number outside the range is not taken.
+void typedNumberWithin(QLineEdit *edit, double bottom, double top, int decimals);
+// The box's text, put there by the program or accepted when the box was left, is the number a
+// refused text gives way to (the text a box had when entered is kept so by itself).
+void keepAsAccepted(QLineEdit *edit);
+// The focus back in the box, its whole text selected, and the user told why
+// ("Atenção...\n" and the message): a value refused as the box was left.
+void refuse(QLineEdit *edit, const QString &message);
+// The text that names a control on its screen: its own (a check box, a group), the label whose
+// buddy it is, or the label laid out before it (on its left, else above it); empty when none.
+QString caption(QWidget *control);
 
 // Letters typed into the box become upper case as they are typed.
 void typeInUpperCase(QLineEdit *edit);

@@ -31,95 +31,6 @@ namespace {
 
 const QDate kNullDate(1899, 12, 30);
 
-// A caption as a message quotes it: without the accelerator mark, the colon and the blanks.
-QString plainCaption(QString text)
-{
-    text.remove(QLatin1Char('&'));
-    text = text.trimmed();
-    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.')))
-        text = text.left(text.size() - 1).trimmed();
-    return text;
-}
-
-bool layoutHolds(QLayout *layout, const QWidget *w)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (item->widget() == w || (item->layout() && layoutHolds(item->layout(), w)))
-            return true;
-    }
-    return false;
-}
-
-QString labelTextOf(QLayoutItem *item)
-{
-    if (!item)
-        return {};
-    if (auto *label = qobject_cast<QLabel *>(item->widget()))
-        return label->text();
-    if (item->layout() && item->layout()->count() > 0)
-        return labelTextOf(item->layout()->itemAt(0));
-    return {};
-}
-
-// The text that names a control on its screen: its own (a check box, a group), the label
-// whose buddy it is, or the label laid out before it (on its left, else above it).
-QString captionOf(QWidget *w)
-{
-    if (auto *box = qobject_cast<QAbstractButton *>(w))
-        return plainCaption(box->text());
-    if (auto *group = qobject_cast<QGroupBox *>(w))
-        return plainCaption(group->title());
-    for (QLabel *label : w->window()->findChildren<QLabel *>())
-        if (label->buddy() == w)
-            return plainCaption(label->text());
-    // The innermost layout that holds the control, and the control's place in it.
-    QLayout *layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
-    while (layout) {
-        QLayout *inner = nullptr;
-        int index = -1;
-        for (int i = 0; i < layout->count() && index < 0; ++i) {
-            QLayoutItem *item = layout->itemAt(i);
-            if (item->widget() == w)
-                index = i;
-            else if (item->layout() && layoutHolds(item->layout(), w))
-                inner = item->layout(), index = i;
-        }
-        if (index < 0)
-            return {};
-        QString text;
-        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-            text = labelTextOf(column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr);
-            if (text.isEmpty() && row > 0)
-                text = labelTextOf(grid->itemAtPosition(row - 1, column));
-        } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
-            if (auto *label = qobject_cast<QLabel *>(form->labelForField(w)))
-                text = label->text();
-        } else if (index > 0) {
-            text = labelTextOf(layout->itemAt(index - 1));
-        }
-        if (!text.isEmpty())
-            return plainCaption(text);
-        // A control inside a row of its own (a box and its button) is named where the row is.
-        if (!inner)
-            return {};
-        const QString outer = [&] {
-            if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-                grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-                return labelTextOf(column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr);
-            }
-            return index > 0 ? labelTextOf(layout->itemAt(index - 1)) : QString();
-        }();
-        if (!outer.isEmpty())
-            return plainCaption(outer);
-        layout = inner;
-    }
-    return {};
-}
-
 } // namespace
 
 QString FieldBinding::inputMaskFrom(const QString &editMask, bool *keepLiterals)
@@ -221,6 +132,8 @@ void FieldBinding::refresh()
                                         : f->asString();
         if (e->text() != text)
             e->setText(text);
+        if (m_valueChecked)
+            EntryBehaviour::keepAsAccepted(e);
         break;
     }
     case Kind::Memo: {
@@ -315,7 +228,8 @@ std::optional<QVariant> FieldBinding::typedValue() const
     if (!m_dataSet || !m_dataSet->active())
         return std::nullopt;
     try {
-        const QVariant value = m_dataSet->fieldByName(m_field)->coerce(edit->text());
+        Field *f = m_dataSet->fieldByName(m_field);
+        const QVariant value = f->isNumeric() ? f->typedValue(edit->text()) : f->coerce(edit->text());
         if (value.isValid() && !value.isNull())
             return value;
     } catch (const std::exception &) {
@@ -328,9 +242,12 @@ void FieldBinding::adoptCaption()
     Field *f = m_dataSet ? m_dataSet->findField(m_field) : nullptr;
     if (!f || !m_widget || f->displayLabel() != f->fieldName())
         return;
-    const QString caption = captionOf(m_widget);
+    const QString caption = EntryBehaviour::caption(m_widget);
     if (!caption.isEmpty())
         f->setControlCaption(caption);
+    auto *edit = qobject_cast<QLineEdit *>(m_widget.data());
+    if (m_valueChecked && f->isNumeric() && edit && edit->inputMask().isEmpty())
+        EntryBehaviour::typedNumber(edit, 0, 0, f->messageLabel());
 }
 
 bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
@@ -357,11 +274,14 @@ bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
             // A number the field refuses is explained by the field itself, which names it.
             QString why;
             if (f && f->isNumeric()) {
-                try {
-                    f->coerce(edit->text());
-                } catch (const Error &e) {
-                    why = e.message();
-                } catch (const std::exception &) {
+                why = Format::typedNumberRefusal(f->messageLabel(), edit->text());
+                if (why.isEmpty()) {
+                    try {
+                        f->coerce(edit->text());
+                    } catch (const Error &e) {
+                        why = e.message();
+                    } catch (const std::exception &) {
+                    }
                 }
             }
             refresh();
@@ -370,7 +290,11 @@ bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
                           .arg(typed, type == FieldType::Time ? QStringLiteral("uma hora válida")
                                       : f && f->isNumeric()   ? QStringLiteral("um valor válido")
                                                               : QStringLiteral("uma data válida"));
-            Messages::warning(QStringLiteral("Atenção...\n") + why);
+            // A number stays where it was typed, to be written again.
+            if (f && f->isNumeric())
+                EntryBehaviour::refuse(edit, why);
+            else
+                Messages::warning(QStringLiteral("Atenção...\n") + why);
         }
     }
     return QObject::eventFilter(watched, event);
@@ -401,8 +325,11 @@ FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const 
             edit->setInputMask(QStringLiteral("00/00/0000;_"));
         if (f->isText() && f->size() > 0 && f->editMask().isEmpty())
             edit->setMaxLength(f->size());
-        if (f->isNumeric())
+        if (f->isNumeric() && edit->inputMask().isEmpty()) {
+            EntryBehaviour::typedNumber(edit, 0, 0, f->messageLabel());
+        } else if (f->isNumeric()) {
             EntryBehaviour::selectWholeValue(edit);
+        }
         b->m_valueChecked = f->dataType() == FieldType::Date || f->dataType() == FieldType::Time
                        || f->dataType() == FieldType::DateTime || f->isNumeric();
     }

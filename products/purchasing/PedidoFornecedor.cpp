@@ -49,10 +49,7 @@ namespace {
 
 double numero(const QLineEdit *e)
 {
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    return Format::typedValue(e->text().trimmed());
 }
 
 QString moeda(double v)
@@ -200,6 +197,8 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     edtDesconto = edit(pnlItem, "edtDesconto", 80);
     edtAcrescimo = edit(pnlItem, "edtAcrescimo", 80);
     edtValorTotal = edit(pnlItem, "edtValorTotal", 100);
+    for (QLineEdit *e : {edtQuantidade, edtPrecoUnitario, edtDesconto, edtAcrescimo, edtValorTotal})
+        EntryBehaviour::typedNumber(e);
     cBoxItemCFOP = edit(pnlItem, "cBoxItemCFOP", 70);
     // A CFOP is typed over whole: the box chooses its value on entry, and four digits take the
     // code's point as the box is left.

@@ -9,6 +9,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/registry/ProductsData.h"
@@ -42,10 +43,7 @@ QLineEdit *campoPedido(QWidget *parent, const char *name, int width)
 
 double numeroDe(const QLineEdit *e)
 {
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    return Format::typedValue(e->text().trimmed());
 }
 
 QString doisDecimais(double v)
@@ -124,6 +122,7 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     edtCST->setText(QStringLiteral("000"));
     edtTaxaIPI = campoPedido(pnlItem, "edtTaxaIPI", 70);
     edtTaxaIPI->setText(QStringLiteral("0,00"));
+    EntryBehaviour::typedNumber(edtTaxaIPI);
     edtValorIPI = campoPedido(pnlItem, "edtValorIPI", 90);
     edtValorIPI->setText(QStringLiteral("0,00"));
     edtValorIPI->setReadOnly(true);

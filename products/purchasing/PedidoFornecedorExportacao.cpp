@@ -16,6 +16,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/purchasing/PedidoCompraExportacao.h"
 #include "products/purchasing/PurchasingData.h"
 #include "products/purchasing/SaldarPedido.h"
@@ -146,6 +147,8 @@ void TfPedidoFornecedor::criarAbasExportacao()
     edtQtdeRecebido = new QLineEdit(panelRelac);
     edtQtdeRecebido->setObjectName(QStringLiteral("edtQtdeRecebido"));
     edtQtdeRecebido->setMaximumWidth(80);
+    EntryBehaviour::typedNumber(edtQtdeRelac);
+    EntryBehaviour::typedNumber(edtQtdeRecebido);
     painel->addWidget(new QLabel(QStringLiteral("Código de Barra"), panelRelac));
     painel->addWidget(EdtCodBarRelac);
     painel->addWidget(BitBtn1);
@@ -548,8 +551,8 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
                 QStringLiteral("SELECT COALESCE(ID_UNIDADEMEDIDA, 0) FROM PRODUTO WHERE ID = :pa0"),
                 {m_idProdutoRelac}));
     }
-    relac->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(Format::parseDecimal(edtQtdeRelac->text().trimmed()));
-    relac->fieldByName(QStringLiteral("QTDE_RECEBIDO"))->setValue(Format::parseDecimal(edtQtdeRecebido->text().trimmed()));
+    relac->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(Format::typedValue(edtQtdeRelac->text().trimmed()));
+    relac->fieldByName(QStringLiteral("QTDE_RECEBIDO"))->setValue(Format::typedValue(edtQtdeRecebido->text().trimmed()));
     relac->post();
     relac->applyUpdates(0);
     recarregarRelacionados();

@@ -4,12 +4,12 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/RelICMS.h"
 #include "products/registry/TaxData.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/ReferenceRegistry.h"
 
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ TfCadICMS::TfCadICMS(QWidget *owner) : TfFormBase(owner)
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
     DBEditPorcICMS = edit(grade, 2, 0, "DBEditPorcICMS", ds, "PORCICMS", QStringLiteral("% ICMS"), 120);
-    DBEditPorcICMS->setValidator(new QDoubleValidator(0, 100, 2, DBEditPorcICMS));
+    EntryBehaviour::typedNumberWithin(DBEditPorcICMS, 0, 100, 2);
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(4, 1);
 }

@@ -581,7 +581,7 @@ void TfCadProduto::escolheSetor(int idSetor)
 void TfCadProduto::instalaEdicaoPreco(QLineEdit *edit)
 {
     // Backspace is discarded here, so what is typed replaces the price shown.
-    EntryBehaviour::selectWholeValue(edit);
+    EntryBehaviour::typedNumber(edit);
     gancho(
         edit,
         [](QKeyEvent *k) {
@@ -979,6 +979,7 @@ void TfCadProduto::buildRelatedTab()
     bbConsultaProduto->setToolTip(QStringLiteral("Pesquisar Produto"));
     editQuantidade = edit("editQuantidade", tbsProdutoRelacionado, 90);
     editQuantidade->setText(QStringLiteral("1"));
+    EntryBehaviour::typedNumber(editQuantidade);
     sbInserirProdRelacionado =
         botaoIcone("sbInserirProdRelacionado", QStringLiteral("INSERIR PRODUTO"),
                    tbsProdutoRelacionado, "list-add");

@@ -54,8 +54,11 @@ bool precoAceita(const QKeyEvent *e)
     if (enter(e) || e->text().isEmpty() || e->key() == Qt::Key_Delete
         || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return true;
+    // The point too: a price is read as typed ("1.234" is 1.234,00; "12.5" is 12,50), not as
+    // its digits run together.
     const QChar c = e->text().at(0);
-    return c == QLatin1Char(',') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    return c == QLatin1Char(',') || c == QLatin1Char('.')
+           || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
 } // namespace CadProdutoKeys

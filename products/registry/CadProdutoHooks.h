@@ -32,8 +32,8 @@ namespace CadProdutoKeys {
 
 // Enter or Return.
 bool enter(const QKeyEvent *e);
-// The price edits keep only the digits and the comma (Backspace too is dropped; Delete, the
-// arrows and Tab still work).
+// The price edits keep only the digits, the comma and the point (Backspace too is dropped;
+// Delete, the arrows and Tab still work).
 bool precoAceita(const QKeyEvent *e);
 
 } // namespace CadProdutoKeys

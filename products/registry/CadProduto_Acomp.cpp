@@ -8,13 +8,13 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ClonarAcomp.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QDateTime>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -140,7 +140,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     DBEditValor = new QLineEdit(pnlItem);
     DBEditValor->setObjectName(QStringLiteral("DBEditValor"));
     DBEditValor->setMaximumWidth(120);
-    DBEditValor->setValidator(new QDoubleValidator(0, 1e9, 2, DBEditValor));
+    EntryBehaviour::typedNumberWithin(DBEditValor, 0, 1e9, 2);
     FieldBinding::bind(DBEditValor, itensAcompanhamento(), QStringLiteral("PR_VENDA"));
     gp->addWidget(DBEditAcompanhamento, 0, 0);
     gp->addWidget(btnAcompanhamento, 0, 1);

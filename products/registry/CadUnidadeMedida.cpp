@@ -8,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/RelUnidadeMedida.h"
 #include "products/registry/ProductsReportsData.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,7 +57,7 @@ TfCadUnidadeMedida::TfCadUnidadeMedida(QWidget *owner) : TfFormBase(owner)
     DBEditMultiplicador = edit(grade, 4, 0, "DBEditMultiplicador", ds, "MULTIPLICADOR",
                                QStringLiteral("Multiplicador da unidade (Exemplo Caixa com 12 itens)"),
                                160);
-    DBEditMultiplicador->setValidator(new QDoubleValidator(0, 1e9, 2, DBEditMultiplicador));
+    EntryBehaviour::typedNumberWithin(DBEditMultiplicador, 0, 1e9, 2);
     DBEditAbreviatura = edit(grade, 6, 0, "DBEditAbreviatura", ds, "UN_MED_ABREVIATURA",
                              QStringLiteral("Abreviação NF-e"), 80);
     DBEditAbreviatura->setMaxLength(3);

@@ -8,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "products/registry/TaxReference.h"
@@ -15,7 +16,6 @@
 #include "data/ReferenceLookups.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,7 +99,7 @@ TfCad_Tributos_NCM_Estados::TfCad_Tributos_NCM_Estados(QWidget *owner) : TfFormB
     using ReferenceRegistry::edit;
     auto taxa = [&](const char *name, const char *field, const QString &caption, int c) {
         QLineEdit *e = edit(grade, 4, c, name, ds, field, caption, 120);
-        e->setValidator(new QDoubleValidator(0, 999, 2, e));
+        EntryBehaviour::typedNumberWithin(e, 0, 999, 2);
         return e;
     };
     DBEditAliqInterna = taxa("DBEditAliqInterna", "ALIQUOTA_INTERNA",

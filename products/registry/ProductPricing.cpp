@@ -12,7 +12,7 @@ std::optional<double> numero(const QString &texto)
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double v = Format::parseDecimal(t, &ok);
+    const double v = Format::typedValue(t, &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -10,8 +10,8 @@
 // screen shows its zero text instead. Nothing here touches a screen or the database.
 namespace ProductPricing {
 
-// A price or percentage typed with the decimal comma ("10,50"); nullopt when it is empty or not
-// a number.
+// A price or percentage as a person types it ("10,50", "1.234" for 1.234,00, "12.5"); nullopt
+// when it is empty, not a number or reads two ways.
 std::optional<double> numero(const QString &texto);
 
 // "0.00 %" with the decimal comma: 12.5 gives "12,50 %".

@@ -12,6 +12,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/EventWait.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/NewProducts.h"
@@ -37,7 +38,7 @@ const QString kSemDescricao = QStringLiteral("____________________________");
 
 double valorDe(const QLineEdit *edit)
 {
-    return Format::parseDecimal(edit->text().trimmed());
+    return Format::typedValue(edit->text().trimmed());
 }
 
 void abre(ClientDataSet *ds)
@@ -132,6 +133,8 @@ TfProduto_Inserir_Varios::TfProduto_Inserir_Varios(QWidget *owner) : QDialog(own
     edtPrecoCusto = edit("edtPrecoCusto", 2, 1, QStringLiteral("Preço de Custo"));
     edtPrecoVenda = edit("edtPrecoVenda", 2, 2, QStringLiteral("Preço de Venda"));
     edtComissao = edit("edtComissao", 2, 3, QStringLiteral("% Comissão"));
+    for (QLineEdit *e : {edtPrecoCompra, edtPrecoCusto, edtPrecoVenda, edtComissao})
+        EntryBehaviour::typedNumber(e);
     cboICMS = combo("cboICMS", 4, 0, QStringLiteral("ICMS"));
     cboUnidade = combo("cboUnidade", 4, 1, QStringLiteral("Unidade de Medida"));
     dados->addWidget(new QLabel(QStringLiteral("Mark-up para Venda x Custo"), pnlDados), 4, 2);

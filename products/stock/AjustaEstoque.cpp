@@ -31,7 +31,7 @@ namespace {
 double numeroTexto(const QString &texto)
 {
     bool ok = false;
-    const double v = Format::parseDecimal(texto.trimmed(), &ok);
+    const double v = Format::typedValue(texto.trimmed(), &ok);
     if (!ok)
         throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
     return v;

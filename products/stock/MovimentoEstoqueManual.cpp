@@ -8,6 +8,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/StockData.h"
 #include "screens/ConsultaProduto.h"
@@ -29,7 +30,7 @@ const QString kUmDecimal = QStringLiteral("0.0");
 double valorDe(const QLineEdit *edit)
 {
     bool ok = false;
-    const double v = Format::parseDecimal(edit->text().trimmed(), &ok);
+    const double v = Format::typedValue(edit->text().trimmed(), &ok);
     if (!ok)
         throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(edit->text()));
     return v;
@@ -60,6 +61,7 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     edtSaldoAtualizado = edit("edtSaldoAtualizado", true);
     for (QLineEdit *e : {edtEstoqueAtual, edtQtdeASerBaixada, edtSaldoAtualizado})
         e->setAlignment(Qt::AlignRight);
+    EntryBehaviour::typedNumber(edtQtdeASerBaixada);
     ClientDataSet *produto = productsData().cdsConsProduto;
     FieldBinding::bind(DBEditID_Produto, produto, QStringLiteral("ID"));
     FieldBinding::bind(DBEditDescricao, produto, QStringLiteral("DESCRICAOECF"));

@@ -205,8 +205,17 @@ void TfrmConsProdutoRomaneio::bbLocalizarClick()
     else if (rgPosicaoEstoque->itemIndex() == 1)
         cond += QStringLiteral(" and pe.estoque <= 0 ");
     const int campo = cbxCampos->currentIndex();
-    if (!edtPesquisa->text().trimmed().isEmpty() && campo >= 0 && campo < int(std::size(kCampos)))
-        cond += QStringLiteral(" and ") + CondicaoPesquisa(QLatin1String(kCampos[campo].coluna));
+    if (!edtPesquisa->text().trimmed().isEmpty() && campo >= 0 && campo < int(std::size(kCampos))) {
+        const QString coluna = QLatin1String(kCampos[campo].coluna);
+        // The price is a number, read as any typed number is ("1.234" is 1.234,00).
+        cond += QStringLiteral(" and ")
+                + (coluna == QStringLiteral("P.PRVENDA")
+                       ? SearchCondition::sql(coluna, SearchCondition::Kind::Number,
+                                              SearchCondition::typeNamed(cboxTipoConsulta->currentText())
+                                                  .value_or(SearchCondition::Type::Contains),
+                                              edtPesquisa->text(), cbxCampos->currentText())
+                       : CondicaoPesquisa(coluna));
+    }
     productsData().LocalizaProdutoEmpresaCDS_ResumoRomaneio(
         cond, QStringLiteral(" Order by P.DESCRICAOLONGA"));
     if (dsPrinc()->active() && !dsPrinc()->isEmpty()) {

@@ -83,6 +83,8 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
     EditNomeCliente->setReadOnly(true);
     editChequeQuantidade = edit(totais, "editChequeQuantidade", 3);
     editValorTotalCheques = edit(totais, "editValorTotalCheques");
+    EntryBehaviour::typedNumber(editChequeQuantidade);
+    EntryBehaviour::typedNumber(editValorTotalCheques);
     editValorDivididoCheques = edit(totais, "editValorDivididoCheques");
     editValorDivididoCheques->setReadOnly(true);
     editSaldoACadastrar = edit(totais, "editSaldoACadastrar");
@@ -117,6 +119,7 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
         EntryBehaviour::selectWholeValue(data);
     }
     DBEditValor = edit(cheque, "DBEditValor");
+    EntryBehaviour::typedNumber(DBEditValor);
     DBEditNominal = edit(cheque, "DBEditNominal", 60);
     DBEditAvalistaTerceiros = edit(cheque, "DBEditAvalistaTerceiros", 60);
     g->addRow(QStringLiteral("Tipo Pessoa"), dbrgTipoPessoa);
@@ -169,7 +172,7 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
 double TfCadCheque_Externo_Venda::numero(QLineEdit *e) const
 {
     bool ok = false;
-    const double v = Format::parseDecimal(e->text().trimmed(), &ok);
+    const double v = Format::typedValue(e->text().trimmed(), &ok);
     return ok ? v : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "data/ClientSession.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "data/ServerConnections.h"
 #include "platform/Exceptions.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 double numero(const QString &texto, bool &ok)
 {
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble(&ok);
+    return Format::typedValue(texto.trimmed(), &ok);
 }
 
 } // namespace
@@ -76,6 +74,7 @@ TfConsignadoVendedorDevolver::TfConsignadoVendedorDevolver(int idConsignado, int
     EdtCodigoBarra = edit("EdtCodigoBarra", QStringLiteral("Código de Barra :"), true);
     DBEditQuantidade = edit("DBEditQuantidade", QStringLiteral("Quantidade:"), true);
     DBEditQtd_devolvida = edit("DBEditQtd_devolvida", QStringLiteral("Qtd.Devolvida"), false);
+    EntryBehaviour::typedNumber(DBEditQtd_devolvida);
     DBEditPreco = edit("DBEditPreco", QStringLiteral("Preço :"), true);
     layout->addLayout(form);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/CodeBox.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ProductsData.h"
 #include "sales/SalesReportsData.h"
 #include "screens/CodigoBarraTeclas.h"
@@ -152,6 +153,8 @@ TfConsignadoVendedorImportar::TfConsignadoVendedorImportar(QWidget *owner)
     editCFOP = campo("editCFOP", 60);
     for (QLineEdit *e : {editItemNCM, editItemCST, editItemValorIPI, editCFOP})
         e->setReadOnly(true);
+    for (QLineEdit *e : {editItemQuantidade, editValorDesconto, editValorAcrescimo, editItemValorTotal})
+        EntryBehaviour::typedNumber(e);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), entrada);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
     labelDescricaoFornecedor = new QLabel(entrada);
@@ -252,7 +255,7 @@ bool TfConsignadoVendedorImportar::eventFilter(QObject *watched, QEvent *event)
 
 double TfConsignadoVendedorImportar::numero(QLineEdit *e) const
 {
-    return Format::parseDecimal(e->text().trimmed());
+    return Format::typedValue(e->text().trimmed());
 }
 
 void TfConsignadoVendedorImportar::mostrar(QLineEdit *e, double v, int casas)

@@ -243,13 +243,18 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
     btnGravarItem->setEnabled(true);
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (texto.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
-        bool ok = false;
-        const double quantidade = Format::parseDecimal(texto.mid(1), &ok);
-        nQtdeItens = ok ? quantidade : 0;
+        // The quantity after the X is read as any typed number ("X1.000" is a thousand).
+        const Format::TypedNumber lido = Format::readTypedNumber(texto.mid(1));
+        nQtdeItens = lido.reading == Format::TypedNumber::Number ? lido.value : 0;
         lblDescricao->setText(QStringLiteral("QTDE: ") + Format::formatFloat(kUmDecimal, nQtdeItens));
         // The quantity belongs to the product scanned next: it is checked against that
         // item's balance then, not against whichever row is current now.
-        if (nQtdeItens <= 0) {
+        if (lido.reading == Format::TypedNumber::Ambiguous) {
+            Messages::information(
+                Format::typedNumberRefusal(QStringLiteral("Quantidade"), texto.mid(1)));
+            EdtCodigoBarra->setFocus();
+            EdtCodigoBarra->selectAll();
+        } else if (nQtdeItens <= 0) {
             Messages::information(QStringLiteral("Quantidade inferior a zero não permitida!"));
             nQtdeItens = 0;
         } else {

@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ TfrmReplicarNota::TfrmReplicarNota(QWidget *owner, int idOrcamento)
     editPercentual = new QLineEdit(QStringLiteral("0,00"), this);
     editPercentual->setObjectName(QStringLiteral("editPercentual"));
     editPercentual->setAlignment(Qt::AlignRight);
+    EntryBehaviour::typedNumber(editPercentual);
     linha->addWidget(editPercentual);
     l->addLayout(linha);
     auto *botoes = new QHBoxLayout;
@@ -47,7 +49,7 @@ TfrmReplicarNota::TfrmReplicarNota(QWidget *owner, int idOrcamento)
 void TfrmReplicarNota::SpeedButton1Click()
 {
     exigirDireito(ScreenRights::Operacao::Incluir);
-    const double p = Format::parseDecimal(editPercentual->text().trimmed());
+    const double p = Format::typedValue(editPercentual->text().trimmed());
     OrcamentoTransferencia::Resultado r;
     {
         TfrmMensagem espera(this);

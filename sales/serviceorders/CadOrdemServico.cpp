@@ -22,6 +22,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "screens/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
 #include "screens/CodigoBarraTeclas.h"
@@ -266,6 +267,7 @@ void TfCadOrdemServico::construirAbas()
     editVencimento = edit(alterar, "editVencimento", false, 100);
     editNumDocumento = edit(alterar, "editNumDocumento", false, 150);
     editValorParcela = edit(alterar, "editValorParcela", false, 100);
+    EntryBehaviour::typedNumber(editValorParcela, 15, 2);
     cboxTipoDocumento = combo(alterar, "cboxTipoDocumento");
     sbSalvarAlteacaoVencimentos = botao(QStringLiteral("Salvar Alterações"), alterar, "sbSalvarAlteacaoVencimentos");
     ga->addWidget(rotulo(QStringLiteral("Vencimento :"), alterar), 0, 0);
@@ -876,7 +878,7 @@ void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
         abortSilently();
     }
     bool ok = false;
-    const double valor = Format::parseDecimal(editValorParcela->text().trimmed(), &ok);
+    const double valor = Format::typedValue(editValorParcela->text().trimmed(), &ok);
     if (!ok || valor <= 0) {
         Messages::warning(QStringLiteral("Atenção...\rValor da parcela inválido."));
         abortSilently();

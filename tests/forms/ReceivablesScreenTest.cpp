@@ -305,9 +305,12 @@ TEST_F(ReceivablesScreenTest, TypedAmountsThatNoColumnHoldsAreRefusedNamingTheFi
         EXPECT_EQ(messages->texts(),
                   QStringList({QStringLiteral("Atenção...\n") + QString::fromUtf8(c.recusa)}))
             << c.texto;
-        EXPECT_EQ(c.campo->text(), c.campo == form.Pagamento->EditTXJuros ? "0,0000" : "0,00");
+        // Each box is given back the number it held (the amount due, for "Valor a Pagar").
+        EXPECT_EQ(c.campo->text(), c.campo == form.Pagamento->EditTXJuros   ? "0,0000"
+                                   : c.campo == form.Pagamento->DBEditAPagar ? "100,00"
+                                                                             : "0,00");
     }
-    // "Valor a Pagar" went back to zero: typed again, the payment is saved as typed.
+    // "Valor a Pagar" typed again, the payment is saved as typed.
     typeInto(form.Pagamento->DBEditAPagar, "100,00");
     choose(form.dblTipoPagamento, "DINHEIRO");
     press(form, Qt::Key_F6);

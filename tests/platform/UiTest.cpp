@@ -313,8 +313,11 @@ TEST(FieldBinding, ANumberThatIsNotOneIsToldWhenLeft)
     EXPECT_DOUBLE_EQ(ds->fieldByName("SALDO")->asFloat(), 1234.5);
     outro->setFocus();
     ASSERT_EQ(messages.shown().size(), 1u);
-    // Named by the field, as the user typed it; the field keeps what it had.
-    EXPECT_TRUE(messages.shown()[0].text.contains("não é um número válido: 1234,500,00"))
+    // Named by the field, as the user typed it, saying how to write it (a second comma reads
+    // two ways); the field keeps what it had.
+    EXPECT_TRUE(messages.shown()[0].text.contains("pode ser lido de mais de um jeito: 1234,500,00. "
+                                                  "Informe-o com o ponto só entre os milhares e a "
+                                                  "vírgula antes dos decimais, como em 1.234,56."))
         << messages.shown()[0].text.toStdString();
     EXPECT_DOUBLE_EQ(ds->fieldByName("SALDO")->asFloat(), 1234.5);
     saldo->setFocus();

@@ -154,6 +154,7 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
     edtValorParcela = new QLineEdit(mudar);
     edtValorParcela->setObjectName(QStringLiteral("edtValorParcela"));
     edtValorParcela->setAlignment(Qt::AlignRight);
+    EntryBehaviour::typedNumber(edtValorParcela, 15, 2);
     edtNumDocumento = new QLineEdit(mudar);
     edtNumDocumento->setObjectName(QStringLiteral("edtNumDocumento"));
     cboxTipoDocumento = new QComboBox(mudar);
@@ -357,7 +358,7 @@ void TfAlterarVariosCR::bbGravarClick()
     if (chkFixarDia->isChecked())
         a.fixarDia = spnDia->value();
     bool ok = false;
-    const double valor = Format::parseDecimal(edtValorParcela->text().trimmed(), &ok);
+    const double valor = Format::typedValue(edtValorParcela->text().trimmed(), &ok);
     a.valor = ok ? valor : 0;
     a.numDocumento = edtNumDocumento->text().trimmed();
     a.idTipoDocumento = m_tipos.value(cboxTipoDocumento->currentIndex());

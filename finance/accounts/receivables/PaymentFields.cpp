@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Messages.h"
 #include "data/ReferenceLookups.h"
 
@@ -90,6 +91,7 @@ PaymentFields::PaymentFields(bool extrasNoValor, QWidget *parent)
 void PaymentFields::limitar(QLineEdit *edit, const QString &rotulo, int precisao, int casas)
 {
     m_limites.insert(edit, Limite{rotulo, precisao, casas});
+    EntryBehaviour::typedNumber(edit, precisao, casas, rotulo);
 }
 
 bool PaymentFields::cabe(QLineEdit *edit, QString *recusa) const
@@ -98,13 +100,11 @@ bool PaymentFields::cabe(QLineEdit *edit, QString *recusa) const
     const QString t = edit->text().trimmed();
     if (it == m_limites.constEnd() || t.isEmpty())
         return true;
-    bool ok = false;
-    const double v = Format::parseDecimal(t, &ok);
-    if (ok && Format::fitsDecimal(v, it->precisao, it->casas))
+    const QString motivo = Format::typedNumberRefusal(it->rotulo, t, it->precisao, it->casas);
+    if (motivo.isEmpty())
         return true;
     if (recusa)
-        *recusa = QStringLiteral("Atenção...\n")
-                  + Format::decimalRefusal(it->rotulo, t, it->precisao, it->casas);
+        *recusa = QStringLiteral("Atenção...\n") + motivo;
     return false;
 }
 
@@ -143,7 +143,7 @@ void PaymentFields::listarTiposPagamento(QComboBox *combo)
 double PaymentFields::ler(const QLineEdit *edit)
 {
     bool ok = false;
-    const double v = Format::parseDecimal(edit->text().trimmed(), &ok);
+    const double v = Format::typedValue(edit->text().trimmed(), &ok);
     return ok ? v : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "finance/CounterSales.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
@@ -13,7 +14,6 @@
 #include "data/FinanceLookups.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +54,7 @@ TfCadCaixaMovimento::TfCadCaixaMovimento(QWidget *owner) : TfFormBaseLancamentos
     editValor->setObjectName(QStringLiteral("editValor"));
     editValor->setAlignment(Qt::AlignRight);
     editValor->setMaximumWidth(140);
+    EntryBehaviour::typedNumber(editValor, 15, 2);
     form->addRow(QStringLiteral("Valor :"), editValor);
     ImagemCredito = new QLabel(QStringLiteral("( + ) Crédito"), corpo);
     ImagemCredito->setObjectName(QStringLiteral("ImagemCredito"));
@@ -78,7 +79,7 @@ void TfCadCaixaMovimento::setValor(double v)
 double TfCadCaixaMovimento::valor(bool *ok) const
 {
     bool lido = false;
-    const double v = Format::parseDecimal(editValor->text().trimmed(), &lido);
+    const double v = Format::typedValue(editValor->text().trimmed(), &lido);
     if (ok)
         *ok = lido;
     return lido ? Format::roundHalfAway(v, 2) : 0;

@@ -1123,7 +1123,7 @@ double lerValor(const QLineEdit *edit, const QString &erro)
     if (texto.isEmpty())
         return 0;
     bool ok = false;
-    const double v = Format::parseDecimal(texto, &ok);
+    const double v = Format::typedValue(texto, &ok);
     if (!ok) {
         Messages::error(erro + QStringLiteral("'%1' não é um valor válido").arg(texto));
         abortSilently();

@@ -21,6 +21,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
@@ -512,9 +513,11 @@ void TfrmImportaXMLNfe::montarItens(QWidget *pagina)
     edtDescricao = edit(pnlDePara, "edtDescricao");
     edtDescricao->setMaxLength(200);
     edtQuantidade = edit(pnlDePara, "edtQuantidade", false, 110);
-    // Digits and the decimal comma only: any other key is discarded.
+    // Digits and the separators only: any other key is discarded. A point is kept, to be read
+    // as a person types it ("1.000" is a thousand, "2.5" two and a half).
     edtQuantidade->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9,]*")), edtQuantidade));
+        QRegularExpression(QStringLiteral("[0-9.,]*")), edtQuantidade));
+    EntryBehaviour::typedNumber(edtQuantidade, 0, 0, QStringLiteral("Quantidade"));
     pd->addWidget(edtRefFabricante, 4, 0);
     pd->addWidget(btnLocalizarProduto, 4, 1);
     pd->addWidget(edtDescricao, 4, 2, 1, 2);
@@ -1247,7 +1250,7 @@ void TfrmImportaXMLNfe::btnGravarItemClick()
     if (edtQuantidade->text().trimmed().isEmpty())
         recusa(QStringLiteral("Campo Quantidade não pode ser nulo!"), edtQuantidade);
     bool ok = false;
-    const double quantidade = Format::parseDecimal(edtQuantidade->text().trimmed(), &ok);
+    const double quantidade = Format::typedValue(edtQuantidade->text().trimmed(), &ok);
     if (!ok || quantidade <= 0)
         recusa(QStringLiteral("Campo Quantidade não pode ser nulo!"), edtQuantidade);
 

@@ -135,7 +135,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
         soma += num(itens, "qCom");
     itens->first();
     const QString total = edtQtdeTotalItens->text();
-    const double totalNota = Format::parseDecimal(QString(total).remove(QLatin1Char('.')));
+    const double totalNota = Format::typedValue(total);
     if (Format::roundHalfAway(soma, 4) != Format::roundHalfAway(totalNota, 4)) {
         espera.close();
         if (!Messages::confirm(QStringLiteral("Atenção... A quantidade informada nos itens ( ")

@@ -17,6 +17,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/CodeBox.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -117,8 +118,10 @@ QLineEdit *campoDaNota(QWidget *pai, const char *nome, int largura, bool numeric
 {
     QLineEdit *e = NamedWidgets::edit(pai, nome);
     e->setMinimumWidth(largura);
-    if (numerico)
+    if (numerico) {
         e->setAlignment(Qt::AlignRight);
+        EntryBehaviour::typedNumber(e);
+    }
     return e;
 }
 
@@ -330,7 +333,7 @@ void TfNotaFiscal::limparPainelItem()
 double TfNotaFiscal::numeroPainel(QLineEdit *e) const
 {
     bool ok = false;
-    const double v = Format::parseDecimal(e->text().trimmed(), &ok);
+    const double v = Format::typedValue(e->text().trimmed(), &ok);
     return ok ? v : 0;
 }
 

@@ -326,7 +326,7 @@ void TfNotaFiscal::ac_salvarExecute()
         return;
     if (DBEditOutrasDespesas->hasFocus())
         set(nf, "OUTRAS_DESPESAS_ACESSORIAS",
-            Format::parseDecimal(DBEditOutrasDespesas->text().remove(QLatin1Char('.'))));
+            Format::typedValue(DBEditOutrasDespesas->text()));
     // The header may have been written already (before its first item): the nota is new for as
     // long as it was included on this page.
     gravaLogNota(sInseriuAlterou == QStringLiteral("I") ? QStringLiteral("I") : QStringLiteral("U"),

@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ TfNotaFiscal_Ajustar_RedBCICMS::TfNotaFiscal_Ajustar_RedBCICMS(QWidget *owner) :
     edtRedBaseCalcICMS = new QLineEdit(QStringLiteral("0,00"), this);
     edtRedBaseCalcICMS->setObjectName(QStringLiteral("edtRedBaseCalcICMS"));
     edtRedBaseCalcICMS->setAlignment(Qt::AlignRight);
+    EntryBehaviour::typedNumber(edtRedBaseCalcICMS);
     edtRedBaseCalcICMS->setMaximumWidth(90);
     linha->addWidget(lblReducao);
     linha->addWidget(edtRedBaseCalcICMS);
@@ -56,7 +58,7 @@ TfNotaFiscal_Ajustar_RedBCICMS::TfNotaFiscal_Ajustar_RedBCICMS(QWidget *owner) :
 double TfNotaFiscal_Ajustar_RedBCICMS::valor() const
 {
     bool ok = false;
-    const double v = Format::parseDecimal(edtRedBaseCalcICMS->text().trimmed(), &ok);
+    const double v = Format::typedValue(edtRedBaseCalcICMS->text().trimmed(), &ok);
     return ok ? Format::roundHalfAway(v, 2) : 0;
 }
 

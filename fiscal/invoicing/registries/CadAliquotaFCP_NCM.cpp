@@ -7,12 +7,12 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,7 +53,7 @@ TfCadAliquotaFCP_NCM::TfCadAliquotaFCP_NCM(QWidget *owner) : TfFormBase(owner)
                     QStringLiteral("NCM"), 1);
     DBEditAliquotaFCP = edit(grade, 4, 0, "DBEditAliquotaFCP", ds, "ALIQUOTA_FCP",
                              QStringLiteral("Alíquota FCP"), 120);
-    DBEditAliquotaFCP->setValidator(new QDoubleValidator(0, 100, 2, DBEditAliquotaFCP));
+    EntryBehaviour::typedNumberWithin(DBEditAliquotaFCP, 0, 100, 2);
     grade->setColumnStretch(2, 1);
     grade->setRowStretch(6, 1);
 }

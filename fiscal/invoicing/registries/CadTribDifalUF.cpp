@@ -7,11 +7,11 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "products/registry/TaxData.h"
 #include "screens/ReferenceRegistry.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -54,7 +54,7 @@ TfCadTribDifalUF::TfCadTribDifalUF(QWidget *owner) : TfFormBase(owner)
                                    "ALIQUOTA_INTERESTADUAL",
                                    QStringLiteral("Aliquota Interestadual"), 120);
     for (QLineEdit *e : {DBEditAliqInterna, DBEditAliqInterestadual})
-        e->setValidator(new QDoubleValidator(0, 100, 2, e));
+        EntryBehaviour::typedNumberWithin(e, 0, 100, 2);
     grade->setColumnStretch(2, 1);
     grade->setRowStretch(4, 1);
 }
