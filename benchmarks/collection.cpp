@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -191,7 +192,8 @@ BENCHMARK(BM_BoletoIniGravar)->Arg(1000)->Arg(8000)->Arg(24000)->Unit(benchmark:
 // PrimeiraChamada*: the first call in a fresh process against the next one (10,000 titles):
 // each run is a new copy of this program that times its first and second call
 // (primeira_ms, proxima_ms; razao = first / next, medians of five copies), with the pages the
-// system gave each call fresh (falhas_primeira, falhas_proxima: minor page faults).
+// system gave each call fresh (falhas_primeira, falhas_proxima: minor page faults) and the
+// processor time of each call's thread (cpu_primeira_ms, cpu_proxima_ms).
 namespace {
 
 constexpr int kTitulos = 10000;
@@ -402,14 +404,22 @@ void filho(benchmark::State &state, const Caso &caso)
     Trabalho trabalho(caso, kTitulos, qEnvironmentVariable(kPastaFilho));
     double ms[2] = {0, 0};
     double falhas[2] = {0, 0};
+    double cpu[2] = {0, 0};
     const auto falhasAteAgora = falhasDoProcesso;
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     for (auto _ : state) {
         for (int chamada = 0; chamada < 2; ++chamada) {
             const double antes = falhasAteAgora();
+            const double cpuAntes = cpuMs();
             QElapsedTimer relogio;
             relogio.start();
             const QString erro = trabalho.executar();
             ms[chamada] = double(relogio.nsecsElapsed()) / 1e6;
+            cpu[chamada] = cpuMs() - cpuAntes;
             falhas[chamada] = falhasAteAgora() - antes;
             trabalho.depois();
             if (!erro.isEmpty())
@@ -421,6 +431,8 @@ void filho(benchmark::State &state, const Caso &caso)
     state.counters["proxima_ms"] = ms[1];
     state.counters["falhas_primeira"] = falhas[0];
     state.counters["falhas_proxima"] = falhas[1];
+    state.counters["cpu_primeira_ms"] = cpu[0];
+    state.counters["cpu_proxima_ms"] = cpu[1];
 }
 
 // The least of a job's repetitions: on a shared machine, the figure the work itself sets when
@@ -444,6 +456,7 @@ void primeiraChamada(benchmark::State &state, const Caso &caso)
     std::vector<double> proximas;
     std::vector<double> falhasPrimeiras;
     std::vector<double> falhasProximas;
+    std::vector<double> cpuPrimeiras, cpuProximas;
     for (auto _ : state) {
         for (int copia = 0; copia < 5; ++copia) {
             QProcess programa;
@@ -473,6 +486,10 @@ void primeiraChamada(benchmark::State &state, const Caso &caso)
                 medidas.at(0).toObject().value(QLatin1String("falhas_primeira")).toDouble());
             falhasProximas.push_back(
                 medidas.at(0).toObject().value(QLatin1String("falhas_proxima")).toDouble());
+            cpuPrimeiras.push_back(
+                medidas.at(0).toObject().value(QLatin1String("cpu_primeira_ms")).toDouble());
+            cpuProximas.push_back(
+                medidas.at(0).toObject().value(QLatin1String("cpu_proxima_ms")).toDouble());
         }
         state.SetIterationTime(mediana(primeiras) / 1000);
     }
@@ -481,6 +498,8 @@ void primeiraChamada(benchmark::State &state, const Caso &caso)
     state.counters["razao"] = mediana(primeiras) / mediana(proximas);
     state.counters["falhas_primeira"] = mediana(falhasPrimeiras);
     state.counters["falhas_proxima"] = mediana(falhasProximas);
+    state.counters["cpu_primeira_ms"] = mediana(cpuPrimeiras);
+    state.counters["cpu_proxima_ms"] = mediana(cpuProximas);
 }
 
 const bool kRegistrados = [] {

@@ -8,15 +8,18 @@
 // AssinaturaEmProcessosNovos: the signature as a fresh process of the program meets it, beside
 // python lxml and xmlsec's in fresh processes of their own, in the same run (a python process
 // right after each of the program's; ten of each). Each copy of the program is a sale screen
-// that opened a moment before (200 ms, less than any sale takes to type; the screen reads the
-// certificate beside the user's work), then signs the document with a component made for the
+// that opened a moment before (200 ms of its event loop, less than any sale takes to type; the
+// screen prepares the signature beside the user's work), then signs the document with a component made for the
 // emission, as each emission makes one: primeira_ms that first signature, proxima_ms the middle
 // of the five after it, each in a component of its own; razao the middle of the copies' first /
 // next. Each python process reads the same PKCS#12 file with its password and signs the same
 // document: py_primeira_ms its first signature with the reading of the key, py_proxima_ms the
 // middle of the five after it; ante_python the highest of the copies' ratios of the program's
 // next signatures to the python process's beside it (at most 1 where the program is as fast in
-// every process), and the middle of those ratios (ante_python_mediana).
+// every process), and the middle of those ratios (ante_python_mediana). cpu_primeira_ms and
+// cpu_proxima_ms are the processor time of the signing thread, falhas_primeira and
+// falhas_proxima the pages the system gave it fresh (minor page faults), each the middle of the
+// copies'.
 #include "support/MemoryMeter.h"
 #include "support/NFeFixture.h"
 #include "support/TestPki.h"
@@ -28,6 +31,9 @@
 #include "dfe/services/security/DFeSSL.h"
 
 #include <QCoreApplication>
+#include <map>
+#include <sys/resource.h>
+#include <time.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -247,28 +253,56 @@ void FilhoAssinatura(benchmark::State &state)
         return;
     }
     const QString xml = QString::fromUtf8(documento.readAll());
-    double primeira = 0;
-    std::vector<double> proximas;
+    double primeira = 0, cpuPrimeira = 0, falhasPrimeira = 0;
+    std::vector<double> proximas, cpuProximas, falhasProximas;
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const auto falhas = [] {
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        return double(uso.ru_minflt);
+    };
     for (auto _ : state) {
         TDFeSSL::PrepararAssinaturaAoLado(pfx.readAll(), TestPki::kSenha);
-        QThread::msleep(200);
+        // The screen's moment before the sale, its event loop running as the program's does
+        // while the user types.
+        QElapsedTimer momento;
+        momento.start();
+        while (momento.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         for (int i = 0; i <= kProximas; ++i) {
+            const double falhasAntes = falhas();
+            const double cpuAntes = cpuMs();
             QElapsedTimer relogio;
             relogio.start();
             auto ssl = componenteDaEmissao(pasta);
             const QString assinado = assinar(*ssl, xml);
             const double ms = double(relogio.nsecsElapsed()) / 1e6;
+            const double cpu = cpuMs() - cpuAntes;
+            const double paginas = falhas() - falhasAntes;
             if (!assinado.contains(QLatin1String("<SignatureValue>")))
                 state.SkipWithError("a assinatura não foi feita");
-            if (i == 0)
+            if (i == 0) {
                 primeira = ms;
-            else
+                cpuPrimeira = cpu;
+                falhasPrimeira = paginas;
+            } else {
                 proximas.push_back(ms);
+                cpuProximas.push_back(cpu);
+                falhasProximas.push_back(paginas);
+            }
         }
         state.SetIterationTime(primeira / 1000);
     }
     state.counters["primeira_ms"] = primeira;
     state.counters["proxima_ms"] = mediana(proximas);
+    state.counters["cpu_primeira_ms"] = cpuPrimeira;
+    state.counters["cpu_proxima_ms"] = mediana(cpuProximas);
+    state.counters["falhas_primeira"] = falhasPrimeira;
+    state.counters["falhas_proxima"] = mediana(falhasProximas);
 }
 
 QJsonObject medidasDe(QProcess &processo)
@@ -294,6 +328,7 @@ void AssinaturaEmProcessosNovos(benchmark::State &state)
     // The script names the system's python, whose lxml and xmlsec the Debian packages install.
     const QString peer = QStringLiteral(BRENTA_SOURCE_DIR "/benchmarks/peers/nfe_lxml.py");
     std::vector<double> primeiras, proximas, razoes, pyPrimeiras, pyProximas, antePython;
+    std::map<std::string, std::vector<double>> diagnostico;
     for (auto _ : state) {
         for (int copia = 0; copia < 10; ++copia) {
             QProcess programa;
@@ -322,6 +357,9 @@ void AssinaturaEmProcessosNovos(benchmark::State &state)
                 state.SkipWithError("uma cópia não mediu");
                 return;
             }
+            for (const char *c : {"cpu_primeira_ms", "cpu_proxima_ms", "falhas_primeira",
+                                  "falhas_proxima"})
+                diagnostico[c].push_back(nosso.value(QLatin1String(c)).toDouble());
             const double primeira = nosso.value(QLatin1String("primeira_ms")).toDouble();
             const double proxima = nosso.value(QLatin1String("proxima_ms")).toDouble();
             const double pyProxima = deles.value(QLatin1String("proxima_ms")).toDouble();
@@ -341,6 +379,8 @@ void AssinaturaEmProcessosNovos(benchmark::State &state)
     state.counters["py_proxima_ms"] = mediana(pyProximas);
     state.counters["ante_python"] = *std::max_element(antePython.begin(), antePython.end());
     state.counters["ante_python_mediana"] = mediana(antePython);
+    for (const auto &[nome, valores] : diagnostico)
+        state.counters[nome] = mediana(valores);
 }
 
 const bool kRegistrados = [] {

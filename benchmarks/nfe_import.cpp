@@ -94,6 +94,7 @@ void LerEConferirNotas(benchmark::State &state)
         TTucaNFe leitor;
         leitor.Configuracoes().Geral().SetSSLLib(libOpenSSL);
         TNotasFiscais &notas = leitor.NotasFiscais();
+        notas.ConferirAssinaturasAoLer = true;
         notas.LoadFromFile(caminho);
         const IssuerCertificateChecker autoridades(TestPki::files().caCert);
         int confirmadas = 0;

@@ -284,8 +284,8 @@ BENCHMARK(ListaProdutosAtivosSomenteBanco)
     ->UseRealTime()
     ->Iterations(3);
 
-// The same list until its last row has come in, read a packet at a time while the screen is
-// idle (the grid usable all along): what the count at the foot of the screen waits for. At
+// The same list until its last row has come in, as the user asks for it (the last row: the
+// list reads no more than it shows until asked): what a count of the whole list waits for. At
 // three sizes of a catalogue, with the process's processor time (cpu_ms; espera = wall /
 // processor) and the wall time of one product (por_produto).
 void ListaProdutosAtivosAteAUltimaLinha(benchmark::State &state)
@@ -299,10 +299,8 @@ void ListaProdutosAtivosAteAUltimaLinha(benchmark::State &state)
     for (auto _ : state) {
         clock.start();
         form.bbLocalizar->click();
-        // Waiting for events as the program's loop does: a list that waits on something shows
-        // it as wall time without processor time.
-        while (lista->canFetchMore())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        lista->last();
+        QApplication::processEvents();
         clock.stop();
         rows = form.Grid->model() ? form.Grid->model()->rowCount() : 0;
     }

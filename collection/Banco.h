@@ -36,6 +36,7 @@ public:
 
     // Adjustable on the current layout.
     int TamanhoMaximoNossoNum() const { return m_layout->TamanhoMaximoNossoNum; }
+    bool NossoNumeroNumerico400() const { return m_layout->NossoNumeroNumerico400; }
     void setTamanhoMaximoNossoNum(int v) { m_layout->TamanhoMaximoNossoNum = v; }
     int LayoutVersaoArquivo() const { return m_layout->LayoutVersaoArquivo; }
     void setLayoutVersaoArquivo(int v) { m_layout->LayoutVersaoArquivo = v; }

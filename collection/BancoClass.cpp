@@ -156,6 +156,30 @@ QString TTucaBancoClass::motiveDescription(TTucaTipoOcorrencia tipo, int codigo)
 
 TTucaTitulo &TTucaBancoClass::novoTitulo(const Cnab::ReturnLine &line) const
 {
+    // The columns that name the payee's account on this detail: the FEBRABAN group of agency,
+    // account and their digits of a segment T, or the layout's CNAB 400 columns.
+    Columns conta;
+    if (reading240()) {
+        if (line.length() >= 37 && line.charAt(8) == QLatin1Char('3')
+            && line.charAt(14) == QLatin1Char('T'))
+            conta = {18, 37};
+    } else {
+        conta = ContaNoDetalhe400;
+    }
+    if (conta.first > 0 && line.length() >= conta.last) {
+        const QAnyStringView lida = line.field(conta.first, conta.last - conta.first + 1);
+        if (!m_contaLida) {
+            m_contaDoArquivo = lida.toString();
+            m_contaLida = true;
+        } else if (QAnyStringView::compare(lida, m_contaDoArquivo) != 0) {
+            line.fail(QStringLiteral("a agência e a conta do beneficiário (posições %1 a %2) "
+                                     "são \"%3\", e as da primeira linha de títulos, \"%4\": um "
+                                     "retorno é de uma conta só. Nada foi lido.")
+                          .arg(conta.first)
+                          .arg(conta.last)
+                          .arg(lida.toString(), m_contaDoArquivo));
+        }
+    }
     TTucaTitulo &t = *TucaBoleto()->CriarTituloNaLista();
     t.LinhaRetorno = line.number();
     return t;

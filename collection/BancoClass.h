@@ -110,9 +110,10 @@ class TTucaTitulo;
 //  - Return readers (slots 25, 26) get every line of the file; they refuse another bank's
 //    file, check the payee with ValidarDadosRetorno (which passes when the component's
 //    LeCedenteRetorno asks to take the payee from the file, and only then fill the payee from
-//    the file), create one title per detail record with novoTitulo(line), set its occurrence with
-//    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
-//    reading with the line's number when a line is short or a number field is not a number.
+//    the file, but for what a layout takes from every file), create one title per detail
+//    record with novoTitulo(line), set its occurrence with applyReturnOccurrence() and read
+//    fields through Cnab::ReturnLine, which fails the whole reading with the line's number
+//    when a line is short or a number field is not a number.
 //    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
 //    fills the plain text, amount and date properties of a title from a table of positions;
 //    the CNAB 400 amounts most banks give at the same places are Cnab::creditos400(),
@@ -139,6 +140,8 @@ public:
         m_tipoLido.fill(-1);
         m_motivoLidoTipo = m_motivoLidoCodigo = -1;
         m_motivoLidoTexto = QString();
+        m_contaDoArquivo = QString();
+        m_contaLida = false;
     }
 
     explicit TTucaBancoClass(TTucaBanco *owner);
@@ -161,6 +164,19 @@ public:
     int LayoutVersaoArquivo = 0;
     int LayoutVersaoLote = 0;
     int CasasDecimaisMoraJuros = 2;
+    // Where each detail of a CNAB 400 return names the payee's agency and account (first and
+    // last positions), in the layouts whose reader takes them from the first detail; 0 where
+    // only the header names them. A CNAB 240 return's segments T name them at 18-37.
+    struct Columns
+    {
+        int first = 0;
+        int last = 0;
+    };
+    Columns ContaNoDetalhe400;
+    // Whether each detail of a CNAB 400 return gives the nosso número as a number filling its
+    // field, zeros on the left: a blank after its digits stands where a digit was. Other
+    // layouts (and CNAB 240, where the field is text, left-aligned) allow blanks after it.
+    bool NossoNumeroNumerico400 = false;
 
     TTucaBanco *TucaBanco() const { return m_banco; }
     TTucaBoleto *TucaBoleto() const;
@@ -255,9 +271,10 @@ protected:
     // a return describes thousands of occurrences and motives with a few dozen texts. Null
     // for no text.
     QString tableText(const char *text) const;
-    // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
-    // asks for it. A null text is a value the file does not give, which stays as it is, and
-    // so does the kind of person when the file does not tell it (nullopt).
+    // The payee as a return file gives it, taken when the component's LeCedenteRetorno asks
+    // for it (or from every file, in a layout that says so). A null text is a value the file
+    // does not give, which stays as it is, and so does the kind of person when the file does
+    // not tell it (nullopt).
     struct PayeeFromFile
     {
         std::optional<TTucaPessoa> tipoInscricao = TTucaPessoa::pJuridica;
@@ -292,7 +309,9 @@ protected:
     void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
                           bool blanksAreZero);
     // A new title appended to the component's list (return readers: one per detail), knowing
-    // the line of the file its detail starts at.
+    // the line of the file its detail starts at. A return is of one account: a detail that
+    // names another agency and account than the file's first one (ContaNoDetalhe400, or 18-37
+    // of a CNAB 240 segment T) fails the reading at its line.
     TTucaTitulo &novoTitulo(const Cnab::ReturnLine &line) const;
     // A new title from a CNAB 240 return's segment T, its fields where `layout` puts them
     // (Cnab240Return.h), its occurrence and motives read through the bank's code slots.
@@ -356,6 +375,9 @@ private:
     int m_motivoLidoTipo = -1;
     int m_motivoLidoCodigo = -1;
     QString m_motivoLidoTexto;
+    // The payee's agency and account as the first detail of the return being read names them.
+    mutable QString m_contaDoArquivo;
+    mutable bool m_contaLida = false;
     // The CNAB 240 batch being written: segments, titles and amount since the file header,
     // which starts every file from nothing.
     struct Batch240

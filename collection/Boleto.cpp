@@ -3,6 +3,7 @@
 #include "collection/BoletoFCClass.h"
 #include "collection/Cnab.h"
 #include "collection/CrLf.h"
+#include "collection/ReturnDetails.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
@@ -461,14 +462,8 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
         else
             m_banco->LerRetorno400(lines);
         // The readers take the last line for the file's trailer without reading it: a file cut
-        // short would lose its last title in silence.
-        const int ultima = lines.size();
-        const Cnab::ReturnLine fim = Cnab::lineAt(lines, ultima);
-        const int posicao = LayoutRemessa == TTucaLayoutRemessa::c240 ? 8 : 1;
-        if (ultima < 2 || fim.length() < posicao || fim.charAt(posicao) != QLatin1Char('9'))
-            fim.fail(QStringLiteral("o último registro do arquivo não é o trailer (tipo 9 na "
-                                    "posição %1): o arquivo está incompleto.")
-                         .arg(posicao));
+        // short would lose its last title in silence, and two files joined would pass as one.
+        Cnab::checkReturnFrame(lines, LayoutRemessa == TTucaLayoutRemessa::c240);
     } catch (...) {
         m_lista.Clear();
         throw;

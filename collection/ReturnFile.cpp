@@ -19,7 +19,41 @@ namespace {
 // the first reading of 10,000 titles took twice as long as the next.
 constexpr qsizetype kReturnWindow = 64 * 1024;
 
+bool isFiller(char16_t c)
+{
+    // Blank, tab, NUL and Ctrl-Z, the end-of-file mark of old programs.
+    return c == u' ' || c == u'\t' || c == 0 || c == 0x1A;
+}
+
 } // namespace
+
+bool ReturnFile::holdsData(QByteArrayView bytes)
+{
+    // A record starts with a digit: only a line that does not is looked at whole.
+    if (!bytes.isEmpty() && !isFiller(char16_t(quint8(bytes.front()))))
+        return true;
+    for (const char c : bytes) {
+        if (!isFiller(char16_t(quint8(c))))
+            return true;
+    }
+    return false;
+}
+
+bool ReturnFile::holdsData(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!isFiller(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
+void ReturnFile::countLinesGiven()
+{
+    m_linesGiven = int(m_lines.size());
+    while (m_linesGiven > 0 && !holdsData(QStringView(m_lines.at(m_linesGiven - 1))))
+        --m_linesGiven;
+}
 
 ReturnFile::ReturnFile(QIODevice *device, std::pmr::memory_resource *index)
     : m_device(device), m_spans(index)
@@ -91,7 +125,11 @@ bool ReturnFile::readOn() const
 void ReturnFile::index(int count) const
 {
     const auto closeLine = [&](qint64 end) {
-        m_spans.push_back({m_lineStart, qint32(end - m_lineStart)});
+        // The line's bytes are still in the window: readOn keeps the line being looked at.
+        const qint64 from = m_lineStart - m_windowStart;
+        const bool data = holdsData(
+            QByteArrayView(m_window.constData() + from, qsizetype(end - m_lineStart)));
+        m_spans.push_back({m_lineStart, qint32(end - m_lineStart), data});
     };
     while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
         if (m_scanned >= m_windowStart + m_window.size() && !readOn()) {
@@ -156,10 +194,10 @@ void ReturnFile::index(int count) const
 int ReturnFile::size() const
 {
     if (!m_device)
-        return int(m_lines.size());
+        return m_linesGiven;
     index(-1);
     int n = int(m_spans.size());
-    while (n > 0 && m_spans[size_t(n) - 1].length == 0)
+    while (n > 0 && !m_spans[size_t(n) - 1].data)
         --n;
     return n;
 }
@@ -169,16 +207,16 @@ bool ReturnFile::containsOther(int number) const
     if (number < 1)
         return false;
     if (!m_device)
-        return number <= m_lines.size();
+        return number <= m_linesGiven;
     index(number);
     if (int(m_spans.size()) < number)
         return false;
-    // An empty line counts only when a line with text follows it.
+    // A line without a record counts only when a line with one follows it.
     for (int n = number;; ++n) {
         index(n);
         if (int(m_spans.size()) < n)
             return false;
-        if (m_spans[size_t(n) - 1].length > 0)
+        if (m_spans[size_t(n) - 1].data)
             return true;
     }
 }

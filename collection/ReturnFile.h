@@ -13,7 +13,9 @@ class QIODevice;
 namespace Cnab {
 
 // The lines of a bank's return file, as the banks' readers walk them: by number from 1, with
-// the count of lines (line ends CR LF, CR or LF; empty lines at the end do not count).
+// the count of lines (line ends CR LF, CR or LF). Lines at the end that hold no record (empty
+// or blank lines, the end-of-file mark some programs write after the last line) do not count:
+// the trailer stays the last line.
 //
 // Read from a file, the lines are taken from it as they are asked for: only where each line
 // starts is kept, so a file of hundreds of megabytes costs the titles read from it and little
@@ -29,8 +31,8 @@ class ReturnFile
 {
 public:
     ReturnFile() = default;
-    ReturnFile(const QStringList &lines) : m_lines(lines) {}
-    ReturnFile(std::initializer_list<QString> lines) : m_lines(lines) {}
+    ReturnFile(const QStringList &lines) : m_lines(lines) { countLinesGiven(); }
+    ReturnFile(std::initializer_list<QString> lines) : m_lines(lines) { countLinesGiven(); }
     // The device stays open and is not moved by anyone else while the lines are read. Where
     // each line starts is kept in `index` (a reader that reads file after file keeps that
     // memory for the next).
@@ -47,9 +49,8 @@ public:
     // than the size, so the file is read once, as the reading goes.
     bool contains(int number) const
     {
-        // The usual question: a line already found, with text.
-        if (number >= 1 && size_t(number) <= m_spans.size()
-            && m_spans[size_t(number) - 1].length > 0)
+        // The usual question: a line already found, holding a record.
+        if (number >= 1 && size_t(number) <= m_spans.size() && m_spans[size_t(number) - 1].data)
             return true;
         return containsOther(number);
     }
@@ -61,12 +62,20 @@ public:
     // memory, a UTF-8 file). A file cut short under the reading fails it.
     bool lineBytes(int number, QByteArrayView &bytes, QByteArray &keeper) const;
 
+    // Whether a line holds something of a record: anything but blanks, tabs, NUL and the
+    // end-of-file mark (Ctrl-Z) that some programs write after the last line.
+    static bool holdsData(QByteArrayView bytes);
+    static bool holdsData(QStringView text);
+
 private:
     struct Span
     {
         qint64 start;
         qint32 length;
+        bool data; // holdsData
     };
+    // The count of lines given in memory, without those at the end that hold no record.
+    void countLinesGiven();
     bool containsOther(int number) const;
     // Finds the lines up to `count` (all of them when negative).
     void index(int count) const;
@@ -81,6 +90,7 @@ private:
     QByteArrayView bytes(int number, QByteArray *keeper) const;
 
     QStringList m_lines;
+    int m_linesGiven = 0;
     QIODevice *m_device = nullptr;
     bool m_utf8 = false;
     mutable std::pmr::vector<Span> m_spans;

@@ -225,9 +225,11 @@ namespace {
 
 // A nosso número read from a return is digits, blanks around them allowed: a letter, a sign or
 // a control character among them would leave another number (another customer's title) once
-// the digits alone are kept.
+// the digits alone are kept. In a field that holds the number zero-filled (`campoExato`) every
+// position is a digit of it: a blank after the digits stands where the last digit was, and the
+// digits before it would be read as another number.
 template <class View>
-bool nossoNumeroLegivel(View v)
+bool nossoNumeroLegivel(View v, bool campoExato)
 {
     const auto at = [&v](qsizetype i) -> char16_t {
         if constexpr (std::is_same_v<View, QStringView>)
@@ -240,6 +242,8 @@ bool nossoNumeroLegivel(View v)
         ++inicio;
     while (fim > inicio && at(fim - 1) == u' ')
         --fim;
+    if (campoExato && fim > inicio && fim < v.size())
+        return false;
     for (qsizetype i = inicio; i < fim; ++i) {
         if (at(i) < u'0' || at(i) > u'9')
             return false;
@@ -253,14 +257,18 @@ void TTucaTitulo::checkNossoNumeroRead(QAnyStringView value) const
 {
     if (LinhaRetorno <= 0)
         return;
-    const bool legivel = value.visit([](auto v) {
+    const TTucaBanco *banco = m_boleto->Banco();
+    const bool campoExato = m_boleto->LayoutRemessa == TTucaLayoutRemessa::c400
+                            && banco->NossoNumeroNumerico400()
+                            && value.size() <= banco->TamanhoMaximoNossoNum();
+    const bool legivel = value.visit([campoExato](auto v) {
         using View = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<View, QStringView>)
-            return nossoNumeroLegivel(QStringView(v));
+            return nossoNumeroLegivel(QStringView(v), campoExato);
         else if constexpr (std::is_same_v<View, QLatin1StringView>)
-            return nossoNumeroLegivel(QByteArrayView(v.data(), v.size()));
+            return nossoNumeroLegivel(QByteArrayView(v.data(), v.size()), campoExato);
         else
-            return nossoNumeroLegivel(QStringView(v.toString()));
+            return nossoNumeroLegivel(QStringView(v.toString()), campoExato);
     });
     if (legivel)
         return;

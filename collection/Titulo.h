@@ -251,7 +251,8 @@ public:
     // the same) and made into text when first read.
     void keepNossoNumero(QAnyStringView value);
     // For a title read from a return (LinhaRetorno set): refuses, naming the line, a nosso
-    // número that holds anything but digits and the blanks around them.
+    // número that holds anything but digits and the blanks around them, or a blank after its
+    // digits where the layout fills the field with the number (where a digit should be).
     void checkNossoNumeroRead(QAnyStringView value) const;
     // A number is zero-filled to the bank's carteira size; other texts are kept as written.
     const QString &Carteira() const { return m_carteira; }

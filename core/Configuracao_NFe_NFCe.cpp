@@ -279,6 +279,11 @@ QString TConfiguracao_NFe_NFCe::pastaPDF(const QString &gravada)
     return pasta.isEmpty() ? ProgramFolder::path() + QStringLiteral("PDF") : pasta;
 }
 
+QString TConfiguracao_NFe_NFCe::TelaDaEmpresa(const QString &aba)
+{
+    return QStringLiteral("Configurações > \"Empresa\" (Alterar), aba \"%1\"").arg(aba);
+}
+
 TConfiguracao_NFe_NFCe *TConfiguracao_NFe_NFCe::GetInstance()
 {
     static TConfiguracao_NFe_NFCe instance;

@@ -132,6 +132,9 @@ public:
     static QString caminhoGravado(const QString &gravado);
     static QString pastaXML(const QString &gravada);
     static QString pastaPDF(const QString &gravada);
+    // Where a setting of these is made, for the messages that stop on one: the company's
+    // registry (ribbon "Configurações", "Empresa", changed with "Alterar"), at its tab `aba`.
+    static QString TelaDaEmpresa(const QString &aba);
 
     // --- the issuer ------------------------------------------------------------------------
     QString Emit_Fantsia() const { return atual()->Emit_Fantsia; }

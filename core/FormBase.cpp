@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
@@ -11,6 +12,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
@@ -42,6 +44,8 @@
 namespace {
 
 const QString kQuantidade = QStringLiteral("Quantidade de Registros : ");
+// Rows a list reads at a time: a few screenfuls.
+constexpr int kLinhasPorPacote = 100;
 
 // Enter in the quick-filter edit runs the filter before the focus moves on.
 class EnterRuns : public QObject
@@ -221,6 +225,10 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
 
     Grid = new DataGrid(pagConsulta);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // The list reads its rows a packet at a time as they come into view, or as the user asks
+    // ("Próximo pacote", the last row, a count or an order of the whole list): a search that
+    // finds a hundred thousand rows holds about what the screen shows.
+    Grid->dataModel()->setReadAhead(false);
     consulta->addWidget(Grid, 1);
     ligaGrid(Grid);
 
@@ -662,6 +670,7 @@ void TfFormBase::FormShow()
         ClientDataSet *ds = m_dsPrinc;
         if (ds)
             ds->disableControls();
+        leEmPacotes();
         try {
             if (ds && !bNaoAbrirDsPrincipal && !ds->active())
                 ds->open();
@@ -720,6 +729,11 @@ void TfFormBase::FormShow()
 
 void TfFormBase::FormClose()
 {
+    // A list still being read goes with the screen: closing the connection would read all
+    // the rest of it first.
+    if (ClientDataSet *lista = Grid->dataSet();
+        lista && lista != m_dsPrinc && lista->active() && lista->canFetchMore())
+        lista->close();
     // The dataset is shared with the next opening of the screen (and with other screens): it
     // leaves without a pending row or filter of this one.
     if (m_dsPrinc && m_dsPrinc->active()) {
@@ -777,6 +791,17 @@ void TfFormBase::pagCadastroShow() {}
 
 void TfFormBase::pagConsultaShow() {}
 
+void TfFormBase::leEmPacotes()
+{
+    // The list of the screen's own search (the rows it found, in a dataset of their own or in
+    // the main one). A main dataset the screen opens whole and filters in memory is a small
+    // table other screens read whole too (municipalities, units, types): it is left as it is.
+    ClientDataSet *lista = Grid->dataSet();
+    if (!lista || lista->packetRecords() > 0 || (lista == m_dsPrinc && !bNaoAbrirDsPrincipal))
+        return;
+    lista->setPacketRecords(kLinhasPorPacote);
+}
+
 void TfFormBase::mostraQuantidade()
 {
     for (const auto &c : std::as_const(m_contagem))
@@ -785,23 +810,29 @@ void TfFormBase::mostraQuantidade()
     ClientDataSet *ds = Grid->dataSet();
     if (!ds || !ds->active()) {
         StatusPanel1->setText(kQuantidade + QStringLiteral("0"));
+        LProximoPacote->setVisible(false);
         return;
     }
     // Counting a list still being read would read it all before it shows: the count follows
-    // the rows as they come instead.
+    // the rows as they come instead, and says when more are to come.
     if (!ds->canFetchMore()) {
         StatusPanel1->setText(kQuantidade + QString::number(ds->recordCount()));
+        LProximoPacote->setVisible(false);
         return;
     }
     auto conta = [this, ds] {
         if (ds->canFetchMore() && ds->active()) {
+            const bool lendo = Grid->dataModel()->readAhead();
             StatusPanel1->setText(kQuantidade + QString::number(ds->fetchedRecordCount())
-                                  + QStringLiteral(" (carregando...)"));
+                                  + (lendo ? QStringLiteral(" (carregando...)")
+                                           : QStringLiteral(" (há mais registros)")));
+            LProximoPacote->setVisible(!lendo);
             return;
         }
         mostraQuantidade();
     };
     m_contagem << connect(ds, &ClientDataSet::rowsArrived, this, conta)
+               << connect(ds, &ClientDataSet::allRowsIn, this, conta)
                << connect(ds, &ClientDataSet::dataReset, this, conta);
     conta();
 }
@@ -847,6 +878,17 @@ QString TfFormBase::condicaoPesquisa(const QString &coluna)
         edtPesquisa->setFocus();
         abortSilently();
     }
+}
+
+QString TfFormBase::ordemPesquisa(const QString &coluna) const
+{
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    const QString c = coluna.isEmpty() && campo ? campo->coluna : coluna;
+    if (!campo || c.isEmpty())
+        return c;
+    const SearchCondition::Type tipo = SearchCondition::typeNamed(cboxTipoConsulta->currentText())
+                                           .value_or(SearchCondition::Type::Contains);
+    return SearchCondition::orderBy(c, campo->tipo, tipo, edtPesquisa->text());
 }
 
 void TfFormBase::bbLocalizarClick()
@@ -1115,6 +1157,8 @@ void TfFormBase::ac_excluirExecute()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
+    if (!senhaParaExcluirConfirmada())
+        return;
     QString texto;
     for (Field *f : ds->fields()) {
         QString valor;
@@ -1142,6 +1186,21 @@ void TfFormBase::ac_excluirExecute()
     showPage(pagConsulta);
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
     ajustaFoco();
+}
+
+bool TfFormBase::senhaParaExcluirConfirmada()
+{
+    if (m_senhaParaExcluir.isEmpty() || !DMClient)
+        return true;
+    // The settings row of the company selected at login, as it was read there or last saved.
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    const Field *flag = config && config->active() && !config->isEmpty()
+                            ? config->findField(m_senhaParaExcluir)
+                            : nullptr;
+    if (!flag || flag->asString().trimmed() != QLatin1String("S"))
+        return true;
+    return askMasterPassword(this, QStringLiteral("Excluir um registro da tela \"%1\"")
+                                       .arg(ScreenRights::nomeDaTela(TNameMenuAction, this)));
 }
 
 // --- navigation -------------------------------------------------------------------------------
@@ -1186,8 +1245,15 @@ void TfFormBase::sbRefreshClick()
 
 void TfFormBase::LProximoPacoteClick()
 {
-    // The datasets bring every row when they open: there is never a further packet.
-    Pacotes = 0;
+    ClientDataSet *lista = Grid->dataSet();
+    if (!lista || !lista->active() || !lista->canFetchMore()) {
+        Pacotes = 0;
+        return;
+    }
+    WaitCursor wait(Qt::WaitCursor);
+    const int antes = lista->fetchedRecordCount();
+    lista->fetchMore();
+    Pacotes = lista->fetchedRecordCount() - antes;
 }
 
 // --- sorting ----------------------------------------------------------------------------------
@@ -1335,6 +1401,12 @@ FormSession::Levels TfFormBase::niveis() const
 void TfFormBase::exigirDireito(ScreenRights::Operacao operacao) const
 {
     ScreenRights::exigir(niveis(), operacao, TNameMenuAction, this);
+}
+
+void TfFormBase::exigirDireitoDeMudarRegistro() const
+{
+    exigirDireito(registroEmInclusao() ? ScreenRights::Operacao::Incluir
+                                       : ScreenRights::Operacao::Alterar);
 }
 
 void TfFormBase::exigirDireitoDeGravar() const

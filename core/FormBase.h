@@ -72,6 +72,10 @@ public:
     // `coluna` names the entry's column another way (with a table's alias) where a screen's
     // second query needs it.
     QString condicaoPesquisa(const QString &coluna = QString());
+    // What the list of that search is ordered by (SearchCondition::orderBy): the chosen
+    // field's column, or its upper case, so that the index the condition uses hands the rows
+    // over in order and the first ones show without the whole list found being sorted.
+    QString ordemPesquisa(const QString &coluna = QString()) const;
     int Pacotes = 1;
     int IDUsuario = 0;
     QString NomeUsuario;
@@ -154,6 +158,10 @@ public:
     // password" flag): its values go into the audit rows.
     void mostraNoLog(const QString &fieldName) { m_naoSecretos << fieldName; }
 
+    // The yes/no column of the general settings that makes this registry ask for the master
+    // password before a delete ("TIPODOCUMENTO_EXCLUIR_SENHA", ...).
+    void setSenhaParaExcluir(const QString &coluna) { m_senhaParaExcluir = coluna; }
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -228,8 +236,12 @@ protected:
     // Shows a page of Paginas (the tabs are hidden, pages switch only by code).
     void showPage(QWidget *page);
     // Status panel 1 with the record count of the grid's dataset; a list still being read
-    // shows the rows in so far and counts on until the last one is in.
+    // shows the rows in so far and counts on as more come in, with "Próximo pacote" shown
+    // while it reads only as asked.
     void mostraQuantidade();
+    // The list of the screen's own search reads in packets (when it can: a plain list
+    // outside a transaction).
+    void leEmPacotes();
     // Puts the focus back inside the screen when a state change left it outside.
     void ajustaFoco();
     // Writes one audit row for the main table.
@@ -241,6 +253,12 @@ protected:
     // An operation the profile denies on this screen: the warning, and the handler ends. The
     // operation buttons of descendants ask it too.
     void exigirDireito(ScreenRights::Operacao operacao) const;
+    // After the delete question: when the settings guard this registry's deletes, the master
+    // password is asked; false when it was not given right (nothing is deleted then).
+    bool senhaParaExcluirConfirmada();
+    // Closing, reopening or validating the record writes it, whether it is being typed or only
+    // viewed: the right to insert while it is being included, else the right to change.
+    void exigirDireitoDeMudarRegistro() const;
 
 private:
     enum class Abertura { NaoVerificada, Permitida, Recusada };
@@ -273,6 +291,7 @@ private:
     bool m_camposProprios = false; // the screen named its search fields
     QStringList m_secretos;
     QStringList m_naoSecretos;
+    QString m_senhaParaExcluir;
     QList<QMetaObject::Connection> m_dsConnections;
     QList<QMetaObject::Connection> m_contagem; // following a list still being read
     bool m_shown = false;

@@ -100,6 +100,7 @@ TfFormBaseConsulta::~TfFormBaseConsulta()
 
 void TfFormBaseConsulta::setDataSet(ClientDataSet *dataSet)
 {
+    Grid->dataModel()->setReadAhead(false);
     Grid->setDataSet(dataSet);
 }
 
@@ -125,6 +126,15 @@ QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna) const
         SearchCondition::typeNamed(cboxTipoConsulta->currentText());
     return SearchCondition::sql(coluna, SearchCondition::Kind::Text,
                                 tipo.value_or(SearchCondition::Type::Contains), edtPesquisa->text());
+}
+
+QString TfFormBaseConsulta::OrdemPesquisa(const QString &coluna) const
+{
+    const std::optional<SearchCondition::Type> tipo =
+        SearchCondition::typeNamed(cboxTipoConsulta->currentText());
+    return SearchCondition::orderBy(coluna, SearchCondition::Kind::Text,
+                                    tipo.value_or(SearchCondition::Type::Contains),
+                                    edtPesquisa->text());
 }
 
 void TfFormBaseConsulta::FormCreate()

@@ -45,7 +45,10 @@ public:
     QPushButton *bbSair;
     DataGrid *Grid;
 
-    // The dataset behind the grid (the data source of the dialog).
+    // The dataset behind the grid (the data source of the dialog). A list read in packets is
+    // read a packet at a time as its rows come into view (or as something needs every row):
+    // a search that finds many rows shows its first ones at once and holds about what the
+    // dialog shows.
     void setDataSet(ClientDataSet *dataSet);
     ClientDataSet *dsPrinc() const;
 
@@ -58,6 +61,10 @@ public:
     static QString CondicaoPesquisa(const QString &coluna, int tipoConsulta, const QString &texto);
     // The same for the dialog's current choice and text.
     QString CondicaoPesquisa(const QString &coluna) const;
+    // What the list of that search is ordered by (SearchCondition::orderBy): the column or its
+    // upper case, as the condition compares it, so that the index the condition uses hands the
+    // rows over in order and the first ones show without every row found being sorted.
+    QString OrdemPesquisa(const QString &coluna) const;
 
     // Creation: Confirmou false, the logged user's id and name (descendants' constructors
     // fill the field list after it).

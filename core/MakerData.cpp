@@ -2,6 +2,7 @@
 // and the reference tables (tax burden, NCM codes, municipalities) read from the maker's database
 // and copied into the local one.
 #include "core/MakerData.h"
+#include "core/ScreenProgress_Processos.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -193,6 +194,8 @@ void MakerData::VerificaNecessidadeReestrutura()
             look.text = QStringLiteral("Aguarde... Reestruturando Banco de Dados.");
             const auto espera = UserFeedback::openWindow(look);
             espera->refresh(UserFeedback::Events::All);
+            const EtapasDaReestruturacao etapas(
+                [&](const QString &etapa) { espera->setText(look.text, etapa); });
             if (runSchemaUpgrade)
                 runSchemaUpgrade();
         }

@@ -181,14 +181,21 @@ double ValorPresenteParcelas(int parcelas, int parcelasTomadas, bool sim, double
 {
     Q_UNUSED(sim);
     const int limit = parcelasTomadas == -1 ? -1 : parcelas - parcelasTomadas;
+    QList<double> valores;
+    for (int k = 0; k < parcelas; ++k)
+        valores << (k >= limit ? valorParcela : 0.0);
+    return ValorPresenteValores(valores, taxa);
+}
+
+double ValorPresenteValores(const QList<double> &valores, double taxa)
+{
     double sum = 0;
-    for (int k = 0; k < parcelas; ++k) {
-        double factor = 1 + taxa;
-        for (int step = 0; step < k; ++step)
+    double factor = 1 + taxa;
+    for (qsizetype k = 0; k < valores.size(); ++k) {
+        if (k > 0)
             factor = Format::roundHalfAway(factor * (1 + taxa), 7);
-        const double value = Format::roundHalfAway(valorParcela / factor, 7);
-        if (k >= limit)
-            sum += value;
+        if (valores[k] != 0)
+            sum += Format::roundHalfAway(valores[k] / factor, 7);
     }
     return Format::roundHalfAway(sum, 2);
 }

@@ -25,6 +25,11 @@ double CalculaJurosDiarios(int dias, double taxaMensal, double valor);
 // period given as a fraction, rounded to 2 decimals. The yes/no argument has no effect.
 double ValorPresenteParcelas(int parcelas, int parcelasTomadas, bool sim, double valorParcela,
                              double taxa);
+// Present value of amounts due one period apart, the first one period from now, at a rate per
+// period given as a fraction, discounted as ValorPresenteParcelas discounts its equal
+// instalments (factors and terms kept to 7 decimals, the sum rounded to 2): a period that owes
+// nothing is an amount of 0.
+double ValorPresenteValores(const QList<double> &valores, double taxa);
 // The amount cut after that many decimals of its decimal text.
 double TruncaValor(double valor, int decimais);
 // Rounds the decimal value (as written with 15 significant digits) with halves away from zero

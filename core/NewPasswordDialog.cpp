@@ -31,12 +31,15 @@ NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner)
 {
     const bool first = mode == Mode::FirstMasterPassword;
     const bool forced = mode == Mode::ForcedChange;
-    setObjectName(first    ? QStringLiteral("fSenhaInicialMaster")
-                  : forced ? QStringLiteral("fTrocarSenhaAntiga")
-                           : QStringLiteral("fAlterarSenha"));
-    setWindowTitle(first    ? QStringLiteral("Senha do usuário MASTER")
-                   : forced ? QStringLiteral("Trocar a Senha")
-                            : QStringLiteral("Alterar Minha Senha"));
+    const bool supervisor = mode == Mode::ShortMasterPassword;
+    setObjectName(first        ? QStringLiteral("fSenhaInicialMaster")
+                  : forced     ? QStringLiteral("fTrocarSenhaAntiga")
+                  : supervisor ? QStringLiteral("fTrocarSenhaMaster")
+                               : QStringLiteral("fAlterarSenha"));
+    setWindowTitle(first        ? QStringLiteral("Senha do usuário MASTER")
+                   : forced     ? QStringLiteral("Trocar a Senha")
+                   : supervisor ? QStringLiteral("Nova Senha Master")
+                                : QStringLiteral("Alterar Minha Senha"));
 
     lblExplicacao = new QLabel(this);
     lblExplicacao->setObjectName(QStringLiteral("lblExplicacao"));
@@ -49,6 +52,10 @@ NewPasswordDialog::NewPasswordDialog(Mode mode, QWidget *owner) : QDialog(owner)
                                   "de uma forma que não a protege mais.\nEscolha uma senha nova "
                                   "para entrar: a atual deixa de valer.\nMínimo de 6 e máximo de 12 "
                                   "dígitos.")
+        : supervisor
+            ? QStringLiteral("A senha master tem menos de 6 dígitos e pode ser descoberta "
+                             "tentando.\nEscolha uma senha master nova agora: a atual deixa de "
+                             "valer.\nMínimo de 6 e máximo de 12 dígitos.")
                  : QStringLiteral("Informe a senha atual e a nova senha duas vezes.\n"
                                   "Mínimo de 6 e máximo de 12 dígitos."));
 
@@ -98,7 +105,10 @@ QString NewPasswordDialog::password() const
 
 void NewPasswordDialog::bbOKClick()
 {
-    const QString why = UserPassword::problem(EdtNovaSenha->text());
+    // The supervisor password is kept without the blanks around it.
+    const QString why = UserPassword::problem(m_mode == Mode::ShortMasterPassword
+                                                  ? EdtNovaSenha->text().trimmed()
+                                                  : EdtNovaSenha->text());
     if (!why.isEmpty()) {
         Messages::warning(why);
         EdtNovaSenha->setFocus();
@@ -111,7 +121,10 @@ void NewPasswordDialog::bbOKClick()
         abortSilently();
     }
     // The password that stopped protecting the account is replaced by another one.
-    if (m_mode == Mode::ForcedChange && EdtNovaSenha->text() == EdtSenhaAtual->text()) {
+    const bool mesma = m_mode == Mode::ShortMasterPassword
+        ? EdtNovaSenha->text().trimmed() == EdtSenhaAtual->text().trimmed()
+        : EdtNovaSenha->text() == EdtSenhaAtual->text();
+    if ((m_mode == Mode::ForcedChange || m_mode == Mode::ShortMasterPassword) && mesma) {
         Messages::warning(QStringLiteral("Atenção...\nA nova senha deve ser diferente da atual."));
         EdtNovaSenha->clear();
         EdtConfirmacao->clear();

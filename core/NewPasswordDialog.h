@@ -13,12 +13,13 @@ class QPushButton;
 // same; the change mode also needs the current password to match (TUsuario::ChangePassword).
 // The forced change (a password stored by an earlier version in a form that no longer protects
 // it) is told the current password, which the new one must differ from, and stores nothing:
-// the login stores the new one (TUsuario::Login).
+// the login stores the new one (TUsuario::Login). So does the supervisor password found shorter
+// than the rules allow, whose blanks around do not count: its dialog stores the new one.
 class NewPasswordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Mode { FirstMasterPassword, ChangeOwnPassword, ForcedChange };
+    enum class Mode { FirstMasterPassword, ChangeOwnPassword, ForcedChange, ShortMasterPassword };
     explicit NewPasswordDialog(Mode mode, QWidget *owner = nullptr);
 
     QLabel *lblExplicacao;

@@ -20,6 +20,21 @@ public:
     // Searches with the city, customer type and seller (cdsConsCliente), or only the names
     // (cdsClienteLookup, DMServer->sdsClienteLookup).
     virtual bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem) = 0;
+    // A search of the registry or its look-up, into cdsConsCliente: the same rows, read from
+    // the table whose column the condition and the order name (the customer, its town or its
+    // seller), so that that table's index finds the rows and hands them over in the order
+    // asked and the first ones come at once, however many the search finds.
+    enum class PrimeiraTabela { Cliente, Municipio, Vendedor };
+    virtual bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem,
+                                 PrimeiraTabela primeira) = 0;
+    // The table to read first for a search on a column of the customer search ("C.", "M.",
+    // "V.").
+    static PrimeiraTabela primeiraTabelaDe(const QString &coluna)
+    {
+        return coluna.startsWith(QLatin1String("M.")) ? PrimeiraTabela::Municipio
+               : coluna.startsWith(QLatin1String("V.")) ? PrimeiraTabela::Vendedor
+                                                        : PrimeiraTabela::Cliente;
+    }
     virtual bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem) = 0;
     virtual bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl,
                                             const QString &pSqlOrdem) = 0;

@@ -31,7 +31,8 @@ public:
     virtual bool SelecionaCupomItemID_Cupom(int iIDCupom) = 0;
     virtual int SelecionaCupomItemMax(int iIDCupom) = 0;
     virtual bool SelecionaCupomPagamentos(int iIDCupom) = 0;
-    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
+    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__: the
+    // customer's credit the sale used first (store credit, 05), then the payments in their
     // order; a payment whose type lacks either fiscal mapping gives none.
     virtual bool SelecionaCupomPagamentosNFCe(int iIDCupom) = 0;
     virtual int SelecionaMaxCupomFiscal() = 0;

@@ -69,29 +69,6 @@ const QObject *abridorDe(const QWidget *janela)
     return comDireitos(foco);
 }
 
-Direitos doCadastro(const QString &cadastro)
-{
-    Direitos d;
-    const ScreenRegistry::Entry *entry = ScreenRegistry::find(cadastro);
-    const QStringList acoes =
-        entry ? ScreenRegistry::actionsOf(entry->metaObject) : QStringList();
-    // A registry the ribbon opens through several actions (a sale and an exchange) shows its
-    // data to whoever any of them lets view it.
-    for (const QString &acao : acoes) {
-        const FormSession::Levels n = niveis(acao);
-        const bool melhor = permite(n, Operacao::Abrir) && !permite(d.niveis, Operacao::Abrir);
-        if (d.acao.isEmpty() || melhor) {
-            d.acao = acao;
-            d.niveis = n;
-        }
-    }
-    d.exigida = Operacao::Consultar;
-    d.nome = nomeDaTela(d.acao, nullptr);
-    if (d.nome.isEmpty())
-        d.nome = cadastro;
-    return d;
-}
-
 // The report preview is the platform's: the rule that every preview prints with its opener's
 // right to print is set here, with the check it asks as it opens.
 const bool regraDaVisualizacao = [] {
@@ -103,6 +80,52 @@ const bool regraDaVisualizacao = [] {
 }();
 
 } // namespace
+
+Direitos doCadastro(const QString &cadastro, Operacao operacao)
+{
+    Direitos d;
+    const ScreenRegistry::Entry *entry = ScreenRegistry::find(cadastro);
+    QStringList acoes = entry ? ScreenRegistry::actionsOf(entry->metaObject) : QStringList();
+    // Named by its action: that action's rights alone (one of the actions of a screen the
+    // ribbon opens several ways, the entry notas of the nota screen).
+    if (acoes.isEmpty() && !ScreenRegistry::actionCaption(cadastro).isEmpty())
+        acoes = {cadastro};
+    const Operacao exigida = operacao == Operacao::Abrir ? Operacao::Consultar : operacao;
+    // A registry the ribbon opens through several actions (a sale and an exchange) allows
+    // whatever any of them allows.
+    const auto serve = [exigida](const FormSession::Levels &n) {
+        return permite(n, Operacao::Abrir) && permite(n, exigida);
+    };
+    for (const QString &acao : acoes) {
+        const FormSession::Levels n = niveis(acao);
+        if (d.acao.isEmpty() || (serve(n) && !serve(d.niveis))) {
+            d.acao = acao;
+            d.niveis = n;
+        }
+    }
+    d.exigida = exigida;
+    d.nome = nomeDaTela(d.acao, nullptr);
+    if (d.nome.isEmpty())
+        d.nome = cadastro;
+    return d;
+}
+
+bool permiteNoCadastro(const QString &cadastro, Operacao operacao)
+{
+    const Direitos d = doCadastro(cadastro, operacao);
+    return permite(d.niveis, Operacao::Abrir) && permite(d.niveis, d.exigida);
+}
+
+void exigirDoCadastro(const QString &cadastro, Operacao operacao)
+{
+    const Direitos d = doCadastro(cadastro, operacao);
+    if (permite(d.niveis, Operacao::Abrir) && permite(d.niveis, d.exigida))
+        return;
+    // What was asked is named when it is denied; else the view it needs.
+    const Operacao negada = permite(d.niveis, d.exigida) ? Operacao::Consultar : d.exigida;
+    Messages::warning(textoRecusa(negada, d.nome));
+    abortSilently();
+}
 
 bool declarar(const char *classe, const Regra &regra)
 {
@@ -124,7 +147,7 @@ Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso)
         d.niveis = niveis(d.acao);
         d.nome = nomeDaTela(d.acao, janela);
     } else if (const Regra *regra = regraDa(classe); regra && !regra->cadastro.isEmpty()) {
-        d = doCadastro(regra->cadastro);
+        d = doCadastro(regra->cadastro, regra->operacao);
     } else if (const QObject *abridor = abridorDe(janela)) {
         // A step of its opener's work, ruled by the opener's rights.
         d.acao = abridor->property(kAcaoDosDireitos).toString();

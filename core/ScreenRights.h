@@ -32,11 +32,13 @@ enum class Operacao { Abrir, Consultar, Incluir, Alterar, Excluir, Imprimir, Exp
 // that picks a row, an entry or a settlement that saves through the opener's rights).
 struct Regra
 {
-    // The registry screen (a class the ribbon opens) whose data the window shows: it opens with
-    // that registry's right to view, whoever opens it.
+    // The registry (a class the ribbon opens, or one of its ribbon actions) whose data the
+    // window shows or writes: it opens with that registry's rights, whoever opens it, and needs
+    // its right to view and the operation below (a window that creates sales needs the sales'
+    // right to insert).
     QString cadastro;
-    // Otherwise it takes its opener's rights, and opening it needs this one of them (a preview
-    // prints, an import inserts).
+    // Without a registry it takes its opener's rights, and opening it needs this one of them
+    // (a preview prints, an import inserts).
     Operacao operacao = Operacao::Abrir;
 };
 bool declarar(const char *classe, const Regra &regra);
@@ -61,6 +63,16 @@ struct Direitos
 // ribbon opens its class too. The window keeps the action it ended with, for the windows it
 // opens in turn.
 Direitos direitosDaJanela(QWidget *janela, const QString &dada, bool dePasso = false);
+
+// The rights on a registry's data where its own screen is not the window (a tab of another
+// registry that lists it, a step of another screen that writes into it): those of its ribbon
+// action (the registry screen's class, or the action's name) for the operation, which needs
+// the right to view as well. Decided as a window declared with that registry is.
+Direitos doCadastro(const QString &cadastro, Operacao operacao = Operacao::Consultar);
+bool permiteNoCadastro(const QString &cadastro, Operacao operacao);
+// An operation those rights deny: the warning naming the registry's screen, and the handler
+// ends.
+void exigirDoCadastro(const QString &cadastro, Operacao operacao);
 
 // Whether the window may open with those rights. When not, the refusal is told once whatever
 // opened it is done, so the warning shows over the opener and not over the window's empty

@@ -295,6 +295,16 @@ QString sql(const QString &column, Kind kind, Type type, const QString &typed, c
     return QString();
 }
 
+QString orderBy(const QString &column, Kind kind, Type type, const QString &typed)
+{
+    if (kind != Kind::Text)
+        return column;
+    const QString text = typed.toUpper();
+    const bool itself = (type == Type::Equal || type == Type::StartsWith) && !text.isEmpty()
+                        && digitsOnly(text);
+    return itself ? column : QStringLiteral("Upper(%1)").arg(column);
+}
+
 QString filter(const QString &field, Kind kind, Type type, const QString &typed, const QString &label)
 {
     const QString text = checkedText(typed);

@@ -48,6 +48,13 @@ const QStringList &typeNames();
 QString sql(const QString &column, Kind kind, Type type, const QString &typed,
             const QString &label = QString());
 
+// What a list found by such a condition is ordered by so that the index that finds its rows
+// also hands them over in order: the column itself, or its upper case where the condition
+// compares that (a text typed with letters, or with nothing typed), whose case-insensitive
+// index then serves both. The engine gives a long list's first rows at once, without sorting
+// every row found before the first one shows.
+QString orderBy(const QString &column, Kind kind, Type type, const QString &typed);
+
 // The same as a client dataset filter on a field of the dataset's rows. A document field is
 // filtered as a text field.
 QString filter(const QString &field, Kind kind, Type type, const QString &typed,

@@ -3,8 +3,10 @@
 #include "core/PasswordHash.h"
 #include "core/UserPassword.h"
 
+#include "data/ClientSession.h"
 #include "data/LoggedUser.h"
 #include "data/DMServer.h"
+#include "data/ServerConnections.h"
 #include "platform/Routines.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/DadosPC_Net.h"
@@ -150,7 +152,9 @@ QList<LoginRow> loginRows(SqlConnection &conn, const QString &login)
 
 // The wrong passwords in a row that a try of a login name at a workstation counts in: the
 // pair's own row, or, once the workstation counts as many names as it may, the row of the
-// names beyond them. Rows idle for a day are over.
+// names beyond them. The same for the name at every workstation together (the workstation
+// kTodasEstacoes), where a user's name always has a row of its own. Rows idle for a day are
+// over.
 struct Streak
 {
     QString chave;   // the LOGIN of the row it counts in
@@ -162,59 +166,77 @@ struct Streak
 
 // No login name is this long: the row of a workstation's names beyond those it counts.
 const QString kOutrosNomes = QStringLiteral("(outros nomes)");
+// The row of the supervisor password's wrong tries; a login name typed as it counts among
+// the other names, so no login can make the supervisor password wait.
+const QString kSenhaMaster = QStringLiteral("(senha master)");
+// The workstation of the counts kept for every workstation together; a workstation that calls
+// itself so is told apart.
+const QString kTodasEstacoes = QStringLiteral("(todas as estações)");
 constexpr int kNomesPorEstacao = 20;
+// Names no user has, counted one by one at every workstation together before the rest count
+// together: the count stays bounded, and a user's name is never among the rest.
+constexpr int kNomesEmTodas = 200;
 constexpr int kTamanhoNome = 40;
 constexpr int kTamanhoEstacao = 60;
 
 QString estacaoAtual()
 {
-    return (LoginWait::workstation ? LoginWait::workstation() : TDadosPC_Net().Computador())
-        .left(kTamanhoEstacao);
+    QString estacao = (LoginWait::workstation ? LoginWait::workstation()
+                                              : TDadosPC_Net().Computador())
+                          .left(kTamanhoEstacao);
+    if (estacao == kTodasEstacoes)
+        estacao = QStringLiteral("[%1]").arg(estacao);
+    return estacao;
 }
 
 // The login name as its count is kept: as long as the column takes, and without the blanks
-// at its end, which the database's comparisons ignore anyway.
+// at its end, which the database's comparisons ignore anyway. The name of a row that counts
+// something else, typed as a login name, counts among the other names.
 QString nomeContado(const QString &login)
 {
     QString nome = login.left(kTamanhoNome);
     while (nome.endsWith(QLatin1Char(' ')))
         nome.chop(1);
-    return nome;
+    return nome == kSenhaMaster ? kOutrosNomes : nome;
 }
 
-Streak streakOf(SqlConnection &conn, const QString &estacao, const QString &login)
+const QString kVivas = QStringLiteral(" AND ULTIMA_FALHA > DATEADD(-1 DAY TO CURRENT_TIMESTAMP)");
+
+// The count a try of the key counts in at the workstation. `propria`: the key has a row of its
+// own whatever the other names (a user's name at every workstation, the supervisor password).
+Streak streakOf(SqlConnection &conn, const QString &estacao, const QString &chave, bool propria)
 {
-    const QString nome = nomeContado(login);
-    const QString vivas = QStringLiteral(" AND ULTIMA_FALHA > DATEADD(-1 DAY TO CURRENT_TIMESTAMP)");
-    Streak propria, outros;
-    propria.chave = nome;
+    const bool todas = estacao == kTodasEstacoes;
+    Streak daChave, outros;
+    daChave.chave = chave;
     outros.chave = kOutrosNomes;
     QSqlQuery q = conn.query(QStringLiteral("SELECT LOGIN, FALHAS, ID_LOG, DATEDIFF(MILLISECOND "
                                             "FROM ULTIMA_FALHA TO CURRENT_TIMESTAMP) FROM "
                                             "LOGIN_FALHAS WHERE ESTACAO = :pa0 AND LOGIN IN "
                                             "(:pa1, :pa2)")
-                                 + vivas,
-                             {estacao, nome, kOutrosNomes});
+                                 + kVivas,
+                             {estacao, chave, kOutrosNomes});
     while (q.next()) {
-        Streak &s = q.value(0).toString() == kOutrosNomes ? outros : propria;
+        Streak &s = q.value(0).toString() == kOutrosNomes ? outros : daChave;
         s.existe = true;
         s.falhas = q.value(1).toInt();
         s.idLog = q.value(2).toInt();
-        const qint64 devida = qint64(LoginWait::secondsAfter(s.falhas)) * 1000;
+        const int segundos = todas ? LoginWait::secondsEverywhereAfter(s.falhas)
+                                   : LoginWait::secondsAfter(s.falhas);
+        const qint64 devida = qint64(segundos) * 1000;
         s.esperaMs = std::clamp(devida - q.value(3).toLongLong(), qint64(0), devida);
     }
     q.finish();
-    // Typed as a login name, the name of the row of the other names counts in that row.
-    if (nome == kOutrosNomes)
+    if (chave == kOutrosNomes)
         return outros;
-    if (propria.existe)
-        return propria;
+    if (daChave.existe || propria)
+        return daChave;
     const int nomes = conn.value(QStringLiteral("SELECT COUNT(*) FROM LOGIN_FALHAS WHERE ESTACAO "
                                                 "= :pa0 AND LOGIN <> :pa1")
-                                     + vivas,
+                                     + kVivas,
                                  {estacao, kOutrosNomes})
                           .toInt();
-    return nomes < kNomesPorEstacao ? propria : outros;
+    return nomes < (todas ? kNomesEmTodas : kNomesPorEstacao) ? daChave : outros;
 }
 
 int waitSeconds(const Streak &s)
@@ -222,33 +244,50 @@ int waitSeconds(const Streak &s)
     return int((s.esperaMs + 999) / 1000);
 }
 
+// What a try of a key waits at this workstation: its own count here, or its count at every
+// workstation together, whichever is longer.
+int esperaDe(SqlConnection &conn, const QString &estacao, const QString &chave, bool conhecida)
+{
+    return std::max(waitSeconds(streakOf(conn, estacao, chave, chave == kSenhaMaster)),
+                    waitSeconds(streakOf(conn, kTodasEstacoes, chave, conhecida)));
+}
+
 // A stored value no password derives to: a login name that no user has is refused after the
 // same work as a wrong password, so the time taken does not tell which names exist.
 const QString kNoUser = QStringLiteral("$P1$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
 
-// Counts a refused login against the login name at this workstation and writes it to the
-// audit log (who, which workstation, when, why). The first wrong passwords in a row each get a
-// row of the log; from the first one that makes the next try wait, one row stands for the
-// rest and is rewritten with the last of them, so that no one typing at a workstation can grow
-// the log without end. Another workstation refused at the same moment may hold the rows: the
-// write is tried again.
-void recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginRow> &rows,
-                   const QString &motivo)
+// A refused try as the log and the counts know it.
+struct Recusa
 {
-    const TDadosPC_Net maquina;
+    QString chave;          // the key counted (a login name, kSenhaMaster)
+    bool conhecida = false; // a user's name, or the supervisor password
+    int idUsuario = 0;
+    QString acao;
+    QString tabela;
+    int empresa = 0;
+    // The log row's text, given the count of wrong tries in a row and whether the try counts
+    // among the workstation's other names.
+    std::function<QString(const QString &contagem)> texto;
+};
+
+// Counts a refused try against its key at this workstation and at every workstation together,
+// and writes it to the audit log (who, which workstation, when, why). The first wrong tries in
+// a row each get a row of the log; from the first one that makes the next try wait, one row
+// stands for the rest and is rewritten with the last of them, so that no one typing at a
+// workstation can grow the log without end. Another workstation refused at the same moment may
+// hold the rows: the write is tried again.
+void registrarRecusa(SqlConnection &conn, const Recusa &r)
+{
     const QString estacao = estacaoAtual();
-    const QString nome = nomeContado(login);
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
         try {
             SqlTransaction transaction(conn);
-            conn.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO = :pa0 AND "
-                                        "ULTIMA_FALHA <= DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"),
-                         {estacao});
-            const Streak s = streakOf(conn, estacao, nome);
+            conn.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO IN (:pa0, :pa1) "
+                                        "AND ULTIMA_FALHA <= DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"),
+                         {estacao, kTodasEstacoes});
+            const Streak s = streakOf(conn, estacao, r.chave, r.chave == kSenhaMaster);
+            const Streak todas = streakOf(conn, kTodasEstacoes, r.chave, r.conhecida);
             const int falhas = s.falhas + 1;
-            const int empresa =
-                rows.isEmpty() ? conn.value(QStringLiteral("SELECT MIN(ID) FROM EMPRESA")).toInt()
-                               : rows.front().empresa;
             constexpr int kUmaLinha = LoginWait::kFreeFailures + 1;
             QString contagem = s.chave == kOutrosNomes
                 ? QStringLiteral("%1ª tentativa errada seguida nesta estação com nomes além dos "
@@ -259,16 +298,13 @@ void recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginR
             if (falhas > kUmaLinha)
                 contagem += QStringLiteral("; a partir da %1ª, só a última fica no log")
                                 .arg(kUmaLinha);
-            const QString texto = QStringLiteral("Login recusado para \"%1\": %2 (%3). Estação: "
-                                                 "%4.")
-                                      .arg(nome, motivo, contagem, maquina.Computador());
-            const QVariantList valores{rows.isEmpty() ? kLoginDesconhecido : rows.front().id,
-                                       QString::fromLatin1(kAcaoLoginRecusado),
-                                       QStringLiteral("USUARIO"),
-                                       texto,
+            const QVariantList valores{r.idUsuario,
+                                       r.acao,
+                                       r.tabela,
+                                       r.texto(contagem),
                                        PegaIpLocal().left(15),
                                        SerialVolumeDisco(QStringLiteral("C")).left(30),
-                                       empresa};
+                                       r.empresa};
             int idLog = s.idLog;
             const bool reescrita =
                 falhas > kUmaLinha && idLog > 0
@@ -285,16 +321,56 @@ void recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginR
                                                   ":pa4,:pa5,:pa6) RETURNING ID"),
                                    valores)
                             .toInt();
-            conn.execute(QStringLiteral("UPDATE OR INSERT INTO LOGIN_FALHAS (ESTACAO, LOGIN, "
-                                        "FALHAS, ULTIMA_FALHA, ID_LOG) VALUES (:pa0, :pa1, :pa2, "
-                                        "CURRENT_TIMESTAMP, :pa3) MATCHING (ESTACAO, LOGIN)"),
-                         {estacao, s.chave, falhas, idLog});
+            const QString contar = QStringLiteral(
+                "UPDATE OR INSERT INTO LOGIN_FALHAS (ESTACAO, LOGIN, FALHAS, ULTIMA_FALHA, ID_LOG) "
+                "VALUES (:pa0, :pa1, :pa2, CURRENT_TIMESTAMP, :pa3) MATCHING (ESTACAO, LOGIN)");
+            conn.execute(contar, {estacao, s.chave, falhas, idLog});
+            conn.execute(contar, {kTodasEstacoes, todas.chave, todas.falhas + 1, QVariant()});
             transaction.commit();
             return;
         } catch (const DatabaseError &) {
             // Held by another workstation's refusal: once more.
         }
     }
+}
+
+// A right password ends the key's run here and at every workstation together.
+void encerrarContagem(SqlConnection &conn, const QString &chave)
+{
+    if (chave == kOutrosNomes)
+        return;
+    try {
+        SqlTransaction transaction(conn);
+        conn.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO IN (:pa0, :pa1) AND "
+                                    "LOGIN = :pa2"),
+                     {estacaoAtual(), kTodasEstacoes, chave});
+        transaction.commit();
+    } catch (const DatabaseError &) {
+        // The count starts again at the next right password.
+    }
+}
+
+// Counts a refused login against the login name.
+void recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginRow> &rows,
+                   const QString &motivo)
+{
+    const QString nome = nomeContado(login);
+    const QString computador = TDadosPC_Net().Computador();
+    Recusa r;
+    r.chave = nome;
+    r.conhecida = !rows.isEmpty();
+    r.idUsuario = rows.isEmpty() ? kLoginDesconhecido : rows.front().id;
+    r.acao = QString::fromLatin1(kAcaoLoginRecusado);
+    r.tabela = QStringLiteral("USUARIO");
+    r.empresa = rows.isEmpty()
+        ? conn.value(QStringLiteral("SELECT MIN(ID) FROM EMPRESA")).toInt()
+        : rows.front().empresa;
+    const QString mostrado = login.left(kTamanhoNome).trimmed();
+    r.texto = [&](const QString &contagem) {
+        return QStringLiteral("Login recusado para \"%1\": %2 (%3). Estação: %4.")
+            .arg(nome == kOutrosNomes ? mostrado : nome, motivo, contagem, computador);
+    };
+    registrarRecusa(conn, r);
 }
 
 } // namespace
@@ -305,12 +381,82 @@ int TUsuario::EsperaDoLogin(const QString &AUsuario)
         readConnectionFile();
     try {
         auto conn = connect(QStringLiteral("Erro Login Usuario"));
-        return waitSeconds(streakOf(*conn, estacaoAtual(), AUsuario));
+        const QString nome = nomeContado(AUsuario);
+        return esperaDe(*conn, estacaoAtual(), nome, !loginRows(*conn, AUsuario).isEmpty());
     } catch (const DatabaseError &) {
         // The login itself says what is wrong with the database.
         return 0;
     }
 }
+
+namespace SenhaMasterTentativas {
+
+namespace {
+
+// An attachment of its own to the program's database, ended with the try.
+std::unique_ptr<SqlConnection> conexao()
+{
+    auto conn = std::make_unique<SqlConnection>(QStringLiteral("SENHA_MASTER"));
+    conn->setParams(serverConnections().Conexao->params());
+    conn->open();
+    return conn;
+}
+
+QString loginDe(SqlConnection &conn, int idUsuario)
+{
+    return conn.value(QStringLiteral("SELECT LOGIN FROM USUARIO WHERE PKIDUSUARIO = :pa0"),
+                      {idUsuario})
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+int espera()
+{
+    auto conn = conexao();
+    return esperaDe(*conn, estacaoAtual(), kSenhaMaster, true);
+}
+
+void recusada(int idUsuario, const QString &paraQue)
+{
+    auto conn = conexao();
+    const QString computador = TDadosPC_Net().Computador();
+    const QString login = loginDe(*conn, idUsuario);
+    Recusa r;
+    r.chave = kSenhaMaster;
+    r.conhecida = true;
+    r.idUsuario = idUsuario;
+    r.acao = QString::fromLatin1(kAcaoSenhaMaster);
+    r.tabela = QStringLiteral("CONFIGURACOES_GERAIS");
+    r.empresa = clientSession().idEmpresa_DM;
+    r.texto = [&](const QString &contagem) {
+        return QStringLiteral("Senha master recusada (%1) para: %2. Usuário: %3. Estação: %4.")
+            .arg(contagem, paraQue, login, computador);
+    };
+    registrarRecusa(*conn, r);
+}
+
+void aceita(int idUsuario, const QString &paraQue)
+{
+    auto conn = conexao();
+    encerrarContagem(*conn, kSenhaMaster);
+    // Written whatever the audit setting says: what the supervisor password unlocked is
+    // always known.
+    SqlTransaction transaction(*conn);
+    conn->execute(QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,"
+                                 "SERIEHD,ID_EMPRESA)  Values(:pa0,:pa1,:pa2,CURRENT_TIMESTAMP,"
+                                 ":pa3,:pa4,:pa5,:pa6)"),
+                  {idUsuario, QString::fromLatin1(kAcaoSenhaMaster),
+                   QStringLiteral("CONFIGURACOES_GERAIS"),
+                   QStringLiteral("Senha master aceita para: %1. Usuário: %2. Estação: %3.")
+                       .arg(paraQue, loginDe(*conn, idUsuario), TDadosPC_Net().Computador()),
+                   PegaIpLocal().left(15), SerialVolumeDisco(QStringLiteral("C")).left(30),
+                   clientSession().idEmpresa_DM});
+    transaction.commit();
+}
+
+} // namespace SenhaMasterTentativas
 
 bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
                      const QList<QAction *> &Acoes, const QString *novaSenha)
@@ -331,19 +477,17 @@ bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
     }();
 
     QList<LoginRow> rows;
-    const QString estacao = estacaoAtual();
-    Streak streak;
+    const QString nome = nomeContado(AUsuario);
     try {
         rows = loginRows(*conn, AUsuario);
-        streak = streakOf(*conn, estacao, AUsuario);
+        FSegundosDeEspera = esperaDe(*conn, estacaoAtual(), nome, !rows.isEmpty());
     } catch (const DatabaseError &e) {
         throw DatabaseError(queryError(label, e.message()));
     }
-    // After wrong passwords in a row at this workstation the next one is not even checked
-    // before its time. Names no user has wait alike, so the waits tell nobody which exist;
-    // another workstation does not wait for this one's, so nobody at one can keep the owner
-    // out at another.
-    FSegundosDeEspera = waitSeconds(streak);
+    // After wrong passwords in a row the next one is not even checked before its time: those
+    // typed at this workstation, and those typed for the name at every workstation together,
+    // so that no workstation escapes the wait by the name it gives itself. Names no user has
+    // wait alike, so the waits tell nobody which exist.
     if (FSegundosDeEspera > 0)
         return false;
 
@@ -389,17 +533,7 @@ bool TUsuario::logIn(const QString &AUsuario, const QString &ASenha,
                                     .arg(e.message()));
         }
     }
-    if (streak.existe && streak.chave != kOutrosNomes) {
-        try {
-            SqlTransaction transaction(*conn);
-            conn->execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO = :pa0 AND "
-                                         "LOGIN = :pa1"),
-                          {estacao, streak.chave});
-            transaction.commit();
-        } catch (const DatabaseError &) {
-            // The count starts again at the next login.
-        }
-    }
+    encerrarContagem(*conn, nome);
     conn.reset();
 
     FID = r.id;

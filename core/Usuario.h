@@ -28,22 +28,26 @@ struct TDadosUsuario
     QString Nome;
 };
 
-// How long a login waits after wrong passwords in a row for the same login name at the same
-// workstation, whether a user has that name or not. The count and the time of the last wrong
+// How long a login waits after wrong passwords in a row for the same login name, whether a user
+// has that name or not: at the same workstation, and at every workstation together, so that a
+// workstation cannot escape the wait by the name it reports (the owner's own way in is
+// `brenta-db`, which clears MASTER's counts). The counts and the time of the last wrong
 // password are kept in the database (LOGIN_FALHAS), so the wait holds after the program starts
-// again, and it is measured by the database's clock. Another workstation's wrong passwords
-// make no one wait here: whoever types at one cannot keep the owner out at another.
+// again, and it is measured by the database's clock. The supervisor password's tries are
+// counted the same way, under a key no login name takes.
 namespace LoginWait {
 
 // The name of this workstation as the counts know it: the computer's name, unless set (tests
 // stand for two workstations in one process).
 inline std::function<QString()> workstation;
 
-// Wrong passwords in a row that cost nothing.
+// Wrong passwords in a row that cost nothing at one workstation.
 inline constexpr int kFreeFailures = 5;
 // The first wait, and the longest.
 inline constexpr int kFirstSeconds = 5;
 inline constexpr int kLongestSeconds = 300;
+// Wrong passwords in a row for a name that cost nothing at all the workstations together.
+inline constexpr int kFreeFailuresEverywhere = 2 * kFreeFailures;
 
 // Seconds the next try waits after `failures` wrong passwords in a row, counted from the last
 // one: nothing before the fifth, then 5 s, doubling with each further one up to 5 minutes.
@@ -55,12 +59,38 @@ constexpr int secondsAfter(int failures)
     return std::min(kLongestSeconds, kFirstSeconds << doublings);
 }
 
+// The same for the wrong passwords typed for a name at every workstation together: nothing
+// before the tenth, then as above.
+constexpr int secondsEverywhereAfter(int failures)
+{
+    return secondsAfter(failures - kFreeFailuresEverywhere + kFreeFailures);
+}
+
 } // namespace LoginWait
 
 // A refused login's row of the audit log (LOG): this action, table USUARIO, the key of the user
 // the login name names (kLoginDesconhecido when none has it) and the reason and workstation.
 inline constexpr char kAcaoLoginRecusado[] = "L";
+// A try of the supervisor password's row of the audit log (LOG): this action, table
+// CONFIGURACOES_GERAIS, the logged-in user, and what it was asked for, refused or unlocked.
+inline constexpr char kAcaoSenhaMaster[] = "M";
 inline constexpr int kLoginDesconhecido = -1;
+
+// The supervisor password's tries, counted and waited as a login name's are (LoginWait), under
+// a key no login name takes, and each written to the audit log (kAcaoSenhaMaster) with the user,
+// the workstation and what the password was asked for. They run on an attachment of their own
+// to the program's database: a try made inside a posting that is then undone is still counted
+// and logged.
+namespace SenhaMasterTentativas {
+
+// Seconds the next try still waits at this workstation (0: none).
+int espera();
+// A wrong password given by the user for `paraQue`.
+void recusada(int idUsuario, const QString &paraQue);
+// The right password, which unlocked `paraQue`: the run of wrong ones ends.
+void aceita(int idUsuario, const QString &paraQue);
+
+} // namespace SenhaMasterTentativas
 
 // The logged-in user of the process: who, with which profile and flags, and the profile's
 // answers to the permission questions of the screens. One instance, reached through
@@ -94,6 +124,7 @@ public:
     // Seconds a login name still waits at this workstation before its next password is
     // checked (0: none). Reads the database of the last Login.
     int EsperaDoLogin(const QString &AUsuario);
+
     // The permissions of the profile on an action's screen (all for an administrator).
     TPermissao GetPermissao(const QString &sNomeAction);
     TDadosUsuario GetIDUsuario();

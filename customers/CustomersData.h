@@ -28,6 +28,8 @@ public:
     // Searches with the city, customer type and seller (cdsConsCliente), or only the names
     // (cdsClienteLookup, DMServer->sdsClienteLookup); conditions begin with " and".
     bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem) override;
+    bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem,
+                         PrimeiraTabela primeira) override;
     bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem) override;
     bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem) override;
     // With the city, customer type and country, left in DMClient->sds_Con_2Camadas.

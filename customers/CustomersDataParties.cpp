@@ -149,6 +149,41 @@ bool CustomersData::LocalizaCliente(const QString &pSqlCompl, const QString &pSq
                          {}, QStringLiteral("Localiza Cliente"), {.filterOff = true});
 }
 
+bool CustomersData::LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem,
+                                    PrimeiraTabela primeira)
+{
+    // The tables are joined in a fixed order, the first one the one searched, and the
+    // conditions of the WHERE keep every join required: the rows are those of the search
+    // above whichever comes first.
+    QString origem;
+    switch (primeira) {
+    case PrimeiraTabela::Cliente:
+        origem = QStringLiteral(" from CLIENTE C left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
+                                " left join VENDEDOR V on V.ID = C.ID_VENDEDOR");
+        break;
+    case PrimeiraTabela::Municipio:
+        origem = QStringLiteral(" from MUNICIPIO M left join CLIENTE C on C.ID_MUNICIPIO = M.ID"
+                                " left join VENDEDOR V on V.ID = C.ID_VENDEDOR");
+        break;
+    case PrimeiraTabela::Vendedor:
+        origem = QStringLiteral(" from VENDEDOR V left join CLIENTE C on C.ID_VENDEDOR = V.ID"
+                                " and C.ID_EMPRESA = V.ID_EMPRESA"
+                                " left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO");
+        break;
+    }
+    return openSelection(cdsConsCliente,
+                         QStringLiteral(" select ") + QLatin1String(kCustomersColunasCliente)
+                             + QStringLiteral(" (V.NOME)As NomeVendedor,")
+                             + QLatin1String(kCustomersColunasClienteFim) + origem
+                             // A customer is listed whatever its type (or none).
+                             + QStringLiteral(" left join CLIENTETIPO CT on CT.ID = C.ID_CLIENTETIPO"
+                                              " where C.ID_MUNICIPIO = M.ID"
+                                              " and C.ID_VENDEDOR = V.ID"
+                                              " and C.ID_EMPRESA = V.ID_EMPRESA ")
+                             + pSqlCompl + pSqlOrdem,
+                         {}, QStringLiteral("Localiza Cliente"), {.filterOff = true});
+}
+
 bool CustomersData::LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     // The customer search's filter goes off as well.

@@ -9,7 +9,7 @@ namespace {
 
 const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
                              {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"},
-                             {"L", u"Login recusado"}};
+                             {"L", u"Login recusado"}, {"M", u"Senha master"}};
 
 // The word of a code, or the text given when the table has none.
 template <std::size_t N>

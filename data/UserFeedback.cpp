@@ -144,9 +144,9 @@ bool confirm(const QString &text)
     return userFeedbackDisplay().confirm && userFeedbackDisplay().confirm(text);
 }
 
-bool askMasterPassword()
+bool askMasterPassword(const QString &paraQue)
 {
-    return userFeedbackDisplay().masterPassword && userFeedbackDisplay().masterPassword();
+    return userFeedbackDisplay().masterPassword && userFeedbackDisplay().masterPassword(paraQue);
 }
 
 BusyIndicator setBusyIndicator(BusyIndicator indicator)

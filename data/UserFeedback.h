@@ -23,7 +23,7 @@ struct Display
     std::function<bool(const QString &text)> confirm;         // a Yes/No question; true: Yes
     // The company's master password, asked before a sensitive step; true only when the right
     // password was given.
-    std::function<bool()> masterPassword;
+    std::function<bool(const QString &paraQue)> masterPassword;
 };
 // Answers the previous display.
 Display setDisplay(Display display);
@@ -35,7 +35,8 @@ void warning(const QString &text);
 void error(const QString &text);
 // A Yes/No question (No by default); false when nothing can ask it.
 bool confirm(const QString &text);
-bool askMasterPassword();
+// The supervisor password, asked for what `paraQue` names; false when nothing can ask it.
+bool askMasterPassword(const QString &paraQue);
 
 // Called when work the user waits for starts (blocking: the user can do nothing else meanwhile,
 // the hourglass rather than the busy arrow); what it answers is called when that work ends

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,7 +66,8 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
 
     cdsValores = new ClientDataSet(QStringLiteral("cdsValores"), this);
     cdsValores->declareFields(
-        QStringLiteral("DESCRICAO string(20); VALOR float fmt(#,###,###,##0.00); ID integer"));
+        QStringLiteral("DESCRICAO string(20); VALOR float fmt(#,###,###,##0.00); ID integer; "
+                       "DINHEIRO char(1)"));
 
     auto *resumo = new QGroupBox(QStringLiteral("Resumo da venda:"), this);
     auto *form = new QFormLayout(resumo);
@@ -225,6 +228,7 @@ void TfFormBaseEfetuaPagamento::FormActivate()
     CupomCancelado = true;
     m_fechado = false;
     m_finalizado = false;
+    m_valorPerguntado = -1;
     AtualizaLabelsValores();
     preencheValorPago();
     TelaPadrao();
@@ -239,6 +243,7 @@ void TfFormBaseEfetuaPagamento::TelaPadrao()
     cdsValores->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
     cdsValores->fieldByName(QStringLiteral("VALOR"))->setDisplayLabel(QStringLiteral("Valor"));
     cdsValores->fieldByName(QStringLiteral("ID"))->setVisible(false);
+    cdsValores->fieldByName(QStringLiteral("DINHEIRO"))->setVisible(false);
     GridValores->setDataSet(cdsValores);
     GridValores->setColumnWidth(0, 130);
 }
@@ -280,6 +285,71 @@ double TfFormBaseEfetuaPagamento::valorDigitado() const
     return ok ? v : 0;
 }
 
+bool TfFormBaseEfetuaPagamento::tipoEmDinheiro() const
+{
+    auto marcado = [this](const char *coluna) {
+        return ComboTipoPagamento->listValue(QString::fromLatin1(coluna)).toString().trimmed()
+               == QLatin1String("S");
+    };
+    return marcado("SOMAR_CAIXA") && !marcado("CHAMA_CAD_CHEQUE_EXTERNO");
+}
+
+double TfFormBaseEfetuaPagamento::dinheiroRecebido() const
+{
+    double soma = 0;
+    if (!cdsValores->active())
+        return 0;
+    Field *valor = cdsValores->fieldByName(QStringLiteral("VALOR"));
+    Field *dinheiro = cdsValores->fieldByName(QStringLiteral("DINHEIRO"));
+    for (int r = 0; r < cdsValores->recordCount(); ++r)
+        if (cdsValores->valueAt(r, dinheiro).toString() == QLatin1String("S"))
+            soma += cdsValores->valueAt(r, valor).toDouble();
+    return Corta(soma);
+}
+
+bool TfFormBaseEfetuaPagamento::trocoDoDinheiro(double digitado)
+{
+    const double valor = Corta(digitado);
+    const double troco = std::max(0.0, Corta(ValorRecebido + valor - ValorAReceber));
+    const bool dinheiro = tipoEmDinheiro();
+    const double emDinheiro = Corta(dinheiroRecebido() + (dinheiro ? valor : 0));
+    // Compared in cents: the amounts are cut to two decimals.
+    if (troco <= 0 || std::llround(troco * 100) <= std::llround(emDinheiro * 100))
+        return true;
+    const QString reais = QStringLiteral("R$ #,##0.00");
+    const QString tipo = ComboTipoPagamento->currentText().trimmed();
+    // What the type can take: the balance, plus the money already received to give change from.
+    const double maximo = Corta(ValorAReceber - ValorRecebido + dinheiroRecebido());
+    Messages::warning(QStringLiteral("Atenção...\rO troco só pode ser dado do dinheiro recebido.\r"
+                                     "%1 em %2 deixaria %3 de troco, e o dinheiro recebido é de "
+                                     "%4.\rInforme no máximo %5 em %2.")
+                          .arg(Format::formatFloat(reais, valor), tipo,
+                               Format::formatFloat(reais, troco),
+                               Format::formatFloat(reais, emDinheiro),
+                               Format::formatFloat(reais, maximo)));
+    return false;
+}
+
+bool TfFormBaseEfetuaPagamento::confirmaTrocoAlto(double digitado)
+{
+    const double valor = Corta(digitado);
+    const double troco = std::max(0.0, Corta(ValorRecebido + valor - ValorAReceber));
+    if (troco <= kTrocoParaPerguntar || valor == m_valorPerguntado)
+        return true;
+    const QString reais = QStringLiteral("R$ #,##0.00");
+    if (!Messages::confirm(QStringLiteral("Atenção...\rO valor recebido está muito acima do total: "
+                                          "%1 em %2 para receber %3 deixa %4 de troco.\r"
+                                          "Confirma o valor recebido?")
+                               .arg(Format::formatFloat(reais, valor),
+                                    ComboTipoPagamento->currentText().trimmed(),
+                                    Format::formatFloat(reais, ValorAReceber - ValorRecebido),
+                                    Format::formatFloat(reais, troco)),
+                           QStringLiteral("Troco")))
+        return false;
+    m_valorPerguntado = valor;
+    return true;
+}
+
 void TfFormBaseEfetuaPagamento::EditValorPagoExit()
 {
     if (ComboTipoPagamento->currentText().isEmpty()) {
@@ -299,6 +369,16 @@ void TfFormBaseEfetuaPagamento::EditValorPagoExit()
                               kInfo);
         return;
     }
+    if (!trocoDoDinheiro(valorDigitado())) {
+        preencheValorPago();
+        ComboTipoPagamento->setFocus();
+        return;
+    }
+    if (!confirmaTrocoAlto(valorDigitado())) {
+        EditValorPago->setFocus();
+        EditValorPago->selectAll();
+        return;
+    }
     LabelPergunta->setText(QStringLiteral("Confirma forma de pagamento e valor?"));
     PanelPergunta->show();
     PanelPergunta->raise();
@@ -308,10 +388,27 @@ void TfFormBaseEfetuaPagamento::EditValorPagoExit()
 void TfFormBaseEfetuaPagamento::botaoSimClick()
 {
     const double digitado = valorDigitado();
+    // The value may have been typed again while the question was up.
+    if (!trocoDoDinheiro(digitado)) {
+        PanelPergunta->hide();
+        preencheValorPago();
+        ComboTipoPagamento->setFocus();
+        return;
+    }
+    if (!confirmaTrocoAlto(digitado)) {
+        PanelPergunta->hide();
+        EditValorPago->setFocus();
+        EditValorPago->selectAll();
+        return;
+    }
+    m_valorPerguntado = -1;
+    const bool dinheiro = tipoEmDinheiro();
     cdsValores->append();
     cdsValores->fieldByName(QStringLiteral("DESCRICAO"))->setAsString(ComboTipoPagamento->currentText().left(20));
     cdsValores->fieldByName(QStringLiteral("VALOR"))->setAsFloat(Corta(digitado));
     cdsValores->fieldByName(QStringLiteral("ID"))->setValue(ComboTipoPagamento->key());
+    cdsValores->fieldByName(QStringLiteral("DINHEIRO"))
+        ->setAsString(dinheiro ? QStringLiteral("S") : QStringLiteral("N"));
     cdsValores->post();
     ValorRecebido = Corta(ValorRecebido + digitado);
     Troco = std::max(0.0, Corta(ValorRecebido - ValorAReceber));

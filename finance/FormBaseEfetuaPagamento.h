@@ -15,7 +15,10 @@ class QWidget;
 // "Efetua Pagamento para Encerrar Venda": the payment of a finished sale, quote or nota. The
 // operator picks a payment type, types a value and confirms it until the amount due is
 // covered; finishing writes one payment row per value into dsTabPagamentos. Every amount is
-// cut (not rounded) to two decimals. The caller reads CupomCancelado after the dialog closes.
+// cut (not rounded) to two decimals. Change is given only from the money handed over: a value
+// in another type (a card, a receivable) that would leave more change than that is refused,
+// and one that leaves more change than the largest banknote is asked about. The caller reads
+// CupomCancelado after the dialog closes.
 class TfFormBaseEfetuaPagamento : public QDialog
 {
     Q_OBJECT
@@ -44,7 +47,7 @@ public:
 
     ClientDataSet *dsTabPagamentos;
     ClientDataSet *dsTabMaster;
-    ClientDataSet *cdsValores; // the values entered: DESCRICAO, VALOR, ID
+    ClientDataSet *cdsValores; // the values entered: DESCRICAO, VALOR, ID, DINHEIRO
 
     LookupCombo *ComboTipoPagamento;
     QLineEdit *EditValorPago;
@@ -72,6 +75,9 @@ public:
 
     // The amount cut after its second decimal.
     static double Corta(double valor);
+    // Change above this (the largest banknote of the Real) means the customer handed over more
+    // than anyone needs to: the value is asked about before it is taken.
+    static constexpr double kTrocoParaPerguntar = 200.0;
 
 protected:
     // The warning for letters typed in the payment-type list that start none of its types.
@@ -85,8 +91,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The values entered in types that count in the drawer as money, the only ones change can
+    // be given from.
+    double dinheiroRecebido() const;
     void preencheValorPago();
     double valorDigitado() const;
+    // Whether the chosen payment type is money in the drawer (a cheque is not, whatever its
+    // drawer flag says).
+    bool tipoEmDinheiro() const;
+    // The change a value would leave, given only from money: false (the user told) when the
+    // money received cannot give it.
+    bool trocoDoDinheiro(double digitado);
+    // A value far above what is due asks before it is taken; false when the user says no.
+    bool confirmaTrocoAlto(double digitado);
+    double m_valorPerguntado = -1; // the value whose large change was confirmed
     bool m_fechado = false;
     bool m_finalizado = false;
 };

@@ -252,8 +252,11 @@ void TfParamRelClientes::LabelVendedorClick()
 QString TfParamRelClientes::montarCondicao(const Filtros &f)
 {
     QString w = QStringLiteral(" ");
+    // The current company's customers who own a land lot in it.
     if (f.somenteEmpresa)
-        w += QStringLiteral(" and C.ID_Empresa = %1").arg(f.empresa);
+        w += QStringLiteral(" and C.ID_Empresa = %1").arg(f.empresa)
+             + QStringLiteral(" and exists (select * from lt_lote l where l.id_cliente = c.id "
+                              "and l.id_empresa = c.id_empresa) ");
     if (!f.cliente.isEmpty())
         w += QStringLiteral(" and C.ID = ") + f.cliente;
     if (!f.vendedor.isEmpty())

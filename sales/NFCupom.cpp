@@ -1,5 +1,7 @@
 #include "sales/NFCupom.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "data/ClientSession.h"
+#include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "products/registry/TaxData.h"
 #include "sales/SalesData.h"
@@ -1019,6 +1021,17 @@ void TfNFCupom::ac_incluirExecute()
     salesData().SelecionaCupomPagamentos(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     DBEditIDCliente->setFocus();
     gravaLogCupom(QStringLiteral("I"), QStringLiteral("Incluir"));
+    // A cash book that will refuse the closing is told now, before the items are rung up.
+    if (vTipoCupomCouT == QLatin1String("C")
+        && !bankingData().CaixaAceitaFechamento(clientSession().IDUsuario,
+                                                 DMClient->idEmpresa_DM, agora.date())) {
+        mostrarMensagemModulo(
+            QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
+                           "(Para efetuar este procedimento o mesmo tem que ser aberto ou "
+                           "reaberto.)"),
+            QStringLiteral("Modulo - CAIXA TESOURARIA"), true);
+        DBEditIDCliente->setFocus();
+    }
 }
 
 void TfNFCupom::ac_alterarExecute()
@@ -1036,6 +1049,9 @@ void TfNFCupom::ac_alterarExecute()
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
     }
+    // A sale whose document was cancelled stays as its cancellation left it.
+    if (vendaCancelada())
+        abortSilently();
     if (naLista)
         carregarCupomDaLista(id);
     TfFormBase::ac_alterarExecute();
@@ -1053,6 +1069,16 @@ void TfNFCupom::ac_alterarExecute()
     lblTipoComplemento->setVisible(campo("FINALIDADE") == 2);
     // An edit is an update.
     gravaLogCupom(QStringLiteral("U"), QStringLiteral("Alterar"));
+}
+
+bool TfNFCupom::vendaCancelada()
+{
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    if (!cab->active() || cab->isEmpty()
+        || cab->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() != QLatin1String("C"))
+        return false;
+    Messages::warning(kAtencao + QStringLiteral("Cupom CANCELADO, não pode ser alterado."));
+    return true;
 }
 
 void TfNFCupom::ac_salvarExecute()
@@ -1548,7 +1574,7 @@ void TfNFCupom::VerificarLimiteCliente()
     if (!Messages::confirm(kAtencao + QStringLiteral("O Cliente %1 excedeu o limite de crédito! Limite: %2. Deseja continuar?")
                                           .arg(EditNomeCliente->text(), Format::formatFloat(QStringLiteral("#,##0.00"), lim))))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Vender a prazo além do limite de crédito do cliente %1").arg(EditNomeCliente->text())))
         abortSilently();
 }
 
@@ -1701,6 +1727,8 @@ void TfNFCupom::sbDescAcrescClick()
         Messages::warning(kAtencao + QStringLiteral("Cupom válidado, não pode ser alterado."));
         abortSilently();
     }
+    if (vendaCancelada())
+        abortSilently();
     ValidarCabecalhoCupom();
     AplicarDescontoAcrescimo();
 }

@@ -247,12 +247,16 @@ public:
     void EnviarCCeIntegrador();
     void EnviarCCeTuca();
     void VisualizarCCe();
-    // True when the tax authority accepted the cancellation (the sale is then "C").
+    // True when the tax authority accepted the cancellation (the sale is then "C", its stock,
+    // money and credit given back).
     bool CancelarNFe();
     void InutilizarNFe();
     void GerarArquivoTXTNFe();
-    // Reopening after an accepted cancellation: supervisor password, stock back.
+    // What follows a cancellation the sale recorded, when it has not run yet (the stock, money
+    // and credit the closing took, given back), and the sale shown as it now stands.
     void RetornarEstoqueCupom();
+    // Whether the sale shown is cancelled: then it is said so, as no change of it is allowed.
+    bool vendaCancelada();
 
 public slots:
     // The page receipt or the label (sales/closing/NFCupomImpressao.cpp); the reprint of the

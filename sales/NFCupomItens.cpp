@@ -235,6 +235,8 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
         Messages::warning(kAtencao + QStringLiteral("Cupom Fiscal válidado, não pode ser alterado."));
         return;
     }
+    if (!emEdicao() && vendaCancelada())
+        return;
     const QString codigo = EdtCodigoBarra->text().trimmed();
     if (codigo.isEmpty())
         return;
@@ -1030,6 +1032,8 @@ void TfNFCupom::GridItensKeyDown(int key)
         Messages::warning(kCupomValidado);
         return;
     }
+    if (vendaCancelada())
+        return;
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;

@@ -7,6 +7,7 @@
 #include "sales/SalesData.h"
 
 #include "sales/RegiaoVendedor.h"
+#include "data/SalePayments.h"
 #include "data/UserFeedback.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -155,7 +156,9 @@ bool SalesData::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QD
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
     return openSelection(clientSession().sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
+                         QStringLiteral("select TP.DESCRICAO,SUM")
+                             + SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
+                             + QStringLiteral("As ValorPagto,"
                                         " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
                                         " TIPOPAGAMENTO TP, Vendedor V  where"
                                         " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
@@ -180,7 +183,9 @@ bool SalesData::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,
         params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
     }
     return openSelection(clientSession().sds_Con_2Camadas,
-                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
+                         QStringLiteral("select TP.DESCRICAO,SUM")
+                             + SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
+                             + QStringLiteral("As ValorPagto,"
                                         " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
                                         " TIPOPAGAMENTO TP, Vendedor V, vendedor_regiao vr  where"
                                         " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
@@ -249,6 +254,12 @@ const DataSetDecl kSalesPeriodDataSets[] = {
 };
 // clang-format on
 
+// A sale payment of the queries below (cp of cf) as the shop kept it: net of the change.
+QString kept()
+{
+    return SalePayments::valorSemTroco(QStringLiteral("cp"), QStringLiteral("cf"));
+}
+
 // Sale payments of the period and company, not cancelled.
 const char *const kSalesPagamentosDeVendas =
     " from cupomfiscal cf "
@@ -268,8 +279,8 @@ const char *const kSalesPagamentosAPagar =
 // is 'S'.
 QString salesGaveta(const char *flag)
 {
-    return QStringLiteral(
-               " select 'Entradas' as tipo, tp.descricao, sum(cp.valor) as totaltipopagto ") +
+    return QStringLiteral(" select 'Entradas' as tipo, tp.descricao, sum") + kept() +
+           QStringLiteral(" as totaltipopagto ") +
            QLatin1String(kSalesPagamentosDeVendas) +
            QStringLiteral(
                " and tp.%1 = 'S' group by tp.descricao "
@@ -315,7 +326,9 @@ bool SalesData::SelecionarCupom_ResumoPagto(const QString &sSqlCompl)
 {
     return openSelection(
         cdsCupom_ResumoPagto,
-        QStringLiteral(" Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, "
+        QStringLiteral(" Select TP.DESCRICAO, Sum")
+            + SalePayments::valorSemTroco(QStringLiteral("CP"), QStringLiteral("CU"))
+            + QStringLiteral("as ValorPagto, "
                        "TP.SOMAR_CAIXA  From CUPOMFISCAL CU "
                        " Inner Join CUPOMPAGAMENTO CP "
                        "  on(CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA) "
@@ -331,7 +344,8 @@ bool SalesData::SelecionaCuponsPagtoPorDia(const QDate &pDtIni, const QDate &pDt
 {
     return openSelection(
         cdsCuponsAgrupadosDia,
-        QStringLiteral(" select cf.data, tp.descricao, sum(cp.valor) as totaltipopagto ") +
+        QStringLiteral(" select cf.data, tp.descricao, sum") + kept()
+            + QStringLiteral(" as totaltipopagto ") +
             QLatin1String(kSalesPagamentosDeVendas) +
             QStringLiteral(" group by cf.data, tp.descricao "
                            " order by cf.data, tp.descricao "),
@@ -344,8 +358,11 @@ bool SalesData::SelecionaResumoCuponsPagtoDia(const QDate &pDtIni, const QDate &
     // The share of each payment type in all sale payments of the same period and company.
     return openSelection(
         cdsResumoCupomPagtos,
-        QStringLiteral(" select tp.descricao, sum(cp.valor) as totaltipopagto, "
-                       " cast(sum(cp.valor) * 100 / nullif((select sum(cp2.valor) "
+        QStringLiteral(" select tp.descricao, sum") + kept()
+            + QStringLiteral(" as totaltipopagto, cast(sum") + kept()
+            + QStringLiteral(" * 100 / nullif((select sum")
+            + SalePayments::valorSemTroco(QStringLiteral("cp2"), QStringLiteral("cf2"))
+            + QStringLiteral(
                        "  from cupomfiscal cf2 inner join cupompagamento cp2 "
                        "   on (cp2.idcupom = cf2.idcupom and cp2.id_empresa = cf2.id_empresa) "
                        "  where cf2.data between :pa0 and :pa1 and cf2.id_empresa = :pa2 "

@@ -137,16 +137,24 @@ bool SalesData::SelecionaCupomPagamentos(int iIDCupom)
 bool SalesData::SelecionaCupomPagamentosNFCe(int iIDCupom)
 {
     // One group per payment line whose payment type maps to a fiscal payment code and a card
-    // brand, in payment order.
+    // brand, in payment order. The customer's credit the sale used is a payment too, the
+    // store's credit (05), taken first: the document's value stays the goods', and the change
+    // is what the payments leave over it.
     return openSelection(DMClient->cdsAuxiliar__,
-                         QStringLiteral(" select nfce_fp.id as tPag, cp.valor, nfce_bc.id as tBand"
+                         QStringLiteral(" select tPag, valor, tBand from ("
+                                        " select 5 as tPag, cu.totaltroca as valor, 0 as tBand,"
+                                        " 0 as ordem, 0 as id from cupomfiscal cu"
+                                        " where cu.idcupom = :pa0 and cu.id_empresa = :pa1"
+                                        " and cu.totaltroca > 0"
+                                        " union all"
+                                        " select nfce_fp.id, cp.valor, nfce_bc.id, 1, cp.id"
                                         " from cupompagamento cp, tipopagamento tp,"
                                         " nfce_formapagto nfce_fp, nfce_bandeiracartao nfce_bc "
                                         " where cp.id_tipopagamento = tp.id and"
-                                        " tp.id_nfce_pagto = nfce_fp.id and      "
+                                        " tp.id_nfce_pagto = nfce_fp.id and"
                                         " tp.id_nfce_bandeiracartao = nfce_bc.id and"
-                                        " cp.idcupom = :pa0 and       cp.id_empresa = :pa1 "
-                                        " order by cp.id"),
+                                        " cp.idcupom = :pa0 and cp.id_empresa = :pa1)"
+                                        " order by ordem, id"),
                          {iIDCupom, DMClient->idEmpresa_DM}, QStringLiteral("Cupom Pagamentos NFC-e"));
 }
 

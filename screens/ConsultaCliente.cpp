@@ -48,6 +48,10 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
     }
     Handlers::connect(btnCadClientes, &QPushButton::clicked, this, [this] { btnCadClientesClick(); });
 
+    // The customers' search list, as the registry reads it: a packet at a time.
+    constexpr int kLinhasPorPacote = 100;
+    if (partyLookups().cdsConsCliente->packetRecords() <= 0)
+        partyLookups().cdsConsCliente->setPacketRecords(kLinhasPorPacote);
     setDataSet(partyLookups().cdsConsCliente);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("RAZAO"),
@@ -87,8 +91,10 @@ bool TfConsultaCliente::LocalizarInformacoes()
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
+        // Read from the table of the column searched, in the order of the index that finds it.
         achou = partyLookups().LocalizaCliente(QStringLiteral(" and ") + condicao,
-                                               QStringLiteral(" Order by ") + coluna);
+                                               QStringLiteral(" Order by ") + OrdemPesquisa(coluna),
+                                               PartyLookups::primeiraTabelaDe(coluna));
     }
     if (!achou) {
         Messages::bringApplicationToFront();

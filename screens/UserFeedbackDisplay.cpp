@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <memory>
+#include <type_traits>
 
 // What the data layer tells or asks the user goes to the program's message boxes, dialogs and
 // please-wait windows, and its busy spans show the busy cursor, as when the data routines
@@ -116,9 +117,12 @@ public:
         if (m_closeFirst)
             m_window->close();
     }
-    void setText(const QString &text, const QString &) override
+    void setText(const QString &text, const QString &secondLine) override
     {
-        m_window->lblInformacao->setText(text);
+        if constexpr (std::is_same_v<Screen, TfScreenProgress_Processos>)
+            m_window->informar(text, secondLine);
+        else
+            m_window->lblInformacao->setText(text);
     }
     void setProgress(int value) override { m_progress = value; }
     int progress() const override { return m_progress; }
@@ -149,7 +153,7 @@ static const bool registeredUserFeedbackDisplay = [] {
             }
         },
         [](const QString &text) { return Messages::confirm(text); },
-        [] { return askMasterPassword(); },
+        [](const QString &paraQue) { return askMasterPassword(nullptr, paraQue); },
     });
     UserFeedback::setBusyIndicator([](bool blocking) -> std::function<void()> {
         auto cursor = std::make_shared<WaitCursor>(blocking ? Qt::WaitCursor : Qt::BusyCursor);

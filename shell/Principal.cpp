@@ -13,6 +13,7 @@
 #include "core/ScreenProgress_Processos.h"
 #include "shell/SelecionarEmpresas.h"
 #include "core/StartupHooks.h"
+#include "sales/closing/CancelamentoVenda.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
@@ -157,6 +158,7 @@ void TfPrincipal::finishWindow()
 TfPrincipal::~TfPrincipal()
 {
     Timer1->stop();
+    m_estatisticas.reset();
     // The loader reads with its own connection; it ends with the window, before the modules.
     delete m_loader.data();
     if (fPrincipal == this) {
@@ -399,6 +401,9 @@ void TfPrincipal::FormCreate()
         runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
                        &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
     }
+    // As the shop's tables grow, the engine's plans follow them: once a day, on a login of
+    // its own, beside the user's work.
+    m_estatisticas = std::make_unique<IndexStatistics::DailyRefresh>(DMServer->Conexao->params());
 
     // A new installation's own key for the secrets it will keep (the database's copy from the
     // template holds none sealed).
@@ -642,6 +647,9 @@ void TfPrincipal::runUpgradeStep(const QString &text, void (*step)(), const QStr
         WaitWindow<TfScreenProgress_Processos> wait(this);
         wait.text(text);
         wait.show();
+        // An upgrade tells what it is doing under the window's line.
+        const EtapasDaReestruturacao etapas(
+            [&](const QString &etapa) { wait.window->informar(text, etapa); });
         step();
     }
     Messages::bringApplicationToFront();
@@ -692,6 +700,12 @@ void TfPrincipal::FormShow()
         lblAguarde->hide();
         GaugeAbrirCDS->hide();
         RibbonMenu->show();
+        // The cancellations the program learned of but did not follow (it ended between the
+        // authority's answer and its record, or a follow-up failed) are followed now.
+        Handlers::run([] {
+            if (DMClient && DMClient->idEmpresa_DM > 0)
+                CancelamentoVenda::seguirPendentes();
+        });
         try {
             LiberarMemoria();
         } catch (...) {

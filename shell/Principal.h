@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/IndexStatistics.h"
 #include "data/SelectedCompany.h"
 
 #include <QIcon>
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -175,6 +177,8 @@ private:
     QLabel *m_ribbonCaption = nullptr;
     WindowBeacon *m_beacon = nullptr;
     QPointer<TThread_AbrirCDS> m_loader;
+    // The day's refresh of the indexes' statistics, beside the user's work.
+    std::unique_ptr<IndexStatistics::DailyRefresh> m_estatisticas;
     bool m_shown = false;
     bool m_closing = false;
     int m_lastSelectedTab = -1;

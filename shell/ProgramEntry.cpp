@@ -5,6 +5,7 @@
 #include "core/Mensagem.h"
 #include "shell/Principal.h"
 #include "core/ScreenProgress_Processos.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
@@ -212,7 +213,15 @@ void falhaNaCriacao()
         if (!DMServer)
             throw Error(QStringLiteral("Não foi possível reestruturar o Banco de Dados: o módulo "
                                        "de dados não foi criado."));
-        ExecutarReestruturacao();
+        // A database its version row says is at this build's structure has nothing to change;
+        // one out of reach reads as older, and the upgrade meets and reports the failure.
+        if (SchemaVersion::olderThanProgram(*DMServer->Conexao)) {
+            const EtapasDaReestruturacao etapas([&](const QString &etapa) {
+                espera.informar(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
+                                etapa);
+            });
+            ExecutarReestruturacao();
+        }
     }
     TFLocalBancoDados local;
     ModalRunner::exec(&local);

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -60,6 +61,15 @@ class UpdateRefused : public Error
 public:
     using Error::Error;
 };
+
+// Whether the maker's version text is a version number ("2.1", "2.0.10.3"): digits in dotted
+// groups, and nothing else. It names the files of the update (the archive, its manifest and
+// signature, here and on the server), so anything else is refused before it names any.
+bool versaoValida(const QString &versao)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){0,7}$"));
+    return numero.match(versao).hasMatch();
+}
 
 QString configCaminhos()
 {
@@ -357,7 +367,8 @@ bool TfrmUpdate::ExisteNovaVersao()
         return false;
     ObterNumeroVersaoLocal();
     ObterNumeroVersaoMySql();
-    return SchemaVersion::compare(sNumeroNovaVersao, sNumeroVersaoAntiga) > 0;
+    return versaoValida(sNumeroNovaVersao)
+           && SchemaVersion::compare(sNumeroNovaVersao, sNumeroVersaoAntiga) > 0;
 }
 
 void TfrmUpdate::ControleObjTela(bool Value)
@@ -565,6 +576,17 @@ bool TfrmUpdate::instalar(bool automatico)
     ControleObjTela(true);
     ObterNumeroVersaoLocal();
     ObterNumeroVersaoMySql();
+    // Checked before the text names any file: what the maker's database says is not trusted
+    // until the signed manifest vouches for it.
+    if (!sNumeroNovaVersao.isEmpty() && !versaoValida(sNumeroNovaVersao)) {
+        ControleObjTela(false);
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção... A atualização não foi instalada: a versão "
+                                         "anunciada pelo fabricante (\"%1\") não é um número de "
+                                         "versão.\nA versão instalada foi mantida.")
+                              .arg(sNumeroNovaVersao.left(40)));
+        return false;
+    }
     if (SchemaVersion::compare(sNumeroNovaVersao, sNumeroVersaoAntiga) <= 0) {
         if (!automatico) {
             Messages::bringApplicationToFront();
@@ -789,7 +811,9 @@ void StartupUpdateCheck::agir(const Resposta &r)
     }
     const QString instalada =
         LerValorIni(configCaminhos(), QStringLiteral("VersaoKORVA"), QStringLiteral("Numero"));
-    if (SchemaVersion::compare(r.versao, instalada) > 0) {
+    // A version text that is no version number is refused by the update window itself.
+    if (SchemaVersion::compare(r.versao, instalada) > 0
+        || (!r.versao.isEmpty() && !versaoValida(r.versao))) {
         auto janela = std::make_unique<TfrmUpdate>(nullptr, m_chavePublica);
         frmUpdate = janela.get();
         janela->sCNPLCliente_KORVA = m_cnpj;

@@ -184,6 +184,10 @@ TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : PlainTrailer400(owne
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    // Every detail of a CNAB 400 return names the agency (25-29) and account (30-37) and
+    // gives the nosso número (71-81) as a number, zeros on the left.
+    ContaNoDetalhe400 = {25, 37};
+    NossoNumeroNumerico400 = true;
     Codigos = BradescoCodes::tabelas();
     Remessa240 = &remessa240();
 }
@@ -347,8 +351,10 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     if (!boleto->LeCedenteRetorno) {
         if (codigoCedente != c.CodigoCedente.rightJustified(20, '0'))
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
-    } else {
-        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    }
+    // The kind of person is the file's whether or not the payee is taken from it.
+    c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    if (boleto->LeCedenteRetorno) {
         try {
             c.setCNPJCPF(documento);
         } catch (const Error &) {

@@ -14,10 +14,12 @@ namespace {
 using Cnab240::Row;
 using R = Cnab240::Record;
 
-// The account's check digit: the first of two characters, or the only one.
-QString digitoConta(const TTucaCedente &c)
+// The account's check digit: the first of two characters, or the only one. The headers and
+// segment P write this one character; the second of two is the agency/account digit, which
+// only the batch header has a place for.
+QStringView digitoConta(const TTucaCedente &c)
 {
-    const QString &d = c.ContaDigito;
+    const QStringView d = c.ContaDigito;
     return d.size() >= 2 ? d.mid(d.size() - 2, 1) : d;
 }
 
@@ -32,7 +34,7 @@ const Row kArquivoHeader[] = {
      [](const R &r) { return Cnab240::fisicaOuJuridica(r.c.TipoInscricao); }},
     {33, 20, N, "Convênio", [](const R &r) { return r.c.Convenio; }},
     {59, 12, N, "Conta", [](const R &r) { return r.c.Conta(); }},
-    {71, 1, A, "Dígito da conta", [](const R &r) { return digitoConta(r.c); }},
+    {71, 1, A, "Dígito da conta", {}, {}, [](const R &r) { return digitoConta(r.c); }},
     {103, 30, Lit, "BRADESCO"},
     {164, 3, Lit, "084"},
     {167, 5, Lit, "06250"},
@@ -47,7 +49,7 @@ const Row kLoteHeader[] = {
     {54, 5, N, "Agência", [](const R &r) { return r.c.Agencia(); }},
     {59, 1, N, "Dígito da agência", [](const R &r) { return digits(r.c.AgenciaDigito); }},
     {60, 12, N, "Conta", [](const R &r) { return r.c.Conta(); }},
-    {72, 1, N, "Dígito da conta", [](const R &r) { return digitoConta(r.c); }},
+    {72, 1, N, "Dígito da conta", {}, {}, [](const R &r) { return digitoConta(r.c); }},
     {73, 1, A, "Dígito agência/conta", [](const R &r) { return digitoAgenciaConta(r.c); }},
 };
 
@@ -57,8 +59,7 @@ const Row kSegmentoP[] = {
          return r.c.AgenciaDigito.isEmpty() ? QStringView(u"0") : QStringView(r.c.AgenciaDigito);
      }},
     {24, 12, N, "Conta", {}, {}, [](const R &r) -> QStringView { return r.c.Conta(); }},
-    {36, 1, N, "Dígito da conta", {}, {},
-     [](const R &r) -> QStringView { return r.c.ContaDigito; }},
+    {36, 1, N, "Dígito da conta", {}, {}, [](const R &r) { return digitoConta(r.c); }},
     {38, 3, N, "Carteira", {}, {}, [](const R &r) -> QStringView { return r.t().Carteira(); }},
     {41, 5, N},
     {46, 11, N, "Nosso número", {}, {},
@@ -175,10 +176,11 @@ void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const Return240 file(*boleto, aRetorno, Numero, Nome);
     const ReturnLine &header = file.header();
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
+    // The kind of person is the file's whether or not the payee is taken from it.
+    TTucaCedente &c = cedente();
+    c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
+                                                             : TTucaPessoa::pJuridica;
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
-                                                                 : TTucaPessoa::pJuridica;
         c.Nome = file.nomeCedente();
         c.setCNPJCPF(file.documentoCedente());
         c.Convenio = header.at(33, 20).trimmed();

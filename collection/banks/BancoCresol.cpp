@@ -46,6 +46,10 @@ TTucaBancoCresol::TTucaBancoCresol(TTucaBanco *owner) : BradescoFamily400(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    // Every detail of a return names the agency (25-29) and account (30-37) and gives the
+    // nosso número (71-81) as a number, zeros on the left, as Bradesco's.
+    ContaNoDetalhe400 = {25, 37};
+    NossoNumeroNumerico400 = true;
     // Bradesco's codes, with the classic CNAB 400 motive texts.
     Codigos = BradescoCodes::tabelas();
     Codigos.motivos400 = Codigos.motivos240 = ClassicCnab400::motivos();

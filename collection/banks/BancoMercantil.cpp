@@ -91,6 +91,7 @@ const Field<D> kDetalhe[] = {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("S") : QStringLiteral("N");
      }},
     {151, 6, N, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento(), "ddmmyy"); }},
+    // Instruction codes are numbers: "5" is instruction 05, as the account's screen sends it.
     {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1().trimmed(); }},
     {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2().trimmed(); }},
     {161, 13, N, "Juros de mora", {}, [](const D &d) { return centsOf(d.t.ValorMoraJuros); }},
@@ -137,6 +138,8 @@ QString TTucaBancoMercantil::modalidade() const
 
 QString TTucaBancoMercantil::composicao(const TTucaTitulo &titulo) const
 {
+    // Agency and numbers with zeros on their left: agency 123 is 0123 to the bank, and its
+    // check digit (whose weights run from the right) is the same with or without that zero.
     const QString where = recordOf(titulo);
     return zeroPad(digits(cedente().Agencia()), 4, QStringLiteral("Agência"), where)
            + modalidade()
@@ -176,6 +179,8 @@ QString TTucaBancoMercantil::MontarCodigoBarras(const TTucaTitulo &titulo)
         QStringLiteral("3899") + CalcularFatorVencimento(titulo.Vencimento())
         + zeroPad(cents(titulo.ValorDocumento()), 10, QStringLiteral("Valor do título"), where)
         + MontarNossoNumeroComAgencia(titulo)
+        // The payee's code as a number, zeros on its left, as the remittance's detail sends it:
+        // the bank reads the same payee in the barcode and in the file.
         + zeroPad(digits(cedente().CodigoCedente), 9, QStringLiteral("Código do beneficiário"),
                   where)
         + (titulo.ValorDesconto > Currency() ? '2' : '0'));

@@ -147,6 +147,8 @@ TTucaBancoSafra::TTucaBancoSafra(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 8;
     TamanhoCarteira = 1;
+    // Every detail of a return names the agency (18-22) and account (23-31).
+    ContaNoDetalhe400 = {18, 31};
     Codigos = SafraCodes::tabelas();
 }
 

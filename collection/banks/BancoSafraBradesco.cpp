@@ -393,9 +393,12 @@ void TTucaBancoSafraBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     if (!boleto->LeCedenteRetorno) {
         if (cedente().CodigoCedente.rightJustified(14, '0') != codigoEmpresa)
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido."));
-    } else {
+    }
+    // The kind of person is the file's whether or not the payee is taken from it.
+    cedente().TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+    if (boleto->LeCedenteRetorno) {
         PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        p.tipoInscricao = std::nullopt;
         p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
         p.ignoreInvalidDocument = false;
         p.codigo = codigoEmpresa;

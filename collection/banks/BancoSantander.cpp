@@ -228,6 +228,8 @@ TTucaBancoSantander::TTucaBancoSantander(TTucaBanco *owner) : TTucaBancoClass(ow
     TamanhoMaximoNossoNum = 12;
     TamanhoCarteira = 3;
     TamanhoConta = 11;
+    // Every detail of a CNAB 400 return names the agency (18-21) and account (22-29).
+    ContaNoDetalhe400 = {18, 29};
     Codigos = SantanderCodes::tabelas();
     Remessa240 = &remessa240();
 }

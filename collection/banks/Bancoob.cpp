@@ -162,6 +162,8 @@ TTucaBancoob::TTucaBancoob(TTucaBanco *owner) : PlainTrailer400(owner)
     TamanhoMaximoNossoNum = 7;
     TamanhoCarteira = 1;
     TamanhoConta = 12;
+    // Every detail of a CNAB 400 return names the cooperative (18-21) and account (22-30).
+    ContaNoDetalhe400 = {18, 30};
     CodigosMoraAceitos = QStringLiteral("012");
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;

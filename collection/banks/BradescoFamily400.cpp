@@ -334,7 +334,9 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
             t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));
         // The field may be wider than the bank's nosso número: the number is taken by its
-        // value, and one too long for the bank is refused by the title.
+        // value, and one too long for the bank is refused by the title; a letter, a sign or a
+        // blank among its digits is a damaged line, as in the other layouts.
+        t.checkNossoNumeroRead(line.field(p.nossoNumero, p.nossoNumeroWidth));
         t.setNossoNumero(
             LayoutRules::withoutLeadingZeros(digits(line.at(p.nossoNumero, p.nossoNumeroWidth))));
         t.setCarteira(line.field(p.carteira, p.carteiraWidth));

@@ -139,7 +139,9 @@ const Field<D> kDetalhe400[] = {
                     ? date(d.t.DataMoraJuros(), "ddmmyy")
                     : QStringLiteral("000000");
      }},
-    // The fine's amount, in cents like every amount of the record.
+    // The fine's amount, in cents like every amount of the record and like the fine Caixa
+    // reads at these positions of its other CNAB 400 layout: whole reais would be read as a
+    // hundredth of the fine (1.234,00 at 2 % is 2468).
     {358, 10, N, "Valor da multa",
      [](const D &d) {
          return QString::number(
@@ -319,10 +321,12 @@ void TTucaCaixaEconomicaSICOB::GerarRegistroTransacao400(const TTucaTitulo &titu
         d.diasProtesto = QString::number(daysBetween(titulo.Vencimento(), protesto));
         d.instrucao1 = titulo.Instrucao1().trimmed();
     } else {
-        // No protest: instruction 07 ("do not protest") goes in the file; the title keeps
-        // its own instruction.
+        // No protest: the first instruction is 07 ("do not protest"), in the file and in the
+        // title, which a second file then sends the same.
         d.diasProtesto = QStringLiteral("00");
         d.instrucao1 = QStringLiteral("07");
+        if (TTucaTitulo *proprio = tituloDaLista(titulo))
+            proprio->Instrucao1() = d.instrucao1;
     }
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));
@@ -338,8 +342,9 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     payee.convenio = QString();
     // The file gives four digits of the agency that the payee keeps in five.
     ValidarDadosRetorno(payee.agencia.rightJustified(TamanhoAgencia, '0'), payee.conta);
-    if (boleto->LeCedenteRetorno)
-        takePayee(payee);
+    // A file of the payee's agency and account (or any file, when the payee is taken from it)
+    // gives the payee its name, digits and code.
+    takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, nullptr, &TTucaTitulo::keepSeuNumero},

@@ -208,9 +208,10 @@ void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                                                              : lote.at(23, 11).trimmed().right(11);
 
     ValidarDadosRetorno(agencia, conta, documento);
+    // The kind of person is the file's whether or not the payee is taken from it.
+    TTucaCedente &c = cedente();
+    c.TipoInscricao = tipo;
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = tipo;
         c.Nome = nome;
         c.setCNPJCPF(documento);
         c.setAgencia(agencia);

@@ -159,6 +159,10 @@ const Field<Header> kHeader[] = {
 
 Unicred400::Unicred400(TTucaBanco *owner) : BradescoFamily400(owner)
 {
+    // Every detail of a return names the agency (25-29) and account (30-37) and gives the
+    // nosso número (71-81) as a number, zeros on the left, as Bradesco's.
+    ContaNoDetalhe400 = {25, 37};
+    NossoNumeroNumerico400 = true;
     Codigos.retornoComum = {kOcorrencias, ClassicCnab400::ocorrencias()};
     Codigos.motivos400 = Codigos.motivos240 = kMotivos;
     // An occurrence the table lacks reads as an entry confirmation.

@@ -3,6 +3,7 @@
 #include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeSteps.h"
+#include "data/IndexStatistics.h"
 #include "data/ServerConnections.h"
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdConnect.h"
@@ -15,14 +16,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
+
+// Where the upgrade being run is, and who hears of it.
+Upgrade::Progress g_progress;
+std::vector<const std::function<void(const Upgrade::Progress &)> *> g_listeners;
+
+void report()
+{
+    for (const auto *listener : g_listeners)
+        (*listener)(g_progress);
+}
 
 // Room the upgrade may take beyond the copy: new tables and columns, rows rewritten by the
 // data fixes, indexes rebuilt. A quarter of the database plus a fixed part covers what a run
@@ -203,6 +216,10 @@ bool ExecutarScript(const QString &texto, SqlConnection *conexao)
     if (principal && Upgrade::Catalogue::alreadyThere(texto, *conexao))
         return false;
     WaitCursor wait(Qt::BusyCursor);
+    if (!g_listeners.empty()) {
+        g_progress.doing = Upgrade::describe(texto);
+        report();
+    }
     try {
         conexao->executeDirect(texto);
         if (principal)
@@ -233,6 +250,81 @@ bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao)
 }
 
 namespace Upgrade {
+
+ProgressListener::ProgressListener(std::function<void(const Progress &)> listener)
+    : m_listener(std::move(listener))
+{
+    g_listeners.push_back(&m_listener);
+}
+
+ProgressListener::~ProgressListener()
+{
+    std::erase(g_listeners, &m_listener);
+}
+
+QString progressLine(const Progress &progress)
+{
+    if (progress.steps <= 0)
+        return progress.doing;
+    QString line = QStringLiteral("Etapa %1 de %2").arg(progress.step).arg(progress.steps);
+    if (progress.pass > 1)
+        line += QStringLiteral(" (%1ª passagem)").arg(progress.pass);
+    if (!progress.doing.isEmpty())
+        line += QStringLiteral(": ") + progress.doing;
+    return line;
+}
+
+QString describe(const QString &statement)
+{
+    static const QRegularExpression::PatternOptions options =
+        QRegularExpression::CaseInsensitiveOption;
+#define BRENTA_NAME "\"?([A-Za-z][A-Za-z0-9_$]*)\"?"
+    static const struct
+    {
+        QRegularExpression pattern;
+        const char *text; // %1, %2: the names the pattern takes
+    } kinds[] = {
+        {QRegularExpression(QStringLiteral("^\\s*(?:RE)?CREATE\\s+TABLE\\s+" BRENTA_NAME), options),
+         "criando a tabela %1"},
+        {QRegularExpression(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|"
+                                           "DESCENDING)\\s+)?INDEX\\s+" BRENTA_NAME
+                                           "\\s+ON\\s+" BRENTA_NAME),
+                            options),
+         "criando o índice %1 de %2"},
+        {QRegularExpression(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+" BRENTA_NAME
+                                           "\\s+ADD\\s+CONSTRAINT\\s+" BRENTA_NAME),
+                            options),
+         "criando a chave %2 de %1"},
+        {QRegularExpression(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+" BRENTA_NAME
+                                           "\\s+ADD\\s+(?!PRIMARY\\b|FOREIGN\\b|UNIQUE\\b|CHECK\\b)"
+                                           BRENTA_NAME),
+                            options),
+         "incluindo a coluna %2 em %1"},
+        {QRegularExpression(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+" BRENTA_NAME), options),
+         "alterando a tabela %1"},
+        {QRegularExpression(QStringLiteral("^\\s*(?:UPDATE\\s+OR\\s+INSERT\\s+INTO|INSERT\\s+INTO)\\s+"
+                                           BRENTA_NAME),
+                            options),
+         "gravando registros em %1"},
+        {QRegularExpression(QStringLiteral("^\\s*(?:UPDATE|MERGE\\s+INTO)\\s+" BRENTA_NAME), options),
+         "atualizando os registros de %1"},
+        {QRegularExpression(QStringLiteral("^\\s*DELETE\\s+FROM\\s+" BRENTA_NAME), options),
+         "removendo registros de %1"},
+        {QRegularExpression(QStringLiteral("^\\s*SET\\s+STATISTICS\\s+INDEX\\s+" BRENTA_NAME), options),
+         "atualizando as estatísticas do índice %1"},
+    };
+#undef BRENTA_NAME
+    for (const auto &kind : kinds) {
+        const QRegularExpressionMatch m = kind.pattern.match(statement);
+        if (!m.hasMatch())
+            continue;
+        QString text = QString::fromUtf8(kind.text);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            text = text.arg(m.captured(i).toUpper());
+        return text;
+    }
+    return QStringLiteral("alterando a estrutura do banco de dados");
+}
 
 void stopOnLostDatabase(const std::exception &error)
 {
@@ -490,9 +582,22 @@ QList<QStringList> referenceRows(const QString &resource)
 
 namespace {
 
-// Payments without their receivable that a run left as they were: the key that refuses such
-// payments waits for them.
-void avisarPagamentosSemLancamento()
+void refreshIndexStatistics()
+{
+    g_progress.doing = QStringLiteral("atualizando as estatísticas dos índices");
+    report();
+    try {
+        IndexStatistics::refresh(*Upgrade::mainConnection());
+        IndexStatistics::claimToday(*Upgrade::mainConnection());
+    } catch (const DatabaseError &e) {
+        // Only a failing database stops the upgrade; the daily refresh tries again.
+        Upgrade::stopOnLostDatabase(e);
+    }
+}
+
+// Payments without their receivable, or documents without their customer or supplier, that a
+// run left as they were: the keys that refuse such rows wait for them.
+void avisarPassosEmEspera()
 {
     if (const QStringList pagamentos = pagamentosSemLancamento(); !pagamentos.isEmpty())
         Messages::warning(
@@ -503,6 +608,13 @@ void avisarPagamentosSemLancamento()
                            "como estão, e o banco de dados só passará a recusar pagamentos "
                            "sem lançamento depois que forem resolvidos:\n")
             + pagamentos.join(QLatin1Char('\n')));
+    if (const QStringList documentos = documentosSemCadastro(); !documentos.isEmpty())
+        Messages::warning(
+            QStringLiteral("Atenção... Há documentos de clientes ou fornecedores que foram "
+                           "excluídos do cadastro. Eles ficaram como estão, e o banco de dados "
+                           "só passará a recusar a exclusão de um cliente ou fornecedor que tem "
+                           "esses documentos depois que eles forem ligados a um cadastro:\n")
+            + documentos.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -510,16 +622,15 @@ void avisarPagamentosSemLancamento()
 void ExecutarReestruturacao()
 {
     // A database at this build's structure whose last run left a step waiting for the user
-    // (payments without their receivable) runs that step alone: nothing else changes.
+    // (payments without their receivable, documents without their party) runs those steps
+    // alone: nothing else changes.
     if (SchemaVersion::onlyWaitingSteps(*Upgrade::mainConnection())) {
         closingReceivablePaymentKey();
-        avisarPagamentosSemLancamento();
+        closingPartyDocumentKeys();
+        avisarPassosEmEspera();
         return;
     }
-    Messages::bringApplicationToFront();
-    Messages::information(
-        QStringLiteral(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"));
-    Upgrade::processMessages();
+    g_progress = {0, 0, 0, QString()};
 
     // A database already at this program's structure has nothing to lose to the run: no copy.
     const bool atProgramVersion = !SchemaVersion::olderThanProgram(*Upgrade::mainConnection());
@@ -540,6 +651,9 @@ void ExecutarReestruturacao()
                               .arg(copia);
     try {
         Upgrade::runUntilSettled();
+        // The run's data fixes and new indexes change what the engine knows of the indexes:
+        // the searches' plans follow the data from the first start on.
+        refreshIndexStatistics();
         // Numbers given twice before the database refused them stay as they were: the bank's
         // return cannot tell whose they are, and the user issues those boletos again.
         if (const QStringList repetidos = nossosNumerosRepetidos(); !repetidos.isEmpty())
@@ -550,7 +664,7 @@ void ExecutarReestruturacao()
                                "remessa desses lançamentos e baixe à mão o que o banco já "
                                "pagou.\n")
                 + repetidos.join(QLatin1Char('\n')));
-        avisarPagamentosSemLancamento();
+        avisarPassosEmEspera();
     } catch (const UpgradeError &e) {
         const QString restauracao =
             e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
@@ -563,140 +677,161 @@ void ExecutarReestruturacao()
     }
 }
 
+namespace {
+
+using Step = void (*)();
+
+// The script's steps in their working order, then its closing statements. The last closing
+// step comes after every row the steps above wrote with their keys.
+const Step kSteps[] = {
+    ReestruturarCobranca,
+    ReestruturarLoteLancamentos,
+    ReestruturarLog,
+    ReestruturarTransportadora,
+    ReestruturarPromocao,
+    AtualizarDataUltimaEntrada,
+    ReestruturarConfiguracoesGerais,
+    ReestruturarIGPM,
+    ReestruturarRefinanciamento,
+    ReestruturarContratoRefinanciamento,
+    ReestruturarNotaFiscal,
+    ReestruturarCupomReferenciado,
+    ReestruturarCupomItem,
+    ReestruturarTransferenciaCentral,
+    ReestruturarSubsetor,
+    ReestruturarCadastros,
+    ReestruturarRegistrosPadrao,
+    ReestruturarPlanoConta,
+    ReestruturarProdutoVip,
+    ReestruturarUsuarioEmpresas,
+    ReestruturarFornecedor,
+    ReestruturarPedidoCompra,
+    ReestruturarDescontoVip,
+    ReestruturarEcfTipoPagto,
+    ReestruturarApp,
+    ReestruturarClinica,
+    ReestruturarClinica2,
+    ReestruturarFidelidade,
+    ReestruturarRomaneio,
+    ReestruturarContagemEstoque,
+    ReestruturarEnderecoEstoque,
+    ReestruturarVeiculosOS,
+    ReestruturarCobrancaBancaria,
+    ReestruturarTributacao,
+    ReestruturarTransportadora,
+    ReestruturarCFOP1,
+    ReestruturarCFOP2,
+    ReestruturarCFOP3,
+    ReestruturarCFOP4,
+    ReestruturarNFe,
+    ReestruturarProduto,
+    ReestruturarSAT,
+    ReestruturarLoteamento,
+    ReestruturarClienteAcompanhar,
+    ReestruturarContasReceber,
+    ReestruturarMesasPedidos,
+    ReestruturarDifal,
+    ReestruturarPdv,
+    ReestruturarImobiliaria,
+    ReestruturarVersao,
+    AtualizarNumeroVersaoLocal,
+    closingChequeFlags,
+    closingSaleRates,
+    closingPayableRates,
+    closingBuffetRates,
+    closingChequeRowAndAnticipation,
+    closingPurchaseUnitsAndProducts,
+    closingInvoiceOrder,
+    closingPurchaseItemBalance,
+    closingPaymentFormCash,
+    closingProductMarkupAndSectors,
+    closingSms,
+    closingProductVip,
+    closingCustomerVip,
+    closingProductVip,
+    closingCustomerVip,
+    closingCustomerReminder,
+    closingQuoteNumber,
+    closingSupplierFollowUpTradeInMunicipality,
+    closingSaleVolume,
+    closingUserCashAuditor,
+    closingCrmGenerators,
+    closingChartOfAccountsCompany,
+    closingCustomerMunicipalityTradeIn,
+    closingSaleTradeTotal,
+    closingLandLotEntryNote,
+    closingSupplierTypeRow,
+    closingSaleCarrierAndTotals,
+    closingBillingPlaces,
+    closingWin1252Columns,
+    closingTriangularInvoiceFlags,
+    closingNFeNumbers,
+    closingRomaneioAddressText,
+    closingNcmCodeIndex,
+    closingStockCountAndShipping,
+    closingProductSupplierIndex,
+    closingBankStatementDayIndex,
+    closingSalesReportIndexes,
+    closingServiceOrderTransfer,
+    closingAnticipationSummaryKey,
+    closingSettlementRateScale,
+    closingSettlementMovementKeys,
+    closingReceivablePaymentStatementLink,
+    closingReturnedChequePaymentStatementLink,
+    closingRenegotiatedCharges,
+    closingMunicipalities,
+    closingDefaultCustomerType,
+    closingNFeNumericCode,
+    closingNotaOwnUse,
+    closingNotaItemPricePlaces,
+    closingSealedSecrets,
+    closingReceivableDueDateIndex,
+    closingCollectionTitles,
+    closingCollectionReturns,
+    closingCollectionReturnLines,
+    closingSellerRegions,
+    closingReceivablePaymentKey,
+    closingLoginFailures,
+    closingExactCustomerCredit,
+    closingReturnExcessCredit,
+    closingCollectionReturnLineCredits,
+    closingRefinancingOrigin,
+    closingPartyDocumentKeys,
+    closingProductSearchIndexes,
+    closingPartySearchIndexes,
+    closingPurchaseItemExported,
+    closingAccountsSearchIndexes,
+    recordOfUpkeep,
+    closingGeneratorsAboveSeededKeys,
+};
+
+} // namespace
+
 void Upgrade::runScript()
 {
     // What the database holds is read again at each run: the structure may have changed
     // since the last one.
     const Catalogue::Run catalogue;
-    ReestruturarCobranca();
-    ReestruturarLoteLancamentos();
-    ReestruturarLog();
-    ReestruturarTransportadora();
-    ReestruturarPromocao();
-    AtualizarDataUltimaEntrada();
-    ReestruturarConfiguracoesGerais();
-    ReestruturarIGPM();
-    ReestruturarRefinanciamento();
-    ReestruturarContratoRefinanciamento();
-    ReestruturarNotaFiscal();
-    ReestruturarCupomReferenciado();
-    ReestruturarCupomItem();
-    ReestruturarTransferenciaCentral();
-    ReestruturarSubsetor();
-    ReestruturarCadastros();
-    ReestruturarRegistrosPadrao();
-    ReestruturarPlanoConta();
-    ReestruturarProdutoVip();
-    ReestruturarUsuarioEmpresas();
-    ReestruturarFornecedor();
-    ReestruturarPedidoCompra();
-    ReestruturarDescontoVip();
-    ReestruturarEcfTipoPagto();
-    ReestruturarApp();
-    ReestruturarClinica();
-    ReestruturarClinica2();
-    ReestruturarFidelidade();
-    ReestruturarRomaneio();
-    ReestruturarContagemEstoque();
-    ReestruturarEnderecoEstoque();
-    ReestruturarVeiculosOS();
-    Upgrade::processMessages();
-    ReestruturarCobrancaBancaria();
-    ReestruturarTributacao();
-    ReestruturarTransportadora();
-    ReestruturarCFOP1();
-    ReestruturarCFOP2();
-    ReestruturarCFOP3();
-    ReestruturarCFOP4();
-    ReestruturarNFe();
-    Upgrade::processMessages();
-    ReestruturarProduto();
-    Upgrade::processMessages();
-    ReestruturarSAT();
-    Upgrade::processMessages();
-    ReestruturarLoteamento();
-    ReestruturarClienteAcompanhar();
-    Upgrade::processMessages();
-    ReestruturarContasReceber();
-    Upgrade::processMessages();
-    ReestruturarMesasPedidos();
-    ReestruturarDifal();
-    ReestruturarPdv();
-    ReestruturarImobiliaria();
-    ReestruturarVersao();
-    AtualizarNumeroVersaoLocal();
-
-    // Closing statements.
-    closingChequeFlags();
-    closingSaleRates();
-    closingPayableRates();
-    closingBuffetRates();
-    closingChequeRowAndAnticipation();
-    closingPurchaseUnitsAndProducts();
-    closingInvoiceOrder();
-    closingPurchaseItemBalance();
-    closingPaymentFormCash();
-    closingProductMarkupAndSectors();
-    closingSms();
-    closingProductVip();
-    closingCustomerVip();
-    closingProductVip();
-    closingCustomerVip();
-    closingCustomerReminder();
-    closingQuoteNumber();
-    closingSupplierFollowUpTradeInMunicipality();
-    closingSaleVolume();
-    closingUserCashAuditor();
-    closingCrmGenerators();
-    closingChartOfAccountsCompany();
-    closingCustomerMunicipalityTradeIn();
-    closingSaleTradeTotal();
-    closingLandLotEntryNote();
-    closingSupplierTypeRow();
-    closingSaleCarrierAndTotals();
-    closingBillingPlaces();
-    closingWin1252Columns();
-    closingTriangularInvoiceFlags();
-    closingNFeNumbers();
-    closingRomaneioAddressText();
-    closingNcmCodeIndex();
-    closingStockCountAndShipping();
-    closingProductSupplierIndex();
-    closingBankStatementDayIndex();
-    closingSalesReportIndexes();
-    closingServiceOrderTransfer();
-    closingAnticipationSummaryKey();
-    closingSettlementRateScale();
-    closingSettlementMovementKeys();
-    closingReceivablePaymentStatementLink();
-    closingReturnedChequePaymentStatementLink();
-    closingRenegotiatedCharges();
-    closingMunicipalities();
-    closingDefaultCustomerType();
-    closingNFeNumericCode();
-    closingNotaOwnUse();
-    closingNotaItemPricePlaces();
-    closingSealedSecrets();
-    closingReceivableDueDateIndex();
-    closingCollectionTitles();
-    closingCollectionReturns();
-    closingCollectionReturnLines();
-    closingSellerRegions();
-    closingReceivablePaymentKey();
-    closingLoginFailures();
-    closingExactCustomerCredit();
-    closingReturnExcessCredit();
-    closingProductSearchIndexes();
-    closingPartySearchIndexes();
-    // Last: the rows the steps above wrote with their keys are all there.
-    closingGeneratorsAboveSeededKeys();
+    ++g_progress.pass;
+    g_progress.steps = int(std::size(kSteps));
+    for (int i = 0; i < g_progress.steps; ++i) {
+        g_progress.step = i + 1;
+        g_progress.doing.clear();
+        report();
+        kSteps[i]();
+    }
 }
 
 // The main client data module starts the upgrade when its version row asks for it.
-static const bool registeredRunSchemaUpgrade = (runSchemaUpgrade =
-                                                    [] {
-                                                        ExecutarReestruturacao();
-                                                        SchemaVersion::record(
-                                                            *serverConnections().Conexao);
-                                                    },
-                                                true);
+// A database its version row says is already at this build's structure has nothing to
+// change: the start reads the row and goes on.
+static const bool registeredRunSchemaUpgrade =
+    (runSchemaUpgrade =
+         [] {
+             SqlConnection &conexao = *serverConnections().Conexao;
+             if (!SchemaVersion::olderThanProgram(conexao))
+                 return;
+             ExecutarReestruturacao();
+             SchemaVersion::record(conexao);
+         },
+     true);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 class SqlConnection;
@@ -45,7 +46,9 @@ bool ExecutarScript(const QString &texto, SqlConnection *conexao);
 bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao);
 // Runs the whole script on the main connection of the server data module, again until a run
 // changes the structure no more (a statement that needs an object of a later step takes
-// effect on the next run). A database older than the program is first copied beside itself
+// effect on the next run). It asks nothing: what it is doing is told to the listeners of its
+// progress (Upgrade::ProgressListener), the caller's wait window. When a run changed rows or
+// made indexes, the statistics of the indexes the searches use are set again at its end. A database older than the program is first copied beside itself
 // (when the disk has room for the copy and for the upgrade's growth; a database on a server
 // is copied by its server's administrator); the three newest copies are kept. Throws
 // UpgradeError when the run cannot start or stops; its message says where the copy is. When
@@ -59,6 +62,36 @@ UpgradeServices &upgradeServices();
 
 // Helpers of the steps. Every statement goes to the main connection through ExecutarScript.
 namespace Upgrade {
+
+// How far an upgrade is, as it goes: the pass over the script (a second one runs while the
+// first still changed the structure), the step of the pass among the script's steps, and what
+// the run is doing in the database when it sends it a change (empty between changes).
+struct Progress
+{
+    int pass = 1;
+    int step = 0;
+    int steps = 0;
+    QString doing;
+};
+// The line a wait window shows under its own for a report: "Etapa 12 de 140" and what is
+// being done ("Etapa 12 de 140: criando o índice IDX_CLIENTE_MUNICIPIO de CLIENTE").
+QString progressLine(const Progress &progress);
+// What a statement of the script does, told to the user: "criando a tabela X", "incluindo a
+// coluna C em X", "criando o índice I de X", "atualizando os registros de X", ...
+QString describe(const QString &statement);
+// Hears every report of the upgrades run while it lives (the wait window that shows them, a
+// test that follows a run). Listeners live on the thread that runs the upgrade.
+class ProgressListener
+{
+public:
+    explicit ProgressListener(std::function<void(const Progress &)> listener);
+    ~ProgressListener();
+    ProgressListener(const ProgressListener &) = delete;
+    ProgressListener &operator=(const ProgressListener &) = delete;
+
+private:
+    std::function<void(const Progress &)> m_listener;
+};
 
 // The steps and the closing statements, without the opening message or the copy: for a
 // database made just now, which has nothing to lose.

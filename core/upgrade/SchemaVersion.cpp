@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -62,17 +63,20 @@ bool olderThanProgram(SqlConnection &connection)
 
 namespace {
 
-bool &waiting()
+QSet<QString> &waiting()
 {
-    static bool steps = false;
+    static QSet<QString> steps;
     return steps;
 }
 
 } // namespace
 
-void setStepsWaiting(bool steps)
+void setStepWaiting(const QString &step, bool waits)
 {
-    waiting() = steps;
+    if (waits)
+        waiting().insert(step);
+    else
+        waiting().remove(step);
 }
 
 bool onlyWaitingSteps(SqlConnection &connection)
@@ -82,7 +86,7 @@ bool onlyWaitingSteps(SqlConnection &connection)
 
 void record(SqlConnection &connection)
 {
-    const QString estrutura = std::exchange(waiting(), false) ? QStringLiteral("S")
+    const QString estrutura = !std::exchange(waiting(), {}).isEmpty() ? QStringLiteral("S")
                                                               : QStringLiteral("N");
     const QString program = VersaoDoExecutavel();
     const QVariantList key{QString::fromLatin1(kModulo), program};

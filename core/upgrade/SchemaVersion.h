@@ -30,13 +30,14 @@ bool olderThanProgram(SqlConnection &connection);
 
 // Records that the structure is at this program's version (after the upgrade ran): the
 // module's rows of this version and earlier ones no longer ask for the upgrade. When a step
-// of the run left work waiting (setStepsWaiting), the structure row is kept asking: the next
+// of the run left work waiting (setStepWaiting), the structure row is kept asking: the next
 // upgrade runs the waiting steps again instead of finding the database current.
 void record(SqlConnection &connection);
 
-// Whether the run leaves work waiting: the step that may have to wait for the user to mend
-// data says so on each run, before the run is recorded.
-void setStepsWaiting(bool waiting);
+// Whether the step, by its name, leaves work waiting: each step that may have to wait for the
+// user to mend data says so on each run, before the run is recorded; the run leaves work
+// waiting while any of them does.
+void setStepWaiting(const QString &step, bool waiting);
 
 // Whether the database is at this build's structure but for steps a run left waiting: the
 // upgrade needs only those, with nothing else to change and so no copy of the database.

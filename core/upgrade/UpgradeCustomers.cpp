@@ -1,7 +1,13 @@
 // Upgrade steps of customers, suppliers, CRM and messaging.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeCatalogue.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/UpgradeSteps.h"
+#include "data/PartyDocuments.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
+#include <utility>
 
 using Upgrade::addColumn;
 using Upgrade::run;
@@ -217,4 +223,111 @@ void closingPartySearchIndexes()
          "CREATE INDEX IDX_FORNECEDOR_RAZAO_UPPER ON FORNECEDOR COMPUTED BY (UPPER(RAZAOSOCIAL))",
          "CREATE INDEX IDX_FORNECEDOR_CPF ON FORNECEDOR (CPF)",
          "CREATE INDEX IDX_FORNECEDOR_CNPJ ON FORNECEDOR (CNPJ)"});
+    // The other fields of the customer search: the RG (as typed, or its upper case), the
+    // spouse's name; and the search by town or by seller, read from the town or the seller
+    // and reaching their customers (and suppliers) through these.
+    run({"CREATE INDEX IDX_CLIENTE_RG ON CLIENTE (RG)",
+         "CREATE INDEX IDX_CLIENTE_RG_UPPER ON CLIENTE COMPUTED BY (UPPER(RG))",
+         "CREATE INDEX IDX_CLIENTE_CONJUGE_UPPER ON CLIENTE COMPUTED BY (UPPER(CONJUGE))",
+         "CREATE INDEX IDX_CLIENTE_MUNICIPIO ON CLIENTE (ID_MUNICIPIO)",
+         "CREATE INDEX IDX_CLIENTE_VENDEDOR ON CLIENTE (ID_VENDEDOR)",
+         "CREATE INDEX IDX_FORNECEDOR_MUNICIPIO ON FORNECEDOR (ID_MUNICIPIO)",
+         "CREATE INDEX IDX_MUNICIPIO_NOME_UPPER ON MUNICIPIO COMPUTED BY (UPPER(NOME))",
+         "CREATE INDEX IDX_VENDEDOR_NOME_UPPER ON VENDEDOR COMPUTED BY (UPPER(NOME))"});
+}
+
+namespace {
+
+// What the party keys found to say on this run, taken by the upgrade's end.
+QStringList &documentsWithoutParty()
+{
+    static QStringList lines;
+    return lines;
+}
+
+} // namespace
+
+void closingPartyDocumentKeys()
+{
+    // A customer or supplier with documents stays: the database refuses its delete, and a
+    // document written for one that another workstation deletes at that moment. A customer's
+    // credit used up holds nothing and goes with it. The trigger names the credit's columns
+    // only in a statement it runs, so that they keep no dependency that would stop a later
+    // retype of their values.
+    run("CREATE TRIGGER TR_CLIENTE_CREDITO_BD FOR CLIENTE ACTIVE BEFORE DELETE POSITION 0 AS "
+        "BEGIN EXECUTE STATEMENT ('DELETE FROM CLIENTE_TROCA_HAVER WHERE ID_CLIENTE = ? AND "
+        "ID_EMPRESA = ? AND COALESCE(VALOR_HAVER, 0) - COALESCE(VALOR_HAVER_USADO, 0) = 0') "
+        "(OLD.ID, OLD.ID_EMPRESA); END");
+    using namespace PartyDocuments;
+    SqlConnection &c = *Upgrade::mainConnection();
+    for (const Parte parte : {Parte::Cliente, Parte::Fornecedor}) {
+        const QString cadastro = tabelaDaParte(parte);
+        const bool daEmpresaDoc = daEmpresa(parte);
+        for (const Documento &d : documentos(parte)) {
+            const QString chave = nomeDaChave(d);
+            const QString tabela = QString::fromLatin1(d.tabela);
+            const QString coluna = QString::fromLatin1(d.coluna);
+            const QString colunaChave = colunaDaChave(d);
+            // Documents a run finds without their party wait for the user: each upgrade looks
+            // for them again until the key is there.
+            SchemaVersion::setStepWaiting(chave, true);
+            try {
+                if (c.exists(QStringLiteral("select 1 from RDB$RELATION_CONSTRAINTS where "
+                                            "RDB$CONSTRAINT_NAME = :pa0"),
+                             {chave})) {
+                    SchemaVersion::setStepWaiting(chave, false);
+                    continue;
+                }
+                // The key stands on a column of its own: 0, which names no party, is nothing
+                // there.
+                addColumn(qPrintable(tabela), qPrintable(colunaChave), "INTEGER");
+                run(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT OR UPDATE "
+                                   "POSITION 0 AS BEGIN NEW.%3 = NULLIF(NEW.%4, 0); END")
+                        .arg(nomeDoGatilho(d), tabela, colunaChave, coluna));
+                c.execute(QStringLiteral("update %1 set %2 = nullif(%3, 0) where %2 is distinct "
+                                         "from nullif(%3, 0)")
+                              .arg(tabela, colunaChave, coluna));
+                const QString empresa = daEmpresaDoc ? QStringLiteral("D.ID_EMPRESA") : QStringLiteral("0");
+                QSqlQuery q = c.query(
+                    QStringLiteral("select D.%2, %3, count(*) from %1 D where D.%2 is not null "
+                                   "and not exists (select 1 from %4 P where P.ID = D.%2%5) "
+                                   "group by 1, 2 order by 1, 2")
+                        .arg(tabela, colunaChave, empresa, cadastro,
+                             daEmpresaDoc ? QStringLiteral(" and P.ID_EMPRESA = D.ID_EMPRESA")
+                                          : QString()));
+                QStringList sem;
+                while (q.next()) {
+                    const QString quem =
+                        daEmpresaDoc ? QStringLiteral("do cliente %1 (empresa %2)")
+                                           .arg(q.value(0).toInt())
+                                           .arg(q.value(1).toInt())
+                                     : QStringLiteral("do fornecedor %1").arg(q.value(0).toInt());
+                    sem << QStringLiteral("%1 %2, que não está no cadastro: %3.")
+                               .arg(QString::fromUtf8(d.varios), quem)
+                               .arg(q.value(2).toLongLong());
+                }
+                if (!sem.isEmpty()) {
+                    for (QString &l : sem)
+                        l[0] = l[0].toUpper();
+                    documentsWithoutParty() << sem;
+                    continue;
+                }
+                c.execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3%4) "
+                                         "REFERENCES %5 (ID%6)")
+                              .arg(tabela, chave, colunaChave,
+                                   daEmpresaDoc ? QStringLiteral(", ID_EMPRESA") : QString(),
+                                   cadastro,
+                                   daEmpresaDoc ? QStringLiteral(", ID_EMPRESA") : QString()));
+                SchemaVersion::setStepWaiting(chave, false);
+            } catch (const std::exception &e) {
+                Upgrade::stopOnLostDatabase(e);
+            }
+        }
+    }
+    Upgrade::Catalogue::reset();
+}
+
+QStringList documentosSemCadastro()
+{
+    return std::exchange(documentsWithoutParty(), {});
 }

@@ -98,7 +98,6 @@ bool ReiniciarGenerator(const QString &generator, qint64 valor, SqlConnection *c
 void keepGeneratorAboveKeys(const QString &generator, const QString &table, qint64 floor)
 {
     SqlConnection *c = Upgrade::mainConnection();
-    const qint64 highest = qMax<qint64>(floor, RetornarMaximo(table, QStringLiteral("ID"), c));
     qint64 current = 0;
     try {
         current = c->value(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator))
@@ -107,6 +106,23 @@ void keepGeneratorAboveKeys(const QString &generator, const QString &table, qint
         Upgrade::stopOnLostDatabase(e);
         return; // no generator: its creation failed and there is nothing to move
     }
+    // Only keys above the generator can ask for it to move: they are read from there on through
+    // the key's index, where the whole table's highest key would read every row (seconds over
+    // a shop's big tables, on every upgrade). A key that is no number is read the old way.
+    qint64 highest = floor;
+    bool read = false;
+    try {
+        const QVariant above = c->value(
+            QStringLiteral("SELECT MAX(ID) FROM %1 WHERE ID > :pa0").arg(table), {current});
+        bool number = true;
+        if (!above.isNull() && above.isValid())
+            highest = qMax(highest, above.toLongLong(&number));
+        read = number;
+    } catch (const Error &e) {
+        Upgrade::stopOnLostDatabase(e);
+    }
+    if (!read)
+        highest = qMax<qint64>(floor, RetornarMaximo(table, QStringLiteral("ID"), c));
     if (current < highest)
         ReiniciarGenerator(generator, highest, c);
 }

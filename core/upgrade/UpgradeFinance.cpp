@@ -3,6 +3,7 @@
 // agreement columns of bank accounts, and data fixes of cheques and the chart of accounts.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
+#include "platform/data/SqlConnection.h"
 
 using Upgrade::addColumn;
 using Upgrade::run;
@@ -209,4 +210,32 @@ void closingAnticipationSummaryKey()
     // change it in place; a second row for them would split the operation's totals.
     run({"CREATE UNIQUE INDEX UNQ_ANTECIPACAO_RECEBIVEIS ON ANTECIPACAO_RECEBIVEIS "
          "(ID_EMPRESA, ID_BANCO_CONTA, DATA, TIPO_RECEBIVEL)"});
+}
+
+void closingRefinancingOrigin()
+{
+    // Each copy a renegotiation or refinancing keeps of an instalment it replaced names the
+    // operation that had written that instalment: a boleto of the first series follows the
+    // chain to the series that stands, and the undo gives the instalment back to its series.
+    SqlConnection &c = *Upgrade::mainConnection();
+    const auto existe = [&c] {
+        return c.exists(QStringLiteral("select 1 from RDB$RELATION_FIELDS where "
+                                       "RDB$RELATION_NAME = 'LANCTO_A_REC_REFINAN' and "
+                                       "RDB$FIELD_NAME = 'ID_REFIN_ORIGEM'"));
+    };
+    if (existe())
+        return;
+    addColumn("LANCTO_A_REC_REFINAN", "ID_REFIN_ORIGEM", "INTEGER");
+    if (!existe())
+        return;
+    // Copies made before were not told. An instalment an operation wrote was issued on that
+    // operation's day, for the same customer and contract, after the instalments it replaced
+    // (its key comes later from the generator): the latest such operation before the one that
+    // replaced it wrote it. Run once, when the column comes.
+    run("update LANCTO_A_REC_REFINAN B set B.ID_REFIN_ORIGEM = (select max(F.ID) from "
+        "LANCTO_A_REC_CONTRREFI F where F.ID_EMPRESA = B.ID_EMPRESA and F.ID_CLIENTE = "
+        "B.ID_CLIENTE and F.NUM_NOTA = B.NUM_NOTA and F.ID < B.ID_REFINANCIAMENTO and "
+        "cast(F.DATA_ALT as date) = B.DT_EMISSAO and B.ID_LANCTO > coalesce((select "
+        "max(A.ID_LANCTO) from LANCTO_A_REC_REFINAN A where A.ID_REFINANCIAMENTO = F.ID), 0)) "
+        "where B.ID_REFIN_ORIGEM is null");
 }

@@ -281,6 +281,17 @@ void closingPurchaseItemBalance()
               "QUANTIDADE - QUANTIDADE_ENTREGUE");
 }
 
+// What of each purchase-order line the entry notas already took, apart from what was delivered:
+// a delivered quantity typed lower and then higher again must not send the same goods twice.
+// Lines of orders exported before count what they had delivered as exported.
+void closingPurchaseItemExported()
+{
+    addColumn("PEDIDO_COMPRA_ITEM", "QUANTIDADE_EXPORTADA", "DECIMAL(15,2)",
+              "CASE WHEN EXISTS (SELECT 1 FROM PEDIDO_COMPRA P WHERE "
+              "P.ID = PEDIDO_COMPRA_ITEM.ID_PEDIDO_COMPRA AND P.ID_NOTAFISCAL_EXPORTADO > 0) "
+              "THEN COALESCE(QUANTIDADE_ENTREGUE, 0) ELSE 0 END");
+}
+
 void closingProductMarkupAndSectors()
 {
     addColumn("PRODUTO", "MARK_UP", "DECIMAL(18,2)");
@@ -331,4 +342,8 @@ void closingProductSearchIndexes()
          "CREATE INDEX IDX_PRODUTO_DESCRECF_UPPER ON PRODUTO COMPUTED BY (UPPER(DESCRICAOECF))",
          "CREATE INDEX IDX_PRODUTO_REFFABR_UPPER ON PRODUTO COMPUTED BY (UPPER(REFFABRICANTE))",
          "CREATE INDEX IDX_PRODUTOESTOQUE_PRVENDA ON PRODUTOESTOQUE (PRVENDA)"});
+    // A brand's products are read from the brand found through its upper-case name, in that
+    // index's order: none is sorted before the first ones show.
+    run("CREATE INDEX IDX_PRODUTO_MARCA_DESCR_UPPER ON PRODUTO_MARCA COMPUTED BY "
+        "(UPPER(DESCRICAO))");
 }

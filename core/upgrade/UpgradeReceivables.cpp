@@ -381,6 +381,26 @@ void closingReceivableDueDateIndex()
     run("CREATE INDEX IDX_LANC_A_RECEBER_VENCIMENTO ON LANCAMENTO_A_RECEBER (DT_VENCIMENTO)");
 }
 
+void closingAccountsSearchIndexes()
+{
+    // The receivables' and payables' screens find a customer's or a supplier's instalments, a
+    // document and a nota through an index (a document typed with letters through its upper
+    // case's): without them every instalment is read for each search. The seller's, for the
+    // search by the seller's name.
+    run({"CREATE INDEX IDX_LANC_A_RECEBER_CLIENTE ON LANCAMENTO_A_RECEBER (ID_CLIENTE)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_VENDEDOR ON LANCAMENTO_A_RECEBER (ID_VENDEDOR)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_NUM_NOTA ON LANCAMENTO_A_RECEBER (NUM_NOTA)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_NUM_DOC ON LANCAMENTO_A_RECEBER (NUM_DOCUMENTO)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_NUM_DOC_UP ON LANCAMENTO_A_RECEBER COMPUTED BY "
+         "(UPPER(NUM_DOCUMENTO))",
+         "CREATE INDEX IDX_LANC_A_PAGAR_FORNECEDOR ON LANCAMENTO_A_PAGAR (ID_FORNECEDOR)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_VENCIMENTO ON LANCAMENTO_A_PAGAR (DT_VENCIMENTO)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_NUM_NOTA ON LANCAMENTO_A_PAGAR (NUM_NOTA)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_NUM_DOC ON LANCAMENTO_A_PAGAR (NUM_DOCUMENTO)",
+         "CREATE INDEX IDX_LANC_A_PAGAR_NUM_DOC_UP ON LANCAMENTO_A_PAGAR COMPUTED BY "
+         "(UPPER(NUM_DOCUMENTO))"});
+}
+
 namespace {
 
 // The nossos números of an account's receivables that are whole numbers, as the title registry
@@ -467,4 +487,40 @@ void closingCollectionReturnLines()
          "(ID_BANCO_CONTA, IDENTIDADE)",
          "CREATE INDEX IDX_RETORNO_COBRANCA_LINHA_DATA ON RETORNO_COBRANCA_LINHA "
          "(ID_BANCO_CONTA, DATA_OCORRENCIA)"});
+}
+
+void closingCollectionReturnLineCredits()
+{
+    // A line of no known boleto is credited on the statement as unidentified, and a clerk may
+    // settle a title with that credit later: the line keeps what the credit was called (put
+    // back when that payment is reversed) and names the payment that took it over.
+    Upgrade::addColumn("RETORNO_COBRANCA_LINHA", "NAO_IDENTIFICADO", "CHAR(1)");
+    Upgrade::addColumn("RETORNO_COBRANCA_LINHA", "DESCRICAO_CREDITO", "VARCHAR(80)");
+    Upgrade::addColumn("RETORNO_COBRANCA_LINHA", "ID_LANCAMENTO_A_RECEBER_PG", "INTEGER");
+    run({// The lines earlier runs credited as unidentified, by their credit's description.
+         "UPDATE RETORNO_COBRANCA_LINHA L SET L.NAO_IDENTIFICADO = 'S', L.DESCRICAO_CREDITO = "
+         "(SELECT E.DESCRICAO FROM BANCO_CONTA_EXTRATO E WHERE E.ID = L.ID_BANCO_CONTA_EXTRATO) "
+         "WHERE L.NAO_IDENTIFICADO IS NULL AND EXISTS (SELECT 1 FROM BANCO_CONTA_EXTRATO E "
+         "WHERE E.ID = L.ID_BANCO_CONTA_EXTRATO AND E.TIPO = 'C' AND E.DESCRICAO STARTING WITH "
+         "'NÃO IDENTIFICADO')",
+         // A line names no credit it did not write (earlier runs wrote 0) nor one removed
+         // since from the statement.
+         "UPDATE RETORNO_COBRANCA_LINHA L SET L.ID_BANCO_CONTA_EXTRATO = NULL WHERE "
+         "L.ID_BANCO_CONTA_EXTRATO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "BANCO_CONTA_EXTRATO E WHERE E.ID = L.ID_BANCO_CONTA_EXTRATO)",
+         "CREATE INDEX IDX_RET_COB_LINHA_EXTRATO ON RETORNO_COBRANCA_LINHA "
+         "(ID_BANCO_CONTA_EXTRATO)",
+         "CREATE INDEX IDX_RET_COB_LINHA_NAO_ID ON RETORNO_COBRANCA_LINHA "
+         "(NAO_IDENTIFICADO)",
+         // Whatever removes a statement row (its screen, an account removed, a payment
+         // reversed, another program), the lines that named it no longer do.
+         "CREATE OR ALTER TRIGGER TR_BANCO_CONTA_EXTRATO_LINHAS FOR BANCO_CONTA_EXTRATO ACTIVE "
+         "AFTER DELETE POSITION 0 AS BEGIN UPDATE RETORNO_COBRANCA_LINHA SET "
+         "ID_BANCO_CONTA_EXTRATO = NULL WHERE ID_BANCO_CONTA_EXTRATO = OLD.ID; END",
+         "UPDATE RETORNO_COBRANCA_LINHA L SET L.ID_LANCAMENTO_A_RECEBER_PG = NULL WHERE "
+         "L.ID_LANCAMENTO_A_RECEBER_PG IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "LANCAMENTO_A_RECEBER_PG P WHERE P.ID = L.ID_LANCAMENTO_A_RECEBER_PG)",
+         "ALTER TABLE RETORNO_COBRANCA_LINHA ADD CONSTRAINT FK_RETORNO_COBRANCA_LINHA_PG FOREIGN "
+         "KEY (ID_LANCAMENTO_A_RECEBER_PG) REFERENCES LANCAMENTO_A_RECEBER_PG (ID) ON DELETE SET "
+         "NULL"});
 }

@@ -230,12 +230,12 @@ void closingReceivablePaymentKey()
     // records does not end the wait.
     const QString key = QStringLiteral("FK_LANC_A_RECEBER_PG_LANCTO");
     SqlConnection &c = *Upgrade::mainConnection();
-    SchemaVersion::setStepsWaiting(true);
+    SchemaVersion::setStepWaiting(key, true);
     try {
         if (c.exists(QStringLiteral("select 1 from rdb$relation_constraints where "
                                     "rdb$constraint_name = :pa0"),
                      {key})) {
-            SchemaVersion::setStepsWaiting(false);
+            SchemaVersion::setStepWaiting(key, false);
             return;
         }
         struct Orphan
@@ -319,7 +319,7 @@ void closingReceivablePaymentKey()
                                  "KEY (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA) REFERENCES "
                                  "LANCAMENTO_A_RECEBER (ID, ID_EMPRESA)")
                       .arg(key));
-        SchemaVersion::setStepsWaiting(false);
+        SchemaVersion::setStepWaiting(key, false);
     } catch (const std::exception &e) {
         Upgrade::stopOnLostDatabase(e);
     }

@@ -15,6 +15,8 @@ void ReestruturarLog();
 void ReestruturarConfiguracoesGerais();
 void ReestruturarUsuarioEmpresas();
 void ReestruturarVersao();
+// The record of the database's upkeep (when the indexes' statistics were last refreshed).
+void recordOfUpkeep();
 void closingUserCashAuditor();
 // The installation's secrets (certificate, e-mail and proxy passwords, the NFC-e CSC, the SMS
 // passwords) in columns wide enough for their sealed form, and sealed.
@@ -48,6 +50,8 @@ void closingPayableRates();
 void closingChequeRowAndAnticipation();
 void closingPaymentFormCash();
 void closingChartOfAccountsCompany();
+// The operation that had written each instalment a renegotiation or refinancing replaced.
+void closingRefinancingOrigin();
 
 // Sales, restaurant and fiscal documents.
 void ReestruturarTransportadora();
@@ -90,6 +94,12 @@ void closingCustomerMunicipalityTradeIn();
 void closingSupplierTypeRow();
 // A customer's credit in exact decimals.
 void closingExactCustomerCredit();
+// A customer or supplier with documents is never deleted (a foreign key of each document to
+// its party); documents an older version left without their party are listed and the keys
+// wait for them.
+void closingPartyDocumentKeys();
+// What that step left without its key on this run: one line each, then empty.
+QStringList documentosSemCadastro();
 
 // The ordering app.
 void ReestruturarApp();
@@ -176,6 +186,8 @@ void closingProductSupplierIndex();
 // upper case of what is typed with letters, of the documents, of the product's price.
 void closingProductSearchIndexes();
 void closingPartySearchIndexes();
+// The quantity of each purchase-order line already sent to entry notas.
+void closingPurchaseItemExported();
 // A bank account's statement and saved balances are read by account and day.
 void closingBankStatementDayIndex();
 // One gross/net summary per company, bank account, day and kind of operation.
@@ -201,12 +213,16 @@ void closingDefaultCustomerType();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();
 // The receivables of a period are read by their due date.
+void closingAccountsSearchIndexes();
 void closingReceivableDueDateIndex();
 // One boleto per account and nosso número, with the boletos issued before.
 void closingCollectionTitles();
 void closingCollectionReturns();
 // Each line of a return posted once, known by what it is, whatever file brings it.
 void closingCollectionReturnLines();
+// A return line's unidentified credit, and the payment a clerk settled with it; a line never
+// names a statement row that is gone.
+void closingCollectionReturnLineCredits();
 // The default seller has a region in each company, as every seller the registry saves.
 void closingSellerRegions();
 // The nossos números an account gave to receivables of more than one customer (before the

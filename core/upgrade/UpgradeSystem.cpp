@@ -111,6 +111,14 @@ void ReestruturarVersao()
          "BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_VERSAO_ID, 1); END"});
 }
 
+void recordOfUpkeep()
+{
+    // What is done from time to time for the database's upkeep, and when it was last done:
+    // the refresh of the indexes' statistics.
+    run("CREATE TABLE MANUTENCAO_BANCO (TAREFA VARCHAR(60) NOT NULL, DATA_ALT TIMESTAMP, "
+        "CONSTRAINT PK_MANUTENCAO_BANCO PRIMARY KEY (TAREFA))");
+}
+
 void closingUserCashAuditor()
 {
     addColumn("USUARIO", "AUDITOR_CAIXA", "CHAR(1)", "'N'");

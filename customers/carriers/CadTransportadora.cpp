@@ -47,6 +47,7 @@ TfCadTransportadora::TfCadTransportadora(QWidget *owner) : TfFormBase(owner)
           {"CNPJ", "CNPJ"}, {"CPF", "CPF"}, {"FONE1", "Telefone"}, {"UF", "UF"}})
         ds->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("TRANSPORTADORA_EXCLUIR_SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"),
                                    QStringLiteral("RAZAOSOCIAL"), QStringLiteral("CNPJ"),
                                    QStringLiteral("CPF"), QStringLiteral("FONE1"), QStringLiteral("UF")});

@@ -114,6 +114,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     ds->setCommandText(QStringLiteral(" select  *   from  CLIENTE   Where ID = -1  and ID_EMPRESA = %1")
                            .arg(clientSession().idEmpresa_DM));
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("CLIENTE_EXCLUIR_SENHA"));
     Grid->setDataSet(consulta());
     GridExportacao = Grid;
     // The quick filter looks the listed customers up by their ID, whatever the key of the

@@ -15,6 +15,8 @@
 #include "customers/registry/RelFichaCliente.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMServer.h"
+#include "data/PartyDocuments.h"
+#include "data/ServerConnections.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -216,11 +218,14 @@ void TfCadClienteDizimista::bbLocalizarClick()
     // Always within the company selected at login.
     m_ultimaConsulta = QStringLiteral(" and ") + condicao
                        + QStringLiteral(" and C.ID_EMPRESA=%1").arg(clientSession().idEmpresa_DM);
+    // Read from the table of the column searched, in the order of the index that finds it.
+    const auto primeira = PartyLookups::primeiraTabelaDe(coluna);
     bool achou = false;
     {
         ScreenProgressGuard espera;
         EventWait::processEventsFor(EventWait::showPauseMs);
-        achou = customersData().LocalizaCliente(m_ultimaConsulta, QStringLiteral(" Order by ") + coluna);
+        achou = customersData().LocalizaCliente(
+            m_ultimaConsulta, QStringLiteral(" Order by ") + ordemPesquisa(), primeira);
     }
     mostraQuantidade();
     if (!achou) {
@@ -711,6 +716,18 @@ void TfCadClienteDizimista::ac_excluirExecute()
     const int id = cliente()->active() && !cliente()->isEmpty()
                        ? cliente()->fieldByName(QStringLiteral("ID"))->asInteger()
                        : -1;
+    // A customer with documents stays (the database refuses it too): inactivating retires it.
+    if (id >= 0) {
+        exigirDireito(ScreenRights::Operacao::Excluir);
+        const QStringList segura = PartyDocuments::oQueSegura(
+            *serverConnections().Conexao, PartyDocuments::Parte::Cliente, id,
+            cliente()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger());
+        if (!segura.isEmpty()) {
+            Messages::warning(
+                PartyDocuments::recusaDaExclusao(PartyDocuments::Parte::Cliente, segura));
+            return;
+        }
+    }
     TfFormBase::ac_excluirExecute();
     // A deleted customer leaves the list too.
     ClientDataSet *c = consulta();

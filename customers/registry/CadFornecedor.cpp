@@ -43,6 +43,7 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
     ds->close();
     ds->setCommandText(QStringLiteral(" select  *   from  FORNECEDOR   Where ID = -1"));
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("FORNECEDOR_EXCLUIR_SENHA"));
     Grid->setDataSet(consulta());
     GridExportacao = Grid;
     for (auto sinal : {&ClientDataSet::stateChanged, &ClientDataSet::dataReset})

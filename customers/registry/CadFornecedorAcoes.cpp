@@ -20,6 +20,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "customers/reports/DMRelClient.h"
 #include "data/ClientSession.h"
+#include "data/PartyDocuments.h"
+#include "data/ServerConnections.h"
 #include "data/ReferenceLookups.h"
 #include "data/FinanceLookups.h"
 #include "core/PartyLookups.h"
@@ -494,6 +496,18 @@ void TfCadFornecedor::ac_excluirExecute()
     }
     ClientDataSet *ds = fornecedor();
     const int id = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+    // A supplier with documents stays (the database refuses it too).
+    if (id >= 0) {
+        exigirDireito(ScreenRights::Operacao::Excluir);
+        const QStringList segura =
+            PartyDocuments::oQueSegura(*serverConnections().Conexao,
+                                       PartyDocuments::Parte::Fornecedor, id, 0);
+        if (!segura.isEmpty()) {
+            Messages::warning(
+                PartyDocuments::recusaDaExclusao(PartyDocuments::Parte::Fornecedor, segura));
+            return;
+        }
+    }
     TfFormBase::ac_excluirExecute();
     // A deleted supplier leaves the list too.
     if (id >= 0 && (ds->isEmpty() || ds->fieldByName(QStringLiteral("ID"))->asInteger() != id)) {

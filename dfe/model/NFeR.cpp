@@ -1,5 +1,6 @@
 #include "dfe/model/NFeR.h"
 
+#include "dfe/model/ArvoreXml.h"
 #include "dfe/model/FiscalRoutines.h"
 #include "dfe/services/NFeNamespace.h"
 #include "platform/Exceptions.h"
@@ -8,16 +9,12 @@
 #include <QByteArrayView>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringEncoder>
 #include <QXmlStreamReader>
 
-#include <libxml/parser.h>
-#include <libxml/xmlversion.h>
+#include <libxml/tree.h>
 
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -165,32 +162,11 @@ QString semPrefixos(const QString &xml, const QSet<QString> &prefixos)
     return resultado;
 }
 
-// Line breaks (CR LF) between the first item and the totals are taken out before reading, as
-// the items were always read: a text broken over lines inside an item reads joined.
-QString semQuebrasNosItens(const QString &xml)
-{
-    if (!xml.contains(QLatin1Char('\r')) || !xml.contains(QLatin1String("\r\n")))
-        return xml;
-    const qsizetype inicio = xml.indexOf(QLatin1String("det nItem="));
-    if (inicio < 0)
-        return xml;
-    qsizetype fim = inicio;
-    do {
-        fim = xml.indexOf(QLatin1String("total"), fim + 1);
-    } while (fim > 0 && xml.at(fim - 1) != QLatin1Char('<') && xml.at(fim - 1) != QLatin1Char(':'));
-    if (fim < 0)
-        return xml;
-    QString itens = xml.mid(inicio, fim - inicio);
-    itens.remove(QLatin1String("\r\n"));
-    return xml.left(inicio) + itens + xml.mid(fim);
-}
-
 } // namespace
 
-// The document is read in one pass of the parser over its text: each element, as it opens,
-// is looked up by name in the table of the group it lies in, and is either a field, whose
-// text goes straight into the model when it closes, or a group, whose table reads what it
-// holds. Nothing of the document is kept but the text of the field being read.
+// The document is read in one walk over its tree: each element, as it opens, is looked up by
+// name in the table of the group it lies in, and is either a field, whose text goes straight
+// into the model when it closes, or a group, whose table reads what it holds.
 namespace NFeXml {
 
 class Leitura;
@@ -317,41 +293,36 @@ QDateTime Valor::data(TpcnTipoCampo tipo) const
         .toDateTime();
 }
 
-// The attributes of an element opening, as the parser lists them.
+// The attributes of an element of the tree.
 class Atributos
 {
 public:
-    Atributos(const xmlChar **lista, int quantos) : m_lista(lista), m_quantos(quantos) {}
+    explicit Atributos(const xmlNode *no) : m_no(no) {}
 
     bool tem(const char *nome) const { return achar(nome) != nullptr; }
     // Trimmed; empty when the element has no such attribute.
     QString valor(const char *nome) const
     {
-        const xmlChar **a = achar(nome);
+        const xmlAttr *a = achar(nome);
         if (!a)
             return QString();
-        QString v = QString::fromUtf8(reinterpret_cast<const char *>(a[3]),
-                                      qsizetype(a[4] - a[3]))
-                        .trimmed();
-        // The parser hands every "&" of a value over as "&#38;", all other references undone.
-        if (v.contains(QLatin1Char('&')))
-            v.replace(QLatin1String("&#38;"), QLatin1String("&"));
-        return v;
+        xmlChar *v = xmlNodeListGetString(m_no->doc, a->children, 1);
+        const QString resultado = QString::fromUtf8(reinterpret_cast<const char *>(v)).trimmed();
+        xmlFree(v);
+        return resultado;
     }
 
 private:
-    const xmlChar **achar(const char *nome) const
+    const xmlAttr *achar(const char *nome) const
     {
-        for (int i = 0; i < m_quantos; ++i) {
-            const xmlChar **a = m_lista + 5 * i;
-            if (std::strcmp(reinterpret_cast<const char *>(a[0]), nome) == 0)
+        for (const xmlAttr *a = m_no->properties; a; a = a->next) {
+            if (std::strcmp(reinterpret_cast<const char *>(a->name), nome) == 0)
                 return a;
         }
         return nullptr;
     }
 
-    const xmlChar **m_lista;
-    int m_quantos;
+    const xmlNode *m_no;
 };
 
 class Tabela;
@@ -566,9 +537,14 @@ public:
     bool temModReferenciado = false;
     QSet<QString> prefixos;
 
-    // Reads the whole text; raises Error or ConversionError as TNFeR::LerXml tells. A text
-    // that does not read is checked as `original` for what is wrong with it.
-    void ler(const QString &xml, const QString &original);
+    // The element being opened, and every element read as the nota's infNFe.
+    const xmlNode *noAtual = nullptr;
+    std::vector<const xmlNode *> infNFeLidos;
+
+    // Reads the whole tree; raises Error or ConversionError as TNFeR::LerXml tells. Where the
+    // text `original` has CR LF line breaks, those inside an item's fields read joined, as the
+    // items were always read.
+    void ler(const ArvoreXml &arvore, const QString &original);
 
 private:
     struct Quadro
@@ -578,36 +554,14 @@ private:
         const Tabela::Entrada *campo = nullptr;
     };
 
-    void abrir(const xmlChar *nome, const xmlChar *prefixo, const xmlChar *uri,
-               const Atributos &atributos);
-    void fechar(const xmlChar *nome);
-    void falhar()
-    {
-        m_erro = std::current_exception();
-        xmlStopParser(m_contexto);
-    }
-
-    static Leitura &de(void *contexto) { return *static_cast<Leitura *>(contexto); }
-    static void inicio(void *contexto, const xmlChar *nome, const xmlChar *prefixo,
-                       const xmlChar *uri, int, const xmlChar **, int quantos, int,
-                       const xmlChar **atributos);
-    static void fim(void *contexto, const xmlChar *nome, const xmlChar *, const xmlChar *);
-    static void caracteres(void *contexto, const xmlChar *texto, int tamanho);
-#if LIBXML_VERSION >= 21200
-    static void erro(void *contexto, const xmlError *e);
-#else
-    static void erro(void *contexto, xmlError *e);
-#endif
+    void abrir(const xmlNode *no);
+    void fechar(const xmlNode *no);
+    void caracteres(const xmlChar *texto);
 
     std::vector<Quadro> m_pilha;
     std::string m_texto;
-    std::exception_ptr m_erro;
-    xmlParserCtxt *m_contexto = nullptr;
-    bool m_raizLida = false;
-    bool m_raizEstranha = false;
-    int m_linhaDoErro = 0;
-    int m_colunaDoErro = 0;
-    QString m_mensagemDoErro;
+    bool m_juntarLinhasNosItens = false;
+    int m_itensAbertos = 0;
 };
 
 double Valor::versao() const
@@ -1705,6 +1659,7 @@ const TabelaDe<TNFe> kNFe({
         n.infNFe.SetVersao(numero);
         r.versao = n.infNFe.Versao();
         r.viuInfNFe = true;
+        r.infNFeLidos.push_back(r.noAtual);
         n.autXML.Clear();
         n.Det.Clear();
         if (r.versao >= 3.00)
@@ -1726,77 +1681,68 @@ const TabelaDe<TNFe> kNfeProc({
     }),
 }, {});
 
-void Leitura::ler(const QString &xml, const QString &original)
+void Leitura::ler(const ArvoreXml &arvore, const QString &original)
 {
-    static std::once_flag iniciado;
-    std::call_once(iniciado, [] { xmlInitParser(); });
-
-    xmlSAXHandler sax;
-    std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
-    sax.startElementNs = inicio;
-    sax.endElementNs = fim;
-    sax.characters = caracteres;
-    sax.ignorableWhitespace = caracteres;
-    sax.cdataBlock = caracteres;
-    sax.serror = erro;
-    m_contexto = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
-    if (!m_contexto)
+    m_juntarLinhasNosItens = original.contains(QLatin1String("\r\n"));
+    const xmlNode *raiz = xmlDocGetRootElement(arvore.doc());
+    if (!raiz)
         throw Error(QStringLiteral("O texto não contém uma NF-e."));
-    const struct Liberar
-    {
-        xmlParserCtxt *contexto;
-        ~Liberar() { xmlFreeParserCtxt(contexto); }
-    } liberar{m_contexto};
-    // The text is already decoded: given to the parser as UTF-8, whatever its declaration
-    // says, a small piece at a time through one buffer, so that no copy of a large document
-    // is held.
-    xmlCtxtUseOptions(m_contexto, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
-    constexpr qsizetype kPedaco = 1024;
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    std::vector<char> pedaco(size_t(utf8.requiredSpace(kPedaco + 1)));
-    qsizetype de = 0;
-    do {
-        qsizetype ate = std::min(de + kPedaco, xml.size());
-        if (ate < xml.size() && xml.at(ate - 1).isHighSurrogate())
-            ++ate;
-        const char *fim = utf8.appendToBuffer(pedaco.data(), QStringView(xml).mid(de, ate - de));
-        xmlParseChunk(m_contexto, pedaco.data(), int(fim - pedaco.data()), ate == xml.size());
-        de = ate;
-    } while (de < xml.size() && !m_erro && !m_raizEstranha);
-    if (m_erro)
-        std::rethrow_exception(m_erro);
-
-    if (m_raizEstranha || !m_contexto->wellFormed || !m_raizLida || !m_pilha.empty()) {
-        // Told apart and named as the checking of a document names them.
-        conferirDocumento(original);
-        throw Error(QStringLiteral("O XML da NF-e é inválido na linha %1, coluna %2: %3")
-                        .arg(m_linhaDoErro)
-                        .arg(m_colunaDoErro)
-                        .arg(m_mensagemDoErro));
+    // Depth first, each element opened before what it holds and closed after it.
+    const xmlNode *no = raiz;
+    for (;;) {
+        bool desce = false;
+        if (no->type == XML_ELEMENT_NODE) {
+            abrir(no);
+            desce = no->children != nullptr;
+            if (!desce)
+                fechar(no);
+        } else if (no->type == XML_TEXT_NODE || no->type == XML_CDATA_SECTION_NODE) {
+            caracteres(no->content);
+        }
+        if (desce) {
+            no = no->children;
+            continue;
+        }
+        while (no != raiz && !no->next) {
+            no = no->parent;
+            fechar(no);
+        }
+        if (no == raiz)
+            break;
+        no = no->next;
     }
     if (!viuInfNFe)
         throw Error(QStringLiteral("Não encontrei o atributo: Id"));
 }
 
-void Leitura::abrir(const xmlChar *nome, const xmlChar *prefixo, const xmlChar *uri,
-                    const Atributos &atributos)
+void Leitura::abrir(const xmlNode *no)
 {
-    if (prefixo)
-        prefixos.insert(QString::fromUtf8(reinterpret_cast<const char *>(prefixo)));
+    const xmlChar *nome = no->name;
+    if (no->ns && no->ns->prefix)
+        prefixos.insert(QString::fromUtf8(reinterpret_cast<const char *>(no->ns->prefix)));
+    if (xmlStrcasecmp(nome, reinterpret_cast<const xmlChar *>("det")) == 0)
+        ++m_itensAbertos;
     if (m_pilha.empty()) {
         static const QByteArray kNamespace = NAME_SPACE_NFE.toUtf8();
         const char *n = reinterpret_cast<const char *>(nome);
-        const bool nfe = std::strcmp(n, "NFe") == 0;
-        const bool processada = std::strcmp(n, "nfeProc") == 0;
-        const bool doNamespace = !uri || !*uri || kNamespace == reinterpret_cast<const char *>(uri);
-        if (m_raizLida || !(nfe || processada) || !doNamespace) {
-            m_raizEstranha = true;
-            xmlStopParser(m_contexto);
-            return;
+        const QString qualificado = no->ns && no->ns->prefix
+            ? QString::fromUtf8(reinterpret_cast<const char *>(no->ns->prefix))
+                  + QLatin1Char(':') + QString::fromUtf8(n)
+            : QString::fromUtf8(n);
+        if (std::strcmp(n, "NFe") != 0 && std::strcmp(n, "nfeProc") != 0) {
+            throw Error(QStringLiteral("O XML não é uma NF-e: o elemento raiz é <%1>, e não <NFe> "
+                                       "ou <nfeProc>.")
+                            .arg(qualificado));
         }
-        m_raizLida = true;
-        m_pilha.push_back({processada ? &kNfeProc : &kNFe, &this->nfe, nullptr});
+        const char *uri = no->ns && no->ns->href
+            ? reinterpret_cast<const char *>(no->ns->href) : "";
+        if (*uri && kNamespace != uri) {
+            throw Error(QStringLiteral("O XML não é uma NF-e: o elemento <%1> está no namespace "
+                                       "\"%2\", e não em \"%3\".")
+                            .arg(qualificado, QString::fromUtf8(uri), NAME_SPACE_NFE));
+        }
+        m_pilha.push_back({std::strcmp(n, "nfeProc") == 0 ? &kNfeProc : &kNFe, &this->nfe,
+                           nullptr});
         return;
     }
     const Quadro topo = m_pilha.back();
@@ -1815,7 +1761,8 @@ void Leitura::abrir(const xmlChar *nome, const xmlChar *prefixo, const xmlChar *
         m_pilha.push_back({topo.tabela, topo.objeto, e});
         return;
     }
-    const Alvo alvo = e->grupo(topo.objeto, *this, atributos);
+    noAtual = no;
+    const Alvo alvo = e->grupo(topo.objeto, *this, Atributos(no));
     if (!alvo.objeto) {
         m_pilha.push_back({});
         return;
@@ -1825,72 +1772,37 @@ void Leitura::abrir(const xmlChar *nome, const xmlChar *prefixo, const xmlChar *
     m_pilha.push_back({alvo.tabela, alvo.objeto, nullptr});
 }
 
-void Leitura::fechar(const xmlChar *nome)
+void Leitura::fechar(const xmlNode *no)
 {
     if (m_pilha.empty())
         return;
     const Quadro q = m_pilha.back();
     m_pilha.pop_back();
-    const char *n = reinterpret_cast<const char *>(nome);
-    if (q.campo)
+    const char *n = reinterpret_cast<const char *>(no->name);
+    if (q.campo) {
+        // The parser gives every line break as LF: inside an item, where the text had CR LF,
+        // they go.
+        if (m_juntarLinhasNosItens && m_itensAbertos > 0)
+            std::erase(m_texto, '\n');
         q.campo->campo(q.objeto, Valor(*this, m_texto, n));
-    else if (q.tabela && q.tabela->ganchos.aoFechar)
+    } else if (q.tabela && q.tabela->ganchos.aoFechar) {
         q.tabela->ganchos.aoFechar(q.objeto, *this, n);
-}
-
-void Leitura::inicio(void *contexto, const xmlChar *nome, const xmlChar *prefixo,
-                     const xmlChar *uri, int, const xmlChar **, int quantos, int,
-                     const xmlChar **atributos)
-{
-    Leitura &l = de(contexto);
-    if (l.m_erro || l.m_raizEstranha)
-        return;
-    // Nothing is thrown through the parser: the error ends the reading and is raised after.
-    try {
-        l.abrir(nome, prefixo, uri, Atributos(atributos, quantos));
-    } catch (...) {
-        l.falhar();
     }
+    if (xmlStrcasecmp(no->name, reinterpret_cast<const xmlChar *>("det")) == 0)
+        --m_itensAbertos;
 }
 
-void Leitura::fim(void *contexto, const xmlChar *nome, const xmlChar *, const xmlChar *)
+void Leitura::caracteres(const xmlChar *texto)
 {
-    Leitura &l = de(contexto);
-    if (l.m_erro || l.m_raizEstranha)
-        return;
-    try {
-        l.fechar(nome);
-    } catch (...) {
-        l.falhar();
-    }
-}
-
-void Leitura::caracteres(void *contexto, const xmlChar *texto, int tamanho)
-{
-    Leitura &l = de(contexto);
-    if (!l.m_pilha.empty() && l.m_pilha.back().campo)
-        l.m_texto.append(reinterpret_cast<const char *>(texto), size_t(tamanho));
-}
-
-#if LIBXML_VERSION >= 21200
-void Leitura::erro(void *contexto, const xmlError *e)
-#else
-void Leitura::erro(void *contexto, xmlError *e)
-#endif
-{
-    Leitura &l = de(contexto);
-    if (!e || !l.m_mensagemDoErro.isEmpty())
-        return;
-    l.m_linhaDoErro = e->line;
-    l.m_colunaDoErro = e->int2;
-    l.m_mensagemDoErro = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    if (texto && !m_pilha.empty() && m_pilha.back().campo)
+        m_texto.append(reinterpret_cast<const char *>(texto));
 }
 
 } // namespace NFeXml
 
 TNFeR::TNFeR(TNFe &AOwner) : NFe(AOwner) {}
 
-bool TNFeR::LerXml()
+bool TNFeR::LerXml(ArvoreXml *Arvore)
 {
     if (Leitor.Arquivo.startsWith(QChar(0xFEFF)))
         Leitor.Arquivo.remove(0, 1);
@@ -1900,9 +1812,22 @@ bool TNFeR::LerXml()
     s.SignatureValue.clear();
     s.X509Certificate.clear();
     s.signedElementDigest.clear();
+    InfNFeLidos.clear();
 
+    // The text is read once, as it is: nothing rewrites it before the reading, so what is read
+    // is the tree a signature is checked on.
+    ArvoreXml arvore = ArvoreXml::ler(Leitor.Arquivo);
+    if (!arvore) {
+        if (arvore.falha() == ArvoreXml::Falha::MalFormado)
+            conferirDocumento(Leitor.Arquivo);     // names what is wrong, where it can
+        throw Error(QStringLiteral("O XML da NF-e é inválido ") + arvore.motivo());
+    }
     NFeXml::Leitura leitura(NFe);
-    leitura.ler(semQuebrasNosItens(Leitor.Arquivo), Leitor.Arquivo);
+    leitura.ler(arvore, Leitor.Arquivo);
+    if (Arvore) {
+        InfNFeLidos = std::move(leitura.infNFeLidos);
+        *Arvore = std::move(arvore);
+    }
     if (!leitura.prefixos.isEmpty())
         Leitor.Arquivo = semPrefixos(Leitor.Arquivo, leitura.prefixos);
 

@@ -66,6 +66,8 @@ TfLancamentosContas::TfLancamentosContas(const Config &config, QWidget *owner)
     // The list shows the entries; the main dataset is the current one's payments.
     Grid->setDataSet(consulta());
     GridExportacao = Grid;
+    // The footer's totals are the whole list's: its rows are read while the screen is idle.
+    Grid->dataModel()->setReadAhead(true);
 
     // --- search page ------------------------------------------------------------------------
     auto *filtros = new QHBoxLayout;
@@ -430,6 +432,7 @@ void TfLancamentosContas::totalizarConsulta()
         escreverTotais(parcial->quantidade, parcial->valor, parcial->pago, parcial->saldo);
     };
     m_somando << connect(ds, &ClientDataSet::rowsArrived, this, somar)
+              << connect(ds, &ClientDataSet::allRowsIn, this, [this] { totalizarConsulta(); })
               << connect(ds, &ClientDataSet::dataReset, this, [this] { totalizarConsulta(); });
     somar(0, ds->fetchedRecordCount() - 1);
     mostraQuantidade();

@@ -208,7 +208,7 @@ std::optional<PagamentoAEstornar> pagamentoAEstornar(const QString &sql, int idP
                                 .arg(p.usuario));
         return std::nullopt;
     }
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Estornar o pagamento de R$ %1").arg(Format::formatFloat(QStringLiteral("#,##0.00"), p.valor))))
         return std::nullopt;
     return p;
 }
@@ -353,14 +353,14 @@ bool confirmarDataSeguranca(const QDate &pagamento, int limite, bool emLote)
                       + (emLote ? QStringLiteral("Dias : (%1)").arg(d)
                                 : QStringLiteral("Diferença de dias comparado a hoje : (%1)").arg(d))
                       + QStringLiteral("\nSerá necessário senha para proceguir a baixa."));
-    if (askMasterPassword())
+    if (askMasterPassword(nullptr, QStringLiteral("Baixar com data além dos dias de segurança (%1)").arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), pagamento))))
         return true;
     janela(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."),
            QStringLiteral("Modulo - CAIXA"));
     return false;
 }
 
-int gravarBaixa(const Livro &livro, const Baixa &baixa, const std::function<void()> &aposGravar)
+int gravarBaixa(const Livro &livro, const Baixa &baixa, const AposGravar &aposGravar)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const Pagamento &p = baixa.pagamento;
@@ -441,7 +441,7 @@ int gravarBaixa(const Livro &livro, const Baixa &baixa, const std::function<void
                                                       businessClock().agora(),
                                                       livro.nomes.tabelaAuditoria));
     if (aposGravar)
-        aposGravar();
+        aposGravar(idPagamento, extrato);
     livro.recalcular(baixa.titulo.id, baixa.titulo.idEmpresa);
     tx.commit();
     return idPagamento;

@@ -124,12 +124,12 @@ struct Baixa
 // Records the payment: the balance read again under lock and checked, the cash movement (or
 // the zero movement of a bank payment and its statement row, the account's saved days rebuilt
 // from the payment's day on), the payment row, its audit row, then `aposGravar` (the ledger's
-// own step) and the title's totals. Returns the payment row's key. Tells nothing of its own:
-// a refusal under lock (RecusaDaPostagem), another workstation's change
-// (ConflitoDeAtualizacao), a silent abort after a service told the user or a database failure
-// reaches the caller as an exception, after nothing was written.
-int gravarBaixa(const Livro &livro, const Baixa &baixa,
-                const std::function<void()> &aposGravar = {});
+// own step, given the payment row and the statement row) and the title's totals. Returns the
+// payment row's key. Tells nothing of its own: a refusal under lock (RecusaDaPostagem), another
+// workstation's change (ConflitoDeAtualizacao), a silent abort after a service told the user or
+// a database failure reaches the caller as an exception, after nothing was written.
+using AposGravar = std::function<void(int idPagamento, const Extrato &extrato)>;
+int gravarBaixa(const Livro &livro, const Baixa &baixa, const AposGravar &aposGravar = {});
 
 // The user logged in.
 int usuarioAtual();

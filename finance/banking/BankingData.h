@@ -37,6 +37,10 @@ public:
     // Whether the user's cash of that day is open, opening it when the company opens cashes
     // automatically.
     bool CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &dtData);
+    // Whether CaixaFechadoData would let the day's closings in, without making the cash book
+    // it would make: the user's cash book of the day is open, or there is none yet and the
+    // company makes it at the first closing. Writes nothing (a sale just opened is told early).
+    bool CaixaAceitaFechamento(int iIDUsuario, int iIDEmpresa, const QDate &dtData);
     bool Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
                                   int iIDCaixaMovimento);
     // Opens the user's treasury cash of the day with zero amounts; its id, 0 on failure.

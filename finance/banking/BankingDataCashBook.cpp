@@ -99,6 +99,25 @@ bool BankingData::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &
     return false;
 }
 
+bool BankingData::CaixaAceitaFechamento(int iIDUsuario, int iIDEmpresa, const QDate &dtData)
+{
+    ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
+    const bool found =
+        openSelection(ds,
+                      QStringLiteral(" Select FECHADO  from CAIXA "
+                                     " Where ID_Empresa = :pa0  and ID_USUARIO = :pa1 "
+                                     " and DATA = :pa2 "),
+                      {iIDEmpresa, iIDUsuario, dtData}, kTituloCaixaFechado);
+    if (!ds->active())
+        return false;
+    const bool aberto =
+        found && ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() != QLatin1String("S");
+    ds->close();
+    if (found)
+        return aberto;
+    return DMClient2->configuracaoGeral("UTILIZA_CAIXA_TESOURARIA") == QLatin1String("N");
+}
+
 bool BankingData::Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
                                            int iIDCaixaMovimento)
 {
@@ -223,7 +242,7 @@ int BankingData::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoCont
                 QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia.\n"
                                " Deseja baixar sem movimentar o Caixa ?")))
             abortSilently();
-        if (!UserFeedback::askMasterPassword())
+        if (!UserFeedback::askMasterPassword(QStringLiteral("Baixar sem movimentar o caixa, que não foi aberto no dia %1").arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dia))))
             abortSilently();
         // The settlement goes on only with its audit row: without it, it is undone.
         const bool auditado = clientSession().ExecutaSQLLog(

@@ -42,9 +42,21 @@ QString TfConsultaContaCorrente::ColunaDoCampo(const QString &campo)
     return QString();
 }
 
+namespace {
+
+// The grid's bank column is looked up in the banks: they are read before the accounts.
+void abrirBancos()
+{
+    if (!financeLookups().cdsBanco->active())
+        financeLookups().cdsBanco->open();
+}
+
+} // namespace
+
 void TfConsultaContaCorrente::FormShow()
 {
     TfFormBaseConsulta::FormShow();
+    abrirBancos();
     financeLookups().cdsBanco_Conta->close();
     financeLookups().SelecionarContaBancaria(QString());
 }
@@ -54,6 +66,7 @@ void TfConsultaContaCorrente::bbLocalizarClick()
     TfFormBaseConsulta::bbLocalizarClick();
     const QString coluna = ColunaDoCampo(cbxCampos->currentText());
     financeLookups().cdsBanco_Conta->setFiltered(false);
+    abrirBancos();
     // A field that names no column searches nothing rather than everything.
     financeLookups().SelecionarContaBancaria(coluna.isEmpty() ? QStringLiteral(" and 1=0")
                                                         : QStringLiteral(" and ") + CondicaoPesquisa(coluna));

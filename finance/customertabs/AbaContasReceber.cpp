@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/FormSession.h"
+#include "core/ScreenRights.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "core/SearchCondition.h"
@@ -38,12 +39,17 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace AbasCliente;
 using namespace RepassesContasReceber;
 
 namespace {
 
 const QString kModulo = QStringLiteral("Modulo - CONTAS À RECEBER");
+// The receivables are their registry's data wherever they are listed: the tab shows them, and
+// writes them, under the receivables' own rights, not the customer registry's.
+const QString kContasReceber = QStringLiteral("TfLancamentosAReceber");
 
 using AbasDados::arredondado;
 using AbasDados::pagamentos;
@@ -211,36 +217,46 @@ void AbaContasReceber::construir()
     barra->insertSpacing(barra->count() - 1, 24);
     barra->insertWidget(barra->count() - 1, LTotaisLancamentosAReceber);
 
-    const std::pair<QPushButton *, void (AbaContasReceber::*)()> ligacoes[] = {
-        {sbMostrarSaldo, &AbaContasReceber::sbMostrarSaldoClick},
-        {sbMostrarSaldado, &AbaContasReceber::sbMostrarSaldadoClick},
-        {sbMostrarTudo, &AbaContasReceber::sbMostrarTudoClick},
-        {sbFiltrarLote, &AbaContasReceber::sbFiltrarLoteClick},
-        {sbInserirAReceber, &AbaContasReceber::sbInserirAReceberClick},
-        {sbAlterarAReceber, &AbaContasReceber::sbAlterarAReceberClick},
-        {sbExluirAReceber, &AbaContasReceber::sbExluirAReceberClick},
-        {sbPagarAReceber, &AbaContasReceber::sbPagarAReceberClick},
-        {sbEstornarPagamento, &AbaContasReceber::sbEstornarPagamentoClick},
-        {sbAlterarVariosCR, &AbaContasReceber::sbAlterarVariosCRClick},
-        {sbImprimirRecibo, &AbaContasReceber::sbImprimirReciboClick},
-        {sbValorPresenteVPL, &AbaContasReceber::sbValorPresenteVPLClick},
-        {sbReajuste, &AbaContasReceber::sbReajusteClick},
-        {sbRenegociar, &AbaContasReceber::sbRenegociarClick},
-        {sbRefinanciamento, &AbaContasReceber::sbRefinanciamentoClick},
-        {sbHistoricoRefinanciamento, &AbaContasReceber::sbHistoricoRefinanciamentoClick},
-        {sbImprimirQuitacaoAmortizacaoLote, &AbaContasReceber::sbImprimirQuitacaoAmortizacaoLoteClick},
+    using Op = ScreenRights::Operacao;
+    const std::tuple<QPushButton *, void (AbaContasReceber::*)(), Op> ligacoes[] = {
+        {sbMostrarSaldo, &AbaContasReceber::sbMostrarSaldoClick, Op::Consultar},
+        {sbMostrarSaldado, &AbaContasReceber::sbMostrarSaldadoClick, Op::Consultar},
+        {sbMostrarTudo, &AbaContasReceber::sbMostrarTudoClick, Op::Consultar},
+        {sbFiltrarLote, &AbaContasReceber::sbFiltrarLoteClick, Op::Consultar},
+        {sbInserirAReceber, &AbaContasReceber::sbInserirAReceberClick, Op::Incluir},
+        {sbAlterarAReceber, &AbaContasReceber::sbAlterarAReceberClick, Op::Alterar},
+        {sbExluirAReceber, &AbaContasReceber::sbExluirAReceberClick, Op::Excluir},
+        // A payment, a present-value discharge, a renegotiation or a refinancing adds rows.
+        {sbPagarAReceber, &AbaContasReceber::sbPagarAReceberClick, Op::Incluir},
+        {sbEstornarPagamento, &AbaContasReceber::sbEstornarPagamentoClick, Op::Excluir},
+        {sbAlterarVariosCR, &AbaContasReceber::sbAlterarVariosCRClick, Op::Alterar},
+        {sbImprimirRecibo, &AbaContasReceber::sbImprimirReciboClick, Op::Imprimir},
+        {sbValorPresenteVPL, &AbaContasReceber::sbValorPresenteVPLClick, Op::Incluir},
+        {sbReajuste, &AbaContasReceber::sbReajusteClick, Op::Alterar},
+        {sbRenegociar, &AbaContasReceber::sbRenegociarClick, Op::Incluir},
+        {sbRefinanciamento, &AbaContasReceber::sbRefinanciamentoClick, Op::Incluir},
+        {sbHistoricoRefinanciamento, &AbaContasReceber::sbHistoricoRefinanciamentoClick, Op::Consultar},
+        {sbImprimirQuitacaoAmortizacaoLote, &AbaContasReceber::sbImprimirQuitacaoAmortizacaoLoteClick,
+         Op::Imprimir},
     };
-    for (const auto &[b, slot] : ligacoes)
-        Handlers::connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
-    const std::pair<QAction *, void (AbaContasReceber::*)()> menus[] = {
-        {RecalcularTotaisdoItemselecionado1, &AbaContasReceber::RecalcularTotaisdoItemselecionado1Click},
-        {ReImprimirBoleto1, &AbaContasReceber::ReImprimirBoleto1Click},
-        {ConsultarHistricodeCobrana1, &AbaContasReceber::ConsultarHistricodeCobrana1Click},
-        {ImprimirComprovantePagamento1, &AbaContasReceber::ImprimirComprovantePagamento},
-        {ImprimirComprovanteClinica1, &AbaContasReceber::ImprimirComprovanteClinica},
+    for (const auto &[b, slot, op] : ligacoes)
+        Handlers::connect(b, &QPushButton::clicked, this, [this, slot, op] {
+            ScreenRights::exigirDoCadastro(kContasReceber, op);
+            (this->*slot)();
+        });
+    const std::tuple<QAction *, void (AbaContasReceber::*)(), Op> menus[] = {
+        {RecalcularTotaisdoItemselecionado1, &AbaContasReceber::RecalcularTotaisdoItemselecionado1Click,
+         Op::Alterar},
+        {ReImprimirBoleto1, &AbaContasReceber::ReImprimirBoleto1Click, Op::Imprimir},
+        {ConsultarHistricodeCobrana1, &AbaContasReceber::ConsultarHistricodeCobrana1Click, Op::Consultar},
+        {ImprimirComprovantePagamento1, &AbaContasReceber::ImprimirComprovantePagamento, Op::Imprimir},
+        {ImprimirComprovanteClinica1, &AbaContasReceber::ImprimirComprovanteClinica, Op::Imprimir},
     };
-    for (const auto &[a, slot] : menus)
-        Handlers::onTriggered(a, this, slot);
+    for (const auto &[a, slot, op] : menus)
+        Handlers::connect(a, &QAction::triggered, this, [this, slot, op] {
+            ScreenRights::exigirDoCadastro(kContasReceber, op);
+            (this->*slot)();
+        });
     Handlers::connect(JvDBUltimGridAReceber, &QAbstractItemView::clicked, this,
                       [this] { JvDBUltimGridAReceberCellClick(); });
     // Moving along the list with the keyboard shows each receivable's payments as a click does.
@@ -290,6 +306,14 @@ void AbaContasReceber::carregar(Lista lista)
     if (m_idCliente <= 0)
         return;
     pagamentos()->close();
+    // A profile that may not view the receivables sees none of them here either.
+    if (!ScreenRights::permiteNoCadastro(kContasReceber, ScreenRights::Operacao::Consultar)) {
+        receber()->close();
+        const ScreenRights::Direitos d = ScreenRights::doCadastro(kContasReceber);
+        LTotaisLancamentosAReceber->setText(
+            ScreenRights::textoRecusa(ScreenRights::Operacao::Consultar, d.nome).section('\n', 0, 0));
+        return;
+    }
     const QString saldo = QStringLiteral(
         "(VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO "
         "- TOTAL_PAGO)");
@@ -463,7 +487,7 @@ void AbaContasReceber::sbExluirAReceberClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a receber do cliente")))
         return;
     // The list may be older than a payment another workstation made meanwhile.
     const bool excluiu = Settlement::excluirTitulo(ReceivableSettlement::livro(), id, empresa(), [&] {

@@ -1,5 +1,7 @@
 #include "finance/customertabs/AbaHistoricoCheques.h"
 
+#include "core/ScreenRights.h"
+
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/tabs/AbasComuns.h"
 
@@ -156,6 +158,17 @@ void AbaHistoricoCheques::mostrarCliente(int idCliente)
 {
     m_idCliente = idCliente;
     lblCliente->setText(cabecalhoCliente(idCliente));
+    // The customers' cheques are their registry's data: a profile that may not view them sees
+    // none of them here either.
+    const QString cheques = QStringLiteral("TfCadCheque_Externo");
+    if (!ScreenRights::permiteNoCadastro(cheques, ScreenRights::Operacao::Consultar)) {
+        chequesData().cdsCheque_Externo->close();
+        mostrarChequeAtual();
+        lblCliente->setText(ScreenRights::textoRecusa(ScreenRights::Operacao::Consultar,
+                                                      ScreenRights::doCadastro(cheques).nome)
+                                .section('\n', 0, 0));
+        return;
+    }
     ScreenProgressGuard espera;
     chequesData().SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2")
                                               .arg(empresa())

@@ -4,6 +4,7 @@
 // the front or the record moves.
 #include "customers/registry/CadFornecedor.h"
 
+#include "core/ScreenRights.h"
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
@@ -30,9 +31,14 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const char kModuloPagar[] = "Modulo - CONTAS À PAGAR";
+// The payables are their registry's data wherever they are listed: the tab shows them, and
+// writes them, under the payables' own rights, not the supplier registry's.
+const QString kContasPagar = QStringLiteral("TfLancamentosAPagar");
 
 ClientDataSet *lancamentos()
 {
@@ -169,18 +175,29 @@ QWidget *ContasPagarFornecedor::montar()
     divisao->setStretchFactor(1, 2);
     layout->addWidget(divisao, 1);
 
-    Handlers::connect(f.sbMostrarSaldo, &QPushButton::clicked, this, [this] { sbMostrarSaldoClick(); });
-    Handlers::connect(f.sbMostrarSaldado, &QPushButton::clicked, this, [this] { sbMostrarSaldadoClick(); });
-    Handlers::connect(f.sbMostrarTudo, &QPushButton::clicked, this, [this] { sbMostrarTudoClick(); });
-    Handlers::connect(f.sbInserirAReceber, &QPushButton::clicked, this, [this] { sbInserirAReceberClick(); });
-    Handlers::connect(f.sbAlterarAReceber, &QPushButton::clicked, this, [this] { sbAlterarAReceberClick(); });
-    Handlers::connect(f.sbExluirAReceber, &QPushButton::clicked, this, [this] { sbExluirAReceberClick(); });
-    Handlers::connect(f.sbPagarContasAPagar, &QPushButton::clicked, this, [this] { sbPagarContasAPagarClick(); });
-    Handlers::connect(f.sbEstornarPagamento, &QPushButton::clicked, this, [this] { sbEstornarPagamentoClick(); });
-    Handlers::connect(f.sbImprimirRecibo, &QPushButton::clicked, this, [this] { sbImprimirReciboClick(); });
+    using Op = ScreenRights::Operacao;
+    const std::tuple<QPushButton *, void (ContasPagarFornecedor::*)(), Op> ligacoes[] = {
+        {f.sbMostrarSaldo, &ContasPagarFornecedor::sbMostrarSaldoClick, Op::Consultar},
+        {f.sbMostrarSaldado, &ContasPagarFornecedor::sbMostrarSaldadoClick, Op::Consultar},
+        {f.sbMostrarTudo, &ContasPagarFornecedor::sbMostrarTudoClick, Op::Consultar},
+        {f.sbInserirAReceber, &ContasPagarFornecedor::sbInserirAReceberClick, Op::Incluir},
+        {f.sbAlterarAReceber, &ContasPagarFornecedor::sbAlterarAReceberClick, Op::Alterar},
+        {f.sbExluirAReceber, &ContasPagarFornecedor::sbExluirAReceberClick, Op::Excluir},
+        // A payment adds its row; its reversal takes it out.
+        {f.sbPagarContasAPagar, &ContasPagarFornecedor::sbPagarContasAPagarClick, Op::Incluir},
+        {f.sbEstornarPagamento, &ContasPagarFornecedor::sbEstornarPagamentoClick, Op::Excluir},
+        {f.sbImprimirRecibo, &ContasPagarFornecedor::sbImprimirReciboClick, Op::Imprimir},
+    };
+    for (const auto &[b, slot, op] : ligacoes)
+        Handlers::connect(b, &QPushButton::clicked, this, [this, slot, op] {
+            ScreenRights::exigirDoCadastro(kContasPagar, op);
+            (this->*slot)();
+        });
     Handlers::connect(f.GridContaPagar, &QAbstractItemView::clicked, this, [this] { GridContaPagarCellClick(); });
-    Handlers::onTriggered(f.RecalcularTotaisdoItemselecionado1, this,
-                          &ContasPagarFornecedor::RecalcularTotaisdoItemselecionado1Click);
+    Handlers::connect(f.RecalcularTotaisdoItemselecionado1, &QAction::triggered, this, [this] {
+        ScreenRights::exigirDoCadastro(kContasPagar, ScreenRights::Operacao::Alterar);
+        RecalcularTotaisdoItemselecionado1Click();
+    });
     return pagina;
 }
 
@@ -192,6 +209,14 @@ void ContasPagarFornecedor::carregarContasPagar(const QString &filtro, int posic
         return;
     m_filtroContasPagar = filtro;
     pagamentosFornecedor()->close();
+    // A profile that may not view the payables sees none of them here either.
+    if (!ScreenRights::permiteNoCadastro(kContasPagar, ScreenRights::Operacao::Consultar)) {
+        lancamentos()->close();
+        const ScreenRights::Direitos d = ScreenRights::doCadastro(kContasPagar);
+        f.LTotaisLancamentosAPagar->setText(
+            ScreenRights::textoRecusa(ScreenRights::Operacao::Consultar, d.nome).section('\n', 0, 0));
+        return;
+    }
     payablesData().SelecionarLancamento_Pagar_Notas_IDFornecedor(f.idFornecedor(), filtro);
     ClientDataSet *ds = lancamentos();
     if (posicionarEm > 0 && !semRegistros(ds))
@@ -345,7 +370,7 @@ void ContasPagarFornecedor::sbExluirAReceberClick()
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a pagar do fornecedor")))
         abortSilently();
     // The list may be older than a payment another workstation made meanwhile.
     const int id = campoDe(ds, "ID")->asInteger();

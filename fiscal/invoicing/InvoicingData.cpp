@@ -5,6 +5,11 @@
 
 #include "data/ClientSession.h"
 #include "data/DMServer2.h"
+#include "data/ServerConnections.h"
+#include "platform/Format.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QHash>
 
 namespace {
 
@@ -83,30 +88,6 @@ const char *const kInvoicingSecondServer[] = {
     "sdsConsNF_Triangulo",
 };
 
-// The tax burden the IBPT query left in ds (temLinha: it gave a row), then ds is closed. No
-// row: an empty version and zeros; a failed statement leaves them as they were.
-bool lerTributosIBPT(ClientDataSet *ds, bool temLinha, double &dNacional_Federal,
-                     double &dImportado_Federal, double &dEstadual, double &dMunicipal,
-                     QString &sVersao)
-{
-    if (!temLinha) {
-        if (ds->active()) {
-            sVersao.clear();
-            dNacional_Federal = dImportado_Federal = dEstadual = dMunicipal = 0;
-        }
-        ds->close();
-        return false;
-    }
-    ds->first();
-    sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
-    dNacional_Federal = ds->fieldByName(QStringLiteral("IBPT_NACIONAL_FED"))->asFloat();
-    dImportado_Federal = ds->fieldByName(QStringLiteral("IBPT_IMPORTADO_FED"))->asFloat();
-    dEstadual = ds->fieldByName(QStringLiteral("IBPT_ESTADUAL"))->asFloat();
-    dMunicipal = ds->fieldByName(QStringLiteral("IBPT_MUNICIPAL"))->asFloat();
-    ds->close();
-    return true;
-}
-
 } // namespace
 
 InvoicingData::InvoicingData(QObject *parent) : DataModule(QStringLiteral("InvoicingData"), parent)
@@ -147,27 +128,12 @@ bool InvoicingData::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
                                       double &dImportado_Federal, double &dEstadual,
                                       double &dMunicipal, QString &sVersao)
 {
-    // Per item the base is price times quantity plus its surcharge minus its discount; items
-    // without an IBPT row for their NCM are left out.
-    const QString base = QStringLiteral("((cui.preco * cui.quantidade) + cui.valoracrescimo - cui.valordesconto)");
-    auto soma = [&](const char *taxa, const char *nome) {
-        return QStringLiteral("   , cast(Sum((%1 * ibpt.%2)/100)as decimal(18,2))as %3")
-            .arg(base, QLatin1String(taxa), QLatin1String(nome));
-    };
-    const QString sql = QStringLiteral(" Select ibpt.versao    , cast(Sum( %1)as decimal(18,2))as subtotal")
-                            .arg(base)
-                        + soma("nacional_federal", "IBPT_Nacional_Fed")
-                        + soma("importado_federal", "IBPT_Importado_Fed")
-                        + soma("estadual", "IBPT_Estadual") + soma("municipal", "IBPT_Municipal")
-                        + QStringLiteral("  From cupomitem cui , produto p, produto_ncm_sh ncm, fisco_ibpt ibpt "
-                                         " where cui.id_produto = p.id  and p.id_ncm_sh = ncm.id "
-                                         " and ncm.id_fisco_ibpt = ibpt.id  and cui.idcupom = :pa0"
-                                         " and cui.ID_EMPRESA = :pa1 group by ibpt.versao ");
-    const bool temLinha = openSelection(clientSession().sds_Con_2Camadas, sql,
-                                        {iIDCupom, clientSession().idEmpresa_DM},
-                                        QStringLiteral("Cupom Item Tributo IBPT"));
-    return lerTributosIBPT(clientSession().sds_Con_2Camadas, temLinha, dNacional_Federal,
-                           dImportado_Federal, dEstadual, dMunicipal, sVersao);
+    // Per item the value is price times quantity plus its surcharge minus its discount.
+    return somarTributosAproximados(
+        QStringLiteral("select ID_PRODUTO, CST, PRECO, QUANTIDADE, VALORACRESCIMO, VALORDESCONTO from "
+                       "CUPOMITEM where IDCUPOM = :pa0 and ID_EMPRESA = :pa1 order by ID"),
+        {iIDCupom, clientSession().idEmpresa_DM}, QStringLiteral("Cupom Item Tributo IBPT"),
+        dNacional_Federal, dImportado_Federal, dEstadual, dMunicipal, sVersao);
 }
 
 bool InvoicingData::SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
@@ -233,24 +199,95 @@ bool InvoicingData::CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federa
                                            double &dImportado_Federal, double &dEstadual,
                                            double &dMunicipal, QString &sVersao)
 {
-    const QString base = QStringLiteral(
-        "((cui.valor_unitario * cui.quantidade) + cui.valor_acrescimo - cui.valor_desconto)");
-    auto soma = [&](const char *taxa, const char *nome) {
-        return QStringLiteral("   , Sum((%1 * ibpt.%2)/100)as %3")
-            .arg(base, QLatin1String(taxa), QLatin1String(nome));
-    };
-    const QString sql = QStringLiteral(" Select ibpt.versao    , Sum( %1)as subtotal").arg(base)
-                        + soma("nacional_federal", "IBPT_Nacional_Fed")
-                        + soma("importado_federal", "IBPT_Importado_Fed")
-                        + soma("estadual", "IBPT_Estadual") + soma("municipal", "IBPT_Municipal")
-                        + QStringLiteral("  From notafiscal_item cui , produto p, produto_ncm_sh "
-                                         "ncm, fisco_ibpt ibpt  where cui.id_produto = p.id  and "
-                                         "p.id_ncm_sh = ncm.id  and ncm.id_fisco_ibpt = ibpt.id "
-                                         " and cui.id_notafiscal = :pa0 group by ibpt.versao ");
-    const bool temLinha = openSelection(clientSession().sds_Con_2Camadas, sql, {iIDNota},
-                                        QStringLiteral("Nota Fiscal Item Tributo IBPT"));
-    return lerTributosIBPT(clientSession().sds_Con_2Camadas, temLinha, dNacional_Federal,
-                           dImportado_Federal, dEstadual, dMunicipal, sVersao);
+    return somarTributosAproximados(
+        QStringLiteral("select ID_PRODUTO, CST, VALOR_UNITARIO, QUANTIDADE, VALOR_ACRESCIMO, "
+                       "VALOR_DESCONTO from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 order by ID"),
+        {iIDNota}, QStringLiteral("Nota Fiscal Item Tributo IBPT"), dNacional_Federal,
+        dImportado_Federal, dEstadual, dMunicipal, sVersao);
+}
+
+bool InvoicingData::somarTributosAproximados(const QString &itens, const QVariantList &params,
+                                             const QString &titulo, double &dNacional_Federal,
+                                             double &dImportado_Federal, double &dEstadual,
+                                             double &dMunicipal, QString &sVersao)
+{
+    // Worked out here, not by the engine: its decimals would overflow on price times quantity
+    // times rate from sales of a few thousand.
+    TributosAproximados soma;
+    QString versao;
+    bool algum = false;
+    try {
+        QHash<int, AliquotasIBPT> aliquotas;
+        auto q = serverConnections().Conexao->query(itens, params);
+        while (q.next()) {
+            const int produto = q.value(0).toInt();
+            if (!aliquotas.contains(produto))
+                aliquotas.insert(produto, AliquotasIBPTProduto(produto));
+            const AliquotasIBPT &a = aliquotas[produto];
+            if (!a.encontradas)
+                continue;
+            const double valor = q.value(2).toDouble() * q.value(3).toDouble() + q.value(4).toDouble()
+                                 - q.value(5).toDouble();
+            const TributosAproximados t = a.doItem(q.value(1).toString(), valor);
+            soma.nacionalFederal += t.nacionalFederal;
+            soma.importadoFederal += t.importadoFederal;
+            soma.estadual += t.estadual;
+            soma.municipal += t.municipal;
+            if (!algum)
+                versao = a.versao;
+            algum = true;
+        }
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message());
+        return false;
+    }
+    sVersao = versao;
+    dNacional_Federal = Format::roundHalfAway(soma.nacionalFederal, 2);
+    dImportado_Federal = Format::roundHalfAway(soma.importadoFederal, 2);
+    dEstadual = Format::roundHalfAway(soma.estadual, 2);
+    dMunicipal = Format::roundHalfAway(soma.municipal, 2);
+    return algum;
+}
+
+bool InvoicingData::OrigemEstrangeira(const QString &cst)
+{
+    const QString origem = cst.trimmed().left(1);
+    return origem == QLatin1String("1") || origem == QLatin1String("2") || origem == QLatin1String("6")
+           || origem == QLatin1String("7");
+}
+
+InvoicingData::TributosAproximados InvoicingData::AliquotasIBPT::doItem(const QString &cst,
+                                                                        double valor) const
+{
+    TributosAproximados t;
+    if (!encontradas)
+        return t;
+    if (OrigemEstrangeira(cst))
+        t.importadoFederal = valor * importadoFederal / 100;
+    else
+        t.nacionalFederal = valor * nacionalFederal / 100;
+    t.estadual = valor * estadual / 100;
+    t.municipal = valor * municipal / 100;
+    return t;
+}
+
+InvoicingData::AliquotasIBPT InvoicingData::AliquotasIBPTProduto(int idProduto)
+{
+    AliquotasIBPT a;
+    auto q = serverConnections().Conexao->query(
+        QStringLiteral("select first 1 I.VERSAO, I.NACIONAL_FEDERAL, I.IMPORTADO_FEDERAL, I.ESTADUAL, "
+                       "I.MUNICIPAL from PRODUTO P join PRODUTO_NCM_SH N on N.ID = P.ID_NCM_SH join "
+                       "FISCO_IBPT I on I.ID = N.ID_FISCO_IBPT where P.ID = :pa0 order by I.EX, I.TABELA"),
+        {idProduto});
+    if (!q.next())
+        return a;
+    a.encontradas = true;
+    a.versao = q.value(0).toString().trimmed();
+    a.nacionalFederal = q.value(1).toDouble();
+    a.importadoFederal = q.value(2).toDouble();
+    a.estadual = q.value(3).toDouble();
+    a.municipal = q.value(4).toDouble();
+    return a;
 }
 
 bool InvoicingData::InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,

@@ -73,15 +73,46 @@ public:
                                               const QString &CaminhoArquivo);
 
     // --- tax burden, CFOP and cost breakdown ----------------------------------------------------
-    // The approximate tax burden of one sale of the selected company, summed over its items
-    // whose product's NCM has an IBPT row (each sum cast to two decimals); the first version
-    // group only. False with an empty version and zeros when no item has a row.
+    // The approximate tax burden (Lei 12.741) of one sale of the selected company: for each
+    // item whose product's NCM has IBPT rates, its value (price times quantity, plus its
+    // surcharge, less its discount) at the federal rate of national goods or of imported ones
+    // by the goods' origin, at the state's and at the municipality's rate; each sum rounded to
+    // two places, the version the first such item's. False with an empty version and zeros when
+    // no item has rates; a failed statement is told and leaves them as they were.
     bool CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal, double &dImportado_Federal,
                            double &dEstadual, double &dMunicipal, QString &sVersao);
-    // The approximate tax burden of a nota, as CalculaIBPT_Cupom does for a sale (uncast sums).
+    // The approximate tax burden of a nota, as CalculaIBPT_Cupom does for a sale.
     bool CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
                                 double &dImportado_Federal, double &dEstadual, double &dMunicipal,
                                 QString &sVersao);
+    // What both sum, from the query of the items (product, situation, unit price, quantity,
+    // surcharge, discount).
+    static bool somarTributosAproximados(const QString &itens, const QVariantList &params,
+                                         const QString &titulo, double &dNacional_Federal,
+                                         double &dImportado_Federal, double &dEstadual,
+                                         double &dMunicipal, QString &sVersao);
+    // The approximate taxes of one item, unrounded: the federal one under the national or the
+    // imported column by the goods' origin.
+    struct TributosAproximados
+    {
+        double nacionalFederal = 0, importadoFederal = 0, estadual = 0, municipal = 0;
+        double total() const { return nacionalFederal + importadoFederal + estadual + municipal; }
+    };
+    // The rates, in percent, the IBPT table gives a product's NCM.
+    struct AliquotasIBPT
+    {
+        bool encontradas = false;
+        QString versao;
+        double nacionalFederal = 0, importadoFederal = 0, estadual = 0, municipal = 0;
+        // An item of the situation (its first digit the goods' origin) worth `valor`.
+        TributosAproximados doItem(const QString &cst, double valor) const;
+    };
+    // The product's rates; none found when its NCM has no IBPT row. Database errors reach the
+    // caller.
+    static AliquotasIBPT AliquotasIBPTProduto(int idProduto);
+    // Whether the goods of the situation (its first digit the origin) are foreign: origins 1,
+    // 2, 6 and 7 bear the imported federal rate, the others the national one.
+    static bool OrigemEstrangeira(const QString &cst);
     // How the cost of one product of an entry nota was made up, stored as given.
     bool InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,
                               const QString &sSerie, const QDate &DataEmissao, double fVL_Unit,
@@ -120,6 +151,11 @@ public:
     // of its series: a later number recorded by anyone keeps it, since a gap in a series would
     // have to be voided. True when it was given back.
     bool NFe_Devolver_Sequencia(const QString &sNumero, const QString &sSerie);
+    // Records the numbers of a range the authority voided (102) in the series, beside those of
+    // the documents: a number not yet recorded is recorded, so that no document is given it and
+    // the series shows no gap; one audit row says which range. False when nothing was recorded
+    // (told).
+    bool NFe_Inutilizar_Faixa(const QString &sSerie, qint64 nInicial, qint64 nFinal);
     // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
     bool numberTakenElsewhere() const { return m_numeroTomado; }
 
@@ -134,6 +170,9 @@ public:
     // series) and the sales a sale refers to, into cdsConsNotaFiscal_Ref / cdsConsCupomFiscal_Ref.
     bool SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa);
     bool SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa);
+    // How much of the product the notas a nota refers to hold (what a return's purchase
+    // brought); 0 when it refers to none of them at hand, or on error (told).
+    double QuantidadeNasNotasReferidas(int nIDNota, int nIDProduto);
     // One reference row, for editing (cdsNotaFiscal_Referenciada / cdsCupomFiscal_Referenciado).
     bool SelecionaNotasFiscaisRef(int nIDNota, int nIDNotaRef, int nIDEmpresa);
     bool SelecionaCupomFiscaisRef(int nIDCupom, int nIDCupomRef, int nIDEmpresa);

@@ -8,6 +8,10 @@
 #include "data/ServerConnections.h"
 #include "data/UserFeedback.h"
 #include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/data/SqlStatement.h"
+
+#include <QSet>
 
 namespace {
 
@@ -107,6 +111,44 @@ bool InvoicingData::NFe_Inserir_Sequencia(const QString &sNumero, const QString 
         return false;
     } catch (const Error &e) {
         reportSqlError(titulo, e.message(), prefixo);
+        return false;
+    }
+}
+
+bool InvoicingData::NFe_Inutilizar_Faixa(const QString &sSerie, qint64 nInicial, qint64 nFinal)
+{
+    const QString serie = sSerie.trimmed();
+    if (serie.isEmpty() || nInicial <= 0 || nFinal < nInicial)
+        return false;
+    const int empresa = clientSession().idEmpresa_DM;
+    SqlConnection &conexao = *serverConnections().Conexao;
+    UserFeedback::Busy wait;
+    try {
+        SqlTransaction tx(conexao);
+        // The numbers recorded already, with whatever zeros they were stored with.
+        QSet<qint64> gravados;
+        auto q = conexao.query(
+            QStringLiteral("select NUM_NOTA from SEQUENCIAL_NFE where ID_EMPRESA = :pa0 and SERIE = :pa1 "
+                           "and LPAD(TRIM(NUM_NOTA), 9, '0') between :pa2 and :pa3"),
+            {empresa, serie, QStringLiteral("%1").arg(nInicial, 9, 10, QLatin1Char('0')),
+             QStringLiteral("%1").arg(nFinal, 9, 10, QLatin1Char('0'))});
+        while (q.next())
+            gravados.insert(q.value(0).toString().trimmed().toLongLong());
+        SqlStatement gravar(conexao, QStringLiteral("INSERT INTO SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
+                                                    "VALUES (:pa0, :pa1, :pa2)"));
+        for (qint64 numero = nInicial; numero <= nFinal; ++numero) {
+            if (!gravados.contains(numero))
+                gravar.execute({QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')), serie, empresa});
+        }
+        if (!clientSession().ExecutaSQLLog(
+                clientSession().IDUsuario, QStringLiteral("I"),
+                QStringLiteral("Inutilizou a faixa de NF-e de %1 a %2 Série: %3").arg(nInicial).arg(nFinal).arg(serie),
+                QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE")))
+            return false;
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Sequencial NFe"), e.message(), QStringLiteral("Erro SQL INSERIR ->"));
         return false;
     }
 }

@@ -152,6 +152,18 @@ bool InvoicingData::SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa)
                          {nIDEmpresa, nIDNota}, QStringLiteral("Notas Fiscais referenciadas"));
 }
 
+double InvoicingData::QuantidadeNasNotasReferidas(int nIDNota, int nIDProduto)
+{
+    return selectValue(clientSession().sds_Con_2Camadas,
+                       QStringLiteral(" select coalesce(sum(I.QUANTIDADE), 0) as QUANTIDADE from "
+                                      "NOTAFISCAL_REFERENCIADA R join NOTAFISCAL_ITEM I on "
+                                      "I.ID_NOTAFISCAL = R.ID_NOTA_REF where R.ID_NOTA = :pa0 and "
+                                      "R.ID_EMPRESA = :pa1 and I.ID_PRODUTO = :pa2"),
+                       {nIDNota, clientSession().idEmpresa_DM, nIDProduto}, QStringLiteral("QUANTIDADE"),
+                       QStringLiteral("Quantidade nas notas referenciadas"))
+        .toDouble();
+}
+
 bool InvoicingData::SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa)
 {
     return openSelection(cdsConsCupomFiscal_Ref,

@@ -491,6 +491,7 @@ void TNotaFiscal::Inicializar()
     Exterior = false;
     Devolucao = false;
     IncidePisCofins = true;
+    DevolucaoCompra = false;
 }
 
 double TNotaFiscal::Peso() const
@@ -605,8 +606,9 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
     const double aliquotaST =
         AliquotasDoItem ? it.AliquotaICMSST : TEstados::AliquotaInterEstadual(EmitenteNF.Estado);
 
-    // A Simples Nacional issuer pays its IPI in the single collection and shows none.
-    if (!simples) {
+    // A Simples Nacional issuer pays its IPI in the single collection and shows none; what it
+    // gives back of a supplier's IPI is not its own.
+    if (!simples || DevolucaoCompra) {
         v.bcIpi = operacao;
         v.vlIpi = percentual(v.bcIpi, it.AliqIPI);
     }
@@ -626,6 +628,12 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
     } else if (it.CSOSN == TCSOSN::csosn900 && aliquota > 0) {
         v.bcIcmsOp = reduzido(baseOperacao, it.ReducaoICMS);
         v.vlIcmsOp = percentual(v.bcIcmsOp, aliquota);
+    }
+    // The poverty fund on the operation's own ICMS, on the same base, where the tax is paid now
+    // (a deferral leaves it for later too).
+    if (it.AliquotaFCP > 0 && v.vlIcmsOp > Currency()) {
+        v.bcFcp = v.bcIcmsOp;
+        v.vlFcp = percentual(v.bcFcp, it.AliquotaFCP);
     }
 
     if (comSubstituicao(it, simples, aliquotaST)) {
@@ -779,6 +787,7 @@ int AdicionarItem(TNotaFiscal &nota, const ItemDocumento &d)
     modelo.AliquotaPIS = contribuicoes ? d.aliquotaPIS : 0;
     modelo.AliquotaCOFINS = contribuicoes ? d.aliquotaCOFINS : 0;
     modelo.AliquotaFCPST = d.aliquotaFCPST;
+    modelo.AliquotaFCP = d.aliquotaFCP;
     modelo.Difal = d.difal;
     modelo.AliquotaInternaDestino = d.aliquotaInternaDestino;
     modelo.AliquotaFCPDestino = d.aliquotaFCPDestino;

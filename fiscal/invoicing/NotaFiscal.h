@@ -137,6 +137,9 @@ public:
     // The poverty fund the state of the substitution adds to it (FCP-ST), percent of the ST
     // base; 0 where that state has none for the goods.
     double AliquotaFCPST = 0;
+    // The poverty fund the state adds to the ICMS of the operation itself (FCP), percent of the
+    // ICMS base; 0 where that state has none for the goods or the operation bears none.
+    double AliquotaFCP = 0;
     // The interstate sale to a final consumer who pays no ICMS: the destination's internal rate
     // and poverty fund, the interstate rate and the destination's share of the difference.
     bool Difal = false;
@@ -181,7 +184,7 @@ public:
     {
         Currency brt, freteProp, segurProp, despacProp, descontoProp, acrescimoProp;
         Currency produto, desconto, outros;
-        Currency bcIcmsOp, vlIcmsOp, vlIcmsDiferido;
+        Currency bcIcmsOp, vlIcmsOp, vlIcmsDiferido, bcFcp, vlFcp;
         Currency bcIpi, vlIpi, vlMva, bcIcmsSt, vlIcmsSt, bcFcpSt, vlFcpSt, creditoCsosn;
         Currency bcPis, vlPis, bcCofins, vlCofins;
         Currency bcUFDest, vlFcpUFDest, vlIcmsUFDest, vlIcmsUFRemet;
@@ -331,6 +334,9 @@ public:
     bool Exterior = false;
     bool Devolucao = false;
     bool IncidePisCofins = true;
+    // A return of goods bought: the IPI the supplier charged on them goes back with them,
+    // whatever the issuer's regime (a Simples Nacional issuer shows no IPI of its own).
+    bool DevolucaoCompra = false;
 
     int NroItens() const { return ItensNF.Count(); }
     // The items' weights, not multiplied by their quantities.
@@ -377,6 +383,7 @@ struct ItemDocumento
     double aliquotaICMSST = 0, mva = 0;
     double aliquotaIPI = 0, aliquotaPIS = 0, aliquotaCOFINS = 0;
     double aliquotaFCPST = 0; // the poverty fund of the substitution's state (TRIB_DIFAL_FCP)
+    double aliquotaFCP = 0;   // the poverty fund on the operation's own ICMS (TRIB_DIFAL_FCP)
     bool difal = false;
     // The state pair's rates; the interstate one gives way to 4 % for imported goods.
     double aliquotaInternaDestino = 0, aliquotaFCPDestino = 0, aliquotaInterestadual = 0;

@@ -7,6 +7,15 @@
 #include "dfe/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/Exceptions.h"
+#include "core/Configuracao_NFe_NFCe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace VendaFiscal {
 
@@ -39,7 +48,90 @@ QString SituacaoDoStatus(int cStat)
 bool CancelamentoAceito(int cStat)
 {
     // 128 only says the batch of events was processed; the event's own code decides.
-    return cStat == 135 || cStat == 136 || cStat == 155;
+    return cStat == 135 || cStat == 136 || CstatCancelada(cStat);
+}
+
+QString CancelamentoRegistrado::origemTexto() const
+{
+    switch (origem) {
+    case OrigemCancelamento::Cancelamento:
+        return QStringLiteral("Cancelar NF-e");
+    case OrigemCancelamento::Consulta:
+        return QStringLiteral("Verificar NF-e");
+    case OrigemCancelamento::Inicio:
+        return QStringLiteral("início do sistema");
+    }
+    return QString();
+}
+
+void AvisarFalhaAposCancelamento(const Error &e, const QString &prefixo)
+{
+    Messages::bringApplicationToFront();
+    if (dynamic_cast<const RecusaDaPostagem *>(&e))
+        Messages::warning(e.message());
+    else if (dynamic_cast<const AbortError *>(&e))
+        Messages::error(prefixo.left(prefixo.lastIndexOf(QLatin1Char('\r'))));
+    else
+        Messages::error(prefixo + (recusaOuConflito(e) ? textoDaRecusa(e) : e.message()));
+}
+
+QList<ProvaDeCancelamento> ProvasDeCancelamento()
+{
+    QList<ProvaDeCancelamento> provas;
+    const QString raiz = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Caminho_Salvar_XML.trimmed();
+    if (raiz.isEmpty())
+        return provas;
+    const QDir pasta(raiz + QStringLiteral("/NFe/Evento_Log"));
+    static const QRegularExpression nome(QStringLiteral("^110111(\\d{44})01-procEventoNFe\\.xml$"));
+    const QStringList arquivos =
+        pasta.entryList({QStringLiteral("110111*-procEventoNFe.xml")}, QDir::Files, QDir::Name);
+    for (const QString &arquivo : arquivos) {
+        const QRegularExpressionMatch m = nome.match(arquivo);
+        if (m.hasMatch())
+            provas.append({m.captured(1), pasta.filePath(arquivo)});
+    }
+    return provas;
+}
+
+bool LerProvaDeCancelamento(const ProvaDeCancelamento &prova, CancelamentoRegistrado &c)
+{
+    QFile arquivo(prova.arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    // The authority's own part of the proof: the event's result (retEvento), for this key and
+    // for a cancellation.
+    QXmlStreamReader xml(&arquivo);
+    static const QStringList kCampos = {QStringLiteral("cStat"), QStringLiteral("xMotivo"),
+                                        QStringLiteral("nProt"), QStringLiteral("chNFe"),
+                                        QStringLiteral("tpEvento")};
+    bool noRetorno = false;
+    QMap<QString, QString> campos;
+    while (!xml.atEnd() && !xml.hasError()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString nome = xml.name().toString();
+            if (nome == QLatin1String("retEvento"))
+                noRetorno = true;
+            else if (noRetorno && kCampos.contains(nome))
+                campos.insert(nome, xml.readElementText().trimmed());
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("retEvento")) {
+            break;
+        }
+    }
+    // The key and the event's type are optional in the result; when given they must be these.
+    const int cStat = campos.value(QStringLiteral("cStat")).toInt();
+    const QString chave = campos.value(QStringLiteral("chNFe"));
+    const QString tipo = campos.value(QStringLiteral("tpEvento"));
+    if ((!chave.isEmpty() && chave != prova.chave)
+        || (!tipo.isEmpty() && tipo != QLatin1String("110111"))
+        || !(cStat == 135 || cStat == 136 || cStat == 155)
+        || campos.value(QStringLiteral("nProt")).isEmpty())
+        return false;
+    c.cStat = cStat;
+    c.resposta = QString::number(cStat) + QStringLiteral(" - ") + campos.value(QStringLiteral("xMotivo"));
+    c.protocolo = campos.value(QStringLiteral("nProt"));
+    c.origem = OrigemCancelamento::Inicio;
+    return true;
 }
 
 QString SeriePrincipal()

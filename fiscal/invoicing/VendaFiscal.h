@@ -2,11 +2,13 @@
 
 #include "platform/ui/Messages.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 class ClientDataSet;
+class Error;
 class TfNFCupom;
 class TfProgresso_NFe_NFCe;
 
@@ -34,8 +36,54 @@ struct Numeracao
 // rejected "R".
 QString SituacaoDoStatus(int cStat);
 
-// Whether an answer to a cancellation event accepted it (135, 136, 155).
+// Whether an answer to a cancellation accepted it: the event registered (135, 136, 155), or
+// the document found cancelled (101, 151) by a query after the authority answered a repeated
+// event 573 ("Duplicidade de evento"). The batch's 128 says nothing of the event.
 bool CancelamentoAceito(int cStat);
+
+// How the program learned that the authority registered a document's cancellation: the
+// cancellation's own answer, a query of the document ("Verificar NF-e", or the query after a
+// repeated event), or the proof of the cancellation found at the start, the program having
+// ended before it recorded it.
+enum class OrigemCancelamento { Cancelamento, Consulta, Inicio };
+
+// A cancellation the authority registered, as the document records it: the answer's code and
+// text ("135 - Evento registrado e vinculado a NF-e") and the cancellation's protocol.
+struct CancelamentoRegistrado
+{
+    int cStat = 0;
+    QString resposta;
+    QString protocolo;
+    OrigemCancelamento origem = OrigemCancelamento::Cancelamento;
+
+    // The answer as the document keeps it: the text, then "|Protocolo: " and the protocol.
+    QString respostaGravada() const
+    {
+        return resposta + QStringLiteral(" |Protocolo: ") + protocolo;
+    }
+    // How the audit row names the path the program learned it by.
+    QString origemTexto() const;
+};
+
+// A proof of a cancellation that this workstation received: the authority's answer that
+// registered it, which the fiscal component keeps in the event folder of the issuer's XML folder
+// ("NFe/Evento_Log/110111" + key + "01-procEventoNFe.xml") as soon as the answer comes.
+struct ProvaDeCancelamento
+{
+    QString chave; // the document's 44 digits
+    QString arquivo;
+};
+// The proofs in the issuer's event folder; none when the issuer keeps no XML folder.
+QList<ProvaDeCancelamento> ProvasDeCancelamento();
+// The cancellation the proof holds for its key, as the authority registered it (135, 136 or
+// 155), the path being the start; false when it holds none.
+bool LerProvaDeCancelamento(const ProvaDeCancelamento &prova, CancelamentoRegistrado &c);
+
+// A step after the authority's verdict on a cancellation failed: the user is told what was
+// left and how it is done later (the prefix, ending in a line to which the reason is added),
+// with the reason; a step that told its own error adds none, and a refusal under lock says its
+// own whole text.
+void AvisarFalhaAposCancelamento(const Error &e, const QString &prefixo);
 
 // The company's main NF-e series ("Série NF-e Principal" of the general settings), trimmed;
 // empty when the settings name none.

@@ -542,9 +542,24 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
     SqlConnection *connection = m_provider->connection();
+    if (m_keepPrepared && packet <= 0 && !append && sql == m_keptSql) {
+        if (std::unique_ptr<FirebirdRows> kept =
+                connection->keptRows(sql, paramsUsedBy(sql, params))) {
+            RowReader reader = prepareRows(m_keptColumns, false);
+            readRows(reader, *kept, -1, m_records);
+            if (const QString failure = kept->error(); !failure.isEmpty())
+                throw DatabaseError(failure);
+            return;
+        }
+    }
     auto pending = std::make_unique<Pending>(
         Pending{connection->query(sql, paramsUsedBy(sql, params)), nullptr, RowReader{}, connection});
-    pending->reader = prepareRows(connection->columns(pending->query), append);
+    const QSqlRecord columns = connection->columns(pending->query);
+    if (m_keepPrepared) {
+        m_keptSql = sql;
+        m_keptColumns = columns;
+    }
+    pending->reader = prepareRows(columns, append);
     pending->direct = FirebirdRows::of(pending->query);
     keepReading(std::move(pending), packet);
 }
@@ -755,6 +770,8 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
         if (tell)
             emit rowsArrived(first, last);
     }
+    if (!canFetchMore() && m_disableCount == 0)
+        emit allRowsIn();
     if (!failure.isEmpty())
         throw DatabaseError(failure);
     if (partFailure)
@@ -1266,8 +1283,14 @@ bool ClientDataSet::locate(const QString &keyFields, const QVariant &values, uns
     }
     const bool ci = options & LocateOption::CaseInsensitive;
     const bool partial = options & LocateOption::PartialKey;
-    fetchAll();
-    for (size_t row = 0; row < m_view.size(); ++row) {
+    // A list still being read is searched a packet at a time: the row found first is the same,
+    // and a row near the top does not wait for (nor hold) the rest of the list.
+    for (size_t row = 0; row < m_view.size() || canFetchMore(); ++row) {
+        // (A set of openInParts may bring no row: the next one is read then.)
+        while (row == m_view.size() && canFetchMore())
+            readPacket(m_packetRecords > 0 ? m_packetRecords : -1);
+        if (row == m_view.size())
+            break;
         const Record &r = *m_view[row];
         bool match = true;
         for (size_t i = 0; i < keys.size() && match; ++i) {

@@ -98,6 +98,11 @@ public:
     // reads every row.
     void setPacketRecords(int n) { m_packetRecords = n; }
     int packetRecords() const { return m_packetRecords; }
+    // A look-up opened again and again with the same text and new values (the counter's
+    // barcode): after its first open, each open reads through the connection's kept login
+    // (SqlConnection::keptRows), its statement prepared once and its read-only transaction
+    // kept, where the connection offers one; otherwise as any open.
+    void setKeepPrepared(bool on) { m_keepPrepared = on; }
 
     // --- open and close ------------------------------------------------------------------
     void open();
@@ -264,6 +269,9 @@ signals:
     // has joined them (signalled only while controls are enabled; else a reset follows).
     void rowsAboutToArrive(int first, int last);
     void rowsArrived(int first, int last);
+    // The last rows of a list read in packets are in (whether or not the last reading brought
+    // any): what counts the list's rows as they come may count it whole.
+    void allRowsIn();
 
 private:
     struct Record;
@@ -352,6 +360,11 @@ private:
     QString m_commandText;
     SqlParams m_params;
     int m_packetRecords = -1;
+    bool m_keepPrepared = false;
+    // The answer's columns of the text last opened the usual way, for the kept reading of the
+    // same text.
+    QString m_keptSql;
+    QSqlRecord m_keptColumns;
     std::unique_ptr<Pending> m_pending; // the open query of a dataset reading in packets
     std::unique_ptr<PartReads> m_parts; // the other sets of openInParts, still being read
     std::vector<SqlParams> m_partValues; // the sets of values of the last openInParts

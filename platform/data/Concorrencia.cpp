@@ -140,8 +140,9 @@ QString mensagemDoBanco(const QString &texto)
     if (tem("violation of FOREIGN KEY constraint")) {
         const QString tabela = capturado(texto, QStringLiteral("on table \"([^\"]+)\""));
         if (tem("references are present")) {
-            return QStringLiteral("Há %1 ligados a este registro: ele não pode ser excluído nem "
-                                  "ter a chave alterada enquanto eles existirem.\nNada foi "
+            // Said without the gender of the rows' name ("vendas", "pagamentos").
+            return QStringLiteral("Há %1 que dependem deste registro: ele não pode ser excluído "
+                                  "nem ter a chave alterada enquanto existirem.\nNada foi "
                                   "gravado.")
                 .arg(nomeDaTabela(tabela));
         }

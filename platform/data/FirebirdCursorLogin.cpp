@@ -47,10 +47,24 @@ ISC_TIME engineTime(const QTime &t)
 
 // Writes `value` as a parameter of the engine's `type` at `at`; false when this login does
 // not write that kind (the driver's login reads such a run).
-bool writeParameter(const QVariant &value, unsigned type, int scale, char *at)
+bool writeParameter(const QVariant &value, unsigned type, int scale, unsigned length,
+                    unsigned charset, char *at)
 {
     const int id = value.metaType().id();
     switch (type) {
+    case SQL_VARYING: {
+        // A text in the login's character set (UTF-8), within the room the engine gives it.
+        constexpr unsigned kUtf8 = 4;
+        if (id != QMetaType::QString || (charset & 0xFF) != kUtf8)
+            return false;
+        const QByteArray bytes = value.toString().toUtf8();
+        if (unsigned(bytes.size()) > length)
+            return false;
+        const short size = short(bytes.size());
+        std::memcpy(at, &size, sizeof size);
+        std::memcpy(at + sizeof size, bytes.constData(), size_t(bytes.size()));
+        return true;
+    }
     case SQL_TYPE_DATE: {
         const QDate d = id == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         if (!d.isValid() || (id != QMetaType::QDate && id != QMetaType::QDateTime))
@@ -210,20 +224,44 @@ void FirebirdCursorLogin::endTransaction()
     if (failed(status))
         m_transaction->release();
     m_transaction = nullptr;
+    m_keptTransaction = false;
 }
 
 std::unique_ptr<FirebirdRows> FirebirdCursorLogin::rows(const QString &sql,
                                                         const SqlParams &values)
 {
-    endTransaction();
+    return read(sql, values, false);
+}
+
+std::unique_ptr<FirebirdRows> FirebirdCursorLogin::keptRows(const QString &sql,
+                                                            const SqlParams &values)
+{
+    return read(sql, values, true);
+}
+
+std::unique_ptr<FirebirdRows> FirebirdCursorLogin::read(const QString &sql,
+                                                        const SqlParams &values, bool kept)
+{
+    if (!kept || !m_keptTransaction)
+        endTransaction();
     Firebird::CheckStatusWrapper status(m_status);
-    // The engine's default transaction, the one the driver runs a query in, but read only.
-    static const unsigned char kSnapshot[] = {isc_tpb_version3, isc_tpb_read,
-                                              isc_tpb_concurrency, isc_tpb_wait};
-    m_transaction = m_attachment->startTransaction(&status, sizeof kSnapshot, kSnapshot);
-    if (failed(status)) {
-        m_transaction = nullptr;
-        fail();
+    if (!m_transaction) {
+        // The engine's default transaction, the one the driver runs a query in, but read
+        // only; or, kept from one look-up to the next, one that reads what is committed.
+        static const unsigned char kSnapshot[] = {isc_tpb_version3, isc_tpb_read,
+                                                  isc_tpb_concurrency, isc_tpb_wait};
+        static const unsigned char kCommitted[] = {isc_tpb_version3, isc_tpb_read,
+                                                   isc_tpb_read_committed, isc_tpb_rec_version,
+                                                   isc_tpb_wait};
+        m_transaction = kept ? m_attachment->startTransaction(&status, sizeof kCommitted,
+                                                               kCommitted)
+                             : m_attachment->startTransaction(&status, sizeof kSnapshot,
+                                                               kSnapshot);
+        if (failed(status)) {
+            m_transaction = nullptr;
+            fail();
+        }
+        m_keptTransaction = kept;
     }
     if (!m_statement || m_statementSql != sql) {
         if (m_statement) {
@@ -261,6 +299,7 @@ std::unique_ptr<FirebirdRows> FirebirdCursorLogin::rows(const QString &sql,
         }
         *isNull = 0;
         written = writeParameter(value, in->getType(&status, i) & ~1u, in->getScale(&status, i),
+                                 in->getLength(&status, i), in->getCharSet(&status, i),
                                  input.data() + in->getOffset(&status, i))
                   && !failed(status);
     }
@@ -280,7 +319,9 @@ std::unique_ptr<FirebirdRows> FirebirdCursorLogin::rows(const QString &sql,
         out->release();
         fail();
     }
-    std::unique_ptr<FirebirdRows> rows = FirebirdRows::ofCursor(cursor, out);
+    std::unique_ptr<FirebirdRows> rows =
+        kept ? FirebirdRows::ofCursor(cursor, out, m_attachment, m_transaction)
+             : FirebirdRows::ofCursor(cursor, out);
     out->release();
     if (!rows) {
         cursor->close(&status);

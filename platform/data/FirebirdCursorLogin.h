@@ -40,6 +40,13 @@ public:
     // refuses the statement.
     std::unique_ptr<FirebirdRows> rows(const QString &sql, const SqlParams &values);
 
+    // The same for a look-up run again and again (the counter's barcode): its statement stays
+    // prepared from one reading to the next, and every reading runs in one read-only
+    // read-committed transaction kept open between them (each sees what was committed before
+    // it; such a transaction holds back none of the engine's housekeeping). Its blobs are
+    // read too. idle() ends both.
+    std::unique_ptr<FirebirdRows> keptRows(const QString &sql, const SqlParams &values);
+
     // Ends the reading's transaction and lets its statement go: an idle login holds nothing
     // that would stand in the way of a change of the tables.
     void idle();
@@ -49,6 +56,7 @@ public:
 
 private:
     friend class FirebirdCursorLogins;
+    std::unique_ptr<FirebirdRows> read(const QString &sql, const SqlParams &values, bool kept);
     void endTransaction();
     [[noreturn]] void fail() const;
 
@@ -58,6 +66,7 @@ private:
     Firebird::IStatus *m_status = nullptr;
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_transaction = nullptr;
+    bool m_keptTransaction = false; // the read-committed one of keptRows()
     Firebird::IStatement *m_statement = nullptr;
     QString m_statementSql;       // the text m_statement was prepared from
     QStringList m_parameterNames; // its parameters in order, without the colon

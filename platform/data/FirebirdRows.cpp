@@ -104,12 +104,15 @@ struct FirebirdRows::Column
 
     // The column's kind, as the engine describes it; false for a kind left to the driver
     // (blobs, arrays, anything newer, texts in a character set other than the connection's).
-    bool describe(unsigned sqlType, int sqlScale, unsigned sqlLength, unsigned charset)
+    bool describe(unsigned sqlType, int sqlScale, unsigned sqlLength, unsigned charset,
+                  bool blobs = false)
     {
         type = short(sqlType & ~1u);
         scale = short(sqlScale);
         length = short(sqlLength);
         switch (type) {
+        case SQL_BLOB:
+            return blobs;
         case SQL_TEXT:
         case SQL_VARYING:
             return (charset & 0xFF) == kUtf8;
@@ -157,8 +160,18 @@ FirebirdRows::~FirebirdRows()
 std::unique_ptr<FirebirdRows> FirebirdRows::ofCursor(Firebird::IResultSet *cursor,
                                                      Firebird::IMessageMetadata *layout)
 {
+    return ofCursor(cursor, layout, nullptr, nullptr);
+}
+
+std::unique_ptr<FirebirdRows> FirebirdRows::ofCursor(Firebird::IResultSet *cursor,
+                                                     Firebird::IMessageMetadata *layout,
+                                                     Firebird::IAttachment *attachment,
+                                                     Firebird::ITransaction *transaction)
+{
     std::unique_ptr<FirebirdRows> rows(new FirebirdRows);
     rows->m_cursor = cursor;
+    rows->m_attachment = attachment;
+    rows->m_transaction = transaction;
     rows->m_status = Firebird::fb_get_master_interface()->getStatus();
     Firebird::CheckStatusWrapper status(rows->m_status);
     const auto failed = [&] { return (status.getState() & Firebird::IStatus::STATE_ERRORS) != 0; };
@@ -171,7 +184,8 @@ std::unique_ptr<FirebirdRows> FirebirdRows::ofCursor(Firebird::IResultSet *curso
     for (unsigned i = 0; usable && i < count; ++i) {
         Column &c = rows->m_columns[i];
         usable = c.describe(layout->getType(&status, i), layout->getScale(&status, i),
-                            layout->getLength(&status, i), layout->getCharSet(&status, i));
+                            layout->getLength(&status, i), layout->getCharSet(&status, i),
+                            attachment && transaction);
         c.data = rows->m_buffer.get() + layout->getOffset(&status, i);
         c.nullIndicator = reinterpret_cast<short *>(rows->m_buffer.get()
                                                     + layout->getNullOffset(&status, i));
@@ -310,7 +324,42 @@ QVariant FirebirdRows::value(int column) const
     }
     case SQL_BOOLEAN:
         return *p != 0;
+    case SQL_BLOB:
+        return blob(p);
     default:
         return QVariant();
     }
+}
+
+QVariant FirebirdRows::blob(const char *id) const
+{
+    if (!m_attachment || !m_transaction)
+        return QVariant();
+    ISC_QUAD quad;
+    std::memcpy(&quad, id, sizeof quad);
+    Firebird::CheckStatusWrapper status(m_status);
+    Firebird::IBlob *b = m_attachment->openBlob(&status, m_transaction, &quad, 0, nullptr);
+    if (status.getState() & Firebird::IStatus::STATE_ERRORS) {
+        m_error = fetchError(status.getErrors());
+        return QVariant();
+    }
+    QByteArray bytes;
+    char segment[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = b->getSegment(&status, sizeof segment, segment, &got);
+        if (r == Firebird::IStatus::RESULT_OK || r == Firebird::IStatus::RESULT_SEGMENT)
+            bytes.append(segment, qsizetype(got));
+        else
+            break;
+    }
+    const bool readFailed = (status.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+    if (readFailed)
+        m_error = fetchError(status.getErrors());
+    Firebird::CheckStatusWrapper closing(m_status);
+    b->close(&closing);
+    if (closing.getState() & Firebird::IStatus::STATE_ERRORS)
+        b->release();
+    // Blobs come as the driver gives them: their bytes.
+    return readFailed ? QVariant() : QVariant(bytes);
 }

@@ -7,9 +7,11 @@
 class QSqlQuery;
 
 namespace Firebird {
+class IAttachment;
 class IResultSet;
 class IMessageMetadata;
 class IStatus;
+class ITransaction;
 } // namespace Firebird
 
 // The rows of an executed Firebird select read straight from the client library, on the
@@ -32,6 +34,12 @@ public:
     // cursor and closes it when it goes.
     static std::unique_ptr<FirebirdRows> ofCursor(Firebird::IResultSet *cursor,
                                                   Firebird::IMessageMetadata *layout);
+    // The same, reading blob columns too (as the driver gives them: their bytes) through the
+    // cursor's attachment and transaction, which must outlive the reader.
+    static std::unique_ptr<FirebirdRows> ofCursor(Firebird::IResultSet *cursor,
+                                                  Firebird::IMessageMetadata *layout,
+                                                  Firebird::IAttachment *attachment,
+                                                  Firebird::ITransaction *transaction);
     ~FirebirdRows();
     FirebirdRows(const FirebirdRows &) = delete;
     FirebirdRows &operator=(const FirebirdRows &) = delete;
@@ -49,13 +57,16 @@ public:
 private:
     struct Column;
     FirebirdRows() = default;
+    QVariant blob(const char *id) const;
 
     unsigned int m_statement = 0;
     Firebird::IResultSet *m_cursor = nullptr;
     Firebird::IStatus *m_status = nullptr; // the cursor's calls', made once
+    Firebird::IAttachment *m_attachment = nullptr;   // where its blobs are read, if it reads them
+    Firebird::ITransaction *m_transaction = nullptr;
     std::unique_ptr<char[]> m_descriptor; // the client library's row descriptor
     std::unique_ptr<Column[]> m_columns;
     std::unique_ptr<char[]> m_buffer; // the values of the current row
     int m_count = 0;
-    QString m_error;
+    mutable QString m_error; // a blob read by value() may fail too
 };

@@ -6,6 +6,7 @@
 #include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/data/FirebirdCursorLogin.h"
+#include "platform/data/FirebirdRows.h"
 #include "platform/data/FirebirdTransactions.h"
 #include "platform/data/ParameterLimits.h"
 #include "platform/os/Cp1252.h"
@@ -19,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -146,6 +148,21 @@ struct SqlConnection::ParameterLimits
     QHash<QString, QList<ParameterLimit>> byStatement;
 };
 
+struct SqlConnection::KeptReading
+{
+    std::unique_ptr<FirebirdCursorLogin> login;
+    Qt::HANDLE thread = nullptr;
+    bool unusable = false; // the database is not one this way reaches
+    std::unique_ptr<QTimer> pause;
+};
+
+namespace {
+
+// How long the look-ups may pause before the kept login lets its statement and transaction go.
+constexpr int kKeptReadingPauseMs = 60000;
+
+} // namespace
+
 SqlConnection::SqlConnection(const QString &name)
     : m_name(name), m_instanceTag(QString::number(g_instanceCounter.fetchAndAddRelaxed(1))),
       m_parameterLimits(std::make_unique<ParameterLimits>()),
@@ -157,6 +174,7 @@ SqlConnection::~SqlConnection()
 {
     releaseReaders(true);
     m_readingLogins->clear();
+    m_kept.reset();
     // Qt wants connections removed only when no query is alive; the owner destroys the
     // connection after its datasets, so this is the last user.
     const QStringList names = QSqlDatabase::connectionNames();
@@ -184,12 +202,59 @@ void SqlConnection::setParams(const ConnectionParams &params)
     m_explicit = params;
     m_hasExplicitParams = true;
     m_readingLogins->clear();
+    m_kept.reset();
 }
 
 void SqlConnection::clearParams()
 {
     m_hasExplicitParams = false;
     m_readingLogins->clear();
+    m_kept.reset();
+}
+
+std::unique_ptr<FirebirdRows> SqlConnection::keptRows(const QString &sql, const SqlParams &values)
+{
+    if (inTransaction())
+        return nullptr;
+    if (!m_kept) {
+        m_kept = std::make_unique<KeptReading>();
+        m_kept->thread = QThread::currentThreadId();
+        const ConnectionParams p = params();
+        m_kept->unusable = !FirebirdCursorLogin::serves(p);
+    }
+    KeptReading &k = *m_kept;
+    if (k.unusable || k.thread != QThread::currentThreadId())
+        return nullptr;
+    // A value the usual way refuses is refused there, with its message.
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it->typeId() == QMetaType::QString && !brokenCharacter(it->toString()).isEmpty())
+            return nullptr;
+    }
+    try {
+        if (!k.login)
+            k.login = std::make_unique<FirebirdCursorLogin>(params());
+        std::unique_ptr<FirebirdRows> rows = k.login->keptRows(sql, values);
+        if (!k.pause) {
+            k.pause = std::make_unique<QTimer>();
+            k.pause->setSingleShot(true);
+            QObject::connect(k.pause.get(), &QTimer::timeout, [this] {
+                if (m_kept && m_kept->login)
+                    m_kept->login->idle();
+            });
+        }
+        k.pause->start(kKeptReadingPauseMs);
+        return rows;
+    } catch (const DatabaseError &) {
+        // The usual way reads it, and meets and reports whatever failed.
+        k.login.reset();
+        return nullptr;
+    }
+}
+
+void SqlConnection::releaseKeptReading()
+{
+    if (m_kept)
+        m_kept->login.reset();
 }
 
 ConnectionParams SqlConnection::params() const
@@ -328,6 +393,7 @@ void SqlConnection::close()
         return;
     releaseReaders(false);
     m_readingLogins->clear();
+    releaseKeptReading();
     QSqlDatabase db = QSqlDatabase::database(cn, false);
     if (db.isOpen())
         db.close();
@@ -348,6 +414,7 @@ void SqlConnection::releaseThreadConnection()
     if (!QSqlDatabase::contains(cn))
         return;
     releaseReaders(false);
+    releaseKeptReading();
     {
         QSqlDatabase db = QSqlDatabase::database(cn, false);
         if (db.isOpen())
@@ -504,6 +571,8 @@ bool SqlConnection::runAsMetadata(const QString &sql)
     if (db.driverName() != QLatin1String("QIBASE"))
         return false;
     forgetColumns();
+    // A kept look-up's statement holds the tables it reads.
+    releaseKeptReading();
     FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
     forgetColumns();
     return true;
@@ -517,6 +586,7 @@ void SqlConnection::executeDirect(const QString &sql)
         return;
     }
     forgetColumns();
+    releaseKeptReading();
     FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
     forgetColumns();
 }

@@ -42,6 +42,7 @@ using SqlParams = QMap<QString, QVariant>;
 // Qt's connections belong to the thread that made them, so each thread that uses a
 // SqlConnection gets its own login with the same parameters.
 class FirebirdCursorLogins;
+class FirebirdRows;
 
 class SqlConnection
 {
@@ -124,6 +125,19 @@ public:
     // the parameters change and with the connection.
     std::shared_ptr<FirebirdCursorLogins> readingLogins() const { return m_readingLogins; }
 
+    // The rows of a look-up run again and again with new values (the counter's barcode), read
+    // on a login of its own whose statement stays prepared and whose read-only read-committed
+    // transaction stays open from one look-up to the next (FirebirdCursorLogin::keptRows):
+    // none of the transaction's start and end per look-up, which a database with synchronous
+    // writes waits for on the disk. Nothing (the caller reads the usual way) inside a business
+    // transaction, whose writes only its own login sees; on another thread than the one that
+    // asked first; for a database this way does not reach; or when a value or a column is one
+    // it leaves to the driver. The login lets its statement and transaction go when the
+    // look-ups pause, and goes when this connection's login closes, when the parameters change
+    // and before a change of the structure goes through this connection.
+    std::unique_ptr<FirebirdRows> keptRows(const QString &sql, const SqlParams &values);
+    void releaseKeptReading();
+
     // Whether a result column is a fixed-width text, whose values the driver pads.
     static bool isFixedChar(const QSqlField &field);
     // A value with the padding of fixed-width texts removed.
@@ -160,6 +174,8 @@ private:
     struct ParameterLimits; // what each statement text's parameters hold, kept as m_columns
     std::unique_ptr<ParameterLimits> m_parameterLimits;
     std::shared_ptr<FirebirdCursorLogins> m_readingLogins;
+    struct KeptReading;
+    std::unique_ptr<KeptReading> m_kept;
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

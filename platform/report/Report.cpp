@@ -61,7 +61,7 @@ void paintText(QPainter &p, const Context &c, const QRectF &area, const TextStyl
         return;
     }
     p.setFont(fontOf(style));
-    p.setPen(Qt::black);
+    p.setPen(style.color.isValid() ? style.color : QColor(Qt::black));
     int flags = int(style.align);
     if (style.wrap)
         flags |= Qt::TextWordWrap;
@@ -123,7 +123,13 @@ public:
     }
     void draw(QPainter &p, const Context &c, const QRectF &area, double) const override
     {
-        paintText(p, c, area, m_style, shown(c));
+        if (!color) {
+            paintText(p, c, area, m_style, shown(c));
+            return;
+        }
+        TextStyle style = m_style;
+        style.color = color(c);
+        paintText(p, c, area, style, shown(c));
     }
     double neededHeight(const Context &c, double) const override
     {
@@ -150,6 +156,7 @@ public:
     // when it is written from the left and the room after its column is free.
     bool heading = false;
     const Band *band = nullptr;
+    std::function<QColor(const Context &)> color;
 
 private:
     QString shown(const Context &c) const
@@ -421,6 +428,15 @@ Band &Band::field(const QRectF &mm, const QString &fieldName, const TextStyle &s
 Band &Band::expression(const QRectF &mm, std::function<QString(const Context &)> fn, const TextStyle &style)
 {
     elements.push_back(std::make_unique<TextElement>(mm, std::move(fn), style));
+    return *this;
+}
+
+Band &Band::expression(const QRectF &mm, std::function<QString(const Context &)> fn,
+                       const TextStyle &style, std::function<QColor(const Context &)> color)
+{
+    auto e = std::make_unique<TextElement>(mm, std::move(fn), style);
+    e->color = std::move(color);
+    elements.push_back(std::move(e));
     return *this;
 }
 

@@ -41,6 +41,7 @@ struct TextStyle
     bool wrap = false; // memo text wraps and may make its band taller
     // Degrees counter-clockwise; 90 reads from bottom to top (texts along a sheet's edge).
     double rotation = 0;
+    QColor color; // black when not set
 };
 
 inline TextStyle bold(double pointSize = 9, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -207,6 +208,9 @@ public:
                 const QString &numberFormat = {});
     Band &expression(const QRectF &mm, std::function<QString(const Context &)> fn,
                      const TextStyle &style = {});
+    // A computed text whose colour depends on what it shows (a negative balance in red).
+    Band &expression(const QRectF &mm, std::function<QString(const Context &)> fn,
+                     const TextStyle &style, std::function<QColor(const Context &)> color);
     // The sum of a numeric field over the band's scope: the group in a group footer, the
     // page in a page footer, the whole report in the summary.
     Band &sum(const QRectF &mm, const QString &fieldName, const QString &numberFormat = QStringLiteral("#,##0.00"),

@@ -55,22 +55,29 @@ void DataSetModel::setDataSet(ClientDataSet *dataSet)
     readRestLater();
 }
 
-void DataSetModel::readRestLater()
+void DataSetModel::readRestLater(bool once)
 {
-    if (m_readScheduled || !m_dataSet || !m_dataSet->canFetchMore())
+    if (m_readScheduled || !m_dataSet || !m_dataSet->canFetchMore() || (!once && !m_readAhead))
         return;
     m_readScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, once] {
         m_readScheduled = false;
         if (m_dataSet && m_dataSet->canFetchMore() && !m_dataSet->controlsDisabled()) {
             const QPointer<DataSetModel> self(this);
-            Handlers::run([this] { m_dataSet->fetchMore(kIdleReadMs); });
+            // One packet asked for by the view; while idle, what the time allows.
+            Handlers::run([this, once] { m_dataSet->fetchMore(once ? 0 : kIdleReadMs); });
             // Rows still being read elsewhere may not have come in the time given: the next
             // idle moment asks again.
-            if (self)
+            if (self && !once)
                 readRestLater();
         }
     });
+}
+
+void DataSetModel::setReadAhead(bool on)
+{
+    m_readAhead = on;
+    readRestLater();
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const
@@ -83,7 +90,7 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
     // Views ask from inside their own handling of a reset or an insertion: the packet comes
     // as soon as that is over, never in the middle of another change.
     if (canFetchMore(parent))
-        readRestLater();
+        readRestLater(!m_readAhead);
 }
 
 void DataSetModel::setColumns(const QStringList &fieldNames, const QStringList &titles)

@@ -47,9 +47,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     // A dataset reading in packets: the rows read so far are shown, the view asks for more as
-    // it scrolls, and the rest are read a packet at a time while the program is idle.
+    // it scrolls, and, unless read-ahead is off, the rest are read a packet at a time while the
+    // program is idle.
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Off: a list reading in packets reads a packet only as its last row comes into view (or
+    // as something needs every row), so that its memory stays near what is shown. On by
+    // default (a list whose totals follow every row reads them all while idle).
+    void setReadAhead(bool on);
+    bool readAhead() const { return m_readAhead; }
 
 signals:
     // The dataset's cursor moved to this row (-1 without one).
@@ -57,8 +63,9 @@ signals:
 
 private:
     void rebuildColumns();
-    // Reads the next packet when the event loop is next idle, while rows are still to come.
-    void readRestLater();
+    // Reads the next packet when the event loop is next idle, while rows are still to come:
+    // and so on to the last with read-ahead on, that one packet alone (`once`) otherwise.
+    void readRestLater(bool once = false);
 
     QPointer<ClientDataSet> m_dataSet;
     QStringList m_columnNames, m_titles;
@@ -69,4 +76,5 @@ private:
     RowStyle m_rowStyle;
     QMetaObject::Connection m_reset, m_row, m_current, m_arriving, m_arrived;
     bool m_readScheduled = false;
+    bool m_readAhead = true;
 };

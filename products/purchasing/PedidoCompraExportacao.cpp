@@ -6,8 +6,11 @@
 #include "data/ServerConnections.h"
 #include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
+#include "platform/Exceptions.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -25,9 +28,10 @@ void informar(const Progresso &progresso, const QString &texto)
         progresso(texto);
 }
 
-// The header columns a replica and an entry nota take from the order as they are.
+// The header columns a replica and an entry nota take from the order as they are. Each records
+// the user who made it, not the order's.
 const char *const kCabecalhoCopiado =
-    "ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, ID_ECF, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
+    "ID_CFOP, ID_TRANSPORTADORA, ID_ECF, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
     "VALOR_DESCONTO, TAXA_DESCONTO, DESCONTO_ITENS, VALOR_ACRESCIMO, TAXA_ACRESCIMO, "
     "BASE_CALC_ICMS, VALOR_ICMS, BASE_CALC_ICMS_ST, VALOR_ICMS_ST, VALOR_IPI, VALOR_PIS, "
     "VALOR_COFINS, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, QUANTIDADE_FATURA";
@@ -121,17 +125,26 @@ int inserirNota(int idPedido)
     p[QStringLiteral("DIA")] = agora.date();
     p[QStringLiteral("HORA")] = agora.time();
     p[QStringLiteral("PEDIDO")] = idPedido;
+    p[QStringLiteral("USUARIO")] = clientSession().IDUsuario;
     conexao().execute(
         QStringLiteral("INSERT INTO NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, NUMERO, SERIE, "
                        "STATUS_NOTA, TIPO_OPERACAO, INDICADOR_FORMA_PAGAMENTO, DATA_EMISSAO, "
                        "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, DATA_ALT, ACRESCIMO_ITENS, "
-                       "XMLNFEGERADO, XMLNFEENVIADO, ID_PEDIDO, %1) "
+                       "XMLNFEGERADO, XMLNFEENVIADO, ID_PEDIDO, ID_USUARIO, %1) "
                        "SELECT :NOTA, :EMPRESA, ID_FORNECEDOR, '0', '0', 'E', 'E', "
                        "CAST(CAST(COALESCE(NULLIF(TRIM(FORMA_PAGAMENTO), ''), '0') AS INTEGER) "
-                       "AS CHAR(1)), :DIA, :DIA, :HORA, :DIA, ACRESCIMO_ITENS, 'N', 'N', ID, %1 "
-                       "FROM PEDIDO_COMPRA WHERE ID = :PEDIDO")
+                       "AS CHAR(1)), :DIA, :DIA, :HORA, :DIA, ACRESCIMO_ITENS, 'N', 'N', ID, "
+                       ":USUARIO, %1 FROM PEDIDO_COMPRA WHERE ID = :PEDIDO")
             .arg(QLatin1String(kCabecalhoCopiado)),
         p);
+    // Its audit row goes with it: without one, nothing is written.
+    if (!clientSession().ExecutaSQLLog(
+            clientSession().IDUsuario, QStringLiteral("I"),
+            QStringLiteral("ID Inseridos: ID:%1 (exportação do pedido de compra %2)")
+                .arg(idNota)
+                .arg(idPedido),
+            QDateTime::currentDateTime(), QStringLiteral("NotaFiscal")))
+        throw Error(QStringLiteral("O registro de auditoria da nota não pôde ser gravado."));
     return idNota;
 }
 
@@ -155,15 +168,16 @@ int ReplicarPedido(int idOrigem, int idFornecedor, const Progresso &progresso)
     p[QStringLiteral("FORNECEDOR")] = idFornecedor;
     p[QStringLiteral("HOJE")] = hoje;
     p[QStringLiteral("ORIGEM")] = idOrigem;
+    p[QStringLiteral("USUARIO")] = clientSession().IDUsuario;
     conexao().execute(
         QStringLiteral("INSERT INTO PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, "
                        "ID_PRACA_FATURAMENTO_EMPRESA, FORMA_PAGAMENTO, TIPO_OPERACAO, OBSERVACOES, "
                        "ID_COLABORADOR, STATUS_PEDIDO, CANCELADA, SALDADO, STATUS_AUTORIZACAO, "
                        "ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, DATA_FATURAMENTO, "
-                       "DATA_PREVISTA_ENTREGA, DATA_ENTREGA, DATA_ALT, %1) "
+                       "DATA_PREVISTA_ENTREGA, DATA_ENTREGA, DATA_ALT, ID_USUARIO, %1) "
                        "SELECT :NOVO, :EMPRESA, :FORNECEDOR, ID_PRACA_FATURAMENTO_EMPRESA, "
                        "FORMA_PAGAMENTO, TIPO_OPERACAO, OBSERVACOES, ID_COLABORADOR, 'N', 'N', 'N', "
-                       "'N', 0, :HOJE, :HOJE, :HOJE, :HOJE, :HOJE, %1 FROM PEDIDO_COMPRA "
+                       "'N', 0, :HOJE, :HOJE, :HOJE, :HOJE, :HOJE, :USUARIO, %1 FROM PEDIDO_COMPRA "
                        "WHERE ID = :ORIGEM")
             .arg(QLatin1String(kCabecalhoCopiado)),
         p);
@@ -223,15 +237,13 @@ ResultadoExportacao ExportarPedidoTotal(int idPedido, const Progresso &progresso
     SqlTransaction tx(conexao());
     // What a partial export sent already does not go again: the nota takes the rest of each line.
     if (conexao().exists(QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA_ITEM WHERE ID_PEDIDO_COMPRA = :pa0 "
-                                        "AND COALESCE(QUANTIDADE_ENTREGUE, 0) > 0"),
+                                        "AND COALESCE(QUANTIDADE_EXPORTADA, 0) > 0"),
                          {idPedido})) {
         QList<EntregaLinha> resto;
         QSqlQuery l = linhasDoPedido(idPedido);
-        while (l.next()) {
-            const double entregue = num(l, "QUANTIDADE_ENTREGUE");
-            resto.append({l.value(QStringLiteral("ID")).toInt(), entregue,
-                          qMax(entregue, num(l, "QUANTIDADE"))});
-        }
+        while (l.next())
+            resto.append({l.value(QStringLiteral("ID")).toInt(),
+                          qMax(num(l, "QUANTIDADE_EXPORTADA"), num(l, "QUANTIDADE"))});
         r = ExportarPedidoParcial(idPedido, resto, progresso);
         conexao().execute(QStringLiteral("UPDATE PEDIDO_COMPRA SET SALDADO = 'S' WHERE ID = :pa0"), {idPedido});
         tx.commit();
@@ -248,7 +260,8 @@ ResultadoExportacao ExportarPedidoTotal(int idPedido, const Progresso &progresso
                                 + l.value(QStringLiteral("XDESCRICAOECF")).toString().trimmed());
     }
     conexao().execute(QStringLiteral("UPDATE PEDIDO_COMPRA_ITEM SET QUANTIDADE_ENTREGUE = QUANTIDADE, "
-                                     "SALDO_RECEBER = 0 WHERE ID_PEDIDO_COMPRA = :pa0"),
+                                     "QUANTIDADE_EXPORTADA = QUANTIDADE, SALDO_RECEBER = 0 "
+                                     "WHERE ID_PEDIDO_COMPRA = :pa0"),
                       {idPedido});
     informar(progresso, QStringLiteral("Pedido exportado para a Nota Fiscal de Entrada Número: ")
                             + QString::number(r.idNota));
@@ -268,19 +281,54 @@ ResultadoExportacao ExportarPedidoParcial(int idPedido, const QList<EntregaLinha
         return r;
     }
     SqlTransaction tx(conexao());
+    // The lines are locked before their exported quantities are read: a second workstation
+    // exporting the same order waits here and then sees what this one sent.
+    conexao().execute(QStringLiteral("UPDATE PEDIDO_COMPRA_ITEM SET QUANTIDADE_EXPORTADA = "
+                                     "COALESCE(QUANTIDADE_EXPORTADA, 0) WHERE ID_PEDIDO_COMPRA = :pa0"),
+                      {idPedido});
+    QMap<int, double> exportado;
+    double produtosPedido = 0, produtosAntes = 0;
+    {
+        QSqlQuery l = linhasDoPedido(idPedido);
+        while (l.next()) {
+            const double quantidade = num(l, "QUANTIDADE");
+            const double valor = quantidade * num(l, "XMULTIPLICADOR") * num(l, "VALOR_UNITARIO");
+            exportado.insert(l.value(QStringLiteral("ID")).toInt(), num(l, "QUANTIDADE_EXPORTADA"));
+            produtosPedido += valor;
+            if (quantidade > 0)
+                produtosAntes += valor * qMin(1.0, num(l, "QUANTIDADE_EXPORTADA") / quantidade);
+        }
+    }
+    for (const EntregaLinha &e : entregas) {
+        const double antes = exportado.value(e.idLinha);
+        if (e.entregueAgora < antes - 0.005) {
+            QSqlQuery l = linhasDoPedido(idPedido, QStringLiteral(" AND I.ID = %1").arg(e.idLinha));
+            l.next();
+            r.recusa = QStringLiteral("Atenção...\rO item %1 já foi exportado para nota de entrada "
+                                      "com %2 entregue(s): a quantidade entregue não pode ser menor.")
+                           .arg(l.value(QStringLiteral("XDESCRICAOECF")).toString().trimmed(),
+                                QLocale(QLocale::Portuguese, QLocale::Brazil).toString(antes));
+            return r;
+        }
+    }
     r.idNota = inserirNota(idPedido);
     TotaisNota t;
+    double produtosDepois = produtosAntes;
     int item = 0;
     for (const EntregaLinha &e : entregas) {
         QSqlQuery l = linhasDoPedido(idPedido, QStringLiteral(" AND I.ID = %1").arg(e.idLinha));
         if (!l.next())
             continue;
         const double quantidade = num(l, "QUANTIDADE");
+        const double antes = exportado.value(e.idLinha);
         conexao().execute(QStringLiteral("UPDATE PEDIDO_COMPRA_ITEM SET QUANTIDADE_ENTREGUE = :pa0, "
-                                         "SALDO_RECEBER = :pa1 WHERE ID = :pa2 AND "
-                                         "ID_PEDIDO_COMPRA = :pa3"),
+                                         "QUANTIDADE_EXPORTADA = :pa0, SALDO_RECEBER = :pa1 "
+                                         "WHERE ID = :pa2 AND ID_PEDIDO_COMPRA = :pa3"),
                           {e.entregueAgora, qMax(0.0, quantidade - e.entregueAgora), e.idLinha,
                            idPedido});
+        if (quantidade > 0)
+            produtosDepois += num(l, "XMULTIPLICADOR") * num(l, "VALOR_UNITARIO")
+                              * (qMin(quantidade, e.entregueAgora) - qMin(quantidade, antes));
         const PedidoCompra::ParteExportada linha = valoresDaLinha(l);
         PedidoCompra::LinhaExportavel exportavel;
         exportavel.quantidade = quantidade;
@@ -294,7 +342,7 @@ ResultadoExportacao ExportarPedidoParcial(int idPedido, const QList<EntregaLinha
         exportavel.valorCofins = linha.valorCofins;
         exportavel.valorIssqn = linha.valorIssqn;
         exportavel.valorIcmsSt = linha.valorIcmsSt;
-        const auto parte = PedidoCompra::ParteDaEntrega(exportavel, e.entregueAntes, e.entregueAgora);
+        const auto parte = PedidoCompra::ParteDaEntrega(exportavel, antes, e.entregueAgora);
         if (!parte)
             continue;
         const double m = num(l, "XMULTIPLICADOR");
@@ -317,16 +365,39 @@ ResultadoExportacao ExportarPedidoParcial(int idPedido, const QList<EntregaLinha
     t.produtos = ArredondaOuTrunca(t.produtos, 2, QStringLiteral("A"));
     t.taxaDesconto = taxaSobre(t.desconto, t.produtos);
     t.taxaAcrescimo = taxaSobre(t.acrescimo, t.produtos);
+    // The order's freight, insurance and other expenses go with the products they came with:
+    // each nota takes the rounded share of everything exported so far less the share of what
+    // was exported before it, so the notas of a whole delivery add up to the order's amounts.
+    QSqlQuery cab = conexao().query(QStringLiteral("SELECT COALESCE(VALOR_FRETE, 0), "
+                                                   "COALESCE(VALOR_SEGURO, 0), "
+                                                   "COALESCE(OUTRAS_DESPESAS_ACESSORIAS, 0) "
+                                                   "FROM PEDIDO_COMPRA WHERE ID = :pa0"),
+                                    {idPedido});
+    cab.next();
+    const auto parteDe = [&](double valor) {
+        if (produtosPedido <= 0)
+            return 0.0;
+        const auto ate = [&](double produtos) {
+            return ArredondaOuTrunca(valor * qMin(1.0, produtos / produtosPedido), 2,
+                                     QStringLiteral("A"));
+        };
+        return ArredondaOuTrunca(ate(produtosDepois) - ate(produtosAntes), 2, QStringLiteral("A"));
+    };
+    const double frete = parteDe(cab.value(0).toDouble());
+    const double seguro = parteDe(cab.value(1).toDouble());
+    const double outras = parteDe(cab.value(2).toDouble());
+    // The order's net total counts its freight; the nota's does too.
+    t.nota += frete;
     conexao().execute(
         QStringLiteral("UPDATE NOTAFISCAL SET VALOR_TOTAL_PRODUTOS = :pa0, VALOR_TOTAL_NOTA = :pa1, "
                        "VALOR_DESCONTO = :pa2, DESCONTO_ITENS = :pa2, TAXA_DESCONTO = :pa3, "
                        "VALOR_ACRESCIMO = :pa4, ACRESCIMO_ITENS = :pa4, TAXA_ACRESCIMO = :pa5, "
                        "BASE_CALC_ICMS = :pa6, VALOR_ICMS = :pa7, BASE_CALC_ICMS_ST = 0, "
                        "VALOR_ICMS_ST = :pa8, VALOR_IPI = :pa9, VALOR_PIS = :pa10, "
-                       "VALOR_COFINS = :pa11, VALOR_FRETE = 0, VALOR_SEGURO = 0, "
-                       "OUTRAS_DESPESAS_ACESSORIAS = 0 WHERE ID = :pa12"),
+                       "VALOR_COFINS = :pa11, VALOR_FRETE = :pa13, VALOR_SEGURO = :pa14, "
+                       "OUTRAS_DESPESAS_ACESSORIAS = :pa15 WHERE ID = :pa12"),
         {t.produtos, t.nota, t.desconto, t.taxaDesconto, t.acrescimo, t.taxaAcrescimo, t.baseIcms,
-         t.icms, t.icmsSt, t.ipi, t.pis, t.cofins, r.idNota});
+         t.icms, t.icmsSt, t.ipi, t.pis, t.cofins, r.idNota, frete, seguro, outras});
     informar(progresso, QStringLiteral("Pedido exportado para a Nota Fiscal de Entrada Número: ")
                             + QString::number(r.idNota));
     // Once nothing is left to receive the order is settled.

@@ -34,18 +34,21 @@ QString RecusaExportacao(int idPedido);
 // line goes, with its share of the values.
 ResultadoExportacao ExportarPedidoTotal(int idPedido, const Progresso &progresso = {});
 
-// A line's delivered quantity as the settlement dialog holds it: before (as last exported)
-// and now.
+// A line's delivered quantity as the settlement dialog holds it now.
 struct EntregaLinha
 {
     int idLinha = 0;
-    double entregueAntes = 0;
     double entregueAgora = 0;
 };
-// The lines whose delivered quantity grew, each with its growth and the same share of its
-// values (rates kept), as a new entry nota whose totals are those items' sums. The delivered
-// quantities and what is left to receive are saved; the order is linked to the nota and is
-// settled once nothing is left to receive.
+// What each line delivered beyond what earlier notas of the order already took (the line's
+// exported quantity, read and moved under the line's lock, so a second workstation's export
+// of the same delivery sends nothing twice), with the same share of its values (rates kept),
+// as a new entry nota whose totals are those items' sums. Freight, insurance and other
+// expenses of the order go with the part of the order's products value that the nota takes;
+// the last nota takes what is left of them. A delivered quantity below what was exported
+// already is refused, naming the item, and nothing is written. The delivered quantities and
+// what is left to receive are saved; the order is linked to the nota and is settled once
+// nothing is left to receive.
 ResultadoExportacao ExportarPedidoParcial(int idPedido, const QList<EntregaLinha> &entregas,
                                           const Progresso &progresso = {});
 

@@ -810,6 +810,7 @@ void TfPedidoFornecedor::btGravarItemClick()
 
 void TfPedidoFornecedor::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *ds = DsPrinc();
     if (campoTexto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
@@ -847,7 +848,8 @@ void TfPedidoFornecedor::sbFecharCupomClick()
 
 void TfPedidoFornecedor::sbReabrirCupomClick()
 {
-    if (!askMasterPassword(this))
+    exigirDireitoDeMudarRegistro();
+    if (!askMasterPassword(this, QStringLiteral("Reabrir o pedido ao fornecedor")))
         return;
     const int id = pedidoAtual();
     {

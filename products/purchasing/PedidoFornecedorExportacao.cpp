@@ -2,6 +2,8 @@
 // and the pre-billing tab.
 #include "products/purchasing/PedidoFornecedor.h"
 
+#include "core/ScreenRights.h"
+
 #include "customers/ConsultaFornecedor.h"
 #include "data/MessageWindow.h"
 #include "platform/Format.h"
@@ -329,6 +331,9 @@ void TfPedidoFornecedor::ParaNFEntradaTotal1Click()
         Messages::warning(kAbraPedido);
         return;
     }
+    // It makes an entry nota, as "Saldar Pedido" does: the entry notas' right to insert.
+    ScreenRights::exigirDoCadastro(QStringLiteral("ac_mov_nfentrada"),
+                                   ScreenRights::Operacao::Incluir);
     const int id = pedidoDaTela();
     const QString recusa = PedidoCompraServico::RecusaExportacao(id);
     if (!recusa.isEmpty()) {
@@ -357,6 +362,8 @@ void TfPedidoFornecedor::riNFEntradaClick()
         Messages::warning(kAbraPedido);
         return;
     }
+    ScreenRights::exigirDoCadastro(QStringLiteral("ac_mov_nfentrada"),
+                                   ScreenRights::Operacao::Incluir);
     const QString recusa = PedidoCompraServico::RecusaExportacao(id);
     if (!recusa.isEmpty()) {
         Messages::warning(recusa);

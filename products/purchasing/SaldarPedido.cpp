@@ -32,7 +32,11 @@ ClientDataSet *itens()
 
 } // namespace
 
-TFSaldarPedido::TFSaldarPedido(QWidget *owner) : QDialog(owner)
+// What it writes is an entry nota: the entry notas' right to insert rules it.
+static const bool direitosTFSaldarPedido = ScreenRights::declarar(
+    "TFSaldarPedido", {QStringLiteral("ac_mov_nfentrada"), ScreenRights::Operacao::Incluir});
+
+TFSaldarPedido::TFSaldarPedido(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("FSaldarPedido"));
     setWindowTitle(QStringLiteral("Saldar Pedido"));
@@ -98,27 +102,10 @@ void TFSaldarPedido::FormShow()
         productsData().LocalizaUnidadesdeMedidas();
 }
 
-const QMap<int, double> &TFSaldarPedido::entregueAntes()
-{
-    // Typed quantities stay in the item set until an export, so the database still holds what
-    // the last export left.
-    if (!m_leuEntregue) {
-        QSqlQuery q = serverConnections().Conexao->query(
-            QStringLiteral("SELECT ID, COALESCE(QUANTIDADE_ENTREGUE, 0) FROM PEDIDO_COMPRA_ITEM "
-                           "WHERE ID_PEDIDO_COMPRA = :pa0"),
-            {iIDPedido});
-        while (q.next())
-            m_entregueAntes.insert(q.value(0).toInt(), q.value(1).toDouble());
-        m_leuEntregue = true;
-    }
-    return m_entregueAntes;
-}
-
 void TFSaldarPedido::btnSaldarTodosClick()
 {
     if (!Messages::confirm(QStringLiteral("Deseja realmente Saldar todos os itens ?")))
         return;
-    entregueAntes();
     MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de saldar os itens."));
     try {
         PedidoCompraServico::SaldarTodosItens(iIDPedido, [&espera](const QString &t) { espera.setText(t); });
@@ -131,17 +118,15 @@ void TFSaldarPedido::btnSaldarTodosClick()
 
 void TFSaldarPedido::bbOKClick()
 {
+    exigirDireito(ScreenRights::Operacao::Incluir);
     ClientDataSet *ds = itens();
     if (ds->isEditing())
         ds->post();
     QList<PedidoCompraServico::EntregaLinha> entregas;
-    const QMap<int, double> &antes = entregueAntes();
     if (ds->active()) {
-        for (ds->first(); !ds->eof(); ds->next()) {
-            const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
-            entregas.append({linha, antes.value(linha),
+        for (ds->first(); !ds->eof(); ds->next())
+            entregas.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
                              ds->fieldByName(QStringLiteral("QUANTIDADE_ENTREGUE"))->asFloat()});
-        }
     }
     MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de exportação do pedido."));
     const PedidoCompraServico::ResultadoExportacao r = PedidoCompraServico::ExportarPedidoParcial(
@@ -150,6 +135,9 @@ void TFSaldarPedido::bbOKClick()
     if (!r.recusa.isEmpty()) {
         Messages::warning(r.recusa);
         bConfirmado = false;
+        // A quantity refused stays on screen to be corrected; a missing order ends the dialog.
+        if (r.idNota == 0 && r.recusa != QLatin1String("Pedido não encontrado!"))
+            return;
         reject();
         return;
     }

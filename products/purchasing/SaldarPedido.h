@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QDialog>
-#include <QMap>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class QLineEdit;
 class QPushButton;
 
 // "Saldar Pedido": the buyer states what of an order was delivered, line by line or every line
-// at once, and turns what arrived since the last export into a new entry nota. The caller
+// at once, and turns what arrived beyond what earlier notas took into a new entry nota. The caller
 // selects the order's lines still to receive into purchasingData().cdsPedido_Compra_Item, sets
-// iIDPedido and shows the dialog modally; bConfirmado tells whether a nota was made.
-class TFSaldarPedido : public QDialog
+// iIDPedido and shows the dialog modally; bConfirmado tells whether a nota was made. It makes an
+// entry nota: it opens, and saves, only with the entry notas' right to insert.
+class TFSaldarPedido : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:
@@ -38,9 +38,4 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
 
-private:
-    // What each line of the order had delivered when the dialog first looked (the last export).
-    const QMap<int, double> &entregueAntes();
-    QMap<int, double> m_entregueAntes;
-    bool m_leuEntregue = false;
 };

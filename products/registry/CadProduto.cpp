@@ -138,6 +138,7 @@ TfCadProduto::TfCadProduto(QWidget *owner) : TfFormBase(owner)
     p->setFiltered(true);
     productsData().cdsProduto_SetorCad->setFiltered(false);
     setDsPrinc(p);
+    setSenhaParaExcluir(QStringLiteral("PRODUTO_EXCLUIR_SENHA"));
 
     buildSearchPage();
 

@@ -214,8 +214,11 @@ void TfCadProduto::bbLocalizarClick()
     const int tipoProduto = comboTipoProd->currentIndex();
     if (tipoProduto > 0 && tipoProduto < ListarCampoTipoProd.size())
         condicao += QStringLiteral(" and P.ID_TIPOPRODUTO = %1").arg(ListarCampoTipoProd[tipoProduto]);
+    // In the order of the index the condition uses (a brand's upper-case name, say): the first
+    // rows come without every product found being sorted first.
     condicao += QStringLiteral(" Order by ")
-                + (porFornecedor || coluna.isEmpty() ? QStringLiteral("P.DESCRICAOLONGA") : coluna);
+                + (porFornecedor || coluna.isEmpty() ? QStringLiteral("P.DESCRICAOLONGA")
+                                                     : ordemPesquisa());
     if (campo == QStringLiteral("Produto Ativos"))
         condicao = QStringLiteral("Upper(P.ATIVO) = 'S'  Order by P.DESCRICAOLONGA ");
     else if (campo == QStringLiteral("Produto Não Ativos"))
@@ -671,7 +674,7 @@ void TfCadProduto::DBEditRefFabricanteExit()
 
 void TfCadProduto::sbLiberaAltDataEntradaClick()
 {
-    if (askMasterPassword(this))
+    if (askMasterPassword(this, QStringLiteral("Liberar a alteração da data de entrada do produto")))
         DBEditDtUltimaEntrada->setReadOnly(false);
 }
 

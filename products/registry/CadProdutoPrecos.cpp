@@ -201,7 +201,7 @@ void TfCadProduto::sbAplicarCSTClick()
     if (!Messages::confirm(QStringLiteral(
             "Deseja realmente definir essa CST Saída para todos os produtos cadastrados ?")))
         return;
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Definir a CST de saída de todos os produtos")))
         return;
     bool alterou = false;
     try {

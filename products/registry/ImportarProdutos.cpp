@@ -87,6 +87,11 @@ void TfImportarProdutos::bbImportarClick()
                                          "foram cadastrados pela importação; confira-os no cadastro de "
                                          "NCM:\n")
                           + NcmCadastrados.join(QStringLiteral(", ")));
+    if (!Cadastrados.isEmpty())
+        Messages::warning(QStringLiteral("Atenção...\nA empresa não tinha cadastros que os produtos "
+                                         "importados precisam; a importação cadastrou: ")
+                          + Cadastrados.join(QStringLiteral(", "))
+                          + QStringLiteral(". Confira-os nos cadastros."));
 }
 
 namespace {
@@ -137,6 +142,104 @@ QStringList recusasImportacao(SqlConnection &conexao, const QList<LinhaProdutoIm
     return recusas;
 }
 
+// The rows every imported product names. The file says nothing of them: the products take
+// ICMS 0, unit 0, brand 1, sector and sub-sector 1 and supplier 1 where the shop has them, and
+// otherwise what it has (its zero ICMS rate, its unit "UNIDADE", its first brand and sector).
+// What a shop without any has is registered once, and the user is told, as with NCM codes: a
+// new database holds none of them, and the import must not stop on a key it cannot keep.
+struct ReferenciasImportacao
+{
+    int idIcms = 0;
+    int idUnidade = 0;
+    int idMarca = 1;
+    int idSetor = 1;
+    int idSubSetor = 1;
+    int idFornecedor = 1; // 0: no supplier link
+    QStringList cadastrados;
+};
+
+int chave(SqlConnection &conexao, const QString &sql, const QVariantList &valores = {})
+{
+    const QVariant v = conexao.value(sql, valores);
+    return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+// A key from the table's generator, moved past keys written without it.
+int novaChave(SqlConnection &conexao, const QString &tabela, const QString &coluna)
+{
+    const QString gerador = QStringLiteral("GEN_%1_ID").arg(tabela);
+    int id = chave(conexao, QStringLiteral("select gen_id(%1, 1) from RDB$DATABASE").arg(gerador));
+    const int maior = chave(conexao, QStringLiteral("select coalesce(max(%1), 0) from %2")
+                                         .arg(coluna, tabela));
+    if (id <= maior)
+        id = chave(conexao, QStringLiteral("select gen_id(%1, cast(:pa0 as bigint)) from "
+                                           "RDB$DATABASE").arg(gerador),
+                   {maior + 1 - id});
+    return id;
+}
+
+ReferenciasImportacao referenciasImportacao(SqlConnection &conexao)
+{
+    ReferenciasImportacao r;
+    const auto existe = [&](const QString &sql, int id) { return conexao.exists(sql, {id}); };
+
+    if (!existe(QStringLiteral("select 1 from ICMS where ID = :pa0"), r.idIcms)) {
+        r.idIcms = chave(conexao, QStringLiteral("select first 1 ID from ICMS where "
+                                                 "coalesce(PORCICMS, 0) = 0 order by ID"));
+        if (r.idIcms < 0) {
+            r.idIcms = novaChave(conexao, QStringLiteral("ICMS"), QStringLiteral("ID"));
+            conexao.execute(QStringLiteral("insert into ICMS (ID, PORCICMS) values (:pa0, 0)"),
+                            {r.idIcms});
+            r.cadastrados << QStringLiteral("ICMS 0,00 %");
+        }
+    }
+    if (!existe(QStringLiteral("select 1 from UNIDADEMEDIDA where ID = :pa0"), r.idUnidade)) {
+        r.idUnidade = chave(conexao, QStringLiteral("select first 1 ID from UNIDADEMEDIDA where "
+                                                    "UN_MED_ABREVIATURA in ('UN', 'UNID') or "
+                                                    "DESCRICAO = 'UNIDADE' order by ID"));
+        // The unit "none" every database keeps.
+        if (r.idUnidade < 0)
+            r.idUnidade = -1;
+    }
+    if (!existe(QStringLiteral("select 1 from PRODUTO_MARCA where ID = :pa0"), r.idMarca)) {
+        r.idMarca = chave(conexao, QStringLiteral("select min(ID) from PRODUTO_MARCA"));
+        if (r.idMarca < 0) {
+            r.idMarca = novaChave(conexao, QStringLiteral("PRODUTO_MARCA"), QStringLiteral("ID"));
+            conexao.execute(QStringLiteral("insert into PRODUTO_MARCA (ID, DESCRICAO, DATA_ALT) "
+                                           "values (:pa0, 'SEM MARCA', current_timestamp)"),
+                            {r.idMarca});
+            r.cadastrados << QStringLiteral("marca SEM MARCA");
+        }
+    }
+    if (!existe(QStringLiteral("select 1 from PRODUTOSETOR where IDSETOR = :pa0"), r.idSetor)) {
+        r.idSetor = chave(conexao, QStringLiteral("select min(IDSETOR) from PRODUTOSETOR"));
+        if (r.idSetor < 0) {
+            r.idSetor = novaChave(conexao, QStringLiteral("PRODUTOSETOR"), QStringLiteral("IDSETOR"));
+            conexao.execute(QStringLiteral("insert into PRODUTOSETOR (IDSETOR, DESCRICAO, "
+                                           "DATA_ALT) values (:pa0, 'GERAL', current_timestamp)"),
+                            {r.idSetor});
+            conexao.execute(QStringLiteral("insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, "
+                                           "DESCRICAO, DATA_ALT) values (1, :pa0, 'GERAL', "
+                                           "current_timestamp)"),
+                            {r.idSetor});
+            r.cadastrados << QStringLiteral("setor GERAL");
+        }
+    }
+    if (!conexao.exists(QStringLiteral("select 1 from PRODUTOSUBSETOR where IDSUBSETOR = :pa0 "
+                                       "and IDSETOR = :pa1"),
+                        {r.idSubSetor, r.idSetor})) {
+        const int sub = chave(conexao, QStringLiteral("select min(IDSUBSETOR) from PRODUTOSUBSETOR "
+                                                      "where IDSETOR = :pa0"),
+                              {r.idSetor});
+        if (sub >= 0)
+            r.idSubSetor = sub;
+    }
+    // A link to a supplier the shop does not have would name nobody.
+    if (!existe(QStringLiteral("select 1 from FORNECEDOR where ID = :pa0"), r.idFornecedor))
+        r.idFornecedor = 0;
+    return r;
+}
+
 } // namespace
 
 bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
@@ -164,6 +267,7 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
     SqlConnection &conexao = *serverConnections().Conexao;
     WaitCursor espera(Qt::BusyCursor);
     NcmCadastrados.clear();
+    Cadastrados.clear();
     const QStringList recusas = recusasImportacao(conexao, produtos);
     if (!recusas.isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nO arquivo não foi importado:\n") +
@@ -172,10 +276,19 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
     }
     int gravados = 0;
     QStringList ncmNovos;
+    ReferenciasImportacao referencias;
     try {
         conexao.beginTransaction();
+        if (!produtos.isEmpty())
+            referencias = referenciasImportacao(conexao);
         for (const LinhaProdutoImportado &l : produtos) {
             NovoProduto p;
+            p.idIcms = referencias.idIcms;
+            p.idUnidadeMedida = referencias.idUnidade;
+            p.idMarca = referencias.idMarca;
+            p.idSetor = referencias.idSetor;
+            p.idSubSetor = referencias.idSubSetor;
+            p.idFornecedor = referencias.idFornecedor;
             p.descricaoEcf = l.campo(2);
             p.descricaoLonga = l.campo(2);
             p.codbar = l.campo(3);
@@ -223,6 +336,7 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
         return false;
     }
     NcmCadastrados = ncmNovos;
+    Cadastrados = referencias.cadastrados;
     // The registry's NCM list shows the new codes too.
     if (ClientDataSet *lista = productsData().cdsProduto_ncm_sh; !ncmNovos.isEmpty() && lista->active()) {
         lista->close();

@@ -29,6 +29,9 @@ public:
     bool ImportarArquivoEmissor(const QString &arquivo);
     // The NCM codes the last import found unregistered and registered for its products.
     QStringList NcmCadastrados;
+    // What else the last import registered because the shop had none (a zero ICMS rate, a
+    // brand, a sector), as the user is told it.
+    QStringList Cadastrados;
 
     // "12345678" as "1234.56.78".
     static QString formataNcm(const QString &ncm);

@@ -35,9 +35,10 @@ int gravaNovoProduto(SqlConnection &connection, const NovoProduto &p, const QLis
          p.descricaoEcf.left(30), p.descricaoLonga.left(100), p.refFabricante, p.prCompra,
          p.prCusto, p.prVenda, p.comissao, p.markup, p.idMarca, p.idCfop, p.idTipoProduto,
          agora.date(), agora, digitos.left(8)});
-    connection.execute(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR, "
-                                      "DATA_ALT) values (:pa0, :pa1, :pa2)"),
-                       {id, p.idFornecedor, agora});
+    if (p.idFornecedor > 0)
+        connection.execute(QStringLiteral("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, "
+                                          "ID_FORNECEDOR, DATA_ALT) values (:pa0, :pa1, :pa2)"),
+                           {id, p.idFornecedor, agora});
     for (int empresa : empresas)
         connection.execute(
             QStringLiteral("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, DATA_ALT, "

@@ -21,7 +21,7 @@ struct NovoProduto
     int idSetor = 1;
     int idSubSetor = 1;
     int idTipoProduto = 1;
-    int idFornecedor = 1;
+    int idFornecedor = 1; // 0: no supplier link
     QString idCfop = QStringLiteral("5.102");
     double prCompra = 0;
     double prCusto = 0;

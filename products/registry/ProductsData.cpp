@@ -207,6 +207,9 @@ ProductsData::ProductsData(QObject *parent) : DataModule(QStringLiteral("Product
                           QStringLiteral("IDSETOR"));
     // The registry's product list shows its first screenful while the rest is read.
     dataSet(QStringLiteral("cdsProdutoConsResumo"))->setPacketRecords(100);
+    // The counter reads a barcode into the full product row many times a minute: its look-up
+    // keeps its statement prepared and its reading transaction between scans.
+    dataSet(QStringLiteral("cdsConsProduto"))->setKeepPrepared(true);
 #define PRODUCTS_DATASET(name) {&ProductsData::name, #name}
     const std::pair<ClientDataSet *ProductsData::*, const char *> members[] = {
         PRODUCTS_DATASET(cdsProdutoSetor),        PRODUCTS_DATASET(cdsProdutoSubSetor),

@@ -279,7 +279,7 @@ void TfAjustaEstoque::ac_excluirExecute()
         Messages::information(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         return;
     }
-    if (askMasterPassword(this))
+    if (askMasterPassword(this, QStringLiteral("Excluir um ajuste de estoque")))
         TfFormBase::ac_excluirExecute();
 }
 

@@ -279,7 +279,7 @@ void TfBalanco::ac_excluirExecute()
         Messages::information(QStringLiteral("Atenção...\nBalanço válidado, não pode ser excluido."));
         return;
     }
-    if (askMasterPassword(this))
+    if (askMasterPassword(this, QStringLiteral("Excluir um balanço de estoque")))
         TfFormBase::ac_excluirExecute();
 }
 
@@ -536,6 +536,7 @@ void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
 
 void TfBalanco::sbFecharBalancoClick()
 {
+    exigirDireitoDeMudarRegistro();
     if (fechado()) {
         Messages::information(QStringLiteral("Atenção... Balanço válidado, não pode ser alterado."));
         return;

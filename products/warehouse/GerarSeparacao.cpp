@@ -41,7 +41,11 @@ using TelasArmazem::empresa;
 
 } // namespace
 
-TfrmGerarSeparacao::TfrmGerarSeparacao(QWidget *owner) : QDialog(owner)
+// What it writes is the requisitions: their right to change rules it.
+static const bool direitosTfrmGerarSeparacao = ScreenRights::declarar(
+    "TfrmGerarSeparacao", {QStringLiteral("ac_cadRequisicao"), ScreenRights::Operacao::Alterar});
+
+TfrmGerarSeparacao::TfrmGerarSeparacao(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmGerarSeparacao"));
     setWindowTitle(QStringLiteral("Gerar Separação"));
@@ -283,6 +287,7 @@ void TfrmGerarSeparacao::listarLotes()
 
 void TfrmGerarSeparacao::btnSalvarClick()
 {
+    exigirDireito(ScreenRights::Operacao::Alterar);
     ClientDataSet *i = itens();
     if (!i->active() || i->isEmpty())
         return;
@@ -310,6 +315,7 @@ void TfrmGerarSeparacao::btnSalvarClick()
 
 void TfrmGerarSeparacao::btnGerarSeparacaoClick()
 {
+    exigirDireito(ScreenRights::Operacao::Alterar);
     const QList<int> ids = marcadas();
     if (ids.isEmpty()) {
         Messages::information(QStringLiteral("Nenhuma requisição selecionada."));
@@ -329,6 +335,7 @@ void TfrmGerarSeparacao::btnGerarSeparacaoClick()
 
 void TfrmGerarSeparacao::btnImprimirSeparacaoClick()
 {
+    exigirDireito(ScreenRights::Operacao::Imprimir);
     const QList<int> ids = marcadas();
     if (ids.isEmpty()) {
         Messages::information(QStringLiteral("Nenhuma requisição selecionada."));
@@ -354,6 +361,7 @@ void TfrmGerarSeparacao::imprimirSeparacao(const QList<int> &requisicoes)
 
 void TfrmGerarSeparacao::btnVoltarPendenteClick()
 {
+    exigirDireito(ScreenRights::Operacao::Alterar);
     const QList<int> ids = marcadas();
     if (ids.isEmpty()) {
         Messages::information(QStringLiteral("Nenhuma requisição selecionada."));

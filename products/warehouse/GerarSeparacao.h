@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class DataGrid;
 class QDateEdit;
@@ -11,8 +11,9 @@ class RadioGroup;
 
 // "Gerar Separação": requisitions turned into picking, which consolidates their items (the
 // quantities leave the batches' balances, the reservations and the stock), and undone by
-// "Voltar como Pendente". Closing the window cancels.
-class TfrmGerarSeparacao : public QDialog
+// "Voltar como Pendente". Closing the window cancels. It changes the requisitions: it opens, and
+// writes, only with the requisitions' right to change.
+class TfrmGerarSeparacao : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -19,6 +19,8 @@
 #include "data/ClientSession.h"
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
+#include "core/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 namespace {
 
 const QString kModuloCupom = QStringLiteral("Modulo - CUPOM DE VENDA");
+const QString kCupomCancelado = QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado.");
 
 double dec2(double v)
 {
@@ -53,6 +56,17 @@ SqlConnection &conexao()
     return *serverConnections().Conexao;
 }
 
+// A sale is its goods: one without items takes no payment, moves no cash and has no document.
+const QString kSemItens = QStringLiteral(
+    "Atenção...\rO Cupom não tem nenhum item: uma venda sem mercadorias não pode ser fechada.");
+
+bool temItens(int idCupom, int idEmpresa)
+{
+    return conexao().exists(
+        QStringLiteral("select 1 from CUPOMITEM where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"),
+        {idCupom, idEmpresa});
+}
+
 // Ends the unit of work when a step that reports its own errors says it failed.
 void exigir(bool ok)
 {
@@ -72,6 +86,17 @@ QString validadoTravado(int idCupom)
     if (!linha)
         throw ConflitoDeAtualizacao(); // removed by another workstation
     return linha->value(0).toString().trimmed();
+}
+
+// Whether the sale's document is cancelled, read under the same hold: a cancelled sale stays as
+// its cancellation left it, whoever closes or reopens it.
+bool canceladoTravado(int idCupom)
+{
+    const std::optional<QSqlRecord> linha =
+        lerComTrava(conexao(),
+                    QStringLiteral("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0 with lock"),
+                    {idCupom});
+    return linha && linha->value(0).toString().trimmed() == QLatin1String("C");
 }
 
 } // namespace
@@ -122,11 +147,23 @@ bool TFechamentoCupom::Fechar()
         Messages::warning(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return false;
     }
+    // A sale whose document was cancelled stays cancelled: closing it again would take its
+    // payment and stock a second time.
+    if (campoVenda("NFE_SITUACAO") == QLatin1String("C")) {
+        Messages::warning(kCupomCancelado);
+        return false;
+    }
     if (valor("TOTALLIQUIDO") < 0) {
         Messages::warning(QStringLiteral(
             "Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
         return false;
     }
+    if (!temItens(IDCupom, IDEmpresa)) {
+        Messages::warning(kSemItens);
+        return false;
+    }
+    if (Modo == QLatin1String("C") && !consumidorDaNFCe())
+        return false;
     const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
     auto forma = conexao().query(
         QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS, TODOS_TIPOPAGAMENTO "
@@ -218,10 +255,15 @@ bool TFechamentoCupom::Fechar()
     espera.pausa(500);
     try {
         SqlTransaction tx(conexao());
-        // The payment was taken while another workstation could close the same sale.
+        // The payment was taken while another workstation could close the same sale (or take
+        // its items away).
         if (validadoTravado(IDCupom) == QLatin1String("S"))
             throw RecusaDaPostagem(
                 QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        if (canceladoTravado(IDCupom))
+            throw RecusaDaPostagem(kCupomCancelado);
+        if (!temItens(IDCupom, IDEmpresa))
+            throw RecusaDaPostagem(kSemItens);
         escreverFechamento();
         tx.commit();
     } catch (const Error &e) {
@@ -244,6 +286,33 @@ bool TFechamentoCupom::Fechar()
     JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"),
                                       kModuloCupom, false);
     return true;
+}
+
+bool TFechamentoCupom::consumidorDaNFCe() const
+{
+    if (TConfiguracao_NFe_NFCe::GetInstance()->atual()->Emit_Usar_NFCe.trimmed()
+        != QLatin1String("S"))
+        return true;
+    // The document's value: the goods, the customer's credit being one of their payments.
+    const double valorNota = dec2(valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
+    if (!ConsumidorNFCe::ExigeIdentificacao(valorNota))
+        return true;
+    auto cliente = conexao().query(
+        QStringLiteral("select PF_PJ, CPF, CNPJ, UF, RG from CLIENTE where ID = :pa0 and "
+                       "ID_EMPRESA = :pa1"),
+        {venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa});
+    if (cliente.next()) {
+        const QString documento =
+            cliente.value(3).toString().trimmed() == QLatin1String("EX") ? cliente.value(4).toString()
+            : cliente.value(0).toString().trimmed() == QLatin1String("J") ? cliente.value(2).toString()
+                                                                          : cliente.value(1).toString();
+        if (ConsumidorNFCe::Identifica(documento))
+            return true;
+    }
+    Messages::warning(QStringLiteral("Atenção...\r")
+                      + ConsumidorNFCe::MensagemSemIdentificacao(valorNota)
+                      + QStringLiteral("\rO Cupom não foi fechado."));
+    return false;
 }
 
 QString TFechamentoCupom::configuracao(const char *coluna) const
@@ -323,6 +392,15 @@ void TFechamentoCupom::escreverFechamento()
             else
                 outros += v;
         }
+        // The change is given from the money handed over, never from a card or a receivable:
+        // the drawer would pay out what it never took.
+        const double troco = Format::roundHalfAway(valor("TROCO"), 2);
+        if (std::llround(troco * 100) > std::llround(dinheiro * 100))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\rO troco de %1 é maior que o dinheiro recebido, %2: o "
+                               "troco só pode ser dado do dinheiro.\rO Cupom não foi fechado.")
+                    .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), troco),
+                         Format::formatFloat(QStringLiteral("R$ #,##0.00"), dinheiro)));
         escreverCaixa(dinheiro, outros);
         // The credit is spent as it stands now: another till may have spent it since this
         // sale took it, and the balance never goes below what was credited.
@@ -468,68 +546,24 @@ bool TFechamentoCupom::Reabrir()
     salesData().SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
-    if (campoVenda("NFE_SITUACAO") == QLatin1String("C") && !bAposCancelamento) {
-        Messages::warning(QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado."));
+    if (campoVenda("NFE_SITUACAO") == QLatin1String("C")) {
+        Messages::warning(kCupomCancelado);
         return false;
     }
     if (campoVenda("VALIDADO") == QLatin1String("N"))
         return false;
-    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     JanelasFechamento::Aguarde espera(QStringLiteral("Aguarde... iniciando processo de retorno ao estoque."));
     espera.pausa(1000);
     try {
         SqlTransaction tx(conexao());
         // Another workstation may have reopened it meanwhile: the stock would go back twice.
-        // As before the window: an open sale has nothing to reopen.
+        // As before the window: an open sale has nothing to reopen. Its document may have been
+        // cancelled meanwhile too: the cancellation gave its stock and money back.
         if (validadoTravado(IDCupom) != QLatin1String("S"))
             abortSilently();
-        const QDateTime agora = QDateTime::currentDateTime();
-        venda()->edit();
-        venda()->fieldByName(QStringLiteral("VALIDADO"))->setAsString(QStringLiteral("N"));
-        venda()->fieldByName(QStringLiteral("EXPEDICAO"))->setAsString(QStringLiteral("S"));
-        venda()->fieldByName(QStringLiteral("DT_INICIO_EXP"))->setAsDateTime(agora);
-        venda()->fieldByName(QStringLiteral("HR_FIM_EXP"))->setAsDateTime(agora);
-        venda()->post();
-        if (venda()->applyUpdates(0) > 0)
-            abortSilently();
-        moverEstoque(Modo != QLatin1String("C"), true);
-        espera.mensagem(QStringLiteral("Aguarde... atualizando tela."));
-        if (Modo == QLatin1String("C")) {
-            // The movements go with their links; the links first, as they point at them. A
-            // movement goes by its own key: the link names the company's cash row, which need
-            // not be the cash book the movement was posted to.
-            QList<int> movimentos;
-            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
-                                                        "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
-                                                        "ID_EMPRESA = :pa1"),
-                                         {IDCupom, IDEmpresa});
-            while (links.next())
-                movimentos << links.value(0).toInt();
-            conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
-                                             "and ID_EMPRESA = :pa1"),
-                              {IDCupom, IDEmpresa});
-            for (int movimento : movimentos)
-                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
-                                  {movimento, IDEmpresa});
-            // Each removal undoes the whole unit when it finds nothing: only those with rows run.
-            auto tem = [this](const char *sql) {
-                return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});
-            };
-            if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
-                exigir(salesData().ExcluirRegCupomPagamentos(IDCupom, IDUsuario));
-            if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
-                exigir(salesData().ExcluirRegCupomAReceber(IDCupom, IDUsuario));
-            if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
-                exigir(salesData().ExcluirRegCupomCheques(IDCupom, IDUsuario));
-            exigir(customersData().SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
-        } else {
-            // The credit the exchange gave goes back with it, unless the customer spent it.
-            customersData().retirarHaver(
-                idCliente, IDEmpresa, valor("TOTALLIQUIDO"),
-                QStringLiteral("Atenção...\rO haver que esta troca deu ao cliente já foi usado: "
-                               "o Saldo em Haver agora é de %1, menos que os %2 da troca.\rO "
-                               "Cupom não foi reaberto."));
-        }
+        if (canceladoTravado(IDCupom))
+            throw RecusaDaPostagem(kCupomCancelado);
+        DesfazerFechamento([&espera](const QString &m) { espera.mensagem(m); });
         QString dump;
         for (Field *f : venda()->fields())
             dump += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
@@ -550,4 +584,59 @@ bool TFechamentoCupom::Reabrir()
     JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM RE-ABERTO COM SUCESSO !!!"), kModuloCupom,
                                       false);
     return true;
+}
+
+void TFechamentoCupom::DesfazerFechamento(const std::function<void(const QString &)> &progresso)
+{
+    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    const QDateTime agora = QDateTime::currentDateTime();
+    venda()->edit();
+    venda()->fieldByName(QStringLiteral("VALIDADO"))->setAsString(QStringLiteral("N"));
+    venda()->fieldByName(QStringLiteral("EXPEDICAO"))->setAsString(QStringLiteral("S"));
+    venda()->fieldByName(QStringLiteral("DT_INICIO_EXP"))->setAsDateTime(agora);
+    venda()->fieldByName(QStringLiteral("HR_FIM_EXP"))->setAsDateTime(agora);
+    venda()->post();
+    if (venda()->applyUpdates(0) > 0)
+        abortSilently();
+    moverEstoque(Modo != QLatin1String("C"), true);
+    if (progresso)
+        progresso(QStringLiteral("Aguarde... atualizando tela."));
+    if (Modo == QLatin1String("C")) {
+        // The movements go with their links; the links first, as they point at them. A
+        // movement goes by its own key: the link names the company's cash row, which need
+        // not be the cash book the movement was posted to.
+        QList<int> movimentos;
+        auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
+                                                    "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
+                                                    "ID_EMPRESA = :pa1"),
+                                     {IDCupom, IDEmpresa});
+        while (links.next())
+            movimentos << links.value(0).toInt();
+        conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
+                                         "and ID_EMPRESA = :pa1"),
+                          {IDCupom, IDEmpresa});
+        for (int movimento : movimentos)
+            conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
+                              {movimento, IDEmpresa});
+        // Each removal undoes the whole unit when it finds nothing: only those with rows run.
+        auto tem = [this](const char *sql) {
+            return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});
+        };
+        if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
+            exigir(salesData().ExcluirRegCupomPagamentos(IDCupom, IDUsuario));
+        if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
+                "and TIPO_LANCAMENTO = 'C'"))
+            exigir(salesData().ExcluirRegCupomAReceber(IDCupom, IDUsuario));
+        if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
+                "and coalesce(NUM_OS, 0) = 0"))
+            exigir(salesData().ExcluirRegCupomCheques(IDCupom, IDUsuario));
+        exigir(customersData().SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
+    } else {
+        // The credit the exchange gave goes back with it, unless the customer spent it.
+        customersData().retirarHaver(
+            idCliente, IDEmpresa, valor("TOTALLIQUIDO"),
+            QStringLiteral("Atenção...\rO haver que esta troca deu ao cliente já foi usado: "
+                           "o Saldo em Haver agora é de %1, menos que os %2 da troca.\rO "
+                           "Cupom não foi reaberto."));
+    }
 }

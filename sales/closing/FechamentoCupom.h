@@ -31,11 +31,15 @@ public:
     // Closing; false when a check, the payment dialog or the writing stopped it (the user was
     // told, except for a cancelled payment's own message).
     bool Fechar();
-    // Reopening (after the supervisor's password, asked by the caller); false when refused.
+    // Reopening (after the supervisor's password, asked by the caller); false when refused. A
+    // sale whose document was cancelled is never reopened: its cancellation gave back what the
+    // closing took (CancelamentoVenda).
     bool Reabrir();
-    // Set by the cancellation of the sale's document: the cancelled sale is reopened to give
-    // its stock back.
-    bool bAposCancelamento = false;
+    // What the closing wrote, undone inside the caller's transaction, with the sale's row held
+    // and selected: the sale open again ("N"), its stock back, in a sale its cash movements,
+    // payments, receivables and cheques removed and the store credit it spent given back, in an
+    // exchange the credit it gave taken back. `progresso` is told the steps for a wait window.
+    void DesfazerFechamento(const std::function<void(const QString &)> &progresso = {});
 
     // The step after the commit that the screen supplies: the receipt. The customer's label
     // (when the settings ask for it) follows.
@@ -58,6 +62,10 @@ public:
                                          const QString &industrializacao, const QString &maoDeObra);
 
 private:
+    // An NFC-e issuer's sale from the value on which the law asks for the consumer's document
+    // is closed only for a customer who has one (told otherwise): its document could not be
+    // issued after the money was taken.
+    bool consumidorDaNFCe() const;
     void escreverFechamento();
     void escreverParcelas();
     void escreverCaixa(double totalDinheiro, double totalOutros);

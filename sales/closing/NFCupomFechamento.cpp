@@ -19,6 +19,7 @@
 
 void TfNFCupom::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
@@ -26,6 +27,9 @@ void TfNFCupom::sbFecharCupomClick()
         Messages::warning(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return;
     }
+    // A sale whose document was cancelled is never closed again.
+    if (vendaCancelada())
+        return;
     const bool digitando = emEdicao();
     // Nothing of a sale being typed is written before its payment is confirmed.
     QScopedValueRollback<bool> naMemoria(m_cabecalhoAteOPagamento, digitando);
@@ -62,6 +66,11 @@ void TfNFCupom::sbFecharCupomClick()
         };
     }
     const bool fechou = fechamento.Fechar();
+    // The payment window posts the header it takes; a close stopped after it (the cheques left,
+    // then the payment cancelled) gives the typed sale, never written, back to the keyboard,
+    // so that F12 closes it again as the button does.
+    if (digitando && !fechou && cab->active() && !cab->isEditing() && cab->changeCount() > 0)
+        cab->edit();
     // A close stopped before the payment was taken leaves the typed sale on the screen.
     if (digitando && emEdicao())
         return;
@@ -75,6 +84,7 @@ void TfNFCupom::sbFecharCupomClick()
 
 void TfNFCupom::sbReabrirCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->active() || cab->isEmpty())
         return;
@@ -83,7 +93,7 @@ void TfNFCupom::sbReabrirCupomClick()
         return;
     }
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a venda %1").arg(cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger())))
             return;
     }
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();

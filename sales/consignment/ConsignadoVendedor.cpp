@@ -846,6 +846,7 @@ void TfConsignadoVendedor::mensagemModulo(const QString &texto)
 
 void TfConsignadoVendedor::sbFecharConsignadoClick()
 {
+    exigirDireitoDeMudarRegistro();
     if (fechado()) {
         SubTotalizaConsignadoAtual();
         ImagemValidada();
@@ -897,12 +898,13 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
 
 void TfConsignadoVendedor::sbReabrirConsignadoClick()
 {
+    exigirDireitoDeMudarRegistro();
     if (!fechado()) {
         SubTotalizaConsignadoAtual();
         ImagemValidada();
         recusa(QStringLiteral("Consignado já se encontra aberto."));
     }
-    if (askMasterPassword(this)) {
+    if (askMasterPassword(this, QStringLiteral("Reabrir o consignado %1").arg(idConsignado()))) {
         const int id = idConsignado();
         const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
         SqlConnection &conexao = *serverConnections().Conexao;

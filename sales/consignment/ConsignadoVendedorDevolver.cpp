@@ -4,10 +4,13 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "platform/Exceptions.h"
 
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +30,13 @@ double numero(const QString &texto, bool &ok)
 
 } // namespace
 
+// What it writes is the consignment: the consignments' right to change rules it.
+static const bool direitosTfConsignadoVendedorDevolver = ScreenRights::declarar(
+    "TfConsignadoVendedorDevolver",
+    {QStringLiteral("ac_mov_consignadovendedor"), ScreenRights::Operacao::Alterar});
+
 TfConsignadoVendedorDevolver::TfConsignadoVendedorDevolver(int idConsignado, int idLinha, QWidget *owner)
-    : QDialog(owner), m_consignado(idConsignado), m_linha(idLinha)
+    : TfFormBaseDialogo(owner), m_consignado(idConsignado), m_linha(idLinha)
 {
     setObjectName(QStringLiteral("fConsignadoVendedorDevolver"));
     setWindowTitle(QStringLiteral("Devolver Item"));
@@ -87,6 +95,7 @@ TfConsignadoVendedorDevolver::TfConsignadoVendedorDevolver(int idConsignado, int
 
 void TfConsignadoVendedorDevolver::ac_salvarExecute()
 {
+    exigirDireito(ScreenRights::Operacao::Alterar);
     bool okQtd = false, okDev = false;
     const double quantidade = numero(DBEditQuantidade->text(), okQtd);
     const double devolvida = numero(DBEditQtd_devolvida->text(), okDev);
@@ -103,11 +112,25 @@ void TfConsignadoVendedorDevolver::ac_salvarExecute()
         abortSilently();
     }
     const bool tudo = qFuzzyIsNull(resto);
-    serverConnections().Conexao->execute(
+    const QString status = tudo ? QStringLiteral("D") : QStringLiteral("C");
+    SqlConnection &conexao = *serverConnections().Conexao;
+    SqlTransaction transacao(conexao);
+    conexao.execute(
         QStringLiteral("update VENDEDORCONSIGNADO_ITEM set QUANT_DEVOLVIDA = :pa0, STATUS = :pa1, DATA_ACERTO = :pa2"
                        " where ID_VENDEDORCONSIGNADO = :pa3 and ID = :pa4"),
-        {devolvida, tudo ? QStringLiteral("D") : QStringLiteral("C"),
+        {devolvida, status,
          tudo ? QVariant(QDate::currentDate()) : QVariant(QMetaType(QMetaType::QDate)), m_consignado, m_linha});
+    // The change is audited with it, under the user who made it.
+    if (!clientSession().ExecutaSQLLog(
+            clientSession().IDUsuario, QStringLiteral("U"),
+            QStringLiteral("Campo Alterados: QUANT_DEVOLVIDA: %1 | STATUS: %2 (consignado %3, "
+                           "linha %4)")
+                .arg(Format::formatFloat(QStringLiteral("0.###"), devolvida), status)
+                .arg(m_consignado)
+                .arg(m_linha),
+            QDateTime::currentDateTime(), QStringLiteral("VendedorConsignado_Item")))
+        abortSilently();
+    transacao.commit();
     accept();
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 
 // Pieces of one consignment line coming back: the returned quantity is typed, and the line is
-// "D" when nothing of it is out any more, "C" otherwise.
-class TfConsignadoVendedorDevolver : public QDialog
+// "D" when nothing of it is out any more, "C" otherwise. It changes the consignment: it opens, and
+// saves, only with the consignments' right to change.
+class TfConsignadoVendedorDevolver : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "sales/dispatch/FecharExpedicao.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -159,8 +160,9 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     Handlers::connect(sair, &QAction::triggered, this, [this] { close(); });
     Handlers::connect(EdtCodigoBarra, &QLineEdit::editingFinished, this,
                       [this] { EdtCodigoBarraExit(); });
+    // Every number typed and left is searched, the first and each one after it.
     Handlers::connect(edtPesquisa, &QLineEdit::editingFinished, this, [this] {
-        if (!edtPesquisa->text().trimmed().isEmpty() && !salesData().cdsCupomRel->active()) {
+        if (!edtPesquisa->text().trimmed().isEmpty()) {
             btnPesquisarClick();
             EdtCodigoBarra->setFocus();
         }
@@ -185,17 +187,36 @@ void TfrmFecharExpedicao::btnPesquisarClick()
         condicao += QStringLiteral(" and CU.IDCUPOM = %1").arg(ok ? cupom : -1);
     }
     ClientDataSet *cupons = salesData().cdsCupomRel;
-    if (!salesData().RelCupom(QDate(), QDate(), condicao, false)) {
-        Messages::information(QStringLiteral("Pedido não encotrado ou ja expedido!"));
-        return;
+    {
+        ScreenProgressGuard espera;
+        if (!salesData().RelCupom(QDate(), QDate(), condicao, false)) {
+            EncerrarScreenProgress();
+            // Nothing of the sale shown before stays on screen under the number not found.
+            m_cupom = 0;
+            m_produto = 0;
+            nQtdeItens = 0;
+            salesData().cdsCupomItemRel->close();
+            for (QLabel *l : {lblCliente, lblData, lblExpedicao, lblDescricao})
+                l->clear();
+            for (QLabel *l : {lblQtdeItens, lblQtdeExpedido, lblQtdeAExpedir})
+                l->setText(Format::formatFloat(kUmDecimal, 0));
+            btnGravarItem->setEnabled(false);
+            Messages::information(QStringLiteral("Pedido não encotrado ou ja expedido!"));
+            return;
+        }
+        salesData().SelecionaCupomItem(
+            cupons->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
     }
     m_cupom = cupons->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-    if (auto *cliente = cupons->findField(QStringLiteral("NOMECLIENTE")))
-        lblCliente->setText(cliente->asString());
+    lblCliente->setText(cupons->fieldByName(QStringLiteral("NOMEDIZIMISTA"))->asString().trimmed());
     lblData->setText(cupons->fieldByName(QStringLiteral("DATA"))->asString());
-    if (auto *dia = cupons->findField(QStringLiteral("DT_INICIO_EXP")))
-        lblExpedicao->setText(dia->asString());
-    salesData().SelecionaCupomItem(m_cupom);
+    QString inicio;
+    if (const Field *dia = cupons->findField(QStringLiteral("DT_INICIO_EXP")))
+        inicio = dia->asString();
+    if (const Field *hora = cupons->findField(QStringLiteral("HR_INICIO_EXP"));
+        hora && !hora->isNull())
+        inicio += QStringLiteral("  ") + hora->asString();
+    lblExpedicao->setText(inicio);
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     double quantidade = 0, expedido = 0, saldo = 0;
     for (itens->first(); !itens->eof(); itens->next()) {
@@ -226,12 +247,10 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
         const double quantidade = Format::parseDecimal(texto.mid(1), &ok);
         nQtdeItens = ok ? quantidade : 0;
         lblDescricao->setText(QStringLiteral("QTDE: ") + Format::formatFloat(kUmDecimal, nQtdeItens));
+        // The quantity belongs to the product scanned next: it is checked against that
+        // item's balance then, not against whichever row is current now.
         if (nQtdeItens <= 0) {
             Messages::information(QStringLiteral("Quantidade inferior a zero não permitida!"));
-            nQtdeItens = 0;
-        } else if (itens->active() && !itens->isEmpty() && nQtdeItens > saldoDoItem()) {
-            // Checked against what the item still has to ship, not its whole quantity.
-            Messages::information(QStringLiteral("Quantidade superior a quantidade do pedido!"));
             nQtdeItens = 0;
         } else {
             EdtCodigoBarra->clear();
@@ -253,6 +272,15 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
     if (saldo <= 0) {
         Messages::information(QStringLiteral("Item totalmente expedido!"));
         btnGravarItem->setEnabled(false);
+        return;
+    }
+    // Checked against what this item still has to ship, not its whole quantity.
+    if (nQtdeItens > saldo) {
+        Messages::information(QStringLiteral("Quantidade superior a quantidade do pedido!"));
+        nQtdeItens = 0;
+        m_produto = 0;
+        btnGravarItem->setEnabled(false);
+        lblDescricao->clear();
         return;
     }
     // Without a quantity scan the item's remaining balance ships.
@@ -314,8 +342,8 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
 
 void TfrmFecharExpedicao::btnGerarPedidoClick()
 {
-    const int cupom = edtPesquisa->text().trimmed().toInt();
-    if (!salesReportsData().SelecionaRelCupomItemPorCupom(cupom, DMClient->idEmpresa_DM)) {
+    // The sale the screen found and shows, whatever the number box holds now.
+    if (!salesReportsData().SelecionaRelCupomItemPorCupom(m_cupom, DMClient->idEmpresa_DM)) {
         Messages::information(QStringLiteral("Nenhum registro a ser visuzalido!"));
         return;
     }

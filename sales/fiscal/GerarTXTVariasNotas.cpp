@@ -577,7 +577,9 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         }
 
         // Totals accumulate over the sales.
-        const double liquido = num(CupomAtual::venda(), "TOTALLIQUIDO");
+        // The goods' value: the customer's credit the sale used is one of its payments.
+        const double liquido = num(CupomAtual::venda(), "TOTALLIQUIDO")
+            + num(CupomAtual::venda(), "TOTALTROCA");
         TTotalNFe &t = modelo.TotalNFe;
         if (!simples) {
             t.vBC += liquido;

@@ -17,6 +17,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
+#include "sales/closing/CancelamentoVenda.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "fiscal/invoicing/VendaFiscal.h"
 #include "data/ClientSession.h"
@@ -218,13 +219,26 @@ void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numer
 }
 
 // An answer of the tax authority that did not authorise the document (denied, rejected) is
-// still the document's status: the sale keeps it and its reason, and nothing else.
+// still the document's status: the sale keeps it and its reason, and nothing else. A
+// cancellation (a query tells of a cancellation the sale missed) is recorded as every
+// cancellation is, with what follows it.
 void gravarRecusa(TfNFCupom &tela, const Retorno &r)
 {
-    // Only a verdict on the document counts: denied, cancelled (a query tells of a
-    // cancellation the sale missed) or a rejection (200 and above); the service's own codes
-    // (107 running, 103 batch received...) say nothing of it.
-    if (!CstatDenegada(r.cStat) && !CstatCancelada(r.cStat) && r.cStat < 200)
+    if (CstatCancelada(r.cStat)) {
+        CancelamentoRegistrado c;
+        c.cStat = r.cStat;
+        c.resposta = r.resposta;
+        c.protocolo = r.protocolo;
+        c.origem = OrigemCancelamento::Consulta;
+        const int id = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+        venda()->cancelUpdates();
+        CancelamentoVenda::registrar(id, c);
+        tela.RetornarEstoqueCupom();
+        return;
+    }
+    // Only a verdict on the document counts: denied or a rejection (200 and above); the
+    // service's own codes (107 running, 103 batch received...) say nothing of it.
+    if (!CstatDenegada(r.cStat) && r.cStat < 200)
         return;
     editarVenda();
     gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
@@ -365,7 +379,9 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     j.Total_ICMSTot_vIPI = dinheiroCupom(valor("TOTIPI"));
     j.Total_ICMSTot_vPIS = dinheiroCupom(valor("TOTPIS"));
     j.Total_ICMSTot_vCOFINS = dinheiroCupom(valor("TOTCOFINS"));
-    j.Total_ICMSTot_vNF = dinheiroCupom(valor("TOTALLIQUIDO"));
+    // The document's value is the goods': the customer's credit the sale used is one of its
+    // payments, not a discount.
+    j.Total_ICMSTot_vNF = dinheiroCupom(valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
     if (acao == Acao::Emissao || acao == Acao::Contingencia || acao == Acao::Previa)
         j.Modalidade_Frete = ModalidadeFrete(venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger());
 

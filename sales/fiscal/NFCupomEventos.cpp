@@ -3,7 +3,6 @@
 
 #include "sales/NFCupom.h"
 
-#include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "core/Configuracao_NFe_NFCe.h"
@@ -17,7 +16,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesData.h"
-#include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/CancelamentoVenda.h"
 #include "sales/fiscal/CupomAtual.h"
 #include "fiscal/invoicing/VendaFiscal.h"
 
@@ -184,74 +183,24 @@ bool TfNFCupom::CancelarNFe()
 
     bool aceito = false;
     if (VendaFiscal::CancelamentoAceito(cStat)) {
-        // The authority's answer is the truth: the sale is cancelled whatever fails after the
-        // status is recorded. The status goes first, alone.
+        // The authority's answer is the truth: the sale records the cancellation first, alone,
+        // and then its stock, money and credit follow it; whatever fails after the record
+        // undoes nothing.
         const int id = idCupom();
-        try {
-            SqlTransaction tx(*DMServer->Conexao);
-            if (!venda()->isEditing())
-                venda()->edit();
-            venda()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setValue(QStringLiteral("C"));
-            venda()->post();
-            if (venda()->applyUpdates(0) > 0)
-                throw Error(QStringLiteral("A situação da venda não pôde ser gravada."));
-            tx.commit();
-            aceito = true;
-        } catch (const Error &e) {
-            venda()->cancelUpdates();
-            salesData().SelecionaCupomID(id);
-            Messages::error(QStringLiteral("Atenção...\rA SEFAZ cancelou a NF-e, mas o cancelamento não foi "
-                                           "gravado na venda: use \"Verificar NF-e\" para gravá-lo.\rErro :")
-                            + e.message());
-        }
-        // The money side goes with it, together; a failure there leaves the cancellation
-        // recorded and says what is left to undo.
-        if (aceito && venda_) {
-            try {
-                SqlTransaction tx(*DMServer->Conexao);
-                SqlConnection &cn = *DMServer->Conexao;
-                const int empresa = DMClient->idEmpresa_DM;
-                // The movements go with their links; the links first, as they point at them. A
-                // movement goes by its own key: the link names the company's cash row, which
-                // need not be the cash book the movement was posted to.
-                QList<int> movimentos;
-                auto links = cn.query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
-                                                     "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
-                                                     "ID_EMPRESA = :pa1"),
-                                      {id, empresa});
-                while (links.next())
-                    movimentos << links.value(0).toInt();
-                cn.execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
-                                          "and ID_EMPRESA = :pa1"),
-                           {id, empresa});
-                for (int movimento : movimentos)
-                    cn.execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
-                               {movimento, empresa});
-                // Each removal answers false when it finds nothing: only those with rows run.
-                auto tem = [&](const char *sql) { return cn.exists(QString::fromLatin1(sql), {id, empresa}); };
-                auto exigir = [](bool ok) {
-                    if (!ok)
-                        throw Error(QStringLiteral("Os lançamentos da venda não puderam ser removidos."));
-                };
-                if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
-                    exigir(salesData().ExcluirRegCupomPagamentos(id, IDUsuario));
-                if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
-                        "and TIPO_LANCAMENTO = 'C'"))
-                    exigir(salesData().ExcluirRegCupomAReceber(id, IDUsuario));
-                if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
-                    exigir(salesData().ExcluirRegCupomCheques(id, IDUsuario));
-                tx.commit();
-            } catch (const Error &e) {
-                Messages::error(QStringLiteral("Atenção...\rA NF-e foi cancelada, mas os movimentos de caixa, "
-                                               "pagamentos, contas a receber e cheques da venda não foram "
-                                               "removidos.\rErro :")
-                                + e.message());
-            }
-        }
-        if (aceito)
+        const QString numero = texto("NUMERO").trimmed();
+        const QString serie = texto("SERIE").trimmed();
+        VendaFiscal::CancelamentoRegistrado registrado;
+        registrado.cStat = cStat;
+        registrado.resposta = resposta;
+        registrado.protocolo = protocolo;
+        venda()->cancelUpdates();
+        aceito = CancelamentoVenda::registrar(id, registrado);
+        salesData().SelecionaCupomID(id);
+        // The archive's copy goes last: its failure is reported by itself and undoes nothing. A
+        // cancellation found by a query may have no proof here.
+        if (aceito && !xml.isEmpty())
             invoicingData().SalvarArquivoBancoDados_XML_Validado(
-                DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(),
-                texto("SERIE").trimmed(), QStringLiteral("C"),
+                DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
                 venda_ ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, id, data, xml);
     } else if (cStat > 0) {
         recusado(QStringLiteral("cancelada"), cStat, protocolo, resposta);
@@ -262,18 +211,13 @@ bool TfNFCupom::CancelarNFe()
 
 void TfNFCupom::RetornarEstoqueCupom()
 {
-    {
-        if (!askMasterPassword(this))
-            return;
-    }
     const int id = idCupom();
     const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
-    TFechamentoCupom fechamento(id, vTipoCupomCouT);
-    fechamento.bAposCancelamento = true;
-    fechamento.Reabrir();
+    CancelamentoVenda::seguir(id);
     AbrirListaPeriodo(data, data);
     salesData().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     salesData().SelecionaCupomID(id);
+    MostrarSituacaoFechamento();
     AjustarTelaConfigNFe();
 }
 

@@ -419,7 +419,7 @@ void TfNFCupom::spbVisualizarCCEClick()
 
 void TfNFCupom::bbCancelarNFeClick()
 {
-    // Only an accepted cancellation may give the stock back.
+    // An accepted cancellation has given the stock and money back: the sale is shown so.
     if (CancelarNFe())
         RetornarEstoqueCupom();
 }

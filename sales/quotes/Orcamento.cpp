@@ -4,6 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/SenhaMaster.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
@@ -618,6 +619,7 @@ bool TfOrcamento::EfetuarPagamentoOrcamento()
 
 void TfOrcamento::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     recusarSeFechado(kValidadoAlterar);
     ValidarCabecalhoOrcamento();
     SubTotalizaCupomAtual();
@@ -653,8 +655,9 @@ bool TfOrcamento::DesvalidarOrcamento()
 
 void TfOrcamento::sbReabrirCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir o orçamento %1").arg(campo("ID")->asInteger())))
             return;
     }
     if (!DesvalidarOrcamento())
@@ -681,6 +684,8 @@ void TfOrcamento::sbReabrirCupomClick()
 
 void TfOrcamento::ac_transferir_para_vendaExecute()
 {
+    // It creates a sale, as "Replicar Nota" does: the sales' right to insert.
+    ScreenRights::exigirDoCadastro(QStringLiteral("ac_mov_cupom"), ScreenRights::Operacao::Incluir);
     auto recusa = [](const QString &texto) {
         Messages::bringApplicationToFront();
         Messages::warning(texto);

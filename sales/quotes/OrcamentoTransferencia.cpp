@@ -4,6 +4,7 @@
 #include "sales/TransferenciaVenda.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "data/ClientSession.h"
+#include "platform/Exceptions.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -64,7 +65,8 @@ QList<std::pair<QString, QVariant>> cabecalhoDoOrcamento(const QVariantMap &o, i
             {QStringLiteral("ID_FORMAPAGAMENTO"), o.value(QStringLiteral("ID_FORMAPAGAMENTO")).toInt()},
             {QStringLiteral("ID_ICMS"), o.value(QStringLiteral("ID_ICMS")).toInt()},
             {QStringLiteral("ID_VENDEDOR"), o.value(QStringLiteral("ID_VENDEDOR")).toInt()},
-            {QStringLiteral("ID_USUARIO"), o.value(QStringLiteral("ID_USUARIO")).toInt()},
+            // Who turned the quote into a sale, not who typed the quote.
+            {QStringLiteral("ID_USUARIO"), clientSession().IDUsuario},
             {QStringLiteral("ID_ECF"), o.value(QStringLiteral("ID_ECF")).toInt()},
             {QStringLiteral("ID_CFOP"), o.value(QStringLiteral("ID_CFOP")).toString()},
             {QStringLiteral("COO"), o.value(QStringLiteral("COO")).toString()},
@@ -117,6 +119,18 @@ void marcarOrcamento(int idOrcamento, int idCupom)
 {
     conexao().execute(QStringLiteral("update ORCAMENTO set ID_CUPOM_TRANSFERIDO = :pa0 where ID = :pa1"),
                       {idCupom, idOrcamento});
+}
+
+// The audit row of a sale made from the quote, written with it: without it, nothing is written.
+void auditarVenda(int idCupom, int idOrcamento, const QString &como)
+{
+    if (!clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("I"),
+                                       QStringLiteral("ID Inseridos: IDCUPOM:%1 (%2 do orçamento %3)")
+                                           .arg(idCupom)
+                                           .arg(como)
+                                           .arg(idOrcamento),
+                                       QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")))
+        throw Error(QStringLiteral("O registro de auditoria da venda não pôde ser gravado."));
 }
 
 } // namespace
@@ -188,6 +202,7 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
         for (const Linha &l : lerLinhas(idOrcamento))
             inserir(QStringLiteral("CUPOMITEM"), linhaVenda(r.idCupom, ++numero, l, l.quantidade, cfop));
         marcarOrcamento(idOrcamento, r.idCupom);
+        auditarVenda(r.idCupom, idOrcamento, QStringLiteral("transferência"));
     }, true);
     if (r.ok)
         r.mensagem = QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom);
@@ -281,6 +296,8 @@ Resultado Replicar(int idOrcamento, double percentual)
         marcarOrcamento(idOrcamento, r.idCupom);
         r.idComplemento = novoIdCupom();
         inserirVenda(r.idComplemento, r.numeroComplemento, serieComplemento, complemento, 0, numComplemento);
+        auditarVenda(r.idCupom, idOrcamento, QStringLiteral("réplica"));
+        auditarVenda(r.idComplemento, idOrcamento, QStringLiteral("complemento da réplica"));
     }, true);
     if (r.ok)
         r.mensagem = QStringLiteral("Orçamento Replicado com sucesso.");

@@ -14,7 +14,12 @@
 
 #include <memory>
 
-TfrmReplicarNota::TfrmReplicarNota(QWidget *owner, int idOrcamento) : QDialog(owner), m_idOrcamento(idOrcamento)
+// What it writes is sales: the counter sale's right to insert rules it.
+static const bool direitosTfrmReplicarNota = ScreenRights::declarar(
+    "TfrmReplicarNota", {QStringLiteral("ac_mov_cupom"), ScreenRights::Operacao::Incluir});
+
+TfrmReplicarNota::TfrmReplicarNota(QWidget *owner, int idOrcamento)
+    : TfFormBaseDialogo(owner), m_idOrcamento(idOrcamento)
 {
     setObjectName(QStringLiteral("frmReplicarNota"));
     setWindowTitle(QStringLiteral("Replicar Nota fiscal"));
@@ -41,6 +46,7 @@ TfrmReplicarNota::TfrmReplicarNota(QWidget *owner, int idOrcamento) : QDialog(ow
 
 void TfrmReplicarNota::SpeedButton1Click()
 {
+    exigirDireito(ScreenRights::Operacao::Incluir);
     const double p = Format::parseDecimal(editPercentual->text().trimmed());
     OrcamentoTransferencia::Resultado r;
     {

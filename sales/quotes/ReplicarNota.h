@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class QLineEdit;
 class QPushButton;
 
 // "Replicar Nota fiscal": splits the quote into a sale of the typed percentage of every line and
-// a complement sale with the rest.
-class TfrmReplicarNota : public QDialog
+// a complement sale with the rest. It creates sales: it opens, and replicates, only with the
+// sales' right to insert, whoever opens it.
+class TfrmReplicarNota : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

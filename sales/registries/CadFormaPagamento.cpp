@@ -62,6 +62,7 @@ TfCadFormaPagamento::TfCadFormaPagamento(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Forma de Pagamento"));
     ClientDataSet *ds = referenceLookups().cdsFormaPagamento;
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("FORMAPAGTO_EXCLUIR_SENHA"));
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("QTDPARCELAS"),
          QStringLiteral("ACRESCIMO"), QStringLiteral("DESCONTO"), QStringLiteral("COMISSAO")},

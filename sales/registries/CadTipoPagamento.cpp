@@ -46,6 +46,7 @@ TfCadTipoPagamento::TfCadTipoPagamento(QWidget *owner) : TfFormBase(owner)
     setWindowTitle(QStringLiteral("Tipos de Pagamentos/Recebimento"));
     ClientDataSet *ds = referenceLookups().cdsTipoPagamento;
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("TIPOPAGAMENTO_EXCLUIR_SENHA"));
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("COMISSAO"),
          QStringLiteral("xVinculado"), QStringLiteral("xSomar_Caixa"), QStringLiteral("xGerar_a_Receber"),

@@ -81,6 +81,7 @@ TfCadVendedor::TfCadVendedor(QWidget *owner) : TfFormBase(owner)
           {"CPF", "CPF"}})
         ds->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("VENDEDOR_EXCLUIR_SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("CELULAR1"),
                                    QStringLiteral("FONE1"), QStringLiteral("CPF")});
 

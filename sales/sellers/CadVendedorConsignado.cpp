@@ -302,7 +302,7 @@ void TfCadVendedor::saldarOuExcluir(bool saldar)
                                    : QStringLiteral("Deseja excluir todos os condicionais do vendedor: "))
                            + nomeVendedor()))
         return;
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, (saldar ? QStringLiteral("Saldar os consignados do vendedor %1") : QStringLiteral("Excluir os consignados do vendedor %1")).arg(nomeVendedor())))
         return;
     // Only the current company's consignments: the registry shows that company's seller.
     QString condicao = QStringLiteral(" id_vendedor = %1 and id_empresa = %2").arg(id).arg(clientSession().idEmpresa_DM);

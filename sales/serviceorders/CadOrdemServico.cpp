@@ -736,6 +736,7 @@ void TfCadOrdemServico::GravarTotais()
 
 void TfCadOrdemServico::sbFecharCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *cab = salesData().cdsOrdemServico;
     const QDate data = campo("DATA")->asDate();
     if (!bankingData().CaixaFechadoData(clientSession().IDUsuario, clientSession().idEmpresa_DM,
@@ -781,8 +782,9 @@ void TfCadOrdemServico::sbFecharCupomClick()
 
 void TfCadOrdemServico::sbReabrirCupomClick()
 {
+    exigirDireitoDeMudarRegistro();
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a ordem de serviço")))
             return;
     }
     const int id = idAtual();

@@ -153,6 +153,12 @@ bool TFechamentoOS::Fechar()
         Messages::warning(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
         return false;
     }
+    // An order of nothing takes no payment and moves no cash.
+    if (!conexao().exists(QStringLiteral("select 1 from ORDEMSERVICOITEM where IDOS = :pa0"), {IDOS})) {
+        Messages::warning(QStringLiteral("Atenção...\rA Ordem de Serviço não tem nenhum item: uma "
+                                         "ordem sem produtos ou serviços não pode ser fechada."));
+        return false;
+    }
     // Both accounts of the links must be fixed before anything is taken (each tells the user).
     int contaVista = 0, contaPrazo = 0;
     try {
@@ -204,6 +210,7 @@ bool TFechamentoOS::Fechar()
     destino.cpf = sCPF;
     destino.cnpj = sCNPJ;
     std::optional<QList<ChequeRecebido>> cheques;
+    double aReceber = 0, recebido = 0, troco = 0;
     while (!cheques) {
         TfNFCupomEfetuaPagamento dialogo(pagamentos, cab, Owner);
         dialogo.sID = QStringLiteral("IDOS");
@@ -223,6 +230,9 @@ bool TFechamentoOS::Fechar()
             Messages::warning(QStringLiteral("Atenção... Operação de Fechamento Cancelada."));
             return false;
         }
+        aReceber = dialogo.ValorAReceber;
+        recebido = dialogo.ValorRecebido;
+        troco = dialogo.Troco;
         cheques = TfCadCheque_Externo_Venda::pedir(pagamentos, destino, Owner);
         if (!cheques) {
             pagamentos->cancelUpdates();
@@ -243,9 +253,10 @@ bool TFechamentoOS::Fechar()
         if (cab->isEditing())
             cab->cancel();
         const QDateTime agora = QDateTime::currentDateTime();
-        conexao().execute(QStringLiteral("update ORDEMSERVICO set VALIDADO = 'S', HORA = :pa0, DATA_ALT = :pa1 "
+        conexao().execute(QStringLiteral("update ORDEMSERVICO set VALIDADO = 'S', HORA = :pa0, DATA_ALT = :pa1, "
+                                         "VALORFINAL = :pa3, VALORRECEBIDO = :pa4, TROCO = :pa5 "
                                          "where ID = :pa2"),
-                          {agora.time(), agora.date(), IDOS});
+                          {agora.time(), agora.date(), IDOS, aReceber, recebido, troco});
         auto soma = [this](const char *condicao) {
             return conexao()
                 .value(QStringLiteral("select coalesce(sum(P.VALOR), 0) from OSPAGAMENTO P join TIPOPAGAMENTO T "
@@ -277,7 +288,18 @@ bool TFechamentoOS::Fechar()
         }
         for (const ChequeRecebido &cheque : *cheques)
             cheque.gravar(conexao(), IDUsuario);
-        const double dinheiro = soma("T.SOMAR_CAIXA = 'S'");
+        const double recebidoEmDinheiro = dec2(soma("T.SOMAR_CAIXA = 'S'"));
+        // The change goes back from the money handed over (never from a card or a
+        // receivable), and the drawer keeps the rest.
+        const double emEspecie = dec2(soma("T.SOMAR_CAIXA = 'S' and "
+                                           "coalesce(T.CHAMA_CAD_CHEQUE_EXTERNO, 'N') <> 'S'"));
+        if (std::llround(dec2(troco) * 100) > std::llround(emEspecie * 100))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\rO troco de %1 é maior que o dinheiro recebido, %2: o "
+                               "troco só pode ser dado do dinheiro.")
+                    .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), troco),
+                         Format::formatFloat(QStringLiteral("R$ #,##0.00"), emEspecie)));
+        const double dinheiro = dec2(recebidoEmDinheiro - troco);
         const double outros = soma("coalesce(T.SOMAR_CAIXA, 'N') <> 'S'");
         QList<std::pair<QString, QString>> linhas;
         auto itens = conexao().query(QStringLiteral("select P.DESCRICAOECF, O.DESCRICAOSERVICO from ORDEMSERVICOITEM O "

@@ -1,6 +1,7 @@
 #include "shell/settings/ConfiguracoesGerais.h"
 
 #include "core/MasterPassword.h"
+#include "core/UserPassword.h"
 #include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
 #include "customers/CustomersData.h"
@@ -529,12 +530,12 @@ QWidget *TfConfiguracoesGerais::buildGerais()
     edtSenhaMaster = new QLineEdit(senha);
     edtSenhaMaster->setObjectName(QStringLiteral("edtSenhaMaster"));
     edtSenhaMaster->setEchoMode(QLineEdit::Password);
-    edtSenhaMaster->setMaxLength(8);
+    edtSenhaMaster->setMaxLength(12);
     edtSenhaMaster->setMaximumWidth(140);
     edtConfirmaSenha = new QLineEdit(senha);
     edtConfirmaSenha->setObjectName(QStringLiteral("edtConfirmaSenha"));
     edtConfirmaSenha->setEchoMode(QLineEdit::Password);
-    edtConfirmaSenha->setMaxLength(8);
+    edtConfirmaSenha->setMaxLength(12);
     edtConfirmaSenha->setMaximumWidth(140);
     auto *nota = new QLabel(QStringLiteral("No máximo 8 caracteres "), senha);
     auto *s = new QHBoxLayout;
@@ -706,6 +707,10 @@ void TfConfiguracoesGerais::ac_salvarExecute()
         if (senha != confirmacao)
             recusa(QStringLiteral("Não é possivel salvar, pois a confirmação da senha master não é igual a "
                                   "senha master digitada."));
+        // As long as a login's: a short one is found by trying at the till.
+        if (!UserPassword::problem(senha).isEmpty())
+            recusa(QStringLiteral("Não é possivel salvar, pois a senha master deve ter no mínimo 6 e "
+                                  "no máximo 12 dígitos."));
         cdsConfig->fieldByName(QStringLiteral("SENHA_MASTER"))->setAsString(MasterPassword::hash(confirmacao));
     }
     LValidarSenha->setText(kConfirmacaoOK);

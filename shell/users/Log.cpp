@@ -86,7 +86,7 @@ TfLog::TfLog(QWidget *owner) : TfFormBase(owner)
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("I-Insert/Inserir"),
                           QStringLiteral("U-Upadte/Alterar"), QStringLiteral("D-Delete/Excluir"),
                           QStringLiteral("R-Reabrir"), QStringLiteral("V-Validar"),
-                          QStringLiteral("L-Login recusado")});
+                          QStringLiteral("L-Login recusado"), QStringLiteral("M-Senha master")});
     barra->addWidget(cboxFiltro);
     barra->addStretch(1);
     static_cast<QVBoxLayout *>(pagConsulta->layout())->insertLayout(0, barra);
@@ -190,7 +190,8 @@ void TfLog::bbLocalizarClick()
 
     static const char *const kAcoes[] = {"", " and Upper(L.ACAO) = 'I' ", " and Upper(L.ACAO) = 'U' ",
                                          " and Upper(L.ACAO) = 'D' ", " and Upper(L.ACAO) = 'R' ",
-                                         " and Upper(L.ACAO) = 'V' ", " and Upper(L.ACAO) = 'L' "};
+                                         " and Upper(L.ACAO) = 'V' ", " and Upper(L.ACAO) = 'L' ",
+                                         " and Upper(L.ACAO) = 'M' "};
     const int filtro = cboxFiltro->currentIndex();
     const QString acao =
         QString::fromLatin1(filtro > 0 && filtro < int(std::size(kAcoes)) ? kAcoes[filtro] : "");

@@ -152,6 +152,44 @@ TEST_F(Bradesco, TwoTitlesGiveTheCnab240RemittanceByteForByte)
     EXPECT_EQ(lines[9].mid(23, 6), QStringLiteral("000010"));
 }
 
+TEST_F(Bradesco, Cnab240AccountDigitOfOneOrTwoCharacters)
+{
+    // Two characters are the account's digit and the agency/account digit: the account's goes
+    // in every record (file header 71, batch header 72, segment P 36), the second only in the
+    // batch header (73); segment P has a blank at 37 either way.
+    struct Case
+    {
+        const char *contaDigito;
+        const char *arquivo71;
+        const char *lote72a73;
+        const char *p36a37;
+    };
+    const Case cases[] = {
+        {"5", "5", "5 ", "5 "},
+        {"16", "1", "16", "1 "},
+        {"P", "P", "P ", "P "},
+    };
+    TTucaTitulo &t = titulo(QStringLiteral("000123"), QDate(2025, 3, 10), 150.00);
+    t.setCarteira(QStringLiteral("09"));
+    t.setNossoNumero(QStringLiteral("1"));
+    boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
+    boleto.NomeArqRemessa = QStringLiteral("remessa240.rem");
+    for (const Case &c : cases) {
+        boleto.Cedente()->ContaDigito = QString::fromLatin1(c.contaDigito);
+        QString path;
+        ASSERT_EQ(errorOf([&] { path = boleto.GerarRemessa(7); }), QString()) << c.contaDigito;
+        const QStringList lines = records(readFile(path));
+        ASSERT_EQ(lines.size(), 2 + 3 + 2);
+        EXPECT_EQ(lines[0].mid(70, 1), QLatin1String(c.arquivo71)) << c.contaDigito;
+        EXPECT_EQ(lines[1].mid(71, 2), QLatin1String(c.lote72a73)) << c.contaDigito;
+        EXPECT_EQ(lines[2].mid(35, 2), QLatin1String(c.p36a37)) << c.contaDigito;
+        // The account itself stays where it was: 59-70, 60-71 and 24-35.
+        EXPECT_EQ(lines[0].mid(58, 12), QStringLiteral("000000012345"));
+        EXPECT_EQ(lines[1].mid(59, 12), QStringLiteral("000000012345"));
+        EXPECT_EQ(lines[2].mid(23, 12), QStringLiteral("000000012345"));
+    }
+}
+
 TEST_F(Bradesco, CodesThatDoNotFitAreRefusedAndLongNamesAreShortened)
 {
     TTucaTitulo &t = titulo(QStringLiteral("000125"), QDate(2025, 3, 10), 10);
@@ -362,6 +400,61 @@ TEST_F(Bradesco, Cnab240ReturnReadsSegmentsTAndU)
               }),
               QStringLiteral("CNPJ\\CPF: 11222333000181 do arquivo não corresponde aos dados do "
                              "Cedente!"));
+}
+
+TEST_F(Bradesco, BothReturnsGiveThePayeesKindOfPersonWhetherOrNotThePayeeIsTaken)
+{
+    // The same fact over both readers: the file's kind of person (400: detail 2-3, "11" a
+    // person; 240: header 18, "1" a person) becomes the payee's; the rest of the payee only
+    // when it is taken from the file.
+    const QString trailer400 = RecordText(400).at(1, QStringLiteral("9"));
+    const auto arquivo400 = [&](const char *tipo) {
+        QString detalhe = cnab400Detalhe(QStringLiteral("02"), QStringLiteral("00000000001"), {});
+        detalhe.replace(1, 2, QLatin1String(tipo));
+        return QStringList{cnab400Header(), detalhe, trailer400};
+    };
+    const auto arquivo240 = [](const char *tipo, const char *documento = "11222333000181") {
+        return QStringList{RecordText(240)
+                               .at(1, QStringLiteral("23700000"))
+                               .at(18, QLatin1String(tipo) + QLatin1String(documento))
+                               .at(73, QStringLiteral("LOJA DO ARQUIVO"))
+                               .at(143, QStringLiteral("206032025")),
+                           RecordText(240).at(1, QStringLiteral("23799999"))};
+    };
+    struct Case
+    {
+        QStringList arquivo;
+        bool leCedente;
+        TTucaPessoa tipo;
+        const char *nome;
+    };
+    const Case cases[] = {
+        {arquivo400("11"), false, TTucaPessoa::pFisica, "Loja Exemplo Ltda"},
+        {arquivo400("02"), false, TTucaPessoa::pJuridica, "Loja Exemplo Ltda"},
+        {arquivo400("11"), true, TTucaPessoa::pFisica, "LOJA EXEMPLO LTDA"},
+        {arquivo240("1"), false, TTucaPessoa::pFisica, "Loja Exemplo Ltda"},
+        {arquivo240("2"), false, TTucaPessoa::pJuridica, "Loja Exemplo Ltda"},
+        // Taken from the file, the document is checked as the kind says: a CPF here.
+        {arquivo240("1", "00012345678909"), true, TTucaPessoa::pFisica, "LOJA DO ARQUIVO"},
+    };
+    TTucaCedente &c = *boleto.Cedente();
+    for (const Case &k : cases) {
+        c.TipoInscricao = k.tipo == TTucaPessoa::pFisica ? TTucaPessoa::pJuridica
+                                                         : TTucaPessoa::pFisica;
+        c.Nome = QStringLiteral("Loja Exemplo Ltda");
+        boleto.LeCedenteRetorno = k.leCedente;
+        lerRetorno(k.arquivo);
+        EXPECT_EQ(c.TipoInscricao, k.tipo) << k.arquivo.first().left(20).toStdString();
+        EXPECT_EQ(c.Nome, QLatin1String(k.nome)) << k.arquivo.first().left(20).toStdString();
+    }
+
+    // A file refused for another payee leaves the payee's kind as it was.
+    boleto.LeCedenteRetorno = false;
+    c.TipoInscricao = TTucaPessoa::pJuridica;
+    c.CodigoCedente = QStringLiteral("999");
+    EXPECT_EQ(errorOf([&] { lerRetorno(arquivo400("11")); }),
+              QStringLiteral("Código da Empresa do arquivo inválido"));
+    EXPECT_EQ(c.TipoInscricao, TTucaPessoa::pJuridica);
 }
 
 TEST_F(Bradesco, OccurrenceTablesDependOnTheLayoutRead)

@@ -193,9 +193,16 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab400Remittance)
     }
     // The fine of 2 % on 150.00 goes in cents.
     EXPECT_EQ(lines[1].mid(357, 10), QStringLiteral("0000000300"));
-    // "Do not protest" goes in the file, not into the title: a second file is the same.
+    // "Do not protest" (07) goes in the file and into the title of each title without a
+    // protest; the second, protested 5 days after its due date, keeps its own instruction.
     EXPECT_EQ(lines[1].mid(156, 2), QStringLiteral("07"));
-    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QString());
+    EXPECT_EQ(lines[2].mid(156, 2), QStringLiteral("00"));
+    EXPECT_EQ(lines[2].mid(391, 2), QStringLiteral("05"));
+    EXPECT_EQ(lines[3].mid(156, 2), QStringLiteral("07"));
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->Instrucao1(), QStringLiteral("07"));
+    EXPECT_EQ(boleto.ListadeBoletos()[1]->Instrucao1(), QString());
+    EXPECT_EQ(boleto.ListadeBoletos()[2]->Instrucao1(), QStringLiteral("07"));
+    // A second file of the same titles is the same.
     EXPECT_EQ(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")), written);
 
     // Titles the bank numbers go without a number; a short convênio makes records of type 1.
@@ -207,6 +214,36 @@ TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab400Remittance)
     EXPECT_EQ(cr[1].left(1), QStringLiteral("1"));
     EXPECT_EQ(cr[1].mid(62, 11), QStringLiteral("0000000000 "));
     EXPECT_EQ(cr[1].mid(106, 2), QStringLiteral("12"));
+}
+
+TEST_F(CaixaSicob, Cnab400FineIsTheAmountInCents)
+{
+    // 358-367: value x percentage / 100, in cents like every amount of the record.
+    //   12,34 at 2 %   = 0,2468  -> 0,25    -> 0000000025
+    //   1.234,00 at 2 % = 24,68  -> 24,68   -> 0000002468
+    //   99,99 at 2,5 % = 2,49975 -> 2,50    -> 0000000250
+    //   no fine                              -> 0000000000
+    struct Case
+    {
+        double valor;
+        double percentual;
+        const char *multa;
+    };
+    const Case cases[] = {
+        {12.34, 2, "0000000025"},
+        {1234.00, 2, "0000002468"},
+        {99.99, 2.5, "0000000250"},
+        {150.00, 0, "0000000000"},
+    };
+    for (const Case &c : cases) {
+        boleto.ListadeBoletos().Clear();
+        TTucaTitulo &t = comNumero(QStringLiteral("SR"), QStringLiteral("1"), QDate(2025, 3, 10),
+                                   c.valor);
+        t.PercentualMulta() = c.percentual;
+        const QStringList lines =
+            records(escrever(TTucaLayoutRemessa::c400, QStringLiteral("c400.rem")));
+        EXPECT_EQ(lines[1].mid(357, 10), QLatin1String(c.multa)) << c.valor << c.percentual;
+    }
 }
 
 TEST_F(CaixaSicob, ThreeTitlesGiveTheCnab240Remittance)
@@ -271,21 +308,68 @@ TEST_F(CaixaSicob, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
               TTucaTipoOcorrencia::toRetornoRegistroConfirmado);
 }
 
-TEST_F(CaixaSicob, Cnab400ReturnOfAnotherPayeeIsRefusedAndThePayeeKept)
+TEST_F(CaixaSicob, Cnab400ReturnOfAnotherPayeeIsRefusedAndOfThePayeeGivesItsData)
 {
     const QStringList file{header400(QStringLiteral("4321")),
                            detalhe400(QStringLiteral("21"), QStringLiteral("SR"), QString()),
                            RecordText(400).at(1, QStringLiteral("9"))};
+    TTucaCedente &c = *boleto.Cedente();
     EXPECT_EQ(errorOf([&] { lerRetorno(file); }),
               QStringLiteral("Agencia: 04321 \\ Conta: 00012345 do arquivo não correspondem aos "
                              "dados do Cedente!"));
+    // A refused file changes nothing of the payee.
+    EXPECT_EQ(c.CodigoCedente, QStringLiteral("12345678901"));
+    EXPECT_EQ(c.Nome, QStringLiteral("Loja Exemplo Ltda"));
+
+    // A file of the payee's agency and account gives the payee its name, digits and code
+    // (header 47-76, 31, 40 and 150-156), whether or not the payee is taken from the file.
+    c.AgenciaDigito = QStringLiteral("9");
+    c.ContaDigito = QStringLiteral("9");
     lerRetorno({header400(), RecordText(400).at(1, QStringLiteral("9"))});
-    // The file's payee code is not taken unless asked for.
-    EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("12345678901"));
+    EXPECT_EQ(c.Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("01234"));
+    EXPECT_EQ(c.AgenciaDigito, QStringLiteral("5"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("00012345"));
+    EXPECT_EQ(c.ContaDigito, QStringLiteral("6"));
+    EXPECT_EQ(c.CodigoCedente, QStringLiteral("4567890"));
+    EXPECT_EQ(c.Convenio, QStringLiteral("1234567")); // the file has none
+
+    // Taken from the file, the payee is the file's whatever its agency and account.
     boleto.LeCedenteRetorno = true;
     lerRetorno(file);
-    EXPECT_EQ(boleto.Cedente()->Agencia(), QStringLiteral("04321"));
-    EXPECT_EQ(boleto.Cedente()->CodigoCedente, QStringLiteral("4567890"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("04321"));
+    EXPECT_EQ(c.CodigoCedente, QStringLiteral("4567890"));
+}
+
+TEST_F(CaixaSicob, Cnab240ReturnGivesThePayeesKindOfPersonWhetherOrNotThePayeeIsTaken)
+{
+    boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
+    TTucaCedente &c = *boleto.Cedente();
+    // The batch header's 18: 1 a person (its CPF at 23-33), else a company (its CNPJ at 19-33).
+    // Without taking the payee, the file's document must be the payee's, or none.
+    struct Case
+    {
+        const char *tipoEDocumento;
+        bool leCedente;
+        TTucaPessoa esperado;
+        const char *nome;
+    };
+    const Case cases[] = {
+        {"1               ", false, TTucaPessoa::pFisica, "Loja Exemplo Ltda"},
+        {"2011222333000181", false, TTucaPessoa::pJuridica, "Loja Exemplo Ltda"},
+        {"1000012345678909", true, TTucaPessoa::pFisica, "LOJA EXEMPLO LTDA"},
+    };
+    for (const Case &k : cases) {
+        c.TipoInscricao = k.esperado == TTucaPessoa::pFisica ? TTucaPessoa::pJuridica
+                                                             : TTucaPessoa::pFisica;
+        c.Nome = QStringLiteral("Loja Exemplo Ltda");
+        boleto.LeCedenteRetorno = k.leCedente;
+        QString lote = lote240();
+        lote.replace(17, 16, QLatin1String(k.tipoEDocumento));
+        lerRetorno({header240(), lote, trailer240()});
+        EXPECT_EQ(c.TipoInscricao, k.esperado) << k.tipoEDocumento;
+        EXPECT_EQ(c.Nome, QLatin1String(k.nome)) << k.tipoEDocumento;
+    }
 }
 
 TEST_F(CaixaSicob, Cnab240ReturnReadsSegmentsTAndU)

@@ -119,6 +119,21 @@ TEST_F(Mercantil, BarcodeAndTypeableLineOnBothSidesOfTheFactorRestart)
               QStringLiteral("Pagar preferencialmente nas agencias do Banco Mercantil"));
 }
 
+TEST_F(Mercantil, TheBarcodeAndTheFileCarryTheSamePayeeAndNossoNumero)
+{
+    // The payee's code 4567890 is the number 004567890 in the file (29-37) and in the barcode
+    // (35-43); agency 0123, modality 22, carteira 01, nosso número 000045 and its digit are
+    // the file's 63-77 and the barcode's 20-34.
+    boleto.Cedente()->setAgencia(QStringLiteral("123"));
+    TTucaTitulo &t = titulo01(QStringLiteral("000123"), QStringLiteral("45"), QDate(2025, 3, 10), 10);
+    const QString barras = boleto.Banco()->MontarCodigoBarras(t);
+    const QString d = records(escrever(TTucaLayoutRemessa::c400))[1];
+    EXPECT_EQ(d.mid(28, 9), QStringLiteral("004567890"));
+    EXPECT_EQ(barras.mid(34, 9), QStringLiteral("004567890"));
+    EXPECT_EQ(d.mid(62, 15), QStringLiteral("012322010000459"));
+    EXPECT_EQ(barras.mid(19, 15), QStringLiteral("012322010000459"));
+}
+
 TEST_F(Mercantil, TwoTitlesGiveTheCnab400RemittanceByteForByte)
 {
     doisTitulos();
@@ -132,11 +147,12 @@ TEST_F(Mercantil, TwoTitlesGiveTheCnab400RemittanceByteForByte)
 TEST_F(Mercantil, Cnab400DetailWritesInstructionsAsNumbers)
 {
     TTucaTitulo &t = titulo01(QStringLiteral("000123"), QStringLiteral("45"), QDate(2025, 3, 10), 10);
-    t.Instrucao1() = QStringLiteral("1");
+    // Instruction 5 is 05, as the account's screen sends it, not instruction 50.
+    t.Instrucao1() = QStringLiteral("5");
     t.Instrucao2() = QStringLiteral("9");
     const QString d = records(escrever(TTucaLayoutRemessa::c400))[1];
     EXPECT_EQ(d.mid(1, 22), QStringLiteral("0000000000000000110325")); // no fine, still a date
-    EXPECT_EQ(d.mid(156, 4), QStringLiteral("0109"));
+    EXPECT_EQ(d.mid(156, 4), QStringLiteral("0509"));
     EXPECT_EQ(d.mid(173, 6), QStringLiteral("000000")); // no discount date
     EXPECT_EQ(d.right(7), QStringLiteral("1000002"));
 }

@@ -214,9 +214,9 @@ TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
          path + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240")},
         {RecordText(400).at(1, QStringLiteral("01REMESSA")),
          path + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400")},
-        {QString(399, ' '),
+        {QString(399, 'X'),
          path + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400")},
-        {QString(401, ' '),
+        {QString(401, 'X'),
          path + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400")},
         {RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("001")),
          QStringLiteral("Arquivo de retorno de banco diferente do Cedente")},
@@ -224,9 +224,13 @@ TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
     for (const Case &c : cases)
         EXPECT_EQ(errorOf([&] { lerRetorno({c.first}); }), c.error);
 
-    EXPECT_EQ(errorOf([&] { lerRetorno({}); }),
-              QStringLiteral("O Arquivo de Retorno:\r\n%1\r\nestá vazio.\r\n Não há dados para "
-                             "processar").arg(path));
+    // A file of nothing but blanks holds no record.
+    for (const QStringList &vazio : {QStringList(), QStringList{QString(400, ' ')}}) {
+        EXPECT_EQ(errorOf([&] { lerRetorno(vazio); }),
+                  QStringLiteral("O Arquivo de Retorno:\r\n%1\r\nestá vazio.\r\n Não há dados "
+                                 "para processar")
+                      .arg(path));
+    }
     boleto.NomeArqRetorno.clear();
     EXPECT_EQ(errorOf([&] { boleto.LerRetorno(); }),
               QStringLiteral("NomeArqRetorno deve ser informado."));

@@ -92,6 +92,8 @@ protected:
     }
 };
 
+// Lines at the end that hold no record (empty or blank, the end-of-file mark old programs
+// write) do not count; one followed by a record does.
 TEST_F(ReturnFileTest, LinesEndAtCrLfCrOrLfAndEmptyLinesAtTheEndDoNotCount)
 {
     struct Case
@@ -105,6 +107,8 @@ TEST_F(ReturnFileTest, LinesEndAtCrLfCrOrLfAndEmptyLinesAtTheEndDoNotCount)
         {"A\r\nB\r\n", {"A", "B"}},
         {"A\rB\nC", {"A", "B", "C"}},
         {"A\r\n\r\nB\r\n\r\n\n\r", {"A", "", "B"}},
+        {"A\r\n  \t\r\n\x1a", {"A"}},
+        {"A\r\n \r\nB\r\n\x1a\r\n\r\n", {"A", " ", "B"}},
         {"\xC1GUA\r\n", {QStringLiteral("ÁGUA")}},                  // Windows-1252
         {"\xEF\xBB\xBF\xC3\x81GUA\r\n", {QStringLiteral("ÁGUA")}}, // UTF-8 after its mark
     };
@@ -116,6 +120,10 @@ TEST_F(ReturnFileTest, LinesEndAtCrLfCrOrLfAndEmptyLinesAtTheEndDoNotCount)
         EXPECT_EQ(linesOf(file), c.lines) << c.bytes.toStdString();
         EXPECT_EQ(file.contains(int(c.lines.size()) + 1), false);
     }
+
+    // Lines given in memory count the same way.
+    EXPECT_EQ(Cnab::ReturnFile({QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("\x1a")}).size(), 1);
+    EXPECT_EQ(Cnab::ReturnFile({QStringLiteral("A"), QStringLiteral(" "), QStringLiteral("B")}).size(), 3);
 
     // A CR LF pair split where the file is read in pieces is still one line end.
     QByteArray big;
@@ -161,6 +169,79 @@ TEST_F(ReturnFileTest, AFileIsRefusedAtItsFirstBadLineWithoutReadingTheRest)
                          + "\r\n")
                             .toLatin1());
     EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&good); }), QString());
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
+}
+
+// A CNAB 240 return is one whole file of one account, Bradesco's here: a segment T naming
+// another agency and account (18-37) than the first one, a batch or file trailer counting
+// other records or batches than the file holds, a file trailer or header before the end (two
+// files joined) refuse the file at their line, no title kept. What follows the trailer and
+// holds no record (blank lines, the end-of-file mark) is no line: that file gives its titles.
+TEST_F(ReturnFileTest, ACnab240ReturnIsOneWholeFileOfOneAccount)
+{
+    useBank(cobBradesco);
+    boleto.Cedente()->setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+    const QString header = bradescoHeader();
+    const QString lote = RecordText(240).at(1, QStringLiteral("23700011"));
+    const auto loteTrailer = [](int registros) -> QString {
+        return RecordText(240)
+            .at(1, QStringLiteral("23700015"))
+            .at(18, QString::number(registros).rightJustified(6, QLatin1Char('0')));
+    };
+    const auto trailer = [](int lotes, int registros) -> QString {
+        return RecordText(240)
+            .at(1, QStringLiteral("23799999"))
+            .at(18, QString::number(lotes).rightJustified(6, QLatin1Char('0')))
+            .at(24, QString::number(registros).rightJustified(6, QLatin1Char('0')));
+    };
+    const QString t1 = segmentT(1), t2 = segmentT(2);
+    const QString outraConta = QString(t2).replace(17, 12, QStringLiteral("043210000054"));
+    const auto arquivo = [](const QStringList &linhas, const QByteArray &depois = {}) {
+        return (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1() + depois;
+    };
+    const struct
+    {
+        const char *como;
+        QStringList linhas;
+        QString erro;
+    } casos[] = {
+        {"a segment of another account", {header, lote, t1, outraConta, loteTrailer(4), trailer(1, 6)},
+         QStringLiteral("Linha 4 do arquivo de retorno: a agência e a conta do beneficiário "
+                        "(posições 18 a 37) são \"%1\", e as da primeira linha de títulos, "
+                        "\"%2\": um retorno é de uma conta só. Nada foi lido.")
+             .arg(outraConta.mid(17, 20), t1.mid(17, 20))},
+        {"a batch trailer of another count", {header, lote, t1, t2, loteTrailer(5), trailer(1, 6)},
+         QStringLiteral("Linha 5 do arquivo de retorno: o trailer do lote conta 5 registros e o "
+                        "lote tem 4: o arquivo foi alterado ou está incompleto. Nada foi lido.")},
+        {"a file trailer of other records", {header, lote, t1, t2, loteTrailer(4), trailer(1, 9)},
+         QStringLiteral("Linha 6 do arquivo de retorno: o trailer conta 9 registros e o arquivo "
+                        "tem 6: o arquivo foi alterado ou está incompleto. Nada foi lido.")},
+        {"a file trailer of other batches", {header, lote, t1, t2, loteTrailer(4), trailer(2, 6)},
+         QStringLiteral("Linha 6 do arquivo de retorno: o trailer conta 2 lotes e o arquivo tem "
+                        "1: o arquivo foi alterado ou está incompleto. Nada foi lido.")},
+        {"a file trailer before the end", {header, lote, t1, trailer(1, 4), t2, loteTrailer(4), trailer(1, 7)},
+         QStringLiteral("Linha 4 do arquivo de retorno: um trailer (tipo 9 na posição 8) antes da "
+                        "última linha: o arquivo junta mais de um retorno ou foi emendado. Nada "
+                        "foi lido.")},
+        {"a second file header", {header, lote, t1, header, t2, loteTrailer(5), trailer(1, 7)},
+         QStringLiteral("Linha 4 do arquivo de retorno: um header de arquivo (tipo 0 na posição "
+                        "8) depois da primeira linha: o arquivo junta mais de um retorno. Nada foi "
+                        "lido.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        QBuffer buffer;
+        buffer.setData(arquivo(c.linhas));
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&buffer); }), c.erro);
+        EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+    }
+
+    QBuffer inteiro;
+    inteiro.setData(arquivo({header, lote, t1, t2, loteTrailer(4), trailer(1, 6)},
+                            QByteArrayLiteral("   \r\n\r\n\x1a")));
+    inteiro.open(QIODevice::ReadOnly);
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&inteiro); }), QString());
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
 }
 

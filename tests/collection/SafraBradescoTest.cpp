@@ -155,6 +155,48 @@ TEST_F(SafraBradesco, ReturnOfAnotherBankOrPayeeIsRefused)
     EXPECT_EQ(boleto.Cedente()->ContaDigito, QStringLiteral("6"));
 }
 
+TEST_F(SafraBradesco, ReturnGivesThePayeesKindOfPersonWhetherOrNotThePayeeIsTaken)
+{
+    // The first detail's 2-3: 1 a person, anything else a company; the rest of the payee only
+    // when it is taken from the file.
+    struct Case
+    {
+        const char *tipo;
+        bool leCedente;
+        TTucaPessoa esperado;
+        const char *nome;
+    };
+    const Case cases[] = {
+        {"01", false, TTucaPessoa::pFisica, "Outro"},
+        {"02", false, TTucaPessoa::pJuridica, "Outro"},
+        {"99", false, TTucaPessoa::pJuridica, "Outro"},
+        {"02", true, TTucaPessoa::pJuridica, "LOJA EXEMPLO LTDA"},
+    };
+    TTucaCedente &c = *boleto.Cedente();
+    for (const Case &k : cases) {
+        c.CodigoCedente = QString::fromLatin1(kCodigoEmpresa);
+        c.TipoInscricao = k.esperado == TTucaPessoa::pFisica ? TTucaPessoa::pJuridica
+                                                             : TTucaPessoa::pFisica;
+        c.Nome = QStringLiteral("Outro");
+        boleto.LeCedenteRetorno = k.leCedente;
+        QString detalhe = detalheSafra(QStringLiteral("02"));
+        detalhe.replace(1, 2, QLatin1String(k.tipo));
+        lerRetorno({header(), detalhe, retornoTrailer()});
+        EXPECT_EQ(c.TipoInscricao, k.esperado) << k.tipo << k.leCedente;
+        EXPECT_EQ(c.Nome, QLatin1String(k.nome)) << k.tipo << k.leCedente;
+    }
+
+    // A file refused for another payee leaves the payee's kind as it was.
+    boleto.LeCedenteRetorno = false;
+    c.CodigoCedente = QStringLiteral("999");
+    c.TipoInscricao = TTucaPessoa::pJuridica;
+    QString pessoa = detalheSafra(QStringLiteral("02"));
+    pessoa.replace(1, 2, QStringLiteral("01"));
+    EXPECT_EQ(errorOf([&] { lerRetorno({header(), pessoa, retornoTrailer()}); }),
+              QStringLiteral("Código da Empresa do arquivo inválido."));
+    EXPECT_EQ(c.TipoInscricao, TTucaPessoa::pJuridica);
+}
+
 TEST_F(SafraBradesco, OccurrenceTables)
 {
     TTucaBanco &b = *boleto.Banco();

@@ -495,7 +495,7 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     // A cut line fails the whole reading, naming the line.
     EXPECT_EQ(errorOf([&] {
                   lerRetorno({cnab240Header(), lote, segmentoT(QStringLiteral("06")).left(150),
-                              RecordText(240)});
+                              RecordText(240).at(1, QStringLiteral("74899999"))});
               }),
               QStringLiteral("Linha 3 do arquivo de retorno: a linha tem 150 caracteres e "
                              "termina antes da posição 188."));

@@ -95,6 +95,11 @@ TEST(LoginWaitTest, NothingBeforeTheFifthWrongPasswordThenFiveSecondsDoublingUpT
                                             {40, 300}, {100000, 300}};
     for (const auto &[failures, seconds] : schedule)
         EXPECT_EQ(LoginWait::secondsAfter(failures), seconds) << failures;
+    // At every workstation together: nothing before the tenth, then the same.
+    const std::pair<int, int> everywhere[] = {{0, 0},  {9, 0},   {10, 5},   {11, 10},
+                                              {12, 20}, {15, 160}, {16, 300}, {1000, 300}};
+    for (const auto &[failures, seconds] : everywhere)
+        EXPECT_EQ(LoginWait::secondsEverywhereAfter(failures), seconds) << failures;
 }
 
 // A user marked "Ativo: Não" is refused with the message of a wrong password, right password or
@@ -247,22 +252,18 @@ TEST_F(LoginSecurityTest, TheWaitHoldsAfterARestartAndGrowsWithEachWrongPassword
     EXPECT_EQ(failures("MASTER"), 0);
 }
 
-// Someone without an account keeps typing wrong MASTER passwords at the counter: there each try
-// waits longer, while the owner at the office logs in at once. The owner's login clears only
-// the office's count.
-TEST_F(LoginSecurityTest, TheOwnerLogsInAtOnceWhileSomeoneElsewhereKeepsTypingWrongPasswords)
+// Someone without an account types wrong MASTER passwords at the counter: there the tries soon
+// wait, while the owner at the office logs in at once. The owner's login clears the name's count
+// at every workstation together, and only the office's own.
+TEST_F(LoginSecurityTest, TheOwnerLogsInAtOnceWhileSomeoneElsewhereTypesWrongPasswords)
 {
     TUsuario *u = TUsuario::GetInstance();
     {
         AtWorkstation balcao("BALCAO-2");
-        // Each wait waited out, then one more wrong password.
-        for (int i = 0; i < 16; ++i) {
-            passTime("MASTER", u->EsperaDoLogin("MASTER"));
+        for (int i = 0; i < LoginWait::kFreeFailures; ++i)
             EXPECT_FALSE(u->Login("MASTER", QStringLiteral("chute%1").arg(i), {}));
-            EXPECT_EQ(u->SegundosDeEspera(), 0) << i;
-        }
-        EXPECT_GE(u->EsperaDoLogin("MASTER"), LoginWait::secondsAfter(16) - 1);
-        EXPECT_EQ(failures("MASTER", "BALCAO-2"), 16);
+        EXPECT_GE(u->EsperaDoLogin("MASTER"), LoginWait::secondsAfter(5) - 1);
+        EXPECT_EQ(failures("MASTER", "BALCAO-2"), 5);
     }
 
     TFrmLogin dialog;
@@ -272,10 +273,45 @@ TEST_F(LoginSecurityTest, TheOwnerLogsInAtOnceWhileSomeoneElsewhereKeepsTypingWr
     EXPECT_FALSE(dialog.lblEspera->isVisible());
     EXPECT_TRUE(u->Logado());
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('/').toStdString();
+    EXPECT_EQ(failures("MASTER", "(todas as estações)"), 0);
 
     AtWorkstation balcao("BALCAO-2");
     EXPECT_GE(u->EsperaDoLogin("MASTER"), 1);
-    EXPECT_EQ(failures("MASTER", "BALCAO-2"), 16);
+    EXPECT_EQ(failures("MASTER", "BALCAO-2"), 5);
+}
+
+// A workstation reports its own name: one that changes it every two tries, or calls itself the
+// owner's, still meets the wait that the name's wrong passwords at every workstation together
+// earn, from the eleventh on. So does the owner then; the owner's own way in is brenta-db's
+// password file, which clears MASTER's counts everywhere.
+TEST_F(LoginSecurityTest, AWorkstationThatChangesItsNameStillWaitsAndTheOwnerHasBrentaDb)
+{
+    TUsuario *u = TUsuario::GetInstance();
+    for (int n = 0; n < LoginWait::kFreeFailuresEverywhere / 2; ++n) {
+        AtWorkstation falsa(QStringLiteral("FALSA-%1").arg(n));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(u->Login("MASTER", QStringLiteral("chute%1%2").arg(n).arg(i), {}));
+            EXPECT_EQ(u->SegundosDeEspera(), 0) << n << i;
+        }
+    }
+    for (const QString &estacao : {QStringLiteral("FALSA-NOVA"), QStringLiteral("(todas as estações)"),
+                                   TDadosPC_Net().Computador()}) {
+        AtWorkstation aqui(estacao);
+        // The right password too: it is not even checked before its time.
+        EXPECT_FALSE(u->Login("MASTER", kMasterPassword, {})) << estacao.toStdString();
+        EXPECT_GE(u->SegundosDeEspera(), LoginWait::secondsEverywhereAfter(10) - 1)
+            << estacao.toStdString();
+        EXPECT_FALSE(u->Logado());
+    }
+    EXPECT_EQ(failures("MASTER", "(todas as estações)"), 10);
+    // Waiting tries are not counted, and a workstation that calls itself by the name of the
+    // count of all of them is told apart.
+    EXPECT_EQ(failures("MASTER", "[(todas as estações)]"), 0);
+    EXPECT_EQ(refusals().size(), 10);
+
+    UserPassword::setMasterPassword(db(), "novasenha1");
+    EXPECT_TRUE(u->Login("MASTER", "novasenha1", {}));
+    EXPECT_EQ(count("LOGIN_FALHAS", "LOGIN = 'MASTER'"), 0);
 }
 
 // A name no user has waits as a user's name does, so the waits tell nobody which names exist.
@@ -297,7 +333,9 @@ TEST_F(LoginSecurityTest, UnknownNamesWaitAsKnownOnesAndTheLogStaysBounded)
     // Eighteen more names fill the workstation's twenty; the next ones count together.
     for (int i = 1; i <= 18 + LoginWait::kFreeFailures; ++i)
         EXPECT_FALSE(u->Login(QStringLiteral("NOME%1").arg(i), "errada1", {}));
-    EXPECT_EQ(count("LOGIN_FALHAS"), 21);
+    EXPECT_EQ(count("LOGIN_FALHAS", "ESTACAO not starting with '(todas'"), 21);
+    // At every workstation together each name counts on its own: far fewer than any cap.
+    EXPECT_EQ(count("LOGIN_FALHAS", "ESTACAO starting with '(todas'"), 2 + 18 + LoginWait::kFreeFailures);
     EXPECT_EQ(failures("(outros nomes)"), LoginWait::kFreeFailures);
     EXPECT_FALSE(u->Login("MAIS-UM", "errada1", {}));
     EXPECT_GE(u->SegundosDeEspera(), LoginWait::secondsAfter(5) - 1);

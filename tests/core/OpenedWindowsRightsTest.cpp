@@ -279,7 +279,7 @@ TEST_F(OpenedWindowsRights, EachWindowOpenedFromAnotherIsRefusedWhatTheProfileDe
              UserInput::clickOn(historico->sbVendasCliente);
          }},
         {"as contas a receber do cliente abrem o demonstrativo dos seus lotes",
-         {{"ac_cliente", "IEACP"}},
+         {{"ac_cliente", "IEACP"}, {"ac_mov_lancamentosareceber", "---CP"}},
          "ac_cliente",
          "IEAC-",
          "TfMostrar_Dados_Lotes_QuitadosAmortizados",
@@ -322,9 +322,11 @@ TEST_F(OpenedWindowsRights, EachWindowOpenedFromAnotherIsRefusedWhatTheProfileDe
          }},
     };
 
-    // Every window whose class declares that it shows a registry's data is walked here.
+    // Every window whose class declares that it shows a registry's data is walked here; those
+    // that write one (a quote's replication into sales, an order's settlement into an entry
+    // nota) are walked by the tests of their screens, with and without that right.
     for (const auto &[classe, regra] : ScreenRights::declaradas()) {
-        if (regra.cadastro.isEmpty())
+        if (regra.cadastro.isEmpty() || regra.operacao != ScreenRights::Operacao::Abrir)
             continue;
         EXPECT_TRUE(std::any_of(caminhos.begin(), caminhos.end(),
                                 [&](const Caminho &c) { return c.janela == classe; }))

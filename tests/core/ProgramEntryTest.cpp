@@ -18,6 +18,7 @@
 #include "platform/ui/TopLevelWindows.h"
 
 #include "core/FormBase.h"
+#include "core/ScreenProgress_Processos.h"
 #include "core/ScreenRegistry.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -259,12 +260,39 @@ TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgra
              return nullptr;
          }},
     });
+    // On a database older than the program, the schema upgrade runs between them, asking
+    // nothing: what it does shows in the wait window.
+    {
+        SqlConnection teste(QStringLiteral("TESTE_ESTRUTURA"));
+        ConnectionParams p = TDMServer::firebirdDefaults();
+        p.database = IniFile(QDir(ProgramFolder::path()).filePath("dbxconnections.ini"))
+                         .readString("KORVA", "Database");
+        teste.setParams(p);
+        teste.execute(QStringLiteral("DELETE FROM VERSAO WHERE MODULO = '%1'")
+                          .arg(QLatin1String(SchemaVersion::kModuloEstrutura)));
+        teste.releaseThreadConnection();
+    }
+    QStringList etapas;
+    const Upgrade::ProgressListener ouvinte([&](const Upgrade::Progress &) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *espera = qobject_cast<TfScreenProgress_Processos *>(w);
+                espera && espera->isVisible()) {
+                etapas << espera->lblInformacao->text();
+                // A picture of the window as a person sees it (BRENTA_SCREENSHOTS).
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+                    !pasta.isEmpty() && etapas.size() == 40)
+                    espera->grab().save(QDir(pasta).filePath("reestruturando.png"));
+            }
+        }
+    });
     EXPECT_EQ(ProgramEntry::run(modules), 0);
     EXPECT_FALSE(laterCreated);
     EXPECT_EQ(dialogs, (QStringList{"frmMensagem", "FLocalBancoDados"}));
     EXPECT_EQ(windowMessages, QStringList{"Atenção...Não foi possível conectar ao Banco de Dados."});
-    // The schema upgrade ran between them (it announces itself).
-    EXPECT_TRUE(messages->contains("Última alteração"));
+    ASSERT_GT(etapas.size(), 2);
+    EXPECT_TRUE(etapas.last().startsWith("Aguarde... Reestruturando Banco de Dados.\nEtapa "))
+        << etapas.last().toStdString();
+    EXPECT_FALSE(messages->contains("Última alteração"));
     EXPECT_EQ(fPrincipal, nullptr);
 }
 

@@ -199,7 +199,7 @@ void StartupTest::addSettings(int empresa, const QString &abreTelaSeparada,
                                 "ABRE_TELA_SEPARADA, USAR_EMPRESAS_USUARIO, SALVAR_LOG, "
                                 "SENHA_MASTER) values (:pa0, :pa1, :pa2, :pa3, 'N', :pa4)"),
                  {id, empresa, abreTelaSeparada, usarEmpresasUsuario,
-                  StoredPasswords::master(QStringLiteral("4321"))});
+                  StoredPasswords::master(QStringLiteral("654321"))});
 }
 
 TfPrincipal *StartupTest::startMainWindow()

@@ -344,6 +344,14 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
              maker->aVersion("2.1", "S", sha256(good));
          },
          "Erro ao baixar a atualização: "},
+        {"a version text that is no version number",
+         [&] {
+             // It would name the archive's file beside the program: refused before it names any.
+             publish(good, sha256(good));
+             maker->database().execute("update CLIENTES_KORVA set VERSAO = :pa0",
+                                       {QStringLiteral("9.9/../../fora")});
+         },
+         "a versão anunciada pelo fabricante (\"9.9/../../fora\") não é um número de versão"},
         {"the version cannot be recorded",
          [&] {
              // Found out last, when every file is in place: all of it is undone.

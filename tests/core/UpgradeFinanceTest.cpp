@@ -587,6 +587,8 @@ TEST_F(UpgradeFinanceTest, BoletosIssuedBeforeAreRegisteredAndNumbersGivenTwiceL
 {
     const QByteArray nova = Upgrade::structureDigest();
     db().execute("delete from TITULO_COBRANCA");
+    aCustomerRow(1);
+    aCustomerRow(2);
     const struct
     {
         int id, cliente, conta;
@@ -624,7 +626,8 @@ TEST_F(UpgradeFinanceTest, ReturnFilesAreNoLongerRefusedByTheirNumberAndTheirLin
 {
     const QByteArray nova = Upgrade::structureDigest();
     for (const char *sql :
-         {"drop table RETORNO_COBRANCA_LINHA", "drop index IDX_RETORNO_COBRANCA_CONTEUDO",
+         {"drop trigger TR_BANCO_CONTA_EXTRATO_LINHAS", "drop table RETORNO_COBRANCA_LINHA",
+          "drop index IDX_RETORNO_COBRANCA_CONTEUDO",
           "alter table RETORNO_COBRANCA drop LINHAS_REGISTRADAS",
           "create unique index UNQ_RETORNO_COBRANCA_CONTEUDO on RETORNO_COBRANCA (ID_BANCO_CONTA, "
           "HASH_SHA256)",
@@ -648,6 +651,55 @@ TEST_F(UpgradeFinanceTest, ReturnFilesAreNoLongerRefusedByTheirNumberAndTheirLin
                  "'2026-04-20', :pa0, 'S')",
                  {QString(64, QLatin1Char('b'))});
     EXPECT_EQ(count("RETORNO_COBRANCA"), 2);
+}
+
+// A database whose return lines knew no unidentified credit: line 1 was credited as
+// unidentified (its statement row 10), line 2 wrote no credit (0, as earlier runs wrote it),
+// line 3 names a statement row removed since. The upgrade tells line 1's credit unidentified
+// with its description, names no row for lines 2 and 3, and gives the structure of a new
+// database; from then on removing a statement row leaves no line naming it, and a payment a
+// line names is no longer named once it is gone.
+TEST_F(UpgradeFinanceTest, ReturnLinesKnowTheirUnidentifiedCreditAndNameNoRowThatIsGone)
+{
+    const QByteArray nova = Upgrade::structureDigest();
+    for (const char *sql :
+         {"drop trigger TR_BANCO_CONTA_EXTRATO_LINHAS",
+          "alter table RETORNO_COBRANCA_LINHA drop constraint FK_RETORNO_COBRANCA_LINHA_PG",
+          "drop index IDX_RET_COB_LINHA_EXTRATO", "drop index IDX_RET_COB_LINHA_NAO_ID",
+          "alter table RETORNO_COBRANCA_LINHA drop NAO_IDENTIFICADO",
+          "alter table RETORNO_COBRANCA_LINHA drop DESCRICAO_CREDITO",
+          "alter table RETORNO_COBRANCA_LINHA drop ID_LANCAMENTO_A_RECEBER_PG"})
+        db().execute(QString::fromLatin1(sql));
+    const auto extrato = [&](int id, const QString &descricao) {
+        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                     "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO) values "
+                     "(:pa0, 5, 2, 'C', :pa1, '00000000099', '2026-04-15', 0, 570, 0)",
+                     {id, descricao});
+    };
+    extrato(10, QString::fromUtf8("NÃO IDENTIFICADO - JOSE"));
+    extrato(11, "CLIENTE UM");
+    const auto linha = [&](int n, int idExtrato) {
+        db().execute("insert into RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+                     "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, DATA_OCORRENCIA, "
+                     "ID_BANCO_CONTA_EXTRATO) values (5, :pa0, 1, 1, :pa1, '99', '2026-04-15', :pa2)",
+                     {QString(64, QLatin1Char(char('a' + n))), n + 1, idExtrato});
+    };
+    linha(1, 10);
+    linha(2, 0);
+    linha(3, 12);
+    upgrade();
+    EXPECT_EQ(Upgrade::structureDigest(), nova);
+    EXPECT_EQ(scalar("select list(LINHA || '/' || coalesce(ID_BANCO_CONTA_EXTRATO, '-') || '/' || "
+                     "coalesce(NAO_IDENTIFICADO, '-') || '/' || coalesce(DESCRICAO_CREDITO, '-'), "
+                     "' ') from (select * from RETORNO_COBRANCA_LINHA order by LINHA)")
+                  .toString(),
+              QString::fromUtf8("2/10/S/NÃO IDENTIFICADO - JOSE 3/-/-/- 4/-/-/-"));
+    db().execute("delete from BANCO_CONTA_EXTRATO where ID = 10");
+    EXPECT_TRUE(scalar("select ID_BANCO_CONTA_EXTRATO from RETORNO_COBRANCA_LINHA where LINHA = 2")
+                    .isNull());
+    EXPECT_THROW(db().execute("update RETORNO_COBRANCA_LINHA set ID_LANCAMENTO_A_RECEBER_PG = 999 "
+                              "where LINHA = 2"),
+                 DatabaseError);
 }
 
 // Payments an older version left without their receivable: one whose instalment a

@@ -197,8 +197,16 @@ TEST_F(UpgradeProductsTest, AFailingInvoiceQueryEndsTheWholeRun)
         db().execute(drop);
     db().execute("drop table NOTAFISCAL_ITEM");
     messages->clear();
-    EXPECT_THROW(ExecutarReestruturacao(), DatabaseError);
-    EXPECT_EQ(messages->count("Última alteração"), 1);
+    int passos = 0;
+    {
+        const Upgrade::ProgressListener ouvinte([&](const Upgrade::Progress &p) {
+            passos = std::max(passos, p.step);
+        });
+        EXPECT_THROW(ExecutarReestruturacao(), DatabaseError);
+    }
+    // The run had begun (it asks nothing first) and stopped at the failing step.
+    EXPECT_GT(passos, 1);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     // The purchase-order step, later in the run, never ran.
     EXPECT_EQ(count("COLABORADORES", "ID = 0"), 0);
 }

@@ -433,6 +433,8 @@ TEST_F(UpgradeSafety, TheFirstUpgradeWithTheKeyLeavesNoSecretInTheClearInTheFile
 TEST_F(UpgradeSafety, TheToolPrintsTheNumbersGivenTwiceWithoutBeingAsked)
 {
     db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    aCustomerRow(1);
+    aCustomerRow(2);
     for (const auto &[id, cliente] : {std::pair{901, 1}, std::pair{902, 2}})
         db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
                      "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
@@ -530,4 +532,123 @@ TEST_F(UpgradeSafety, ThePaymentsKeyComesAtTheFirstUpgradeThatFindsNoOrphans)
                                            "receber aponta para um registro que não existe"))
             << e.message().toStdString();
     }
+}
+
+// An older database holds a receivable of a customer and a payable of a supplier that were
+// deleted from the registries, and a payment without its receivable. The upgrade lists both
+// documents and leaves their keys waiting; with the payment mended but the documents not, the
+// database still waits for them; once they name a party again the keys come, and a party with
+// documents can no longer be deleted.
+TEST_F(UpgradeSafety, ThePartyKeysComeAtTheFirstUpgradeThatFindsNoDocumentOfNobody)
+{
+    const auto chaves = [&] {
+        return count("RDB$RELATION_CONSTRAINTS", "RDB$CONSTRAINT_NAME in "
+                                                 "('FK_LANCAMENTO_A_RECEBER_CAD', "
+                                                 "'FK_LANCAMENTO_A_PAGAR_CAD')");
+    };
+    ASSERT_EQ(chaves(), 2);
+    db().execute("alter table LANCAMENTO_A_RECEBER drop constraint FK_LANCAMENTO_A_RECEBER_CAD");
+    db().execute("alter table LANCAMENTO_A_PAGAR drop constraint FK_LANCAMENTO_A_PAGAR_CAD");
+    db().execute("alter table LANCAMENTO_A_RECEBER_PG drop constraint FK_LANC_A_RECEBER_PG_LANCTO");
+    aCustomerRow(5);
+    db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
+                 "ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
+                 "DT_EMISSAO, DT_VENCIMENTO, VALOR) values (1, 1, 998, 1, 0, 0, 'M', 0, 1, 1, "
+                 "current_date, current_date, 40)");
+    db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
+                 "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, "
+                 "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO) values (1, "
+                 "1, 997, 1, 0, 0, 0, 'D', '1', '0', 1, 1, current_date, current_date, 60, 'NF')");
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                 "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, "
+                 "GERAR_COBRANCA) values (8, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+    db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
+                 "DT_PAGAMENTO, VALOR) select 1, 999, 1, 8, min(PKIDUSUARIO), 1, 0, 0, "
+                 "current_date, 25 from USUARIO");
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    const auto brentaDb = [&](QString *saida) {
+        db().releaseThreadConnection();
+        DMServer->ConexaoDBNFe->releaseThreadConnection();
+        QProcess upgrade;
+        upgrade.setProgram(tool("brenta-db"));
+        upgrade.setArguments({"upgrade", m_databasePath});
+        upgrade.setProcessEnvironment(childEnvironment(m_dir.path()));
+        upgrade.start();
+        EXPECT_TRUE(upgrade.waitForFinished(300000));
+        EXPECT_EQ(upgrade.exitCode(), 0);
+        *saida = QString::fromUtf8(upgrade.readAllStandardOutput());
+        return QString::fromUtf8(upgrade.readAllStandardError());
+    };
+    const QString doCliente =
+        "Lançamentos a receber do cliente 998 (empresa 1), que não está no cadastro: 1.";
+    const QString doFornecedor =
+        "Lançamentos a pagar do fornecedor 997, que não está no cadastro: 1.";
+    QString saida;
+    QString avisos = brentaDb(&saida);
+    EXPECT_TRUE(avisos.contains(doCliente)) << avisos.toStdString();
+    EXPECT_TRUE(avisos.contains(doFornecedor)) << avisos.toStdString();
+    EXPECT_EQ(chaves(), 0);
+
+    // The payment mended, the documents not: still waiting for them.
+    db().execute("delete from LANCAMENTO_A_RECEBER_PG where ID = 1");
+    avisos = brentaDb(&saida);
+    EXPECT_FALSE(avisos.contains("sem o lançamento")) << avisos.toStdString();
+    EXPECT_TRUE(avisos.contains(doCliente)) << avisos.toStdString();
+    EXPECT_FALSE(saida.contains("já está atualizado")) << saida.toStdString();
+    EXPECT_EQ(chaves(), 0);
+
+    // The user gives them their parties: the keys come, and the next upgrade finds the
+    // database current.
+    db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 5 where ID = 1");
+    db().execute("update LANCAMENTO_A_PAGAR set ID_FORNECEDOR = 0 where ID = 1");
+    avisos = brentaDb(&saida);
+    EXPECT_FALSE(avisos.contains("que não está no cadastro")) << avisos.toStdString();
+    EXPECT_EQ(chaves(), 2);
+    brentaDb(&saida);
+    EXPECT_TRUE(saida.contains("já está atualizado")) << saida.toStdString();
+    EXPECT_THROW(db().execute("delete from CLIENTE where ID = 5"), DatabaseError);
+    EXPECT_EQ(count("CLIENTE", "ID = 5"), 1);
+}
+
+// Renegotiations an older version made kept no word of the operation that had written each
+// instalment they replaced. The upgrade that brings the column tells it where the instalment
+// was issued on an earlier operation's day, for its customer and contract, after the
+// instalments that operation replaced; an instalment of the sale stays without one.
+TEST_F(UpgradeSafety, TheReplacedInstalmentsOfAnOlderVersionAreToldWhoWroteThem)
+{
+    db().execute("alter table LANCTO_A_REC_REFINAN drop ID_REFIN_ORIGEM");
+    // Renegotiation 1 on 10/03 replaced sale instalment 101; renegotiation 2 on 10/04 replaced
+    // 201 and 202, which the first wrote on 10/03, and 100, an instalment of the contract
+    // issued on 10/03 too but before the first's instalments (its key comes before 101's).
+    const QString controle =
+        "insert into LANCTO_A_REC_CONTRREFI (ID, ID_EMPRESA, ID_CLIENTE, NUM_NOTA, "
+        "VALOR_PRESENTE_AMORT, PARC_INIC_AMORT, PARC_FIM_AMORT, VALOR_PAGO_AMORT, SALDO_DEVEDOR, "
+        "QUANT_PARC_REFIN, COEFICIENTE, VALOR_PRESTACAO, DESFEITO, CAIXA_OU_BANCO, DATA_ALT) "
+        "values (:pa0, 1, 5, 17, 0, 1, 1, 0, 0, 2, 0, 150, 'N', 'X', :pa1)";
+    db().execute(controle, {1, QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+    db().execute(controle, {2, QDateTime(QDate(2026, 4, 10), QTime(0, 0))});
+    const QString copia =
+        "insert into LANCTO_A_REC_REFINAN (ID, ID_LANCTO, ID_EMPRESA, ID_CLIENTE, "
+        "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+        "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, ID_REFINANCIAMENTO) values (:pa0, :pa1, "
+        "1, 5, 1, 0, 0, 'L', 17, 1, 1, :pa2, :pa2, 100, :pa3)";
+    db().execute(copia, {1, 101, QDate(2026, 1, 10), 1});
+    db().execute(copia, {2, 100, QDate(2026, 3, 10), 2});
+    db().execute(copia, {3, 201, QDate(2026, 3, 10), 2});
+    db().execute(copia, {4, 202, QDate(2026, 3, 10), 2});
+    db().execute("update VERSAO set VERSAO = 'antiga' where MODULO = 'KORVA_ESTRUTURA'");
+    db().releaseThreadConnection();
+    DMServer->ConexaoDBNFe->releaseThreadConnection();
+    QProcess upgrade;
+    upgrade.setProgram(tool("brenta-db"));
+    upgrade.setArguments({"upgrade", m_databasePath});
+    upgrade.setProcessEnvironment(childEnvironment(m_dir.path()));
+    upgrade.start();
+    ASSERT_TRUE(upgrade.waitForFinished(300000));
+    EXPECT_EQ(upgrade.exitCode(), 0) << upgrade.readAllStandardError().toStdString();
+    EXPECT_EQ(scalar("select list(ID_LANCTO || ':' || coalesce(ID_REFIN_ORIGEM, 0), ' ') from "
+                     "(select * from LANCTO_A_REC_REFINAN order by ID)")
+                  .toString(),
+              "101:0 100:0 201:1 202:1");
 }

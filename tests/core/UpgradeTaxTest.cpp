@@ -254,6 +254,7 @@ TEST_F(UpgradeTaxTest, TradeInCreditsCarryTheTimeOfTheirLastChange)
 {
     EXPECT_FALSE(hasColumn("CLIENTE_TROCA_HAVER", "QTDEHAVER"));
     EXPECT_FALSE(hasColumn("CLIENTE_TROCA_HAVER", "QTDEUSADO"));
+    aCustomerRow(1);
     db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER) "
                  "values (1, 1, 50)");
     EXPECT_FALSE(scalar("select DATA_ALT from CLIENTE_TROCA_HAVER").isNull());
@@ -272,6 +273,8 @@ TEST_F(UpgradeTaxTest, TradeInCreditsBecomeExactDecimals)
         db().execute(QStringLiteral("alter table CLIENTE_TROCA_HAVER drop %1").arg(coluna));
         db().execute(QStringLiteral("alter table CLIENTE_TROCA_HAVER add %1 float").arg(coluna));
     }
+    aCustomerRow(1);
+    aCustomerRow(2);
     db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
                  "VALOR_HAVER_USADO) values (1, 1, 12.34, 0.5)");
     db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "

@@ -10,6 +10,7 @@
 #include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
+#include "data/IndexStatistics.h"
 #include "data/DMServer.h"
 #include "data/StoredSecrets.h"
 #include "platform/data/SqlConnection.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -38,6 +40,8 @@ QString rowsOf(SqlConnection &db)
                            "where rdb$system_flag = 0 and rdb$view_blr is null order by 1");
     while (t.next())
         tables << t.value(0).toString();
+    // The record of the database's upkeep notes when a run last set the indexes' statistics.
+    tables.removeAll(QStringLiteral("MANUTENCAO_BANCO"));
     QString out;
     for (const QString &table : tables) {
         QSqlQuery q = db.query(QStringLiteral("select * from %1").arg(table));
@@ -75,23 +79,100 @@ protected:
     }
 };
 
-TEST_F(UpgradeTest, ASecondRunChangesNeitherStructureNorRows)
+TEST_F(UpgradeTest, ASecondRunChangesNeitherStructureNorRowsAndAsksNothing)
 {
     const QString rowsBefore = rowsOf(db());
     db().releaseThreadConnection();
     const QString metadataBefore = metadataOf(m_databasePath);
     ASSERT_FALSE(metadataBefore.isEmpty());
-    upgrade();
-    // The opening message shows once per run, before any statement; nothing else is shown
-    // on a database that already has the current structure.
-    ASSERT_GE(messages->shown().size(), 1u);
-    EXPECT_TRUE(messages->texts().first().contains("Última alteração"));
-    EXPECT_EQ(messages->count("Última alteração"), 1);
-    // The closing re-synchronisation finds the CRM registries it reads.
-    EXPECT_EQ(messages->count("Erro SQL"), 0) << messages->texts().join('\n').toStdString();
+    std::vector<Upgrade::Progress> reports;
+    {
+        const Upgrade::ProgressListener ouvinte(
+            [&](const Upgrade::Progress &p) { reports.push_back(p); });
+        upgrade();
+    }
+    // Nothing is shown or asked on a database that already has the current structure (the
+    // closing re-synchronisation finds the CRM registries it reads): what the run does goes to
+    // its listeners, step by step to the last.
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_LE(reports.front().step, 1);
+    EXPECT_GT(reports.back().steps, 100);
+    EXPECT_EQ(reports.back().step, reports.back().steps);
     EXPECT_EQ(rowsOf(db()), rowsBefore);
     db().releaseThreadConnection();
     EXPECT_EQ(metadataOf(m_databasePath), metadataBefore);
+}
+
+// A run that must make things again says what it sends the database as it goes, then sets
+// the statistics of the indexes the searches use, which the engine otherwise keeps from the
+// index's making (on the empty tables of a new database).
+TEST_F(UpgradeTest, ARunThatRebuildsToldWhatItDoesAndSetsTheStatisticsOfTheSearchIndexes)
+{
+    db().execute("execute block as declare i integer = 1; begin"
+                 " while (i <= 400) do begin"
+                 "  insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO,"
+                 "   ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR,"
+                 "   ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS)"
+                 "  values (1000 + :i, 1, 0, 'CLIENTE ' || mod(:i, 4), -1, 0, 'F', -1, -1, 0, 0, 0,"
+                 "   0, 1);"
+                 "  i = i + 1; end "
+                 "end");
+    db().execute("drop index IDX_CLIENTE_NOME_UPPER");
+    const auto estatistica = [this](const char *indice) {
+        return scalar("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = :pa0",
+                      {QString::fromLatin1(indice)})
+            .toDouble();
+    };
+    ASSERT_EQ(estatistica("IDX_CLIENTE_CPF"), 0.0);
+    QStringList feito;
+    {
+        const Upgrade::ProgressListener ouvinte([&](const Upgrade::Progress &p) {
+            if (!p.doing.isEmpty())
+                feito << p.doing;
+        });
+        upgrade();
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(feito.contains("criando o índice IDX_CLIENTE_NOME_UPPER de CLIENTE"))
+        << feito.join('\n').toStdString();
+    ASSERT_FALSE(feito.isEmpty());
+    EXPECT_EQ(feito.last(), "atualizando as estatísticas dos índices");
+    // Four names over 400 customers: each leads to a quarter of them (the engine keeps one
+    // over the number of different values). No customer has a CPF: one value for all.
+    const double nomes =
+        scalar("select count(distinct upper(NOME)) from CLIENTE").toDouble();
+    ASSERT_GE(nomes, 4);
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_NOME_UPPER"), 1.0 / nomes, 0.001);
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_CPF"),
+                1.0 / scalar("select count(distinct CPF) + max(iif(CPF is null, 1, 0)) from "
+                             "CLIENTE").toDouble(),
+                0.001);
+    // The day's refresh at the next start is not needed once more.
+    EXPECT_FALSE(IndexStatistics::claimToday(db()));
+}
+
+// What the wait window says a statement does.
+TEST(UpgradeProgress, TheWaitWindowSaysWhatEachStatementDoes)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"CREATE TABLE PEDIDOS (ID INTEGER)", "criando a tabela PEDIDOS"},
+        {"create index idx_x on cliente (nome)", "criando o índice IDX_X de CLIENTE"},
+        {"CREATE DESCENDING INDEX IDX_Y ON VENDA COMPUTED BY (ID)", "criando o índice IDX_Y de VENDA"},
+        {"ALTER TABLE LOG ADD CONSTRAINT PKLOG PRIMARY KEY (ID)", "criando a chave PKLOG de LOG"},
+        {"ALTER TABLE CLIENTE ADD VIP CHAR(1)", "incluindo a coluna VIP em CLIENTE"},
+        {"ALTER TABLE CLIENTE ALTER NOME TYPE VARCHAR(80)", "alterando a tabela CLIENTE"},
+        {"UPDATE CLIENTE SET VIP = 'N' WHERE VIP IS NULL", "atualizando os registros de CLIENTE"},
+        {"MERGE INTO TITULO_COBRANCA T USING X", "atualizando os registros de TITULO_COBRANCA"},
+        {"UPDATE OR INSERT INTO UNIDADEMEDIDA (A) VALUES (1)", "gravando registros em UNIDADEMEDIDA"},
+        {"DELETE FROM SEQUENCIAL_NFE WHERE 1=0", "removendo registros de SEQUENCIAL_NFE"},
+        {"CREATE TRIGGER T FOR X ACTIVE", "alterando a estrutura do banco de dados"},
+    };
+    for (const auto &[comando, texto] : casos)
+        EXPECT_EQ(Upgrade::describe(QString::fromUtf8(comando)), QString::fromUtf8(texto)) << comando;
+    EXPECT_EQ(Upgrade::progressLine({2, 12, 140, "criando a tabela X"}),
+              "Etapa 12 de 140 (2ª passagem): criando a tabela X");
+    EXPECT_EQ(Upgrade::progressLine({1, 3, 140, QString()}), "Etapa 3 de 140");
 }
 
 // A run passes over the statements whose objects are already there, as it reads them at its
@@ -603,4 +684,66 @@ TEST(DatabaseCreation, TheEngineFindsItsIcuAtOnce)
               QString("Conceição"));
     EXPECT_EQ(c.value("select char_length(_utf8 'coração') from rdb$database").toInt(), 7);
     c.close();
+}
+
+// A shop's database as it comes: made by `brenta-db create`, filled with the shop's customers
+// and instalments. The daily refresh at a start (a thread of its own, on a login of its own)
+// sets the statistics of the indexes the searches use, which the new database's indexes,
+// made on empty tables, do not have; a second start the same day leaves them as they are.
+TEST(IndexStatisticsOfAShop, TheDailyRefreshSetsTheStatisticsOfANewDatabaseFilled)
+{
+    const auto folder = newDatabaseFolder();
+    const QString tool = QCoreApplication::applicationDirPath() + "/brenta-db";
+    const QString file = folder->filePath("LOJA.FDB");
+    QProcess criar;
+    criar.start(tool, {"create", file});
+    ASSERT_TRUE(criar.waitForFinished(120000));
+    ASSERT_EQ(criar.exitCode(), 0) << criar.readAllStandardError().toStdString();
+
+    ConnectionParams p = TDMServer::firebirdDefaults();
+    p.database = file;
+    SqlConnection loja(QStringLiteral("LOJA_ESTATISTICAS"));
+    loja.setParams(p);
+    const auto estatistica = [&](const char *indice) {
+        return loja.value("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = :pa0",
+                          {QString::fromLatin1(indice)})
+            .toDouble();
+    };
+    EXPECT_EQ(estatistica("IDX_CLIENTE_MUNICIPIO"), 0.0);
+    // 2,000 customers in 20 towns; 4,000 instalments, two for each.
+    loja.execute("update or insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO) values "
+                 "(0, 1, 'VENDEDOR', 0) matching (ID, ID_EMPRESA)");
+    loja.execute("execute block as declare i integer = 1; begin "
+                 "while (i <= 2000) do begin "
+                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+                 "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values (:i, 1, 0, "
+                 "'CLIENTE ' || :i, (select first 1 skip (mod(:i, 20)) ID from MUNICIPIO order "
+                 "by ID), 0, 'F', -1, -1, 0, 0, 0, 0, 1); "
+                 "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                 "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR) select 2 * :i - 1 + x, "
+                 "1, :i, 0, 1, 0, 0, 'C', :i, 1 + x, 2, current_date, current_date + 30 * x, 10 "
+                 "from (select 0 as x from RDB$DATABASE union all select 1 from RDB$DATABASE); "
+                 "i = i + 1; end end");
+    loja.releaseThreadConnection();
+
+    IndexStatistics::DailyRefresh(p).wait();
+    // One over the number of different values each index holds.
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_MUNICIPIO"), 1.0 / 20, 0.001);
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_NOME_UPPER"), 1.0 / 2000, 0.0001);
+    EXPECT_NEAR(estatistica("IDX_LANC_A_RECEBER_CLIENTE"), 1.0 / 2000, 0.0001);
+    EXPECT_NEAR(estatistica("IDX_LANC_A_RECEBER_NUM_NOTA"), 1.0 / 2000, 0.0001);
+    EXPECT_EQ(loja.value("select cast(DATA_ALT as date) from MANUTENCAO_BANCO where TAREFA = "
+                         ":pa0",
+                         {QString::fromLatin1(IndexStatistics::kTarefa)})
+                  .toDate(),
+              QDate::currentDate());
+
+    // Later the same day: the refresh is not made again.
+    loja.execute("update CLIENTE set ID_MUNICIPIO = (select min(ID) from MUNICIPIO)");
+    loja.releaseThreadConnection();
+    IndexStatistics::DailyRefresh(p).wait();
+    EXPECT_NEAR(estatistica("IDX_CLIENTE_MUNICIPIO"), 1.0 / 20, 0.001);
+    loja.releaseThreadConnection();
 }

@@ -252,11 +252,11 @@ TEST_F(UsuarioTest, MasterPasswordDialogStartsEmptyAndConfirmsOnlyTheCompanyPass
 {
     addSettings(1);
     ASSERT_TRUE(clientSession().SelecionaConfig_Gerais_Empresa(1));
-    TfSenhaMaster dialog;
+    TfSenhaMaster dialog(nullptr, "Reabrir a venda 7");
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "SENHA MASTER");
     EXPECT_TRUE(dialog.EditSenhaMasterConfirma->text().isEmpty());
-    EXPECT_EQ(dialog.EditSenhaMasterConfirma->maxLength(), 8);
+    EXPECT_EQ(dialog.EditSenhaMasterConfirma->maxLength(), 12);
     EXPECT_EQ(dialog.EditSenhaMasterConfirma->echoMode(), QLineEdit::Password);
 
     UserInput::clickOn(dialog.bbOK); // nothing typed
@@ -266,14 +266,14 @@ TEST_F(UsuarioTest, MasterPasswordDialogStartsEmptyAndConfirmsOnlyTheCompanyPass
     EXPECT_FALSE(dialog.bOKConfirmado);
     EXPECT_TRUE(dialog.isVisible());
 
-    UserInput::type(dialog.EditSenhaMasterConfirma, "4321");
+    UserInput::type(dialog.EditSenhaMasterConfirma, "654321");
     UserInput::clickOn(dialog.bbOK);
     EXPECT_TRUE(dialog.bOKConfirmado);
     EXPECT_FALSE(dialog.isVisible());
 
-    TfSenhaMaster cancelled;
+    TfSenhaMaster cancelled(nullptr, "Reabrir a venda 7");
     cancelled.show();
-    UserInput::type(cancelled.EditSenhaMasterConfirma, "4321");
+    UserInput::type(cancelled.EditSenhaMasterConfirma, "654321");
     UserInput::clickOn(cancelled.bbCancelar);
     EXPECT_FALSE(cancelled.bOKConfirmado);
 }

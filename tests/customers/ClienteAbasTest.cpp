@@ -291,6 +291,7 @@ TEST_F(ClienteAbas, TheSummaryReportsListThePaymentsOfThisCustomerOnly)
                  "values (2, 'FILIAL', 'FILIAL LTDA', 3550308, 'SP')");
     db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ATIVO, ID_MUNICIPIO) values (1, 2, 'V', 'S', 3550308)");
     aSale(2, "S", "E", 700, 700);
+    ensureCustomer(10, 2);
     db().execute("update CUPOMFISCAL set ID_EMPRESA = 2 where IDCUPOM = 2");
     db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
                  "values (3, 2, 2, 1, 700)");

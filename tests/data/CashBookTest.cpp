@@ -100,18 +100,25 @@ TEST_F(CashBook, ACashIdOfZeroPostsNothingOnlyWithTheSupervisorAndLeavesOneSkipA
     supervisorPassword.clear(); // cancelled
     EXPECT_THROW(receber(2), AbortError);
     messages->answerYes();
-    supervisorPassword = "9999";
+    supervisorPassword = "999999";
     EXPECT_THROW(receber(2), AbortError);
-    EXPECT_EQ(count("LOG"), 0);
+    // Only the supervisor password's own row of the refused try, which the undone posting
+    // does not take with it.
+    EXPECT_EQ(count("LOG", "ACAO <> 'M'"), 0);
+    EXPECT_EQ(count("LOG", "ACAO = 'M' and CAMPOS starting with 'Senha master recusada'"), 1);
     EXPECT_EQ(messages->count(pergunta), 3);
 
     messages->answerYes();
-    supervisorPassword = "4321";
+    supervisorPassword = "654321";
     EXPECT_EQ(receber(2), 0);
-    ASSERT_EQ(count("LOG"), 1);
-    EXPECT_EQ(scalar("select ACAO || '|' || TABELA from LOG"), "B|Não Movimentou o Caixa");
+    ASSERT_EQ(count("LOG", "ACAO <> 'M'"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'M' and CAMPOS starting with 'Senha master aceita para: Baixar "
+                           "sem movimentar o caixa'"),
+              1);
+    EXPECT_EQ(scalar("select ACAO || '|' || TABELA from LOG where ACAO <> 'M'"),
+              "B|Não Movimentou o Caixa");
     EXPECT_EQ(
-        scalar("select CAMPOS from LOG").toString(),
+        scalar("select CAMPOS from LOG where ACAO <> 'M'").toString(),
         " | ID_EMPRESA=2 | ID_PLANO_CONTA=1 | DESCRICAO=RECEBIMENTO | DOCMENTO=DOC1"
         " | ID_USUARIO=0 | TIPO=C | VALOR_CREDITO=50,00 | VALOR_DEBITO=0,00 | DATA=05/03/2024");
     // The placeholder movement the settlement points at is there for company 2 now; no other

@@ -4,6 +4,7 @@
 // makes the same posting; afterwards no title is paid beyond its value, stock and cash equal
 // their movements, no number is used twice, and the workstation that lost was told once.
 #include "support/FirebirdServer.h"
+#include "support/EstacaoServida.h"
 #include "support/SalesFixture.h"
 
 #include "finance/accounts/receivables/ReceivableSettlement.h"
@@ -24,134 +25,16 @@
 
 namespace {
 
+using estacao_teste::EstacaoServida;
+using estacao_teste::RespostaEstacao;
+using estacao_teste::senhaDoServidor;
+
 const QString kJaSaldado =
     QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago.");
 const QString kMaiorQueSaldo = QStringLiteral(
     "Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo em Juros ou Multa.");
 const QString kVendaFechada = QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado.");
 const QString kNotaFechada = QStringLiteral("Atenção... \nNota válidada, não pode ser alterado.");
-
-// What a served command told: its result, its message boxes and message windows.
-struct RespostaEstacao
-{
-    QString resultado;
-    QStringList mensagens;
-    QStringList janelas;
-    QStringList avisos; // the waiting notices its window showed
-    QString erro;
-};
-
-// The test server's password, made for this run and given to every workstation through the
-// connection file the program reads.
-QString senhaDoServidor()
-{
-    static const QString senha =
-        QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithoutBraces)).left(20);
-    return senha;
-}
-
-// A served workstation of its own process, logged in as `usuario`.
-class EstacaoServida
-{
-public:
-    // `esperaTrava`: seconds its postings wait for another's lock (0: the program's own).
-    EstacaoServida(const QString &banco, int usuario, int esperaTrava = 0)
-    {
-        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (esperaTrava > 0)
-            env.insert(QStringLiteral("BRENTA_TEST_LOCK_TIMEOUT"), QString::number(esperaTrava));
-        env.insert(QStringLiteral("BRENTA_TEST_DB_PASSWORD"), senhaDoServidor());
-        env.insert(QStringLiteral("BRENTA_TEST_CONNECT_TIMEOUT"),
-                   QString::number(DatabaseTest::kTestServerAnswerSeconds));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The offscreen platform's remarks on windows it cannot raise are no news.
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
-        m_processo.setProcessEnvironment(env);
-        m_processo.start(
-            QDir(qEnvironmentVariable("BRENTA_BIN_DIR", QCoreApplication::applicationDirPath()))
-                .filePath(QStringLiteral("test_workstation")),
-            {banco, QStringLiteral("serve"), QString::number(usuario)});
-    }
-    ~EstacaoServida()
-    {
-        if (m_processo.state() == QProcess::NotRunning)
-            return;
-        m_processo.write("quit\n");
-        if (!m_processo.waitForFinished(10000)) {
-            m_processo.kill();
-            m_processo.waitForFinished(5000);
-        }
-    }
-    void envia(const QString &comando) { m_processo.write((comando + QLatin1Char('\n')).toUtf8()); }
-    // Whether the workstation has said nothing yet: a posting that waits for another's lock.
-    bool calada()
-    {
-        m_processo.waitForReadyRead(0);
-        return m_processo.bytesAvailable() == 0;
-    }
-    // The lines said up to the one that starts with `fim` (included); "(no answer)" last when
-    // the workstation stopped or took longer than a minute.
-    QStringList ate(const QString &fim)
-    {
-        QStringList linhas;
-        while (true) {
-            while (!m_processo.canReadLine()) {
-                if (!m_processo.waitForReadyRead(60000))
-                    return linhas << QStringLiteral("(no answer)");
-            }
-            QString linha = QString::fromUtf8(m_processo.readLine()).trimmed();
-            linha.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            linhas << linha;
-            if (linha.startsWith(fim))
-                return linhas;
-        }
-    }
-    RespostaEstacao executa(const QString &comando)
-    {
-        envia(comando);
-        return resposta(ate(QStringLiteral("done")));
-    }
-    // The posting made and left open before its commit: it answers "held".
-    RespostaEstacao segura(const QString &comando)
-    {
-        envia(QStringLiteral("hold ") + comando);
-        return resposta(ate(QStringLiteral("held")));
-    }
-    // The workstation's process killed, as a machine switched off: its open transaction is the
-    // server's to undo.
-    void mata()
-    {
-        m_processo.kill();
-        m_processo.waitForFinished(10000);
-    }
-    RespostaEstacao libera()
-    {
-        envia(QStringLiteral("go"));
-        return resposta(ate(QStringLiteral("done")));
-    }
-
-    static RespostaEstacao resposta(const QStringList &linhas)
-    {
-        RespostaEstacao r;
-        for (const QString &l : linhas) {
-            if (l.startsWith(QLatin1String("result ")))
-                r.resultado = l.mid(7);
-            else if (l.startsWith(QLatin1String("message ")))
-                r.mensagens << l.mid(8);
-            else if (l.startsWith(QLatin1String("window ")))
-                r.janelas << l.mid(7);
-            else if (l.startsWith(QLatin1String("notice ")))
-                r.avisos << l.mid(7);
-            else if (l.startsWith(QLatin1String("error ")) || l == QLatin1String("(no answer)"))
-                r.erro = l;
-        }
-        return r;
-    }
-
-private:
-    QProcess m_processo;
-};
 
 // A line of a flat file: blanks with values put at 1-based positions.
 QString emPosicoes(int tamanho, const QList<std::pair<int, QString>> &valores)
@@ -571,6 +454,48 @@ TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 4);
     // Every payment the bank made and the return took is on the statement, once.
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'C'"), creditosEsperados);
+}
+
+// The bank credited 100,00 under a number no boleto of account 5 carries: one unidentified
+// credit on the statement. Two cash desks settle two receivables of 100,00 of the customer at
+// once, each clerk taking the credit the settlement offers: the second answered the offer
+// before the first took it, and its posting meets the first's lock. The credit is taken once:
+// the first desk's title is paid by it, the second desk is told that the credit was used and
+// writes nothing. The statement holds the 100,00 once, the cash book nothing, and the return
+// line names the one payment.
+TEST_F(PostagensConcorrentes, TwoTillsTakingOneUnidentifiedCreditTakeItOnce)
+{
+    aCollectionAccount();
+    aReceivable(3401, 10, m_hoje, 100);
+    aReceivable(3402, 10, m_hoje, 100);
+    EstacaoServida a(banco(), 7), b(banco(), 8);
+    ASSERT_EQ(a.executa(QStringLiteral("retorno 5 ") + aReturnFile(30, 99999, 100)).mensagens.size(), 1);
+    ASSERT_EQ(count("BANCO_CONTA_EXTRATO", "TIPO = 'C' and DESCRICAO starting with 'NÃO IDENTIFICADO'"), 1);
+
+    RespostaEstacao primeira;
+    const RespostaEstacao r = corridaNaTrava(a, b, QStringLiteral("receber 3401 100 credito"),
+                                             QStringLiteral("receber 3402 100 credito"), &primeira);
+    EXPECT_NE(primeira.resultado, "0") << primeira.mensagens.join('|').toStdString();
+    EXPECT_EQ(r.resultado, "0");
+    EXPECT_TRUE(r.mensagens.join('|').contains(
+        QStringLiteral("O crédito não identificado de R$ 100,00 de %1 já foi usado para baixar "
+                       "outro título ou saiu do extrato (em outra estação de trabalho). Nada foi "
+                       "gravado.")
+            .arg(m_hoje.toString(QStringLiteral("dd/MM/yyyy")))))
+        << r.mensagens.join('|').toStdString();
+    EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR) from "
+                     "LANCAMENTO_A_RECEBER_PG")
+                  .toString(),
+              "3401:100.00");
+    EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || DESCRICAO, ';') from "
+                     "BANCO_CONTA_EXTRATO")
+                  .toString(),
+              "C 100.00 CLIENTE");
+    EXPECT_EQ(scalar("select L.ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA L")
+                  .toInt(),
+              scalar("select ID from LANCAMENTO_A_RECEBER_PG").toInt());
+    expectReceivablesPaidAtMostOnce();
+    EXPECT_DOUBLE_EQ(soma("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO"), 0);
 }
 
 // One return file processed on two workstations at once, the first held just before its commit:
@@ -1288,4 +1213,98 @@ TEST_F(PostagensConcorrentes, AStaleDeleteOfAPaidTitleKeepsItWithItsPayment)
                     "P.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID) and not exists (select 1 from "
                     "LANCAMENTO_A_RECEBER_PG R where R.ID_CAIXA_MOVIMENTO = CAIXA_MOVIMENTO.ID)"),
               0);
+}
+
+// A customer or supplier with documents is not deleted from another workstation either. Its
+// sale held open at the closing on the till while the office presses F3: the registry says
+// what holds the customer. A customer with nothing when the office's registry looked, given a
+// sale that the till closes while the office reads the question: the database refuses the
+// delete. A receivable another workstation is writing at that moment: the delete waits for it
+// and the database refuses. A supplier given a payable while the question is read: the same.
+// Every document keeps its party.
+TEST_F(PostagensConcorrentes, APartyIsNotDeletedUnderADocumentOfAnotherWorkstation)
+{
+    const QString kAtivo =
+        QStringLiteral("\nPara que não seja mais usado, desmarque \"Cliente Ativo\" no cadastro.");
+    for (int id : {11, 12, 13}) {
+        Customer c;
+        c.id = id;
+        c.nome = QStringLiteral("CLIENTE %1").arg(id);
+        aCustomer(c);
+    }
+    db().execute(
+        "insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+        "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+        "INSESTADUAL, CNPJ, DEPOSITANTE) values (21, 0, 'MALHARIA', 'MALHARIA LTDA', 'J', "
+        "0, 0, 3, 1, 3550308, 'SP', 'ISENTO', '11.444.777/0001-61', 'N')");
+    EstacaoServida caixa(banco(), 8), escritorio(banco(), 9);
+
+    // The sale of customer 10 held open at its closing.
+    aSale(970);
+    anItem(970, 1, 2, 50);
+    caixa.segura(QStringLiteral("fechar-venda 970 1"));
+    RespostaEstacao r = escritorio.executa(QStringLiteral("excluir-cliente 10"));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_EQ(r.mensagens,
+              QStringList{"Atenção...\nEste cliente não pode ser excluído: ele tem 1 venda."
+                          + kAtivo});
+    EXPECT_TRUE(caixa.libera().erro.isEmpty());
+    EXPECT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = 970").toString(), "S");
+
+    // Customer 11 had nothing when the office looked; the till then sells to it and closes.
+    escritorio.envia(QStringLiteral("excluir-cliente 11 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    aSale(971);
+    anItem(971, 1, 2, 50);
+    db().execute("update CUPOMFISCAL set ID_CLIENTE = 11 where IDCUPOM = 971");
+    EXPECT_EQ(caixa.executa(QStringLiteral("fechar-venda 971 1")).resultado, "closed");
+    escritorio.envia(QStringLiteral("go"));
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há vendas que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // A receivable of customer 12 written on another workstation while the office reads the
+    // question, and not yet committed: the delete waits for it and is refused.
+    escritorio.envia(QStringLiteral("excluir-cliente 12 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    {
+        SqlTransaction lancamento(db());
+        aReceivable(972, 12, m_hoje, 80);
+        escritorio.envia(QStringLiteral("go"));
+        QThread::msleep(750);
+        EXPECT_TRUE(escritorio.calada()) << "the delete did not wait for the receivable";
+        lancamento.commit();
+    }
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(
+        r.mensagens.join('|').contains("Há lançamentos a receber que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // Supplier 21 given a payable while the office reads the question.
+    escritorio.envia(QStringLiteral("excluir-fornecedor 21 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    aPayable(973, 120);
+    db().execute("update LANCAMENTO_A_PAGAR set ID_FORNECEDOR = 21 where ID = 973");
+    escritorio.envia(QStringLiteral("go"));
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há lançamentos a pagar que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // Customer 13 with nothing goes.
+    EXPECT_EQ(escritorio.executa(QStringLiteral("excluir-cliente 13")).resultado, "deleted");
+
+    // No document names a customer or supplier that is not in the registry.
+    for (const char *tabela : {"LANCAMENTO_A_RECEBER", "CUPOMFISCAL", "CHEQUE_EXTERNO"})
+        EXPECT_EQ(count(tabela, "ID_CLIENTE <> 0 and not exists (select 1 from CLIENTE C where "
+                                "C.ID = ID_CLIENTE and C.ID_EMPRESA = ID_EMPRESA)"),
+                  0)
+            << tabela;
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR", "not exists (select 1 from FORNECEDOR F where F.ID = "
+                                          "ID_FORNECEDOR)"),
+              0);
+    EXPECT_EQ(count("CLIENTE", "ID in (10, 11, 12)"), 3);
+    EXPECT_EQ(count("FORNECEDOR", "ID = 21"), 1);
 }

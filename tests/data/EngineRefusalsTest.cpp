@@ -46,8 +46,8 @@ TEST_F(EngineRefusals, EachRefusalIsToldInPortugueseAndWritesNothing)
         {"a receivable with a payment removed",
          "delete from LANCAMENTO_A_RECEBER where ID = 1",
          {},
-         "Há pagamentos de contas a receber ligados a este registro: ele não pode ser excluído "
-         "nem ter a chave alterada enquanto eles existirem.\nNada foi gravado."},
+         "Há pagamentos de contas a receber que dependem deste registro: ele não pode ser "
+         "excluído nem ter a chave alterada enquanto existirem.\nNada foi gravado."},
         {"a payment of a receivable that is gone",
          "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
          "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, DT_PAGAMENTO, "

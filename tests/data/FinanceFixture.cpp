@@ -19,7 +19,7 @@ void FinanceTest::SetUp()
     EventWait::resultPauseMs = 0;
     db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, UTILIZA_CAIXA_TESOURARIA, "
                  "SALVAR_LOG, SENHA_MASTER) values (1, 1, 'N', 'S', :pa0)",
-                 {StoredPasswords::master("4321")});
+                 {StoredPasswords::master("654321")});
     // The program holds the company's settings open from its start.
     clientSession().SelecionaConfig_Gerais_Empresa(1);
     aSeller(1, 1, "VENDEDOR UM");

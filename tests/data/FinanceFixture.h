@@ -12,7 +12,7 @@
 
 // A test of the second module's cash, bank, receivable and payable services on a new database:
 // company 1 with its general settings (cash opened automatically, audit on, supervisor
-// password "4321"), seller 1 and customer 1, payment type 1 and account 1 of the chart.
+// password "654321"), seller 1 and customer 1, payment type 1 and account 1 of the chart.
 // Message windows and the supervisor dialog are answered here and recorded.
 class FinanceTest : public MainModuleTest
 {

@@ -31,7 +31,9 @@ protected:
     {
         FinanceTest::SetUp();
         // 1: open (10.00 paid, 5.00 of other charges); 2: paid, with 3.00 of other charges;
-        // 3: April; 4: June; 5: a customer that does not exist.
+        // 3: April; 4: June; 5: a customer that does not exist (an older database's, from before
+        // the database kept every document's customer).
+        db().execute("alter table LANCAMENTO_A_RECEBER drop constraint FK_LANCAMENTO_A_RECEBER_CAD");
         aReceivable({.id = 1, .vencimento = marco(10), .pago = 10, .outros = 5});
         aReceivable({.id = 2, .vencimento = marco(20), .pago = 100, .outros = 3});
         aReceivable({.id = 3, .vencimento = QDate(2019, 4, 5), .valor = 50});

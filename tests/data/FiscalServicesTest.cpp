@@ -18,6 +18,7 @@ protected:
                int empresa = 1)
     {
         anInvoice(id, tipo, QDate(2026, 5, 4), 100);
+        ensureSupplier(parceiro);
         db().execute("update NOTAFISCAL set ID_FORNECEDOR = :pa0, NUMERO = :pa1, SERIE = :pa2, "
                      "ID_EMPRESA = :pa3 where ID = :pa4",
                      {parceiro, numero, serie, empresa, id});
@@ -91,6 +92,7 @@ TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTaken)
 {
     aCompany(2);
     aSale(5, QDate(2026, 5, 4), 10, 0, 10);
+    ensureCustomer(1, 2);
     db().execute("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '001', ID_EMPRESA = 2, "
                  "NFE_SITUACAO = 'A', CHAVE_ACESSO = '3526' where IDCUPOM = 5");
     aNota(10, 1, "000000042", "002");
@@ -190,7 +192,7 @@ TEST_F(FiscalServices, CorrectionLettersAreNumberedPerDocument)
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
-TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
+TEST_F(FiscalServices, TaxBurdenOfANotaIsWorkedOutOverAllItsItemsByOrigin)
 {
     aNota(10, 1, "1", "1");
     const int linked = aProduct("7891000000011");
@@ -217,13 +219,21 @@ TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
     db().execute("update PRODUTO set ID_NCM_SH = 2 where ID = :pa0", {unlinked});
     ASSERT_TRUE(invoicingData().CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
     EXPECT_EQ(versao, "24.1.A");
-    // The nota's sums are not cast: 29.00 x 13.45 % = 3.9005.
-    EXPECT_NEAR(nac, 3.9005, 1e-9);
-    EXPECT_NEAR(imp, 5.80, 1e-9);
-    EXPECT_NEAR(est, 5.22, 1e-9);
-    EXPECT_NEAR(mun, 0.58, 1e-9);
+    // 29,00 of goods of national origin: 13,45 % federal = 3,9005, kept as 3,90; nothing at
+    // the imported rate; 18 % of the state = 5,22; 2 % of the municipality = 0,58.
+    EXPECT_DOUBLE_EQ(nac, 3.90);
+    EXPECT_DOUBLE_EQ(imp, 0);
+    EXPECT_DOUBLE_EQ(est, 5.22);
+    EXPECT_DOUBLE_EQ(mun, 0.58);
+    // Goods of foreign origin bear the imported federal rate instead: 29,00 x 20 % = 5,80.
+    db().execute("update NOTAFISCAL_ITEM set CST = '2000' where ID = 1");
+    ASSERT_TRUE(invoicingData().CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
+    EXPECT_DOUBLE_EQ(nac, 0);
+    EXPECT_DOUBLE_EQ(imp, 5.80);
+    db().execute("update NOTAFISCAL_ITEM set CST = '0000' where ID = 1");
 
-    // Items of two table versions: the sums of one version group only, with its version.
+    // Items of another table version count as well, under the first item's version: 100,00
+    // at 10 % each adds 10,00 to every part (3,9005 + 10 = 13,9005, kept as 13,90).
     const int outraVersao = aProduct("7891000000035");
     db().execute("insert into FISCO_IBPT (ID, EX, TABELA, DESCRICAO, NACIONAL_FEDERAL, "
                  "IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO) values (1012100, 0, 0, 'Y', "
@@ -235,10 +245,10 @@ TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
     db().execute("update NOTAFISCAL_ITEM set VALOR_UNITARIO = 50, VALOR_ACRESCIMO = 0, "
                  "VALOR_DESCONTO = 0 where ID = 3");
     ASSERT_TRUE(invoicingData().CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
-    if (versao == "24.1.A")
-        EXPECT_NEAR(nac, 3.9005, 1e-9);
-    else
-        EXPECT_NEAR(nac, 10, 1e-9) << versao.toStdString();
+    EXPECT_EQ(versao, "24.1.A");
+    EXPECT_DOUBLE_EQ(nac, 13.90);
+    EXPECT_DOUBLE_EQ(est, 15.22);
+    EXPECT_DOUBLE_EQ(mun, 10.58);
 }
 
 TEST_F(FiscalServices, CostBreakdownRowsAreStoredAsGiven)

@@ -14,6 +14,7 @@ protected:
     void aCheque(int id, int company, int numero, const QString &cpf, int dias = 30,
                  double valor = 1000.50)
     {
+        ensureCustomer(1, company);
         db().execute("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, "
                      "ID_USUARIO, AGENCIA, NUM_CONTA, CORRENTISTA, CPF, NUM_CHEQUE, EMISSAO, "
                      "VENCIMENTO, VALOR, PF_PJ, ID_VENDEDOR) values (:pa0, :pa1, 0, 1, 0, "

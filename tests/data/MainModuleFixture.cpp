@@ -75,6 +75,21 @@ void MainModuleTest::aSupplier(int id)
                  {id});
 }
 
+void MainModuleTest::ensureCustomer(int id, int company)
+{
+    if (id != 0
+        && count(QStringLiteral("CLIENTE"),
+                 QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(id).arg(company))
+               == 0)
+        aCustomer(id, company, QStringLiteral("CLIENTE %1").arg(id));
+}
+
+void MainModuleTest::ensureSupplier(int id)
+{
+    if (id != 0 && count(QStringLiteral("FORNECEDOR"), QStringLiteral("ID = %1").arg(id)) == 0)
+        aSupplier(id);
+}
+
 void MainModuleTest::ensureSalesParents()
 {
     if (m_sales)
@@ -82,8 +97,9 @@ void MainModuleTest::ensureSalesParents()
     m_sales = true;
     ensureCatalogueParents();
     aSeller(1, 1, "VENDEDOR");
-    aCustomer(1, 1, "CONSUMIDOR");
-    aSupplier(1);
+    if (count(QStringLiteral("CLIENTE"), QStringLiteral("ID = 1 and ID_EMPRESA = 1")) == 0)
+        aCustomer(1, 1, "CONSUMIDOR");
+    ensureSupplier(1);
 }
 
 void MainModuleTest::aSale(int id, const QDate &date, double totalBruto, double desconto,

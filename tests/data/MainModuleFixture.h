@@ -20,6 +20,10 @@ protected:
     void aSeller(int id, int company, const QString &nome);
     void aCustomer(int id, int company, const QString &nome, int seller = 1);
     void aSupplier(int id);
+    // The customer (supplier) a document of the test names, registered when it is not yet: the
+    // database keeps every document's party. 0 names none.
+    void ensureCustomer(int id, int company);
+    void ensureSupplier(int id);
     // A sale of company 1 by customer 1 and seller 1 (created when missing).
     void aSale(int id, const QDate &date, double totalBruto, double desconto, double liquido);
     void aSaleItem(int id, int sale, int product, double quantidade, double custo);

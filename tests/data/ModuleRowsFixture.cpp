@@ -34,6 +34,7 @@ void ModuleRowsTest::aPaymentType(int id, const QString &descricao, const QStrin
 void ModuleRowsTest::aReceivable(int id, int empresa, int numNota, const QString &tipo,
                                  double valor, const QDate &vencimento, int parcela)
 {
+    ensureCustomer(1, empresa);
     db().execute(
         "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
         "ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
@@ -45,6 +46,7 @@ void ModuleRowsTest::aReceivable(int id, int empresa, int numNota, const QString
 void ModuleRowsTest::aPayable(int id, int empresa, const QString &numNota, const QString &serie,
                               int fornecedor, double valor)
 {
+    ensureSupplier(fornecedor);
     db().execute(
         "insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
         "ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
@@ -57,6 +59,7 @@ void ModuleRowsTest::aPayable(int id, int empresa, const QString &numNota, const
 void ModuleRowsTest::aCustomerCheque(int id, int empresa, int numNota, int numOs, double valor,
                                      int banco)
 {
+    ensureCustomer(1, empresa);
     db().execute("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
                  "NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, PF_PJ, ID_VENDEDOR, NUM_NOTA, NUM_OS, "
                  "CORRENTISTA, CPF) values (:pa0, :pa1, :pa2, 1, 0, :pa3, '2024-03-01', "

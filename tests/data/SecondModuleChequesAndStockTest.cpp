@@ -66,7 +66,10 @@ TEST_F(ChequesAndStock, ADepositedChequeLaterReturnedIsListedOnceWithBothRecords
     aCustomerCheque(1, 1, 0, 0, 300);
     aCustomerCheque(2, 1, 0, 0, 200);
     aCustomerCheque(3, 1, 0, 0, 50);
-    db().execute("update CHEQUE_EXTERNO set ID_CLIENTE = 99 where ID = 3"); // no customer row
+    // A cheque of a customer deleted before the database kept every document's party (an
+    // older database's): no customer row.
+    db().execute("alter table CHEQUE_EXTERNO drop constraint FK_CHEQUE_EXTERNO_CAD");
+    db().execute("update CHEQUE_EXTERNO set ID_CLIENTE = 99 where ID = 3");
     for (int cheque : {1, 2})
         db().execute(
             "insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "

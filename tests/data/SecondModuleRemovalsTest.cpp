@@ -132,6 +132,7 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
 
 TEST_F(SecondModuleRemovals, AGrantedExchangeCreditAddsUpAndUsingItLowersTheBalance)
 {
+    ensureCustomer(1, 1);
     ASSERT_TRUE(customersData().InserirAlterarTotalTroca(1, 1, 50));
     ASSERT_TRUE(customersData().InserirAlterarTotalTroca(1, 1, 30));
     EXPECT_EQ(count("CLIENTE_TROCA_HAVER"), 1);

@@ -322,6 +322,45 @@ TEST_F(NFeR, ItemsReadInPlaceReadAsItemsReadApart)
     }
 }
 
+// The document is read as it is, never rewritten first: a text with CR LF line breaks has the
+// line breaks inside an item's fields read joined, as the items were always read, while the
+// markup around them is the markup the parser sees.
+TEST_F(NFeR, LineBreaksInsideAnItemReadJoinedWithoutRewritingTheText)
+{
+    TNFe base;
+    nfeSimplesNacional(base);
+    base.Det[0].Prod.xProd = QStringLiteral("CANETA AZUL");
+    base.Det[0].infAdProd = QStringLiteral("TAMPA E CARGA");
+    const QString xml = escrever(base);
+    QString quebrado = xml;
+    quebrado.replace(QStringLiteral("><"), QStringLiteral(">\r\n<"));
+    quebrado.replace(QStringLiteral("CANETA AZUL"), QStringLiteral("CANETA\r\n AZUL"));
+    quebrado.replace(QStringLiteral("TAMPA E CARGA"), QStringLiteral("TAMPA\r\n E CARGA"));
+    TNFe lido;
+    lerNFe(quebrado, lido);
+    ASSERT_EQ(lido.Det.Count(), base.Det.Count());
+    EXPECT_EQ(lido.Det[0].Prod.xProd, QStringLiteral("CANETA AZUL"));
+    EXPECT_EQ(lido.Det[0].infAdProd, QStringLiteral("TAMPA E CARGA"));
+    EXPECT_EQ(lido.Total.ICMSTot.vNF, base.Total.ICMSTot.vNF);
+
+    // A prefix no declaration binds is refused, not read by its local name.
+    QString semDeclaracao = xml;
+    semDeclaracao.replace(QStringLiteral("<ide>"), QStringLiteral("<n:ide>"))
+        .replace(QStringLiteral("</ide>"), QStringLiteral("</n:ide>"));
+    TNFe recusado;
+    try {
+        recusado.SetXMLString(semDeclaracao);
+        ADD_FAILURE() << "read";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O XML da NF-e é inválido na linha 1, "
+                                                          "coluna ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(": o prefixo \"n\" do elemento <n:ide> "
+                                                        "não foi declarado")))
+            << e.message().toStdString();
+    }
+}
+
 TEST_F(NFeR, SetXMLStringReadsIntoTheDocument)
 {
     TNFe base;

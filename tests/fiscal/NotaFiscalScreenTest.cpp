@@ -221,10 +221,11 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(nota(id, "FRETE_POR_CONTA").toString(), "0");
     EXPECT_EQ(nota(id, "INDICADOR_FORMA_PAGAMENTO").toString(), "0");
     EXPECT_EQ(nota(id, "ID_FORNECEDOR").toInt(), 20);
-    // The burden of the items (100,00 + 25,00) at the NCM's rates.
+    // The burden of the items (100,00 + 25,00) at the NCM's rates; goods of national origin
+    // bear the national federal rate alone.
     EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_ESTADUAL").toDouble(), 22.5);
     EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_NACIONAL_FEDERAL").toDouble(), 16.81);
-    EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_IMPORTADO_FEDERAL").toDouble(), 25);
+    EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_IMPORTADO_FEDERAL").toDouble(), 0);
     EXPECT_EQ(nota(id, "VERSAO_IBPT").toString(), "24.1.A");
     EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS starting with 'Clicou Salvar Nota Saida ID: '"), 1);
     // The number was recorded when it was drawn; the save does not record it again.

@@ -20,6 +20,9 @@
 #include <QDateEdit>
 #include <QTest>
 #include <QFile>
+#include <QMap>
+#include <QImage>
+#include <QPainter>
 #include <QTabWidget>
 
 class BankAccountsTest : public ReceivablesTest
@@ -374,11 +377,21 @@ TEST_F(BankAccountsTest, RecalculatingThePeriodKeepsReconciledDaysOnly)
     f->resize(kPageArea);
     screenshotIfAsked(f.get(), "CadBancoContas_SaldoDiario");
 
-    // The workbook of the listed days under the proposed name.
-    fileToChoose = m_dir.filePath("saldos");
-    UserInput::clickOn(f->sbExportarExcel);
-    EXPECT_TRUE(QFile::exists(m_dir.filePath("saldos.xls")));
-    EXPECT_TRUE(messages->contains("Arquivo exportado com sucesso."));
+    // The workbook of the listed days: an Excel 2007 workbook (a zip package) and named so,
+    // whether the name was typed bare or with the older extension.
+    for (const char *digitado : {"saldos", "saldos2.xls"}) {
+        fileToChoose = m_dir.filePath(digitado);
+        messages->clear();
+        UserInput::clickOn(f->sbExportarExcel);
+        EXPECT_TRUE(messages->contains("Arquivo exportado com sucesso.")) << digitado;
+    }
+    for (const char *nome : {"saldos.xlsx", "saldos2.xlsx"}) {
+        QFile livro(m_dir.filePath(nome));
+        ASSERT_TRUE(livro.open(QIODevice::ReadOnly)) << nome;
+        EXPECT_TRUE(livro.read(4) == QByteArray("PK\x03\x04", 4)) << nome;
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("saldos.xls")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("saldos2.xls.xlsx")));
 }
 
 TEST_F(BankAccountsTest, TheTextFileHoldsFixedWidthAsciiLines)
@@ -450,6 +463,49 @@ TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
     };
     UserInput::clickOn(f->sbRelExtratoPeriodo);
     EXPECT_TRUE(lastPreview.contains("R$ -500,00")) << lastPreview.toStdString();
+}
+
+// With open cheques above the balance, the period layout prints both account results in red;
+// the daily layout keeps them black. Balance 1.000,00 + 200,00 - 50,00 = 1.150,00; cheque
+// 2.000,00 subtracted: (A+B+C) = -850,00, and the 30,00 to reconcile: (X+D) = -880,00.
+TEST_F(BankAccountsTest, ThePeriodLayoutPrintsNegativeResultsInRed)
+{
+    db().execute("update CONFIGURACOES_GERAIS set SUBTRAIR_CHEQUE_PRE = 'S'");
+    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    db().execute("insert into CHEQUE_TALAO (ID, ID_EMPRESA, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) "
+                 "values (1, 1, 1, 1, 50)");
+    db().execute("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, "
+                 "NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NOMINAL_A, STATUS) values (5, 1, 1, 7, "
+                 "33, '2026-04-01', '2026-04-15', 2000, 'fornecedor', 'A')");
+    aRow(1, 1, {2026, 3, 30}, 1000, 0, "S");
+    aRow(2, 1, {2026, 4, 10}, 200, 0, "S");
+    aRow(3, 1, {2026, 4, 11}, 0, 50, "S");
+    aRow(4, 1, {2026, 4, 12}, 0, 30, "N", 0, "A-CONCILIAR");
+    bankingData().GravaSaldoContaDia({2026, 3, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+
+    // The colour each result is printed in, over every page.
+    auto cores = [](const Report::Document &doc) {
+        QMap<QString, QColor> cor;
+        QImage pagina(10, 10, QImage::Format_ARGB32);
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            std::vector<Report::TextRun> textos;
+            QPainter pintor(&pagina);
+            doc.drawPage(pintor, p, 1, &textos);
+            for (const Report::TextRun &t : textos)
+                if (t.text == "R$ -850,00" || t.text == "R$ -880,00")
+                    cor.insert(t.text, t.style.color.isValid() ? t.style.color : QColor(Qt::black));
+        }
+        return cor;
+    };
+    for (int opcao : {1, 0}) {
+        SCOPED_TRACE(opcao);
+        TfRelExtratoBancario rel;
+        ASSERT_TRUE(rel.Preparar(opcao, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
+        const QMap<QString, QColor> cor = cores(rel.RenderizarEscolhido());
+        ASSERT_EQ(cor.size(), 2);
+        for (const QColor &c : cor)
+            EXPECT_EQ(c, opcao == 1 ? QColor(Qt::red) : QColor(Qt::black));
+    }
 }
 
 TEST_F(BankAccountsTest, AnEmptyPeriodPrintsNothing)

@@ -6,6 +6,7 @@
 #include "platform/os/IniFile.h"
 #include "finance/banking/ConsultaContaCorrente.h"
 #include "support/LookupInput.h"
+#include "support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,13 @@ protected:
         onScreenDialog = [this](QDialog *d) {
             if (auto *c = qobject_cast<TfConsultaContaCorrente *>(d)) {
                 showWindow(c);
+                // What the look-up lists when it opens: bank, agency and account.
+                screenshotIfAsked(c, "ConsultaContaCorrente");
+                listadoNaConsulta.clear();
+                const QAbstractItemModel *m = c->Grid->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    listadoNaConsulta << m->index(r, 0).data().toString() + "|"
+                                             + m->index(r, 2).data().toString();
                 if (conta == 0)
                     return int(QDialog::Rejected);
                 // The account found by its number, the whole number ("igual": one number may
@@ -103,4 +111,5 @@ protected:
 
     int conta = 5;
     QString remessas;
+    QStringList listadoNaConsulta;
 };

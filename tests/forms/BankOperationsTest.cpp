@@ -602,7 +602,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     masterPassword.clear();
     UserInput::clickOn(tela.sbEstornarAntecipacao);
     EXPECT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 1);
-    masterPassword = "4321";
+    masterPassword = "654321";
     UserInput::clickOn(tela.sbEstornarAntecipacao);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO"), 0);
     EXPECT_EQ(receivable(1, "ANTECIPADO").toString(), "N");

@@ -77,6 +77,9 @@ TEST_F(BankRemittanceTest, ThreeMarkedReceivablesGetTheNextNumbersOneFileAndThei
     issue(*tela);
 
     EXPECT_EQ(numbers(), "11/5/S 12/5/S 13/5/S") << messages->texts().join("\n").toStdString();
+    // The payment-account look-up named each account's bank.
+    EXPECT_TRUE(listadoNaConsulta.contains("BRADESCO|12345")) << listadoNaConsulta.join(", ").toStdString();
+    EXPECT_TRUE(listadoNaConsulta.contains("SANTANDER|54321"));
     EXPECT_EQ(account(5, "ULTIMO_NOSSO_NUMERO").toInt(), 13);
     EXPECT_EQ(account(5, "ULTIMA_REMESSA").toInt(), 1);
     const QStringList files = remittanceFiles();
@@ -208,6 +211,33 @@ TEST_F(BankRemittanceTest, ASantanderAccountWritesCnab240)
             EXPECT_EQ(linha.size(), 241); // 240 and the carriage return
         }
     EXPECT_EQ(account(6, "ULTIMO_NOSSO_NUMERO").toInt(), 13);
+}
+
+TEST_F(BankRemittanceTest, ABradescoAccountDigitOfTwoCharactersWritesCnab240)
+{
+    // The account's digit and the agency/account digit kept together (16): the account's digit
+    // goes at file header 71, batch header 72 and segment P 36, the second only at batch
+    // header 73.
+    db().execute("update BANCO_CONTA set PADRAO_CNAB = 'C240', NUM_CONTA_DIGITO = 16 "
+                 "where ID = 5");
+    auto tela = listed();
+    UserInput::clickOn(tela->sbMarcar);
+    issue(*tela);
+    EXPECT_EQ(numbers(), "11/5/S 12/5/S 13/5/S") << messages->texts().join("\n").toStdString();
+    const QStringList files = remittanceFiles();
+    ASSERT_EQ(files.size(), 1) << messages->texts().join("\n").toStdString();
+    QFile f(QDir(remessas).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList linhas = Cp1252::decode(f.readAll()).split("\r\n");
+    if (!linhas.isEmpty() && linhas.back().isEmpty())
+        linhas.removeLast();
+    ASSERT_EQ(linhas.size(), 2 + 3 * 3 + 2);
+    EXPECT_EQ(linhas[0].mid(58, 13), "0000000123451");
+    EXPECT_EQ(linhas[1].mid(59, 14), "00000001234516");
+    for (int p : {2, 5, 8}) {
+        EXPECT_EQ(linhas[p].mid(13, 1), "P");
+        EXPECT_EQ(linhas[p].mid(23, 14), "0000000123451 ") << "segment P " << p;
+    }
 }
 
 } // namespace

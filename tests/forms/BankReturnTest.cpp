@@ -14,6 +14,13 @@
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
+#include "finance/banking/bank/CadBancoContas.h"
+#include "finance/accounts/receivables/LancamentosAReceber.h"
+#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+#include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/os/UserDataFolder.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/Cp1252.h"
 #include "platform/data/ClientDataSet.h"
@@ -22,7 +29,11 @@
 #include "platform/ui/DataGrid.h"
 #include "verticals/lots/Refinanciamento.h"
 #include "verticals/lots/LanctoARecRefinanciamento.h"
+#include "verticals/lots/ConsultaRefinanciamento.h"
+#include "verticals/lots/RenegociarDivida.h"
+#include "finance/accounts/collection/ConsultaLanctoReceber.h"
 
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +102,12 @@ protected:
     // Writes the return file numbered `numero` with the titles given; its path.
     QString returnFile(int numero, const QList<TituloRetorno> &titulos)
     {
+        return writeFile(returnLines(numero, titulos));
+    }
+
+    // The lines of that file.
+    QStringList returnLines(int numero, const QList<TituloRetorno> &titulos)
+    {
         QStringList linhas{Linha(400)
                                .at(1, "02RETORNO01COBRANCA")
                                .at(27, "00000000000004567890")
@@ -103,11 +120,23 @@ protected:
         for (const TituloRetorno &t : titulos)
             linhas << detalhe(t);
         if (comTrailer)
-            linhas << Linha(400).at(1, "9").at(395, QString::number(linhas.size() + 1).rightJustified(6, '0'));
-        const QString path = m_dir.filePath(QStringLiteral("CB%1-%2.RET").arg(numero).arg(++m_arquivos));
+            linhas << trailer(int(linhas.size()) + 1);
+        return linhas;
+    }
+
+    // A trailer that counts `registros` records.
+    static QString trailer(int registros)
+    {
+        return Linha(400).at(1, "9").at(395, QString::number(registros).rightJustified(6, '0'));
+    }
+
+    // Writes the lines as a return file, with `depois` after its last line end; its path.
+    QString writeFile(const QStringList &linhas, const QByteArray &depois = {})
+    {
+        const QString path = m_dir.filePath(QStringLiteral("CB-%1.RET").arg(++m_arquivos));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252::encode(linhas.join("\r\n") + "\r\n"));
+        f.write(Cp1252::encode(linhas.join("\r\n") + "\r\n") + depois);
         return path;
     }
 
@@ -186,7 +215,8 @@ protected:
 const QString kSemBoleto = QStringLiteral(
     "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou e "
     "debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
-    "título à mão sem lançar o crédito de novo.");
+    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
+    "lançar o dinheiro de novo.");
 
 TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefused)
 {
@@ -204,10 +234,20 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
 
     auto tela = readFile(arquivo);
     ASSERT_EQ(tela->cdsBoletos->recordCount(), 4) << messages->texts().join("\n").toStdString();
-    EXPECT_EQ(tela->lblTotalSelect->text(), "4");
-    EXPECT_EQ(tela->lblValorTotalSelecionado->text(), "230,00");
+    // The totals are of the three paid titles; the entry confirmation is listed, not counted.
+    EXPECT_EQ(tela->lblTotalSelect->text(), "3");
+    EXPECT_EQ(tela->lblValorTotalSelecionado->text(), "160,00");
     tela->cdsBoletos->first();
     EXPECT_EQ(tela->cdsBoletos->fieldByName("NOSSO_NUMERO")->asString(), "00000000011");
+    // Each row shows what was paid and what the bank says happened.
+    const QAbstractItemModel *grade = tela->Grid->model();
+    QStringList pagoEOcorrencia;
+    for (int r = 0; r < grade->rowCount(); ++r)
+        pagoEOcorrencia << grade->index(r, 6).data().toString() + "|"
+                               + grade->index(r, 7).data().toString();
+    EXPECT_EQ(pagoEOcorrencia,
+              (QStringList{"97,00|06-Liquidação Normal", "50,00|06-Liquidação Normal",
+                           "0,00|02-Entrada Confirmada", "10,00|06-Liquidação Normal"}));
     // Bradesco's return carries no payer name: the receivable's customer is shown.
     EXPECT_EQ(tela->cdsBoletos->fieldByName("NOME_CLIENTE")->asString(), "CLIENTE UM");
     tela->cdsBoletos->last();
@@ -418,9 +458,9 @@ TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
     EXPECT_TRUE(messages->contains(
         "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
         "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente "
-        "os boletos desses lançamentos e baixe este pagamento à mão sem lançar o crédito de "
-        "novo.\nLinha 2, nosso nº 00000000030: 06-Liquidação Normal em 13/04/2026, crédito de "
-        "R$ 150,00"))
+        "os boletos desses lançamentos e baixe este pagamento à mão, no valor do crédito; a "
+        "baixa oferece usar o crédito não identificado, sem lançar o dinheiro de novo.\nLinha "
+        "2, nosso nº 00000000030: 06-Liquidação Normal em 13/04/2026, crédito de R$ 150,00"))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(written(), "0 1 0 0");
     EXPECT_EQ(statement(), QString::fromUtf8("C 150.00 0.00 00000000030 NÃO IDENTIFICADO"));
@@ -465,24 +505,47 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
         {titulo([](TituloRetorno &t) { t.dataOcorrencia = "010100"; }),
          "Linha 3, nosso nº 00000000012: data da ocorrência (01/01/2000) anterior à emissão do "
          "boleto (11/03/2026)"},
+        // A boleto of 100,00 owes at most its value and charges no greater than it: 100,00 +
+        // 0,00 of charges.
         {titulo([](TituloRetorno &t) { t.pago = 99999999999.99; }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
-         "valor do título (R$ 100,00)"},
-        // A title of no value pays at most what its boleto was issued for (100,00), or
-        // nothing at all for a number no boleto of the account carries.
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima do que o título "
+         "pode dever (R$ 100,00)"},
+        // 100,00 + 99,00 of interest = 199,00 at most.
+        {titulo([](TituloRetorno &t) {
+             t.juros = 99;
+             t.pago = 10999;
+         }),
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 10.999,00) acima do que o título pode "
+         "dever (R$ 199,00)"},
+        // Interest as large as the payment is no longer a way past the bound: 10.899,00 of
+        // interest on a title of 100,00.
+        {titulo([](TituloRetorno &t) {
+             t.juros = 10899;
+             t.pago = 10999;
+         }),
+         "Linha 3, nosso nº 00000000012: juros e multa (R$ 10.899,00) acima do valor do título "
+         "(R$ 100,00)"},
+        // A title of no value is bound by what its boleto was issued for (100,00).
         {titulo([](TituloRetorno &t) {
              t.valor = 0;
              t.pago = 99999999999.99;
          }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
-         "valor do título (R$ 100,00)"},
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima do que o título "
+         "pode dever (R$ 100,00)"},
+        // A number no boleto of the account carries is bound by the value its line gives.
         {titulo([](TituloRetorno &t) {
              t.nossoNumero = "77";
-             t.valor = 0;
-             t.pago = 99999999999.99;
+             t.juros = 50000000;
+             t.pago = 50000000;
          }),
-         "Linha 3, nosso nº 00000000077: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
-         "valor do título (R$ 0,00)"},
+         "Linha 3, nosso nº 00000000077: juros e multa (R$ 50.000.000,00) acima do valor do "
+         "título (R$ 100,00)"},
+        {titulo([](TituloRetorno &t) {
+             t.desconto = 150;
+             t.pago = 10;
+         }),
+         "Linha 3, nosso nº 00000000012: desconto e abatimento (R$ 150,00) acima do valor do "
+         "título (R$ 100,00)"},
         // A registration's fee stands on its date too.
         {titulo([](TituloRetorno &t) {
              t.ocorrencia = "02";
@@ -710,6 +773,161 @@ TEST_F(BankReturnTest, AFailedReadingEmptiesTheListAndDisablesTheProcessing)
     EXPECT_TRUE(messages->contains("Nenhum arquivo selecionado!"));
 }
 
+// Title 11 (100,00) paid at the bank in two parts on 15/04, 60,00 and 40,00, each with a fee
+// of 1,50; the bank reports them in one file, or one in each of two files. Both are posted:
+// the statement gets 60,00 - 1,50 + 40,00 - 1,50 = 97,00 on 15/04, the receivable two
+// payments and owes nothing, and no line is called posted before. Read again, each file posts
+// nothing; reversing both payments gives every table that holds money back.
+TEST_F(BankReturnTest, TwoPaymentsOfOneTitleOnOneDayAreBothPosted)
+{
+    const QDate dia(2026, 4, 15);
+    const auto parte = [&](const char *nossoNumero, double pago) {
+        TituloRetorno t{"06", nossoNumero, venc, dia, 100};
+        t.pago = pago;
+        t.tarifa = 1.50;
+        return t;
+    };
+    const struct
+    {
+        const char *como;
+        const char *nossoNumero;
+        int receber;
+        bool umArquivo;
+    } casos[] = {{"in one file", "11", 1, true}, {"in two files", "12", 2, false}};
+    const auto semCaixaDoDia = [this] {
+        QStringList linhas = moneyTables();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    int numero = 90;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        messages->clear();
+        anIssuedReceivable(c.receber, 100, venc, 5, c.nossoNumero);
+        const QStringList antes = semCaixaDoDia();
+        const QList<QList<TituloRetorno>> arquivos =
+            c.umArquivo ? QList<QList<TituloRetorno>>{{parte(c.nossoNumero, 60), parte(c.nossoNumero, 40)}}
+                        : QList<QList<TituloRetorno>>{{parte(c.nossoNumero, 60)},
+                                                      {parte(c.nossoNumero, 40)}};
+        QStringList caminhos;
+        for (const QList<TituloRetorno> &titulos : arquivos) {
+            caminhos << returnFile(numero++, titulos);
+            auto tela = readFile(caminhos.last());
+            UserInput::clickOn(tela->btnProcessarRetorno);
+        }
+        EXPECT_EQ(messages->count("Processo concluído com sucesso!"), arquivos.size())
+            << messages->texts().join("\n").toStdString();
+        EXPECT_FALSE(messages->contains("Linhas já lançadas")) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(scalar("select list(TIPO || ' ' || VALOR_CREDITO || ' ' || VALOR_DEBITO, ';') "
+                         "from (select * from BANCO_CONTA_EXTRATO where DOCUMENTO = :pa0 order "
+                         "by ID)",
+                         {QString::fromLatin1(c.nossoNumero).rightJustified(11, '0')})
+                      .toString(),
+                  "C 60.00 0.00;D 0.00 1.50;C 40.00 0.00;D 0.00 1.50");
+        EXPECT_EQ(scalar("select list(VALOR || '/' || DT_PAGAMENTO, ' ') from (select * from "
+                         "LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = :pa0 order by ID)",
+                         {c.receber})
+                      .toString(),
+                  "60.00/2026-04-15 40.00/2026-04-15");
+        EXPECT_DOUBLE_EQ(receivable(c.receber, "VALOR - TOTAL_PAGO").toDouble(), 0);
+        EXPECT_EQ(count("HISTORICO_COBRANCA", QStringLiteral("ID_LANCTO_A_RECEBER = %1").arg(c.receber)), 2);
+        // The case before was reversed: 97,00 in on 15/04.
+        EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 "
+                                "and DATA = '2026-04-15'")
+                             .toDouble(),
+                         97.00);
+
+        const QStringList depois = moneyAndReturns();
+        for (const QString &caminho : std::as_const(caminhos)) {
+            messages->clear();
+            auto tela = readFile(caminho);
+            UserInput::clickOn(tela->btnProcessarRetorno);
+            EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."))
+                << messages->texts().join("\n").toStdString();
+        }
+        EXPECT_EQ(moneyAndReturns(), depois);
+
+        QSqlQuery pagamentos = db().query("select ID from LANCAMENTO_A_RECEBER_PG where "
+                                          "ID_LANCAMENTO_A_RECEBER = :pa0 order by ID desc",
+                                          {c.receber});
+        QList<int> ids;
+        while (pagamentos.next())
+            ids << pagamentos.value(0).toInt();
+        for (const int id : std::as_const(ids)) {
+            messages->answerYes();
+            ASSERT_TRUE(ReceivableSettlement::estornar(id)) << messages->texts().join("\n").toStdString();
+        }
+        EXPECT_EQ(semCaixaDoDia(), antes);
+    }
+}
+
+// An earlier version, which kept no lines, posted the first payment of title 11 on 15/04: its
+// collection history, its statement credit of 60,00 and the payment. The bank sends that day
+// again with the second payment of 40,00 (first in the file): the 40,00 is posted, the 60,00 is
+// the line posted before. The title owes nothing; the statement holds 60,00 and 40,00 once.
+TEST_F(BankReturnTest, ALineAnEarlierVersionPostedIsKnownByWhatItCredited)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    const QDate dia(2026, 4, 15);
+    db().execute("insert into HISTORICO_COBRANCA (ID, ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA, "
+                 "OCORRENCIA, HORA) values (1, 1, 1, :pa0, '06-Liquidação Normal', '10:00')",
+                 {dia});
+    db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                 "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO) values "
+                 "(1, 5, 2, 'C', 'CLIENTE UM', '00000000011', :pa0, 0, 60, 0)",
+                 {dia});
+    db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
+                 "DT_PAGAMENTO, VALOR) values (1, 1, 1, 1, :pa1, 1, 0, 0, :pa0, 60)",
+                 {dia, kUsuario});
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 60, QTD_PAGTOS = 1 where ID = 1");
+    db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
+    db().execute("alter sequence GEN_LANCAMENTO_A_RECEBER_PG_ID restart with 100");
+    db().execute("alter sequence GEN_HISTORICO_COBRANCA_ID restart with 100");
+
+    TituloRetorno segunda{"06", "11", venc, dia, 100};
+    segunda.pago = 40;
+    TituloRetorno primeira{"06", "11", venc, dia, 100};
+    primeira.pago = 60;
+    auto tela = readFile(returnFile(95, {segunda, primeira}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Processo concluído com sucesso!\n\nLinhas já lançadas por um retorno processado antes: "
+        "nada foi lançado de novo.\nLinha 3, nosso nº 00000000011: 06-Liquidação Normal em "
+        "15/04/2026, crédito de R$ 60,00"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 60.00 0.00 00000000011 CLIENTE UM;C 40.00 0.00 00000000011 CLIENTE UM");
+    EXPECT_EQ(scalar("select list(VALOR, ' ') from (select * from LANCAMENTO_A_RECEBER_PG order "
+                     "by ID)")
+                  .toString(),
+              "60.00 40.00");
+    EXPECT_DOUBLE_EQ(owed(1), 0);
+    // Both lines are kept: the file read again posts nothing.
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 2);
+}
+
+// A line of a number no boleto of the account carries whose line gives the title no value has
+// nothing to bound what it claims (500,00 paid, all of it interest): that line alone is
+// refused, listed and not kept, while the file's other title (11, 100,00) is posted.
+TEST_F(BankReturnTest, AnUnknownTitleOfNoValueRefusesItsLineAlone)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    const QDate dia(2026, 4, 13);
+    TituloRetorno semValor{"06", "77", venc, dia, 0, 0, 500};
+    semValor.tarifa = 1.50;
+    auto tela = readFile(returnFile(96, {{"06", "11", venc, dia, 100}, semValor}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains(
+        "Processo concluído com sucesso!\n\nNenhum boleto desta conta tem este nosso número e a "
+        "linha não dá o valor do título: sem saber quanto ele vale, nada desta linha foi lançado "
+        "(nem crédito, nem tarifa). Confira-a com o banco.\nLinha 3, nosso nº 00000000077: "
+        "06-Liquidação Normal em 13/04/2026, crédito de R$ 500,00, tarifa de R$ 1,50"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM");
+    EXPECT_EQ(payment(1), "100.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 1);
+}
+
 TEST_F(BankReturnTest, ATitleOfNoValueGivesNoRates)
 {
     anIssuedReceivable(1, 10, venc, 5, "11");
@@ -861,6 +1079,70 @@ TEST_F(BankReturnTest, ADamagedFileIsRefusedAtItsLine)
         EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
         EXPECT_EQ(moneyAndReturns(), antes);
     }
+}
+
+// A return is one whole file of one account. Titles 11 (100,00) and 12 (80,00) paid on 13/04,
+// read through the screen from files the bank did not send as they are: a line of another
+// agency and account, two files joined (a trailer before the end, a second header), a second
+// trailer, a trailer that counts another number of records, a blank where the last digit of
+// a nosso número stands. Each is refused at its line and nothing is listed or posted. What
+// follows the trailer and is no record (the end-of-file mark of old programs, blank lines) is
+// no line: that file is read and both titles posted.
+TEST_F(BankReturnTest, AReturnIsOneWholeFileOfOneAccount)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 80, venc, 5, "12");
+    const QDate dia(2026, 4, 13);
+    const QStringList sound = returnLines(97, {{"06", "11", venc, dia, 100}, {"06", "12", venc, dia, 80}});
+    ASSERT_EQ(sound.size(), 4);
+    const QString header = sound[0], d11 = sound[1], d12 = sound[2];
+    const struct
+    {
+        const char *como;
+        QStringList linhas;
+        const char *erro;
+    } casos[] = {
+        {"a line of another account",
+         {header, d11, QString(d12).replace(24, 13, "0432100543219"), trailer(4)},
+         "Linha 3 do arquivo de retorno: a agência e a conta do beneficiário (posições 25 a 37) "
+         "são \"0432100543219\", e as da primeira linha de títulos, \"0123400123456\": um "
+         "retorno é de uma conta só. Nada foi lido."},
+        {"two files joined", {header, d11, trailer(3), header, d12, trailer(6)},
+         "Linha 3 do arquivo de retorno: um trailer (tipo 9 na posição 1) antes da última "
+         "linha: o arquivo junta mais de um retorno ou foi emendado. Nada foi lido."},
+        {"a second header", {header, d11, header, d12, trailer(5)},
+         "Linha 3 do arquivo de retorno: um header de arquivo (tipo 0 na posição 1) depois da "
+         "primeira linha: o arquivo junta mais de um retorno. Nada foi lido."},
+        {"two trailers", {header, d11, d12, trailer(4), trailer(5)},
+         "Linha 4 do arquivo de retorno: um trailer (tipo 9 na posição 1) antes da última "
+         "linha: o arquivo junta mais de um retorno ou foi emendado. Nada foi lido."},
+        {"a trailer of another count", {header, d11, d12, trailer(9)},
+         "Linha 4 do arquivo de retorno: o trailer conta 9 registros e o arquivo tem 4: o "
+         "arquivo foi alterado ou está incompleto. Nada foi lido."},
+        {"a blank for the last digit",
+         {header, d11, QString(d12).replace(70, 11, "0000000001 "), trailer(4)},
+         "Linha 3 do arquivo de retorno: Nosso número não é um número: \"0000000001 \"."},
+    };
+    const QStringList antes = moneyAndReturns();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        messages->clear();
+        auto tela = readFile(writeFile(c.linhas));
+        EXPECT_TRUE(messages->contains(QString::fromUtf8(c.erro)))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(tela->cdsBoletos->recordCount(), 0);
+        EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
+        EXPECT_EQ(moneyAndReturns(), antes);
+    }
+
+    messages->clear();
+    auto tela = readFile(writeFile(sound, QByteArray("\r\n   \r\n\x1a")));
+    ASSERT_EQ(tela->cdsBoletos->recordCount(), 2) << messages->texts().join("\n").toStdString();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM;C 80.00 0.00 00000000012 CLIENTE UM");
+    EXPECT_DOUBLE_EQ(owed(1), 0);
 }
 
 // A CNAB 240 title reports what was paid and what the account is credited apart: a credit
@@ -1130,18 +1412,32 @@ TEST_F(BankReturnLotTest, ABoletoPaidAfterTheLotWasRefinancedPaysTheNewInstalmen
     EXPECT_DOUBLE_EQ(owed(1), 200);
 }
 
-// A boleto of 100,00 paid 130,00 at the bank: the 30,00 beyond it kept as the customer's
-// credit. Reversing the return's payment takes the credit back with the payment, the cash
-// movement and the statement credit: every table that holds money is as before the return.
-// Once the customer has spent 10,00 of it (20,00 left), the reversal is refused and nothing
-// changes.
+// Two boletos of 100,00 whose receivables were paid 30,00 each at the counter first, then
+// paid whole at the bank: each receivable takes the 70,00 it owed and the 30,00 beyond it is
+// kept as the customer's credit (60,00). Reversing a return's payment takes its credit back
+// with the payment, the cash movement and the statement credit: every table that holds money
+// is as before the return. Once the customer has spent 10,00 of it (20,00 left), the reversal
+// of the second is refused and nothing changes.
 TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
 {
     anIssuedReceivable(1, 100, venc, 5, "70");
     anIssuedReceivable(2, 100, venc, 5, "71");
+    for (const int id : {1, 2}) {
+        ReceivableSettlement::Titulo t;
+        t.id = id;
+        t.idEmpresa = 1;
+        t.nomeCliente = "CLIENTE UM";
+        t.vencimento = venc;
+        ReceivableSettlement::Pagamento p;
+        p.data = QDate(2026, 4, 10);
+        p.idTipoPagamento = 1;
+        p.valor = 30;
+        ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0)
+            << messages->texts().join("\n").toStdString();
+    }
     const QStringList semRetorno = moneyTables();
-    auto tela = readFile(returnFile(50, {{"06", "70", venc, QDate(2026, 4, 15), 130},
-                                         {"06", "71", venc, QDate(2026, 4, 15), 130}}));
+    auto tela = readFile(returnFile(50, {{"06", "70", venc, QDate(2026, 4, 15), 100},
+                                         {"06", "71", venc, QDate(2026, 4, 15), 100}}));
     messages->answerYes(); // the excesses kept as the customers' credit
     UserInput::clickOn(tela->btnProcessarRetorno);
     ASSERT_TRUE(messages->contains("O excedente foi guardado como haver dos clientes."))
@@ -1153,10 +1449,15 @@ TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
     };
     EXPECT_EQ(haver(), "60.00|0.00");
     const auto pagamento = [&](int receber) {
-        return scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = :pa0",
+        return scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = "
+                      ":pa0 and ID_BANCO_CONTA_EXTRATO > 0",
                       {receber})
             .toInt();
     };
+    EXPECT_EQ(scalar("select list(VALOR || '/' || VALOR_HAVER, ' ') from (select * from "
+                     "LANCAMENTO_A_RECEBER_PG where ID_BANCO_CONTA_EXTRATO > 0 order by ID)")
+                  .toString(),
+              "70.00/30.00 70.00/30.00");
 
     // 10,00 of the credit spent: 50,00 left covers the 30,00 of the first payment...
     db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 10 where ID_CLIENTE = 1");
@@ -1191,6 +1492,234 @@ TEST_F(BankReturnTest, ACreditKeptFromAReturnsExcessGoesBackWithItsPayment)
     EXPECT_EQ(semCaixaDoDia(moneyTables()), semCaixaDoDia(semRetorno));
 }
 
+// The bank credited 570,00 (fee 1,50) on 15/04 under number 99, which no boleto of account 5
+// carries: the statement holds it as "NÃO IDENTIFICADO". The customer's receivable 1 of
+// 570,00 (due today, nothing to add) is then settled by hand, on each path a clerk settles a
+// title; each offers the unidentified credit of that value. Taken, the credit moves to the
+// title: the statement keeps 570,00 in and 1,50 out (568,50 on 15/04) and nothing else, the
+// cash book gets nothing, the title owes nothing and the return line names the payment.
+// Reversing the payment gives every table back, the credit unidentified again. Refused, the
+// clerk's own money comes in (570,00 in the cash) and the credit stays unidentified. Removed
+// from the statement, the return line no longer names it and it is offered no more.
+class UnidentifiedCreditTest : public BankReturnTest
+{
+protected:
+    void SetUp() override
+    {
+        BankReturnTest::SetUp();
+        UserDataFolder::setPath(m_pasta.path());
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+        const auto contaDoRetorno = onScreenDialog;
+        onScreenDialog = [this, contaDoRetorno](QDialog *d) {
+            if (const std::optional<int> resposta = answerSettlement(d))
+                return *resposta;
+            if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
+                showWindow(lote);
+                UserInput::clickOn(lote->sbMTodos);
+                UserInput::clickOn(lote->rgTipoParam->button(0));
+                choose(lote->dblTipoRecebimento, "DINHEIRO");
+                UserInput::clickOn(lote->bbGravar);
+                return lote->result();
+            }
+            return contaDoRetorno(d);
+        };
+        aReceivable(1, 570, kHoje);
+        TituloRetorno desconhecido{"06", "99", venc, QDate(2026, 4, 15), 570};
+        desconhecido.tarifa = 1.50;
+        auto tela = readFile(returnFile(60, {desconhecido}));
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        messages->clear();
+    }
+    void TearDown() override
+    {
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
+        UserDataFolder::setPath(QString());
+        BankReturnTest::TearDown();
+    }
+
+    // The receivables screen on the receivable, as a clerk opens it.
+    void openOn(TfLancamentosAReceber &form)
+    {
+        openScreen(form, "ac_mov_lancamentosareceber");
+        form.resize(kPageArea);
+        typeDate(form.dtpInicio, kHoje.addDays(-30));
+        typeDate(form.dtpFinal, kHoje.addDays(30));
+        UserInput::clickOn(form.bbLocalizar);
+    }
+    // The settlement dialog the customer registry opens, paying the whole 570,00 as DINHEIRO.
+    int payInTheDialog()
+    {
+        TfLancamentosAReceberBaixa d;
+        d.iID_Lancamentos = 1;
+        d.iID_Cliente = 1;
+        d.dtVencimento = kHoje;
+        d.sNomeCliente = "CLIENTE UM";
+        d.sDocumento = "DOC-1";
+        d.edtSaldo->setText("570.00");
+        showWindow(&d);
+        choose(d.dblTipoPagamento, "DINHEIRO");
+        UserInput::clickOn(d.bbGravar);
+        return d.bConfirmar ? d.iID_Pagamento : 0;
+    }
+    // The receivables' payments the cash book lists for the day, looked at as the user edits
+    // the day's cash.
+    QStringList cashBookReceipts()
+    {
+        TfCaixa form;
+        openScreen(form, "ac_mov_caixa_tesouraria");
+        press(form, Qt::Key_F2);
+        QStringList linhas;
+        ClientDataSet *ds = financeReportsData().cdsRelContaReceberPagtoAgrupado;
+        for (ds->first(); !ds->eof(); ds->next())
+            linhas << ds->fieldByName("V_TIPODEPAGAMENTO")->asString() + " "
+                          + ds->fieldByName("VVL_PAGO")->displayText();
+        return linhas;
+    }
+    int paymentOf1()
+    {
+        return scalar("select max(ID) from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 1")
+            .toInt();
+    }
+    QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60");
+    QTemporaryDir m_pasta;
+};
+
+TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndItsReversalGivesItBack)
+{
+    const QString pergunta = QString::fromUtf8(
+        "Atenção...\nO extrato da conta BRADESCO ag. 1234 c/c 12345 tem um crédito não "
+        "identificado de R$ 570,00 em 15/04/2026, de um retorno do banco (arquivo nº 60, linha 2, "
+        "nosso nº 99: \"NÃO IDENTIFICADO\").\nSe este recebimento é esse crédito, baixe o título "
+        "com ele: o crédito passa para o título e nenhum dinheiro novo entra no caixa nem no "
+        "banco.\n\nBaixar o título com este crédito não identificado?");
+    ASSERT_EQ(statement(), "C 570.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 00000000099 " + tarifa);
+    const int credito = scalar("select ID from BANCO_CONTA_EXTRATO where TIPO = 'C'").toInt();
+    const auto semCaixaDoDia = [this] {
+        QStringList linhas = moneyAndReturns();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    };
+    const QStringList comRetorno = semCaixaDoDia();
+
+    std::unique_ptr<TfLancamentosAReceber> tela;
+    const struct
+    {
+        const char *caminho;
+        std::function<void()> baixar, estornar;
+    } caminhos[] = {
+        {"the settlement dialog, into the cash",
+         [&] {
+             destino = 0;
+             payInTheDialog();
+         },
+         {}},
+        {"the settlement dialog, into the bank",
+         [&] {
+             destino = 1;
+             payInTheDialog();
+         },
+         {}},
+        {"the receivables screen",
+         [&] {
+             tela = std::make_unique<TfLancamentosAReceber>();
+             openOn(*tela);
+             press(*tela, Qt::Key_F1);
+             choose(tela->dblTipoPagamento, "DINHEIRO");
+             destino = 0;
+             press(*tela, Qt::Key_F6);
+         },
+         [&] {
+             ASSERT_TRUE(receivablesData().cdsConsulta_A_Receber->locate("ID", 1));
+             press(*tela, Qt::Key_F4);
+             UserInput::clickOn(tela->sbEstornarPagamento);
+         }},
+        {"the batch settlement",
+         [&] {
+             tela = std::make_unique<TfLancamentosAReceber>();
+             openOn(*tela);
+             UserInput::clickOn(tela->sbBaixarEmLote);
+         },
+         {}},
+    };
+    for (const auto &c : caminhos) {
+        SCOPED_TRACE(c.caminho);
+        messages->clear();
+        extratoTitulo.clear();
+        messages->answerYes();
+        c.baixar();
+        EXPECT_EQ(messages->count(pergunta), 1) << messages->texts().join("\n").toStdString();
+        const int pagamento = paymentOf1();
+        ASSERT_GT(pagamento, 0) << messages->texts().join("\n").toStdString();
+        EXPECT_TRUE(extratoTitulo.isEmpty()); // no statement dialog: no new credit
+        EXPECT_EQ(statement(), "C 570.00 0.00 00000000099 CLIENTE UM;D 0.00 1.50 00000000099 " + tarifa);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+        EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 5 "
+                                "and DATA = '2026-04-15'")
+                             .toDouble(),
+                         568.50);
+        EXPECT_EQ(scalar("select P.VALOR || '|' || P.ID_BANCO_CONTA_EXTRATO || '|' || M.VALOR_CREDITO "
+                         "from LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
+                         "P.ID_CAIXA_MOVIMENTO where P.ID = :pa0",
+                         {pagamento})
+                      .toString(),
+                  QStringLiteral("570.00|%1|0.00").arg(credito));
+        EXPECT_EQ(scalar("select ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA").toInt(),
+                  pagamento);
+        EXPECT_DOUBLE_EQ(owed(1), 0);
+        // The cash book lists no money received for it.
+        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO").toDouble(), 0);
+        EXPECT_EQ(cashBookReceipts(), QStringList());
+
+        if (c.estornar)
+            c.estornar();
+        else
+            ASSERT_TRUE(ReceivableSettlement::estornar(pagamento)) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(paymentOf1(), 0) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(semCaixaDoDia(), comRetorno);
+    }
+
+    // Not this money: the clerk's cash comes in and the credit stays unidentified.
+    messages->clear();
+    destino = 0;
+    messages->answerNo();
+    ASSERT_GT(payInTheDialog(), 0) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages->contains(pergunta));
+    EXPECT_EQ(statement(), "C 570.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 00000000099 " + tarifa);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO").toDouble(), 570);
+    EXPECT_EQ(cashBookReceipts(), QStringList{"DINHEIRO 570,00"});
+    EXPECT_TRUE(scalar("select ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA").isNull());
+    messages->answerYes();
+    ASSERT_TRUE(ReceivableSettlement::estornar(paymentOf1()));
+    EXPECT_EQ(semCaixaDoDia(), comRetorno);
+}
+
+TEST_F(UnidentifiedCreditTest, TheCreditRemovedFromTheStatementIsNamedNoMoreAndOfferedNoMore)
+{
+    TfCadBancoContas contas;
+    openScreen(contas, "ac_pcad_contasbancarias");
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 5));
+    press(contas, Qt::Key_F4);
+    for (QDateEdit *d : {contas.dtpInicio, contas.dtpInicioSaldoDia})
+        typeDate(d, {2026, 4, 1});
+    for (QDateEdit *d : {contas.dtpFinal, contas.dtpFinalSaldoDia})
+        typeDate(d, {2026, 4, 30});
+    openPageOf(contas.tshHistorio);
+    ASSERT_TRUE(bankingData().cdsBanco_Conta_Extrato->locate("TIPO", "C"));
+    messages->answerYes();
+    UserInput::clickOn(contas.sbExcluir);
+    ASSERT_EQ(statement(), "D 0.00 1.50 00000000099 " + tarifa) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(scalar("select ID_BANCO_CONTA_EXTRATO from RETORNO_COBRANCA_LINHA").isNull());
+
+    messages->clear();
+    destino = 0;
+    messages->answerYes();
+    ASSERT_GT(payInTheDialog(), 0) << messages->texts().join("\n").toStdString();
+    EXPECT_FALSE(messages->contains("crédito não identificado"));
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO").toDouble(), 570);
+}
+
 TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)
 {
     using enum TTucaTipoOcorrencia;
@@ -1205,3 +1734,252 @@ TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)
 }
 
 } // namespace
+
+// A debt changed twice: contract 55 of customer 1 owes 300,00 in one instalment (1/1, id 201,
+// due 10/05/2026) under boleto 70 of account 5. It is renegotiated (at 0 %, no fees, agency 3)
+// into 1/2 and 2/2 of 150,00 due 10/01 and 10/02/2027, whose boletos the collection screen
+// issues as 11 and 12, and then again into 1/3 to 3/3 of 100,00 due 10/03 to 10/05/2027. The
+// lot contract 17 and its boleto 60 stand beside it.
+class BankReturnChainTest : public BankReturnLotTest
+{
+protected:
+    void SetUp() override
+    {
+        BankReturnLotTest::SetUp();
+        db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
+                     "ID_MUNICIPIO, ATIVO) values (3, 1, 2, 'COBRANCAS LTDA', -1, 'S')");
+        anIssuedReceivable(201, 300, QDate(2026, 5, 10), 5, "70");
+        db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55, TIPO_LANCAMENTO = 'L' "
+                     "where ID = 201");
+        aBoleto(5, 70, 1);
+    }
+
+    // The contract's open instalments DE to ATE renegotiated on the renegotiation screen, as
+    // the registry opens it on the contract: into N at 0 % from the first due date.
+    void renegotiate(int nota, int de, int ate, int n, const QDate &primeiro)
+    {
+        ClientDataSet *ds = receivablesData().cdsLancamento_A_Receber;
+        ds->close();
+        ds->setFiltered(false);
+        ds->setCommandText(QStringLiteral(
+            "select * from LANCAMENTO_A_RECEBER where ID_CLIENTE = 1 and ID_EMPRESA = 1 and "
+            "(VALOR + TOTAL_MULTA + TOTAL_JUROS - TOTAL_DESCONTO - TOTAL_PAGO) > 0 order by "
+            "DT_VENCIMENTO"));
+        ds->open();
+        ds->setFilter(QStringLiteral("NUM_NOTA=%1").arg(nota));
+        ds->setFiltered(true);
+        ds->first();
+        TfRenegociarDivida d;
+        d.iNum_Nota = nota;
+        d.EditParcelaApartir->setText(QString::number(ds->fieldByName("PARCELA")->asInteger()));
+        d.EditParcelaAte->setText(QString::number(ds->fieldByName("PARCELA_DE")->asInteger()));
+        d.EditValorParcela->setValue(ds->fieldByName("VALOR")->asFloat());
+        d.lblCliente->setText("1-CLIENTE UM");
+        d.id_Empreendimento = 1;
+        d.sQuadra = "B";
+        d.sNumero_Lote = "7";
+        showWindow(&d);
+        UserInput::typeAndLeave(d.EditParcelaApartir, QString::number(de));
+        UserInput::typeAndLeave(d.EditParcelaAte, QString::number(ate));
+        UserInput::typeAndLeave(d.EditQtdParcelasRenegociar, QString::number(n));
+        typeDate(d.edtPrimeiroVencto, primeiro);
+        UserInput::chooseKey(d.dblEmpresa_Cobranca, 3);
+        UserInput::clickOn(d.btCalcular);
+        messages->answerYes(3); // no fees, no expenses, and it cannot be undone
+        UserInput::clickOn(d.bbGravar);
+        ASSERT_TRUE(d.bConfirmar) << messages->texts().join("\n").toStdString();
+        ds->setFiltered(false);
+    }
+
+    // The open instalments due between the two days issued as boletos of account 5 from the
+    // collection screen.
+    void issueBoletos(const QDate &de, const QDate &ate)
+    {
+        TfConsultaLanctoReceber tela;
+        showWindow(&tela);
+        typeDate(tela.dtIni, de);
+        typeDate(tela.dtFim, ate);
+        UserInput::clickOn(tela.bbLocalizar);
+        UserInput::clickOn(tela.sbMarcar);
+        messages->answerYes();
+        UserInput::clickOn(tela.btnAdicionarVencto);
+    }
+
+    // Contract 55 renegotiated twice, with the boletos of the first renegotiation issued.
+    void renegotiatedTwice()
+    {
+        renegotiate(55, 1, 1, 2, QDate(2027, 1, 10));
+        issueBoletos(QDate(2027, 1, 1), QDate(2027, 2, 28));
+        ASSERT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || NOSSONUMERO, ' ') from "
+                         "(select * from LANCAMENTO_A_RECEBER where NUM_NOTA = 55 order by ID)")
+                      .toString(),
+                  "1/2:11 2/2:12");
+        renegotiate(55, 1, 2, 3, QDate(2027, 3, 10));
+        ASSERT_EQ(contract(55), "1/3:100.00:0.00 2/3:100.00:0.00 3/3:100.00:0.00");
+    }
+
+    // A return of the titles processed on the return screen, the excess kept as credit.
+    void processReturn(int numero, const QList<TituloRetorno> &titulos)
+    {
+        auto tela = readFile(returnFile(numero, titulos));
+        messages->answerYes();
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        ASSERT_TRUE(messages->contains("Processo concluído com sucesso!"))
+            << messages->texts().join("\n").toStdString();
+    }
+
+    QString contract(int nota)
+    {
+        return scalar(QStringLiteral("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR || "
+                                     "':' || TOTAL_PAGO, ' ') from (select * from "
+                                     "LANCAMENTO_A_RECEBER where NUM_NOTA = %1 and PARCELA > 0 "
+                                     "order by PARCELA_DE, PARCELA, ID)")
+                          .arg(nota))
+            .toString();
+    }
+    double owedOn(int nota)
+    {
+        return scalar(QStringLiteral("select coalesce(sum(VALOR + TOTAL_JUROS + TOTAL_MULTA + "
+                                     "TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO - "
+                                     "TOTAL_PAGO), 0) from LANCAMENTO_A_RECEBER where NUM_NOTA = "
+                                     "%1")
+                          .arg(nota))
+            .toDouble();
+    }
+    double credit()
+    {
+        return scalar("select coalesce(sum(VALOR_HAVER - VALOR_HAVER_USADO), 0) from "
+                      "CLIENTE_TROCA_HAVER where ID_CLIENTE = 1")
+            .toDouble();
+    }
+
+    const QDate hoje{2026, 4, 20};
+};
+
+// The boletos of a debt renegotiated twice, paid at the bank on 20/04/2026, through each path
+// that pays them; every credit on the statement once, and the debt as owed:
+// - the first boleto (70, 300,00): the series that stands, 1/3 to 3/3, 100,00 each; 0 owed;
+// - a boleto of the second series (11, 150,00): 1/3 and 50,00 of 2/3; 150,00 owed;
+// - both, the first in one file and the second in the next: the first pays the series, the
+//   second finds nothing owed and its 150,00 is kept as the customer's credit; 0 owed.
+// The replaced instalments are gone, so no settlement by hand can reach them.
+TEST_F(BankReturnChainTest, ABoletoOfADebtRenegotiatedTwicePaysTheSeriesThatStands)
+{
+    struct Caminho
+    {
+        const char *nome;
+        QList<QList<TituloRetorno>> arquivos;
+        const char *contrato;
+        double devido, haver, creditado;
+    };
+    const TituloRetorno primeiro{"06", "70", QDate(2026, 5, 10), hoje, 300};
+    const TituloRetorno segundo{"06", "11", QDate(2027, 1, 10), hoje, 150};
+    const Caminho caminhos[] = {
+        {"first boleto", {{primeiro}}, "1/3:100.00:100.00 2/3:100.00:100.00 3/3:100.00:100.00",
+         0, 0, 300},
+        {"second-series boleto", {{segundo}},
+         "1/3:100.00:100.00 2/3:100.00:50.00 3/3:100.00:0.00", 150, 0, 150},
+        {"both", {{primeiro}, {segundo}},
+         "1/3:100.00:100.00 2/3:100.00:100.00 3/3:100.00:100.00", 0, 150, 450},
+    };
+    int numero = 90;
+    for (const Caminho &c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        // Each path from the same start: the contract renegotiated twice, nothing paid.
+        for (const char *tabela : {"RETORNO_COBRANCA_LINHA", "RETORNO_COBRANCA",
+                                   "HISTORICO_COBRANCA", "LANCAMENTO_A_RECEBER_PG",
+                                   "BANCO_CONTA_EXTRATO", "BANCO_CONTA_SALDO_DIA",
+                                   "CLIENTE_TROCA_HAVER", "COBRANCA_LANCAMENTO_A_RECEBER",
+                                   "LANCTO_A_REC_REFINAN", "LANCTO_A_REC_CONTRREFI"})
+            db().execute(QString("delete from %1").arg(tabela));
+        db().execute("delete from CAIXA_MOVIMENTO where ID > 0");
+        db().execute("delete from LANCAMENTO_A_RECEBER where NUM_NOTA = 55");
+        db().execute("delete from TITULO_COBRANCA where NOSSO_NUMERO <> 60");
+        db().execute("update BANCO_CONTA set ULTIMO_NOSSO_NUMERO = 10 where ID = 5");
+        anIssuedReceivable(201, 300, QDate(2026, 5, 10), 5, "70");
+        db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 55, TIPO_LANCAMENTO = 'L' "
+                     "where ID = 201");
+        aBoleto(5, 70, 1);
+        renegotiatedTwice();
+        EXPECT_DOUBLE_EQ(owedOn(55), 300);
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 201 or (NUM_NOTA = 55 and PARCELA_DE = 2)"), 0);
+        const double contrato17 = owedOn(17);
+        const QStringList antes = moneyAndReturns();
+        for (const QList<TituloRetorno> &arquivo : c.arquivos)
+            processReturn(++numero, arquivo);
+        EXPECT_EQ(contract(55), c.contrato);
+        EXPECT_DOUBLE_EQ(owedOn(55), c.devido);
+        EXPECT_DOUBLE_EQ(credit(), c.haver);
+        EXPECT_DOUBLE_EQ(owedOn(17), contrato17);
+        EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO where "
+                                "ID_BANCO_CONTA = 5")
+                             .toDouble(),
+                         c.creditado);
+        EXPECT_NE(moneyAndReturns(), antes);
+    }
+    EXPECT_TRUE(messages->contains("Linha 2, nosso nº 00000000011, CLIENTE UM: excedente de R$ "
+                                   "150,00"))
+        << messages->texts().join("\n").toStdString();
+}
+
+// The first renegotiation cannot be undone while the second stands on its instalments; the
+// second undone gives back 1/2 and 2/2 with their boletos, as they were, and the first boleto
+// then pays them: 150,00 each, nothing owed.
+TEST_F(BankReturnChainTest, UndoingTheLaterRenegotiationGivesTheFirstBoletoItsSeriesBack)
+{
+    renegotiate(55, 1, 1, 2, QDate(2027, 1, 10));
+    issueBoletos(QDate(2027, 1, 1), QDate(2027, 2, 28));
+    const QStringList antesDaSegunda = moneyAndReturns();
+    renegotiate(55, 1, 2, 3, QDate(2027, 3, 10));
+    const int primeira = scalar("select min(ID) from LANCTO_A_REC_CONTRREFI").toInt();
+    const int segunda = scalar("select max(ID) from LANCTO_A_REC_CONTRREFI").toInt();
+
+    ASSERT_TRUE(receivablesData().Selecionar_Controle_Refinanciado(1, 1));
+    TfConsultaRefinanciamento tela;
+    showWindow(&tela);
+    ClientDataSet *lista = receivablesData().cdsLancto_a_rec_contrrefi;
+    ASSERT_TRUE(lista->locate("ID", primeira));
+    EXPECT_EQ(lista->fieldByName("xDesfazer")->asString(), "Não");
+    screenshotIfAsked(&tela, "ConsultaRefinanciamento-cadeia");
+    messages->clear();
+    UserInput::clickOn(tela.BitBtn1);
+    EXPECT_EQ(messages->texts(),
+              QStringList{QString("Atenção...\nAs parcelas deste refinanciamento foram "
+                                  "renegociadas ou refinanciadas de novo (Nº %1).\nO processo "
+                                  "não pode ser estornado: estorne primeiro o Nº %1.")
+                              .arg(segunda)});
+    EXPECT_EQ(contract(55), "1/3:100.00:0.00 2/3:100.00:0.00 3/3:100.00:0.00");
+
+    ASSERT_TRUE(lista->locate("ID", segunda));
+    masterPassword = "4321";
+    UserInput::clickOn(tela.BitBtn1);
+    EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"));
+    EXPECT_EQ(moneyAndReturns(), antesDaSegunda);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", QString("NUM_NOTA = 55 and ID_REFINANCIAMENTO = %1")
+                                                .arg(primeira)),
+              2);
+
+    processReturn(95, {{"06", "70", QDate(2026, 5, 10), hoje, 300}});
+    EXPECT_EQ(contract(55), "1/2:150.00:150.00 2/2:150.00:150.00");
+    EXPECT_DOUBLE_EQ(owedOn(55), 0);
+}
+
+// The lot is refinanced (4/10 to 10/10 of 100,00 in place of instalments 4 to 10) and the
+// new series renegotiated into 1/2 and 2/2 of 350,00 due 10/01 and 10/02/2027. The old
+// boleto of instalments 6 to 10, 500,00, paid on 20/04 pays 1/2 and 150,00 of 2/2: the
+// contract owes 200,00, as after the refinancing alone.
+TEST_F(BankReturnChainTest, ABoletoOfALotRefinancedAndThenRenegotiatedPaysTheLastSeries)
+{
+    ASSERT_TRUE(refinance()) << messages->texts().join("\n").toStdString();
+    renegotiate(kContrato, 4, 10, 2, QDate(2027, 1, 10));
+    ASSERT_EQ(contract(kContrato), "1/2:350.00:0.00 2/2:350.00:0.00 1/10:100.00:90.53 "
+                                   "2/10:100.00:91.43 3/10:100.00:92.35");
+    messages->clear();
+    processReturn(96, {{"06", "60", QDate(2026, 7, 10), hoje, 500}});
+    EXPECT_TRUE(messages->contains("Linha 2, nosso nº 00000000060, CLIENTE UM: R$ 500,00 nas "
+                                   "parcelas 1/2, 2/2"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(contract(kContrato), "1/2:350.00:350.00 2/2:350.00:150.00 1/10:100.00:90.53 "
+                                   "2/10:100.00:91.43 3/10:100.00:92.35");
+    EXPECT_DOUBLE_EQ(owedOn(kContrato), 200);
+}

@@ -77,11 +77,11 @@ protected:
         aCompany(3, "DEPOSITO");
         settings("CLIENTE_MUNICIPIO_PADRAO = 'S', CLIENTE_ID_MUNICIPIO_PADRAO = 900001, "
                  "VER_CLIENTE_EMPRESA = 'S', VENDEDOR_CPFCNPJ = 'N'");
-        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("654321")});
         onDialog = [](QDialog *d) {
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
                 showWindow(s);
-                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
                 UserInput::clickOn(s->bbOK);
                 return s->result();
             }

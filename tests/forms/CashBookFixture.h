@@ -18,7 +18,7 @@
 
 // A cash-book screen test: an administrator, company 1 with its fixed accounts set in the
 // general settings (credit "RECEITAS DIVERSAS", debit "DESPESAS DIVERSAS", a level and a
-// result account), master password "4321" stored hashed, a fixed clock. Message windows and
+// result account), master password "654321" stored hashed, a fixed clock. Message windows and
 // the master-password dialog are answered here; other dialogs go to onScreenDialog.
 class CashBookTest : public RegistriesTest
 {
@@ -41,7 +41,7 @@ protected:
             "CONTA_PAGAR_ID_PLANO_CONTA = 3, CHEQUE_DEV_PG_ID_PLANO_CONTA = 2, "
             "VENDA_A_VISTA_ID_PLANO_CONTA = 2, VENDA_A_PRAZO_ID_PLANO_CONTA = 2, "
             "ORDEMSERVICO_ID_PLANO_CONTA = 2, OS_ID_PLANO_CONTA_A_PRAZO = 2 where ID_EMPRESA = 1",
-            {StoredPasswords::master("4321")});
+            {StoredPasswords::master("654321")});
         DMClient->SelecionaConfig_Gerais_Empresa(1);
         onDialog = [this](QDialog *d) {
             if (auto *janela = qobject_cast<TfrmMensagem *>(d)) {
@@ -93,7 +93,7 @@ protected:
     QStringList windowTexts;
     // The module line of each of those windows.
     QStringList windowModules;
-    QString masterPassword = "4321";
+    QString masterPassword = "654321";
     std::function<int(QDialog *)> onScreenDialog;
 
 private:

@@ -251,7 +251,7 @@ TEST_F(CashBookScreen,
         clickAction(form.ac_pad_reabrircaixa);
         EXPECT_EQ(cash(id, "FECHADO").toString(), "S") << senha.toStdString();
     }
-    masterPassword = "4321";
+    masterPassword = "654321";
     clickAction(form.ac_pad_reabrircaixa);
     EXPECT_EQ(cash(id, "FECHADO").toString(), "N");
     EXPECT_EQ(cash(id, "HORA_FECHAMENTO").toTime(), QTime(10, 0)); // kept
@@ -270,7 +270,7 @@ TEST_F(CashBookScreen,
     masterPassword.clear();
     press(form, Qt::Key_F3);
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 1);
-    masterPassword = "4321";
+    masterPassword = "654321";
     messages->answerYes();
     press(form, Qt::Key_F3);
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 0);

@@ -80,8 +80,8 @@ TEST_F(ConfiguracoesGerais, ACompanyWithoutSettingsGetsItsRowOnAlterar)
     EXPECT_TRUE(screen->ac_salvar->isEnabled());
     EXPECT_FALSE(screen->ac_alterar->isEnabled());
     chooseAccounts(*screen);
-    UserInput::type(screen->edtSenhaMaster, "chefe");
-    UserInput::type(screen->edtConfirmaSenha, "chefe");
+    UserInput::type(screen->edtSenhaMaster, "chefe1");
+    UserInput::type(screen->edtConfirmaSenha, "chefe1");
     pressOnScreen(screen.get(), Qt::Key_F6);
     EXPECT_TRUE(messages->contains("Informações salvas com sucesso !!!"));
 
@@ -109,8 +109,8 @@ TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
         screenshotIfAsked(screen.get(), "configuracoes-gerais-" + tab->objectName());
     }
     chooseAccounts(*screen, {"VENDAS A PRAZO"});
-    UserInput::type(screen->edtSenhaMaster, "chefe");
-    UserInput::type(screen->edtConfirmaSenha, "chefe");
+    UserInput::type(screen->edtSenhaMaster, "chefe1");
+    UserInput::type(screen->edtConfirmaSenha, "chefe1");
     messages->clear();
     pressOnScreen(screen.get(), Qt::Key_F6);
     EXPECT_EQ(messages->texts(),
@@ -127,14 +127,17 @@ TEST_F(ConfiguracoesGerais, TheMasterPasswordIsConfirmedStoredHashedAndKeptWhenL
     chooseAccounts(*screen);
 
     // None stored yet: both edits are required and must match once trimmed.
+    // Nor shorter than a login's: a short one is found by trying at the till.
     const std::pair<QString, QString> refused[] = {
-        {"", "chefe"}, {"chefe", ""}, {"chefe", "chefa"}};
+        {"", "chefe1"}, {"chefe1", ""}, {"chefe1", "chefa1"}, {" chefe ", "chefe"}};
     const QStringList motivos = {
         "Atenção...\nNão é possivel salvar, pois a senha esta em braco.",
         "Atenção...\nNão é possivel salvar, pois a senha de confirmação esta em braco.",
         "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha "
-        "master digitada."};
-    for (int i = 0; i < 3; ++i) {
+        "master digitada.",
+        "Atenção...\nNão é possivel salvar, pois a senha master deve ter no mínimo 6 e no máximo "
+        "12 dígitos."};
+    for (int i = 0; i < 4; ++i) {
         messages->clear();
         UserInput::type(screen->edtSenhaMaster, refused[i].first);
         UserInput::type(screen->edtConfirmaSenha, refused[i].second);
@@ -143,21 +146,21 @@ TEST_F(ConfiguracoesGerais, TheMasterPasswordIsConfirmedStoredHashedAndKeptWhenL
         EXPECT_EQ(screen->LValidarSenha->text(), "Confirmação Inválida.");
     }
 
-    UserInput::type(screen->edtSenhaMaster, "  chefe ");
-    UserInput::type(screen->edtConfirmaSenha, "chefe");
+    UserInput::type(screen->edtSenhaMaster, "  chefe1 ");
+    UserInput::type(screen->edtConfirmaSenha, "chefe1");
     UserInput::clickOn(screen->bbConfirmarSenha);
     EXPECT_EQ(screen->LValidarSenha->text(), "Confirmação OK...");
     pressOnScreen(screen.get(), Qt::Key_F6);
     const QString stored = storedPassword();
-    EXPECT_NE(stored, "chefe");
+    EXPECT_NE(stored, "chefe1");
     EXPECT_TRUE(stored.startsWith("$P")) << stored.toStdString();
-    EXPECT_TRUE(MasterPassword::matches("chefe", stored));
+    EXPECT_TRUE(MasterPassword::matches("chefe1", stored));
 
     // The release dialog accepts it.
     {
-        TfSenhaMaster dialog;
+        TfSenhaMaster dialog(nullptr, "Conferir a senha master");
         dialog.show();
-        UserInput::type(dialog.EditSenhaMasterConfirma, "chefe");
+        UserInput::type(dialog.EditSenhaMasterConfirma, "chefe1");
         UserInput::clickOn(dialog.bbOK);
         EXPECT_TRUE(dialog.bOKConfirmado);
     }

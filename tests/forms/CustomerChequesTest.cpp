@@ -271,7 +271,7 @@ TEST_F(CustomerChequesTest, AReturnWithoutPaymentsIsDeletedWithTheMasterPassword
     messages->answerYes();
     UserInput::clickOn(f->sbExcluirDevolvido);
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 1);
-    masterPassword = "4321";
+    masterPassword = "654321";
     messages->answerYes();
     UserInput::clickOn(f->sbExcluirDevolvido);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));

@@ -32,6 +32,7 @@
 #include "core/RepassesLote.h"
 #include "core/PartyLookups.h"
 
+#include <QRegularExpression>
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
@@ -226,7 +227,11 @@ TEST_F(CustomerReceivablesTabTest, AFailureMidReversalChangesNoRow)
     aReceivable(1, 100, kHoje);
     aPayment(1, 40, kHoje);
     const int antes = movimentos();
-    const int auditoria = auditRows().size();
+    // The supervisor password's own row says what it unlocked, whatever became of it.
+    const auto linhas = [this] {
+        return auditRows().filter(QRegularExpression(QStringLiteral("^(?!M\\|)"))).size();
+    };
+    const int auditoria = linhas();
     // The totals can no longer be written: the reversal fails after the cash movement went.
     db().execute("create exception E_TESTE 'recusado'");
     db().execute("create trigger T_TESTE for LANCAMENTO_A_RECEBER before update as begin "
@@ -236,7 +241,12 @@ TEST_F(CustomerReceivablesTabTest, AFailureMidReversalChangesNoRow)
     EXPECT_TRUE(messages->contains("recusado")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
     EXPECT_EQ(movimentos(), antes);
-    EXPECT_EQ(auditRows().size(), auditoria);
+    EXPECT_EQ(linhas(), auditoria);
+    EXPECT_EQ(auditRows().filter("M|CONFIGURACOES_GERAIS|Senha master aceita para: Estornar o "
+                                 "pagamento de R$ 40,00.")
+                  .size(),
+              1)
+        << auditRows().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 40);
 }
 
@@ -289,7 +299,7 @@ TEST_F(CustomerReceivablesTabTest, DeletingRefusesAReceivableWithPaymentsAndAsks
     UserInput::clickOn(t.sbExluirAReceber);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
 
-    masterPassword = "4321";
+    masterPassword = "654321";
     ASSERT_TRUE(lista()->locate("ID", 2));
     messages->answerYes();
     UserInput::clickOn(t.sbExluirAReceber);

@@ -374,6 +374,79 @@ TEST_F(CustomerRegistry, TheSearchOffersEveryTypeAndFindsADocumentTypedEitherWay
     EXPECT_EQ(searchIds(form, "Nome do Cliente", "maior ou igual", "JOSE"), QStringList{"31"});
 }
 
+// Every field of the search reaches the customers through an index read in the list's order,
+// so a search that finds many customers shows its first packet without reading, let alone
+// sorting, all of them: the engine reads about the rows shown. A search by town or seller is
+// read from the town or the seller. The rest comes as the user scrolls or asks.
+TEST_F(CustomerRegistry, EverySearchReadsItsFirstRowsThroughAnIndexWhateverItFinds)
+{
+    aSeller(2, 1, "VENDEDORA DOIS");
+    // 400 customers: 300 in Adamantina, 100 in Maringá; one in eight of seller 2.
+    db().execute(QStringLiteral(
+                     "execute block as declare i integer = 1; begin "
+                     "while (i <= 400) do begin "
+                     "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, CPF, RG, "
+                     "CONJUGE, ID_MUNICIPIO, ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, "
+                     "ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, "
+                     "ID_DESCONTO_VIP, ID_PAIS, ATIVO) values (1000 + :i, 1, 1, 'CLIENTE ' || "
+                     "lpad(:i, 3, '0'), 'RAZAO ' || :i, '000.000.' || lpad(:i, 3, '0') || '-00', "
+                     "'RG' || :i, 'CONJUGE ' || :i, iif(:i <= 300, %1, %2), iif(mod(:i, 8) = 0, "
+                     "2, 1), 'F', -1, -1, 0, 0, 0, 0, 1, 'S'); "
+                     "i = i + 1; end end")
+                     .arg(kAdamantina)
+                     .arg(kMaringa));
+    TfCadClienteDizimista form;
+    openRegistry(form);
+    struct Busca
+    {
+        const char *campo, *tipo, *texto;
+        int linhas;      // in the grid
+        QString primeiro; // its first customer
+    };
+    const Busca buscas[] = {
+        {"Código", "igual", "1123", 1, "1123"},
+        {"Nome do Cliente", "igual", "cliente 123", 1, "1123"},
+        {"Nome do Cliente", "que inicie com a(s) palavra(s)", "cliente 1", 100, "1100"},
+        {"Nome do Cliente", "que contenha a(s) palavra(s)", "", 100, "1001"},
+        {"CPF", "igual", "00000012300", 1, "1123"},
+        {"RG", "igual", "rg123", 1, "1123"},
+        {"Razão Social", "que inicie com a(s) palavra(s)", "razao 123", 1, "1123"},
+        {"Conjuge", "igual", "conjuge 123", 1, "1123"},
+        {"Municipio", "igual", "adamantina", 100, ""},
+        {"Nome Vendedor(a)", "igual", "vendedora dois", 50, ""},
+    };
+    for (const Busca &b : buscas) {
+        const QString onde = QStringLiteral("%1 %2 \"%3\"").arg(b.campo, b.tipo, b.texto);
+        const qint64 lidos = rowsRead("CLIENTE");
+        openPageOf(form.bbLocalizar);
+        UserInput::choose(form.cbxCampos, QString::fromUtf8(b.campo));
+        UserInput::choose(form.cboxTipoConsulta, QString::fromUtf8(b.tipo));
+        UserInput::type(form.edtPesquisa, QString::fromUtf8(b.texto));
+        UserInput::clickOn(form.bbLocalizar);
+        ClientDataSet *c = partyLookups().cdsConsCliente;
+        EXPECT_EQ(form.Grid->model()->rowCount(), b.linhas) << onde.toStdString();
+        if (!b.primeiro.isEmpty())
+            EXPECT_EQ(c->fieldByName("ID")->asString(), b.primeiro) << onde.toStdString();
+        // The rows shown and the few the engine reads ahead; never the 400.
+        EXPECT_LE(rowsRead("CLIENTE") - lidos, b.linhas + 30) << onde.toStdString();
+    }
+    // The town's 300: the first hundred shown, the count says there are more; the next come
+    // with "Próximo pacote", and the rest as the list is walked to its end.
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 50");
+    openPageOf(form.bbLocalizar);
+    UserInput::choose(form.cbxCampos, "Municipio");
+    UserInput::choose(form.cboxTipoConsulta, "igual");
+    UserInput::type(form.edtPesquisa, "adamantina");
+    UserInput::clickOn(form.bbLocalizar);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (há mais registros)");
+    UserInput::clickLink(form.LProximoPacote);
+    EXPECT_EQ(form.Grid->model()->rowCount(), 200);
+    EXPECT_EQ(searchIds(form, "Municipio", "igual", "adamantina").size(), 300);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 300");
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "cadcliente_pesquisa_pacotes");
+}
+
 TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTheChosenOne)
 {
     aCustomerWithDocument(40, "ATIVO", "F", kCpfCliente);

@@ -42,8 +42,10 @@ TEST(CustomerReportCondition, EachRealChoiceAddsItsClauseAndNothingElse)
     };
     const Caso casos[] = {
         {"nothing chosen", com([](F &) {}), " "},
-        // Land lot or not: the box asks only for the company.
-        {"current company", com([](F &f) { f.somenteEmpresa = true; }), "  and C.ID_Empresa = 7"},
+        // The box asks for the company and a land lot the customer owns in it.
+        {"current company", com([](F &f) { f.somenteEmpresa = true; }),
+         "  and C.ID_Empresa = 7 and exists (select * from lt_lote l where l.id_cliente = c.id "
+         "and l.id_empresa = c.id_empresa) "},
         {"customer and seller", com([](F &f) { f.cliente = "12"; f.vendedor = "3"; }),
          "  and C.ID = 12 and C.ID_VENDEDOR = 3"},
         {"active", com([](F &f) { f.ativo = 1; }), "  and C.ATIVO = 'S' "},
@@ -106,6 +108,12 @@ protected:
         aSale(2, 1, 1, QDate(2026, 4, 3), 40);
         db().execute("update CUPOMFISCAL set ID_CLIENTE = 4 where IDCUPOM = 2");
         aSalePayment(3, 2, 1, 1, 40);
+        // Customers 1 and 4 own a land lot in company 1; customer 2 owns none.
+        for (const auto &[lote, cliente] : {std::pair{1, 1}, std::pair{2, 4}})
+            db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, "
+                         "ID_VENDEDOR, ID_CARTORIO_RI, LOTE_NUM, QUADRA, STATUS) values "
+                         "(:pa0, 1, 1, :pa1, 1, 1, :pa0, 'A', 'V')",
+                         {lote, cliente});
         sNomeEmpresaSelecionada = "EMPRESA TESTE";
         tela = std::make_unique<TfParamRelClientes>();
         showWindow(tela.get());
@@ -215,23 +223,25 @@ TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)
     EXPECT_EQ(listados(), QList<int>({1, 2, 3, 4}));
 }
 
-TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWithoutALandLot)
+TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWhoOwnALandLot)
 {
     UserInput::clickOn(tela->cBoxClienteEmpresa);
     ASSERT_TRUE(tela->cBoxClienteEmpresa->isChecked());
     choose(tela->comboRegiao, "REGIAO NORTE");
     const QString texto = visualizar(2);
-    // Customer 2's seller of company 1 is seller 1 too; customer 3 is of company 2.
-    EXPECT_EQ(listados(), QList<int>({1, 2, 4}));
+    // Customer 2 owns no lot; customer 3 is of company 2.
+    EXPECT_EQ(listados(), QList<int>({1, 4}));
     EXPECT_TRUE(texto.contains("CPF / CNPJ"));
     EXPECT_TRUE(texto.contains("| Região = REGIAO NORTE | Empresa Corrente= EMPRESA TESTE"))
         << texto.toStdString();
     EXPECT_FALSE(texto.contains("CLIENTE OUTRA"));
 
-    // Ordered by city: Curitiba's customers before Londrina's.
+    // Without the box, customer 2 is listed again; ordered by city, Curitiba's customers
+    // before Londrina's.
+    UserInput::clickOn(tela->cBoxClienteEmpresa);
     UserInput::clickOn(tela->rgOrdem->button(3));
     visualizar(1);
-    EXPECT_EQ(partyLookups().cdsConsCliente->recordCount(), 3);
+    EXPECT_EQ(listados(), QList<int>({1, 2, 4}));
     partyLookups().cdsConsCliente->last();
     EXPECT_EQ(partyLookups().cdsConsCliente->fieldByName("ID")->asInteger(), 2);
 }

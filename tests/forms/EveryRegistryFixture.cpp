@@ -226,6 +226,18 @@ QVariant EveryRegistryTest::insertRow(const QString &table, QVariantMap values)
             values.insert(c.name, 0);
         }
     }
+    // A customer or supplier the row names (0 names none): the database keeps every document's
+    // party, which gets a row of its own, made the same way, when it has none.
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const auto [parte, chaveDaParte] = referenceOf(table, it.key() + QStringLiteral("_CAD"));
+        if (parte.isEmpty() || it.value().toLongLong() == 0 || m_inserting.contains(parte))
+            continue;
+        QVariantMap daParte{{chaveDaParte, it.value()}};
+        if (keyOf(parte).contains(QStringLiteral("ID_EMPRESA")))
+            daParte.insert(QStringLiteral("ID_EMPRESA"), values.value(QStringLiteral("ID_EMPRESA"), 1));
+        if (!keyTaken(parte, daParte.keys(), daParte))
+            insertRow(parte, daParte);
+    }
     QStringList columns, marks;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {

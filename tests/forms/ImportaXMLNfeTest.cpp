@@ -534,9 +534,10 @@ TEST_F(ImportaXMLNfe, ASignatureIsConfirmedFlaggedOrRefusedByItsCertificate)
 }
 
 // A genuine nota of the supplier (any it ever issued) put where an XML reader reads no element,
-// in front of a forged nota, or beside it as a second document, vouches for nothing: the
-// signature checked is the forged nota's own, so the file is refused, or flagged when the
-// forger signed it with a certificate of his own. Never is the forged nota shown as confirmed.
+// in front of a forged nota, or beside it as a second document, vouches for nothing: a nota's
+// text hidden in a comment, a CDATA section or a processing instruction refuses the file, and
+// so do two signed notas where one is read, whatever the forged nota's signature. Never is the
+// forged nota shown.
 TEST_F(ImportaXMLNfe, AGenuineNotaHiddenBesideAForgedOneConfirmsNothing)
 {
     const QString genuina = SemDeclaracaoXML(documentoAssinado().XMLAssinado());
@@ -550,52 +551,40 @@ TEST_F(ImportaXMLNfe, AGenuineNotaHiddenBesideAForgedOneConfirmsNothing)
         n.Total.ICMSTot.vNF = c(10055);
         n.pag[0].vPag = c(10055);
     };
-    const struct
-    {
-        const char *nome;
-        QString forjada;
-        const char *diz; // the refusal or the flag
-    } forjadas[] = {
-        {"unsigned", documentoAssinadoCom(QString(), forjar),
-         "A assinatura digital do XML da NF-e está ausente ou não confere"},
-        {"signed by the forger", documentoAssinadoCom(TestPki::files().impostorPfx, forjar),
-         "o emitente não foi confirmado"},
-        {"signed by another company",
-         documentoAssinadoCom(TestPki::files().otherCompanyPfx, forjar),
-         "A NF-e foi assinada com o certificado de outra pessoa"},
+    const std::pair<const char *, QString> forjadas[] = {
+        {"unsigned", documentoAssinadoCom(QString(), forjar)},
+        {"signed by the forger", documentoAssinadoCom(TestPki::files().impostorPfx, forjar)},
+        {"signed by another company", documentoAssinadoCom(TestPki::files().otherCompanyPfx, forjar)},
     };
     // Where the genuine nota hides: ahead of the forged one inside the processed nota it is read
-    // from, or as a second nota of that processed nota.
+    // from, or as a second nota of that processed nota; and what the refusal says.
     const QString proc = QStringLiteral("<nfeProc versao=\"4.00\" "
                                         "xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
-    const std::pair<const char *, QString> esconderijos[] = {
-        {"comment", "<!--" + genuina + "-->"},
-        {"CDATA", "<![CDATA[" + genuina + "]]>"},
-        {"processing instruction", "<?nfe " + genuina + "?>"},
-        {"second document", genuina},
+    const struct
+    {
+        const char *onde;
+        QString escondida;
+        const char *diz;
+    } esconderijos[] = {
+        {"comment", "<!--" + genuina + "-->", "dentro de um comentário"},
+        {"CDATA", "<![CDATA[" + genuina + "]]>", "dentro de uma seção CDATA"},
+        {"processing instruction", "<?nfe " + genuina + "?>",
+         "dentro de uma instrução de processamento"},
+        {"second document", genuina, "traz 2 elementos infNFe"},
     };
     auto tela = abrirTela();
-    for (const auto &[onde, escondida] : esconderijos) {
-        for (const auto &f : forjadas) {
-            SCOPED_TRACE(std::string(onde) + ", " + f.nome);
+    for (const auto &e : esconderijos) {
+        for (const auto &[nome, forjada] : forjadas) {
+            SCOPED_TRACE(std::string(e.onde) + ", " + nome);
             messages->clear();
-            const QString arquivo = proc + escondida + SemDeclaracaoXML(f.forjada) + "</nfeProc>";
+            const QString arquivo = proc + e.escondida + SemDeclaracaoXML(forjada) + "</nfeProc>";
             abrir(*tela, gravar("forjada.xml", arquivo.toUtf8()));
-            EXPECT_FALSE(tela->lblAssinatura->text().contains("conferida:"))
-                << tela->lblAssinatura->text().toStdString();
-            if (onde == std::string("second document")) {
-                // Two signed notas where one is read: refused, whatever their signatures.
-                EXPECT_TRUE(messages->contains("traz 2 elementos infNFe"))
-                    << mensagens().toStdString();
-                EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
-                continue;
-            }
-            EXPECT_TRUE(messages->contains(QString::fromUtf8(f.diz))) << mensagens().toStdString();
-            if (tela->cdsNFeItens->isEmpty())
-                continue;
-            // Flagged, in red: the forged items are the ones shown, as not confirmed.
-            EXPECT_TRUE(tela->lblAssinatura->text().startsWith("ATENÇÃO: só a integridade"));
-            EXPECT_TRUE(tela->cdsNFeItens->locate("xProd", QStringLiteral("PRODUTO FORJADO")));
+            EXPECT_TRUE(messages->contains("A assinatura digital do XML da NF-e está ausente ou "
+                                           "não confere. O arquivo não será importado."))
+                << mensagens().toStdString();
+            EXPECT_TRUE(messages->contains(QString::fromUtf8(e.diz))) << mensagens().toStdString();
+            EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+            EXPECT_FALSE(tela->lblAssinatura->isVisible());
         }
     }
 
@@ -606,6 +595,86 @@ TEST_F(ImportaXMLNfe, AGenuineNotaHiddenBesideAForgedOneConfirmsNothing)
     EXPECT_EQ(tela->lblAssinatura->text(),
               "Assinatura digital conferida: certificado ICP-Brasil de LOJA EXEMPLO LTDA "
               "(11.222.333/0001-81), válido na emissão da nota.");
+}
+
+// What is read is the tree whose signature was checked. Three forged files built from a genuine
+// signed nota, each made so that a reader that reads names or text another way than the
+// signature's check would show the forged item (9.999,00) as a confirmed nota: a forged infNFe
+// with a prefix no declaration binds after the genuine one; a line break inside a processing
+// instruction that ends it elsewhere once line breaks among the items are taken out; a forged
+// nota whose element names differ from the genuine one's only in case. Each is refused, and
+// the genuine nota is still confirmed.
+TEST_F(ImportaXMLNfe, ANotaIsReadFromTheVeryTreeItsSignatureWasCheckedOn)
+{
+    const QString genuina = SemDeclaracaoXML(documentoAssinado().XMLAssinado());
+    const QString forjada = SemDeclaracaoXML(documentoAssinadoCom(QString(), [](TNFe &n) {
+        TProd &p = n.Det[2].Prod;
+        p.xProd = QStringLiteral("PRODUTO FORJADO");
+        p.vUnCom = 9999;
+        p.vUnTrib = 9999;
+        p.vProd = c(9999);
+        n.Total.ICMSTot.vProd = c(10060);
+        n.Total.ICMSTot.vNF = c(10055);
+        n.pag[0].vPag = c(10055);
+    }));
+    ASSERT_TRUE(forjada.contains("<vProd>9999.00</vProd>"));
+    const qsizetype ini = forjada.indexOf("<infNFe ");
+    const qsizetype fim = forjada.indexOf("</infNFe>") + 9;
+    const QString infForjado = forjada.mid(ini, fim - ini);
+    const QString proc = QStringLiteral("<nfeProc versao=\"4.00\" "
+                                        "xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+
+    QString prefixoSemDeclaracao = genuina;
+    prefixoSemDeclaracao.replace("</infNFe>",
+                                 "</infNFe>" + QString(infForjado)
+                                                   .replace("<infNFe ", "<x:infNFe ")
+                                                   .replace("</infNFe>", "</x:infNFe>"));
+    // For the check, the instruction runs up to the "?>" in the comment's opening; with the
+    // item's line breaks taken out, it would end at once, the forged nota would be elements and
+    // the genuine one a comment.
+    const QString instrucao = proc + "<?p det nItem= ?\r\n>" + forjada + "<!-- ?>" + genuina
+                              + "<?q --> ?></nfeProc>";
+    QString caixa = forjada;
+    caixa.replace("<NFe ", "<nfe ").replace("</NFe>", "</nfe>");
+    caixa.replace("<infNFe ", "<INFNFE ").replace("</infNFe>", "</INFNFE>");
+    const QString outraCaixa = proc + genuina + caixa + "</nfeProc>";
+
+    const struct
+    {
+        const char *nome;
+        QString arquivo;
+        QStringList diz;
+    } casos[] = {
+        {"undeclared prefix", prefixoSemDeclaracao,
+         {"Arquivo não pode ser lido!\nO XML da NF-e é inválido na linha 1, coluna ",
+          "o prefixo \"x\" do elemento <x:infNFe> não foi declarado"}},
+        {"line break in a processing instruction", instrucao,
+         {"A assinatura digital do XML da NF-e está ausente ou não confere",
+          "infNFe dentro de uma instrução de processamento"}},
+        {"names in another case", outraCaixa,
+         {"A assinatura digital do XML da NF-e está ausente ou não confere",
+          "traz 2 elementos infNFe"}},
+    };
+    auto tela = abrirTela();
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        messages->clear();
+        abrir(*tela, gravar("forjada.xml", caso.arquivo.toUtf8()));
+        for (const QString &texto : caso.diz)
+            EXPECT_TRUE(messages->contains(texto)) << mensagens().toStdString();
+        EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+        EXPECT_FALSE(tela->cdsNFeItens->locate("xProd", QStringLiteral("PRODUTO FORJADO")));
+        EXPECT_FALSE(tela->lblAssinatura->isVisible());
+        EXPECT_FALSE(tela->ac_inlcuirnovos->isEnabled());
+    }
+
+    messages->clear();
+    abrir(*tela, gravar("genuina.xml", (proc + genuina + "</nfeProc>").toUtf8()));
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
+    EXPECT_EQ(tela->lblAssinatura->text(),
+              "Assinatura digital conferida: certificado ICP-Brasil de LOJA EXEMPLO LTDA "
+              "(11.222.333/0001-81), válido na emissão da nota.");
+    screenshotIfAsked(tela.get(), QStringLiteral("ImportaXMLNfe-genuina-conferida"));
 }
 
 // A file far larger than any file of real notas is refused before it is read, and so is a

@@ -7,6 +7,7 @@
 #include "verticals/lots/ConsultaRefinanciamento.h"
 #include "verticals/lots/LanctoARecRefinanciamento.h"
 #include "verticals/lots/Refinanciamento.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -203,7 +204,7 @@ TEST_F(RefinancingRunTest, APaymentDateBeyondTheSecurityDaysAsksTheMasterPasswor
     EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
 
-    masterPassword = "4321";
+    masterPassword = "654321";
     ASSERT_TRUE(refinance());
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "DT_PAGAMENTO = '2026-03-21'"), 4);
 }
@@ -278,4 +279,227 @@ TEST_F(RefinancingRunTest, PaymentsOnTheNewInstalmentsBlockTheUndoAndBankCredits
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     EXPECT_EQ(count("LANCTO_A_REC_REFIN_BANCO"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID between 101 and 110 and TOTAL_PAGO = 0"), 10);
+}
+
+namespace {
+
+// The contract's instalments as "number/of:value:paid", in number order.
+const char *const kParcelasDoContrato =
+    "select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR || ':' || TOTAL_PAGO, ' ') from "
+    "(select * from LANCAMENTO_A_RECEBER where NUM_NOTA = 17 order by PARCELA, ID)";
+
+} // namespace
+
+// A refinancing over instalments of which one was paid in part at the counter, the lot at 0 %
+// a month and no IGP-M: the table and the new series start from what each instalment still
+// owes, the instalment the series replaces is closed at what was paid, and the contract reads
+// each instalment once.
+class RefinancingFromWhatIsOwedTest : public RefinancingRunTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinancingRunTest::SetUp();
+        db().execute("delete from IGPM");
+        db().execute("update LT_LOTE set TAXA_FINANCIAMENTO = 0");
+    }
+
+    // 30,00 of instalment `parcela` paid at the counter, as the receivables screen pays it.
+    void paidInPart(int parcela, double valor = 30)
+    {
+        ReceivableSettlement::Titulo t;
+        t.id = 100 + parcela;
+        t.idEmpresa = 1;
+        t.nomeCliente = "CLIENTE UM";
+        t.vencimento = QDate(2026, 1, 10).addMonths(parcela);
+        t.parcela = parcela;
+        t.parcelaDe = 10;
+        t.numNota = kContrato;
+        t.tipoLancamento = "L";
+        ReceivableSettlement::Pagamento p;
+        p.data = kHoje;
+        p.idTipoPagamento = 1;
+        p.valor = valor;
+        ASSERT_GT(ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, 2), 0)
+            << messages->texts().join("\n").toStdString();
+    }
+
+    // The dialog as the registry opens it on the contract's first open instalment, at 0 %.
+    std::unique_ptr<TfrmRefinanciamento> opened()
+    {
+        openContract();
+        auto d = std::make_unique<TfrmRefinanciamento>();
+        d->EditTaxaDeJuros->setValue(0);
+        d->edtTaxaAplicar->setValue(0);
+        d->EditParcelaApartir->setText("1");
+        d->iParcela_De_geral = 10;
+        d->iParcelaRestante = 10;
+        d->EditParcelasRestante->setText("10");
+        d->EditValorParcela->setValue(100);
+        d->iID_Usuario = kUsuario;
+        d->sNomeCliente = "CLIENTE UM";
+        d->id_Empreendimento = 1;
+        d->sQuadra = "B";
+        d->sNumero_Lote = "7";
+        d->iNum_Nota_Lancamento = kContrato;
+        d->iID_Cliente = 1;
+        d->iID_Empresa = 1;
+        d->show();
+        typeDate(d->edtPrimeiroVencto, {2026, 4, 15});
+        return d;
+    }
+
+    double owed()
+    {
+        return scalar("select sum(VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS + "
+                      "TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO) from LANCAMENTO_A_RECEBER "
+                      "where NUM_NOTA = 17")
+            .toDouble();
+    }
+};
+
+// Instalment 6 (replaced by the new series) or instalment 2 (paid now) paid 30,00 before;
+// row 3 chosen, into the cash book or the bank.
+// Instalment 6: the ten owe 970,00; the payment is rows 1 to 3, 300,00; 670,00 is spread over
+// 7 new instalments, 670 / 7 = 95,714 -> six of 95,71 (574,26) and a last of 95,74. Instalment
+// 6 is closed at its 30,00, and the new series, which would read 4/10 to 10/10 beside 6/10,
+// goes on after it: 7/13 to 13/13. The customer owes 670,00 (not 770,00).
+// Instalment 2: the ten owe 970,00; rows 1 to 3 are 100 + 70 + 100 = 270,00; 700,00 over 7 new
+// instalments of 100,00, 4/10 to 10/10; instalment 2 gets its 70,00. The customer owes
+// 700,00.
+TEST_F(RefinancingFromWhatIsOwedTest, APartPaidInstalmentGoesInForWhatItStillOwes)
+{
+    struct Caso
+    {
+        int paga;
+        bool banco;
+        const char *valorPago, *saldo, *novaParcela;
+        const char *pagamentos; // of the run, by instalment
+        const char *contrato;
+        double devido;
+    };
+    const Caso casos[] = {
+        {6, false, "300,00", "670,00", "95,71", "1:100.00 2:100.00 3:100.00",
+         "1/10:100.00:100.00 2/10:100.00:100.00 3/10:100.00:100.00 6/10:30.00:30.00 "
+         "7/13:95.71:0.00 8/13:95.71:0.00 9/13:95.71:0.00 10/13:95.71:0.00 11/13:95.71:0.00 "
+         "12/13:95.71:0.00 13/13:95.74:0.00",
+         670.00},
+        {6, true, "300,00", "670,00", "95,71", "1:100.00 2:100.00 3:100.00",
+         "1/10:100.00:100.00 2/10:100.00:100.00 3/10:100.00:100.00 6/10:30.00:30.00 "
+         "7/13:95.71:0.00 8/13:95.71:0.00 9/13:95.71:0.00 10/13:95.71:0.00 11/13:95.71:0.00 "
+         "12/13:95.71:0.00 13/13:95.74:0.00",
+         670.00},
+        {2, false, "270,00", "700,00", "100,00", "1:100.00 2:70.00 3:100.00",
+         "1/10:100.00:100.00 2/10:100.00:100.00 3/10:100.00:100.00 4/10:100.00:0.00 "
+         "5/10:100.00:0.00 6/10:100.00:0.00 7/10:100.00:0.00 8/10:100.00:0.00 9/10:100.00:0.00 "
+         "10/10:100.00:0.00",
+         700.00},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(QString("instalment %1, %2").arg(caso.paga).arg(caso.banco ? "bank" : "cash").toStdString());
+        for (const char *tabela : {"LANCTO_A_REC_REFIN_BANCO", "BANCO_CONTA_EXTRATO",
+                                   "LANCAMENTO_A_RECEBER_PG", "LANCTO_A_REC_REFINAN",
+                                   "LANCTO_A_REC_CONTRREFI", "LT_LOTE_LANCAMENTO_A_RECEBER",
+                                   "LANCAMENTO_A_RECEBER"})
+            db().execute(QString("delete from %1").arg(tabela));
+        db().execute("delete from CAIXA_MOVIMENTO where ID > 0");
+        aContract(1, 10, 10, 100);
+        paidInPart(caso.paga);
+        const int pagamentoDoBalcao = scalar("select max(ID) from LANCAMENTO_A_RECEBER_PG").toInt();
+        EXPECT_DOUBLE_EQ(owed(), 970.00);
+        banco = caso.banco;
+
+        auto d = opened();
+        EXPECT_EQ(d->EditValorFinanciado->text(), "970,00");
+        EXPECT_EQ(d->EditValorPresente->text(), "970,00");
+        clickRow(d->DBGrid1, 3);
+        EXPECT_EQ(d->edtValorPago->text(), caso.valorPago);
+        EXPECT_EQ(d->edtSaldoDevedor->text(), caso.saldo);
+        EXPECT_EQ(d->EditParcelasRestante->text(), "7");
+        EXPECT_EQ(d->EditVPL->text(), caso.novaParcela);
+        EXPECT_EQ(d->EditTotalRefinanciamento->text(), caso.saldo);
+        if (caso.paga == 6 && !caso.banco)
+            screenshotIfAsked(d.get(), "Refinanciamento-parcela-paga-em-parte");
+        UserInput::clickOn(d->BitBtn1);
+        ASSERT_TRUE(d->bConfirmar) << messages->texts().join("\n").toStdString();
+
+        EXPECT_EQ(scalar(kParcelasDoContrato).toString(), caso.contrato);
+        EXPECT_DOUBLE_EQ(owed(), caso.devido);
+        EXPECT_EQ(rows(QString("select R.PARCELA || ':' || P.VALOR as x from LANCAMENTO_A_RECEBER_PG "
+                               "P join LANCAMENTO_A_RECEBER R on R.ID = P.ID_LANCAMENTO_A_RECEBER "
+                               "where P.ID <> %1 order by R.PARCELA")
+                           .arg(pagamentoDoBalcao)),
+                  caso.pagamentos);
+        // Each instalment of the contract reads once.
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER L", "NUM_NOTA = 17 and exists (select 1 from "
+                                                  "LANCAMENTO_A_RECEBER O where O.NUM_NOTA = 17 "
+                                                  "and O.ID <> L.ID and O.PARCELA = L.PARCELA "
+                                                  "and O.PARCELA_DE = L.PARCELA_DE)"),
+                  0);
+        // The counter's 30,00 stays with its instalment and its cash entry.
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", QString("ID = %1 and VALOR = 30").arg(pagamentoDoBalcao)), 1);
+        const double recebido = caso.banco
+                                    ? scalar("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toDouble()
+                                    : scalar("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO where "
+                                             + kDoRefinanciamento)
+                                          .toDouble();
+        EXPECT_DOUBLE_EQ(recebido, caso.paga == 6 ? 300.00 : 270.00);
+    }
+}
+
+// The undo of such a refinancing gives the contract back as it was: the closed instalment
+// owes its 70,00 again beside the counter's 30,00, and the customer owes 970,00.
+TEST_F(RefinancingFromWhatIsOwedTest, TheUndoGivesBackTheInstalmentClosedAtWhatWasPaid)
+{
+    paidInPart(6);
+    const auto contrato = [&] {
+        return rows("select ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || "
+                    "QTD_PAGTOS || ':' || coalesce(DT_ULT_PAGTO, '-') || ':' || DT_VENCIMENTO as x "
+                    "from LANCAMENTO_A_RECEBER order by ID");
+    };
+    const QString antes = contrato();
+    const QStringList pagamentosAntes = tableRows({"LANCAMENTO_A_RECEBER_PG"});
+    {
+        auto d = opened();
+        clickRow(d->DBGrid1, 3);
+        UserInput::clickOn(d->BitBtn1);
+        ASSERT_TRUE(d->bConfirmar);
+    }
+    EXPECT_DOUBLE_EQ(owed(), 670.00);
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    ASSERT_TRUE(receivablesData().Selecionar_Controle_Refinanciado(1, 1));
+    TfConsultaRefinanciamento tela;
+    tela.show();
+    EXPECT_EQ(receivablesData().cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
+              "Sim");
+    UserInput::clickOn(tela.BitBtn1);
+    EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"));
+    EXPECT_EQ(contrato(), antes);
+    EXPECT_EQ(tableRows({"LANCAMENTO_A_RECEBER_PG"}), pagamentosAntes);
+    EXPECT_DOUBLE_EQ(owed(), 970.00);
+    Q_UNUSED(f);
+}
+
+// Another workstation pays 20,00 of instalment 8 while the table is on the screen: the
+// refinancing is refused and writes nothing; opened again it starts from the 980,00 owed
+// (700,00 - 20,00 to refinance after rows 1 to 3).
+TEST_F(RefinancingFromWhatIsOwedTest, AnInstalmentPaidMeanwhileRefusesTheRefinancing)
+{
+    auto d = opened();
+    clickRow(d->DBGrid1, 3);
+    EXPECT_EQ(d->edtSaldoDevedor->text(), "700,00");
+    paidInPart(8, 20);
+    const QStringList antes = snapshot();
+    messages->clear();
+    UserInput::clickOn(d->BitBtn1);
+    EXPECT_FALSE(d->bConfirmar);
+    EXPECT_TRUE(messages->contains(
+        "As parcelas deste contrato foram pagas ou alteradas em outra estação de trabalho"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(snapshot(), antes);
+    d.reset();
+    d = opened();
+    EXPECT_EQ(d->EditValorFinanciado->text(), "980,00");
+    clickRow(d->DBGrid1, 3);
+    EXPECT_EQ(d->edtSaldoDevedor->text(), "680,00");
 }

@@ -11,11 +11,13 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "core/RepassesLote.h"
+#include "core/ScreenRights.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <optional>
 
@@ -79,6 +81,37 @@ protected:
     TfrmRefinanciamento::Processar anterior;
     std::optional<DadosRefinanciamento> entregue;
 };
+
+// A refinancing writes the contract's new instalments: under a real profile that may do
+// everything on customers but only view the receivables, the dialog does not open and its
+// button refinances nothing; given the receivables' right to insert, it refinances.
+TEST_F(RefinancingDialogTest, RefinancingNeedsTheReceivablesRightToInsert)
+{
+    aContract(1, 10, 10, 100);
+    db().execute("update USUARIO set ADMINISTRADOR = 'N' where PKIDUSUARIO = :pa0", {kUsuario});
+    permit("ac_cliente", "IEACP");
+    permit("ac_mov_lancamentosareceber", "---C-");
+    {
+        messages->clear();
+        auto d = opened();
+        EXPECT_FALSE(d->isVisible());
+        QTest::qWait(0); // the refusal is told once the opening is over
+        const QString recusa =
+            ScreenRights::textoRecusa(ScreenRights::Operacao::Incluir, "Contas à Receber");
+        EXPECT_EQ(messages->texts(), QStringList{recusa});
+        messages->clear();
+        Handlers::run([&] { d->BitBtn1Click(); }); // reached some other way than its button
+        EXPECT_EQ(messages->texts(), QStringList{recusa});
+        EXPECT_FALSE(entregue.has_value());
+    }
+
+    permit("ac_mov_lancamentosareceber", "I--C-");
+    auto d = opened();
+    ASSERT_TRUE(d->isVisible());
+    clickRow(*d, 3);
+    UserInput::clickOn(d->BitBtn1);
+    EXPECT_TRUE(entregue.has_value());
+}
 
 TEST_F(RefinancingDialogTest, ThePriceTableOfTenInstalmentsAndTheChoiceOfRowThree)
 {

@@ -343,8 +343,8 @@ TEST_F(RenegotiationTest, TheNewSeriesNeverReadsAsAnInstalmentTheContractKeeps)
     messages->clear();
     EXPECT_FALSE(TfConsultaRefinanciamento::Desfazer_Refinanciamento(f));
     const QString texto = messages->texts().join("|");
-    EXPECT_TRUE(texto.contains("Há pagamentos de contas a receber ligados a este registro: ele não "
-                               "pode ser excluído nem ter a chave alterada enquanto eles "
+    EXPECT_TRUE(texto.contains("Há pagamentos de contas a receber que dependem deste registro: ele "
+                               "não pode ser excluído nem ter a chave alterada enquanto "
                                "existirem.\nNada foi gravado."))
         << texto.toStdString();
     EXPECT_FALSE(texto.contains("FOREIGN KEY")) << texto.toStdString();

@@ -212,7 +212,7 @@ TEST_F(PayablesBatchTest, NothingMarkedWritesNothingAndADistantDateAsksThePasswo
         UserInput::clickOn(lote.sbMTodos);
         UserInput::clickOn(lote.bbGravar);
         EXPECT_TRUE(lote.isVisible());
-        masterPassword = "4321";
+        masterPassword = "654321";
         messages->clear();
         UserInput::clickOn(lote.bbGravar);
         EXPECT_EQ(messages->texts().filter("Os dias de segurança").size(), 1);

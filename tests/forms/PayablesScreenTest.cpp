@@ -136,7 +136,7 @@ TEST_F(PayablesScreenTest, TheSecurityDaysPassExactlyAndAskThePasswordOneDayMore
         EXPECT_EQ(payments(1), 2);
         press(form, Qt::Key_F5);
     }
-    masterPassword = "4321";
+    masterPassword = "654321";
     startPayment(form, "10,00");
     typeDate(form.JvDBDateEditPagamento, kHoje.addDays(21));
     press(form, Qt::Key_F6);

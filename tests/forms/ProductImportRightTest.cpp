@@ -5,6 +5,7 @@
 #include "support/UserInput.h"
 
 #include "data/ClientSession.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
 #include "products/registry/CadProduto.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <optional>
@@ -27,12 +29,8 @@ protected:
         // The registry's supplier and related-product grids read through the report modules.
         reports.emplace();
         clientSession().idEmpresa_DM = 1;
-        // What an imported product names: no ICMS and no unit yet, the first sector and
-        // brand.
-        db().execute("insert into ICMS (ID, PORCICMS) values (0, 0)");
-        db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (0, 'NENHUMA')");
-        db().execute("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'GERAL')");
-        db().execute("insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA BOA')");
+        // The database as `brenta-db create` leaves it: no ICMS rate, brand, sector or
+        // supplier yet, and no unit 0.
         QFile f(dir.filePath("produtos.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("PRODUTO|1\r\nI|CAFE TORRADO|7891000100103|09012100|x|y|z|12,50\r\n");
@@ -94,7 +92,42 @@ TEST_F(ProductImportRight, AProfileWithTheInsertRightReachesTheImport)
     permit("ac_cad_produto", "I--C-");
     clickImport();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(messages->contains("Importação concluída com sucesso!"))
-        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(messages->texts(),
+              (QStringList{"Importação concluída com sucesso!",
+                           "Atenção...\nOs códigos NCM abaixo não estavam cadastrados e foram "
+                           "cadastrados pela importação; confira-os no cadastro de NCM:\n"
+                           "0901.21.00",
+                           "Atenção...\nA empresa não tinha cadastros que os produtos importados "
+                           "precisam; a importação cadastrou: ICMS 0,00 %, marca SEM MARCA, "
+                           "setor GERAL. Confira-os nos cadastros."}));
     EXPECT_EQ(products(), 1);
+    // What the product names exists: the zero rate, the unit "UNIDADE" of the unit list, the
+    // brand and the sector registered; no supplier link, the shop having no supplier yet.
+    QSqlQuery q = db().query(
+        "select i.PORCICMS, u.DESCRICAO, m.DESCRICAO, s.DESCRICAO, e.ID_PRODUTOSETOR, "
+        "(select count(*) from PRODUTO_FORNECEDOR f where f.ID_PRODUTO = p.ID), p.PRVENDA "
+        "from PRODUTO p join ICMS i on i.ID = p.ID_ICMS "
+        "join UNIDADEMEDIDA u on u.ID = p.ID_UNIDADEMEDIDA "
+        "join PRODUTO_MARCA m on m.ID = p.ID_PRODUTO_MARCA "
+        "join PRODUTOSETOR s on s.IDSETOR = p.ID_PRODUTOSETOR "
+        "join PRODUTOESTOQUE e on e.ID_PRODUTO = p.ID and e.ID_EMPRESA = 1 "
+        "where p.CODBAR = '7891000100103'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDouble(), 0.0);
+    EXPECT_EQ(q.value(1).toString(), "UNIDADE");
+    EXPECT_EQ(q.value(2).toString(), "SEM MARCA");
+    EXPECT_EQ(q.value(3).toString(), "GERAL");
+    EXPECT_EQ(q.value(5).toInt(), 0);
+    EXPECT_EQ(q.value(6).toDouble(), 12.5);
+
+    // A second file uses what the first registered: nothing more is registered.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PRODUTO|1\r\nI|CHA MATE|7891000100110|09012100|x|y|z|3,10\r\n");
+    f.close();
+    clickImport();
+    EXPECT_EQ(messages->texts(), QStringList{"Importação concluída com sucesso!"});
+    EXPECT_EQ(count("ICMS"), 1);
+    EXPECT_EQ(count("PRODUTO_MARCA"), 1);
+    EXPECT_EQ(count("PRODUTOSETOR"), 1);
 }

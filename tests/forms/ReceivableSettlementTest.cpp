@@ -242,7 +242,7 @@ TEST_F(ReceivableSettlementTest, OnlyItsUserReversesAPaymentAndTheNumberIsReused
     EXPECT_FALSE(estornar(segundo));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
 
-    masterPassword = "4321";
+    masterPassword = "654321";
     const int movimento =
         scalar("select ID_CAIXA_MOVIMENTO from LANCAMENTO_A_RECEBER_PG where ID = :pa0", {segundo})
             .toInt();
@@ -349,7 +349,7 @@ TEST_F(ReceivableSettlementTest, APaymentBeyondTheSecurityDaysAsksTheMasterPassw
                            "necessário senha para proceguir a baixa."}));
     EXPECT_EQ(windowTexts, QStringList({"OPERAÇÃO ABORTADA !!!\nSenha incorreta."}));
 
-    masterPassword = "4321";
+    masterPassword = "654321";
     messages->clear();
     EXPECT_TRUE(confirmarDataSeguranca(kHoje.addDays(21), true));
     EXPECT_TRUE(messages->contains("ultrapassados.\nDias : (21)"));

@@ -2,6 +2,10 @@
 // account, reversing, deleting, recalculating, printing, and the batch settlement it opens.
 #include "ReceivablesFixture.h"
 #include "support/UserInput.h"
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include "finance/accounts/receivables/RelLancamentosAReceber.h"
 #include "finance/banking/BankingData.h"
 
 #include "support/Screenshots.h"
@@ -342,7 +346,7 @@ TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNu
 
     db().execute("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = :pa0 where ID = :pa1",
                  {kUsuario, segundo});
-    masterPassword = "4321";
+    masterPassword = "654321";
     pg->last();
     messages->clear();
     UserInput::clickOn(form.sbEstornarPagamento);
@@ -441,7 +445,7 @@ TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTot
     masterPassword = "";
     press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
-    masterPassword = "4321";
+    masterPassword = "654321";
     press(form, Qt::Key_F3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 1);
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
@@ -498,6 +502,38 @@ TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo a Receber :\\s+250,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total V.Original :\\s+1.250,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Recebido :\\s+1.065,00")));
+}
+
+// The report's four totals, captions and sums in the millions, each fit the box it is drawn
+// in: none is cut or runs into its neighbour.
+TEST_F(ReceivablesScreenTest, TheReportsTotalsFitTheirBoxes)
+{
+    aReceivable(1, 1234567.89, kHoje.addDays(-5));
+    aReceivable(2, 7654321.10, kHoje.addDays(5));
+    TfLancamentosAReceber form;
+    openOn(form);
+    ASSERT_EQ(receivablesData().cdsConsulta_A_Receber->recordCount(), 2);
+    TfRelLancamentosAReceber rel;
+    rel.setDataSet(receivablesData().cdsConsulta_A_Receber);
+    const Report::Document doc = Report::render(rel.RLReport);
+    std::vector<Report::TextRun> textos;
+    QImage pagina(10, 10, QImage::Format_ARGB32);
+    QPainter pintor(&pagina);
+    doc.drawPage(pintor, doc.pageCount() - 1, 1, &textos);
+    if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+        doc.toImages(QDir(pasta).filePath("RelLancamentosAReceber.png"), 80);
+    QStringList vistos;
+    for (const Report::TextRun &t : textos) {
+        const bool total = t.text.contains(" : ") && !t.text.startsWith("Quantidade");
+        if (!total && t.text != "8.888.888,99" && t.text != "1.234.567,89"
+            && t.text != "7.654.321,10")
+            continue;
+        vistos << t.text;
+        EXPECT_LE(Report::textWidthMm(t.text, t.style), t.area.width() + 0.01) << t.text.toStdString();
+    }
+    for (const char *esperado : {"Saldo a Receber : ", "Total V.Original : ", "Total a Receber : ",
+                                 "Total Recebido : ", "8.888.888,99"})
+        EXPECT_TRUE(vistos.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
 TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneInterestRow)
@@ -891,6 +927,58 @@ protected:
         form.resize(kPageArea);
     }
 };
+
+// A clerk's search by a customer (name, CPF typed bare, code), a document or a sale's number
+// reaches the instalments through the indexes the upgrade makes: the engine reads about the
+// rows it lists, not the 400 of the period nor the 300 customers.
+TEST_F(ReceivablesReadingTest, TheFieldSearchesReadTheirInstalmentsThroughIndexes)
+{
+    aLongPeriod();
+    db().execute("execute block as declare i integer = 2; begin "
+                 "while (i <= 301) do begin "
+                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, CPF, "
+                 "ID_MUNICIPIO, ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, "
+                 "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values "
+                 "(:i, 1, 1, 'FREGUES ' || :i, 'FREGUES ' || :i, '000.000.' || lpad(:i, 3, '0') "
+                 "|| '-00', 3550308, 1, 'F', -1, -1, 0, 0, 0, 0, 1); "
+                 "i = i + 1; end end");
+    // Instalments 1 to 300 go to customers 2 to 301, one each; every four share a sale.
+    db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = ID + 1 where ID <= 300");
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = (ID - 1) / 4 + 1");
+    TfLancamentosAReceber form;
+    openScreen(form, "ac_mov_lancamentosareceber");
+    UserInput::clickOn(form.rgTipoPesquisa->button(1));
+    struct Caso
+    {
+        const char *campo, *tipo, *texto;
+        QStringList ids;
+    };
+    const Caso casos[] = {
+        {"Nome do Cliente", "igual", "fregues 151", {"150"}},
+        {"CPF do Cliente", "igual", "00000015100", {"150"}},
+        {"CPF do Cliente", "igual", "000.000.151-00", {"150"}},
+        {"ID do Cliente", "igual", "151", {"150"}},
+        {"Número do Documento", "igual", "doc-123", {"123"}},
+        {"ID do Cupom", "igual", "31", {"121", "122", "123", "124"}},
+    };
+    for (const Caso &c : casos) {
+        const qint64 parcelas = rowsRead("LANCAMENTO_A_RECEBER"), clientes = rowsRead("CLIENTE");
+        choose(form.cbxCampos, QString::fromUtf8(c.campo));
+        choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
+        UserInput::type(form.edtPesquisa, QString::fromUtf8(c.texto));
+        UserInput::clickOn(form.bbLocalizar);
+        const QString onde = QStringLiteral("%1 %2 \"%3\"").arg(c.campo, c.tipo, c.texto);
+        QStringList ids;
+        ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
+        for (ds->first(); !ds->eof(); ds->next())
+            ids << ds->fieldByName("ID")->asString();
+        ids.sort();
+        EXPECT_EQ(ids, c.ids) << onde.toStdString();
+        EXPECT_LT(rowsRead("LANCAMENTO_A_RECEBER") - parcelas, 20) << onde.toStdString();
+        EXPECT_LT(rowsRead("CLIENTE") - clientes, 20) << onde.toStdString();
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+}
 
 TEST_F(ReceivablesReadingTest, TheTotalsFollowTheRowsShownAndEndOnTheWholePeriod)
 {

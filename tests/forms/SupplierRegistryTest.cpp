@@ -3,6 +3,8 @@
 #include "PayablesFixture.h"
 #include "support/UserInput.h"
 
+#include "core/ScreenRights.h"
+
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "support/CrmModules.h"
@@ -543,6 +545,58 @@ TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroug
     EXPECT_DOUBLE_EQ(payable(id, "TOTAL_PAGO").toDouble(), 0);
     EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), id);
     EXPECT_FALSE(form.sbMostrarSaldo->isEnabled());
+}
+
+// The supplier's payables tab lists and writes the payables registry's data: a profile that may
+// do everything on suppliers but may not view the payables reads none of them there, and one
+// that may only view them enters, pays or deletes none there.
+TEST_F(SupplierRegistryTest, ThePayablesTabShowsAndWritesOnlyUnderThePayablesRights)
+{
+    aPayable(1, 100, kHoje);
+    db().execute("update USUARIO set ADMINISTRADOR = 'N' where PKIDUSUARIO = :pa0", {kUsuario});
+    permit("ac_cad_fornecedor", "IEACP");
+    int dialogos = 0;
+    onScreenDialog = [&](QDialog *) {
+        ++dialogos;
+        return int(QDialog::Rejected);
+    };
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    EXPECT_FALSE(payables()->active() && !payables()->isEmpty());
+    EXPECT_EQ(form.LTotaisLancamentosAPagar->text(),
+              "Atenção... O seu perfil de usuário não permite visualizar os registros da tela "
+              "\"Contas à Pagar\".");
+    screenshotIfAsked(&form, "fornecedor-contas-a-pagar-recusadas");
+    messages->clear();
+    UserInput::clickOn(form.sbMostrarTudo);
+    EXPECT_EQ(messages->texts(), QStringList{ScreenRights::textoRecusa(
+                                     ScreenRights::Operacao::Consultar, "Contas à Pagar")});
+    EXPECT_FALSE(payables()->active() && !payables()->isEmpty());
+
+    // Viewing only: listed, but nothing is entered, paid or deleted through the tab.
+    permit("ac_mov_lancamentosapagar", "---C-");
+    UserInput::clickOn(form.sbMostrarTudo);
+    ASSERT_EQ(payables()->recordCount(), 1);
+    const struct
+    {
+        QPushButton *botao;
+        ScreenRights::Operacao negada;
+    } escritas[] = {
+        {form.sbInserirAReceber, ScreenRights::Operacao::Incluir},
+        {form.sbAlterarAReceber, ScreenRights::Operacao::Alterar},
+        {form.sbPagarContasAPagar, ScreenRights::Operacao::Incluir},
+        {form.sbExluirAReceber, ScreenRights::Operacao::Excluir},
+    };
+    for (const auto &e : escritas) {
+        messages->clear();
+        UserInput::clickOn(e.botao);
+        EXPECT_EQ(messages->texts(),
+                  QStringList{ScreenRights::textoRecusa(e.negada, "Contas à Pagar")})
+            << e.botao->objectName().toStdString();
+    }
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(payments(1), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
 }
 
 TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsAuditRow)

@@ -1003,4 +1003,68 @@ TEST_F(PacketReadingTest, PartsReadAtOnceOpenWithAPacketAndJoinInTheirOrderWhile
     EXPECT_TRUE(ds->isEmpty());
     EXPECT_TRUE(ds->eof());
     EXPECT_FALSE(ds->canFetchMore());
+    ds->close();
+
+    // A locate reads on only until it finds its row, over sets without rows in between; one
+    // of no row reads to the end.
+    ds->openInParts({part(101, 108), part(200, 210), part(109, 118), part(119, 125)});
+    EXPECT_TRUE(ds->locate("ID", 112));
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 12);
+    EXPECT_TRUE(ds->canFetchMore());
+    EXPECT_LT(ds->fetchedRecordCount(), 25);
+    EXPECT_FALSE(ds->locate("ID", 999));
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(ds->recordCount(), 25);
+}
+
+// A look-up run again and again with new values (the counter's barcode) keeps its statement
+// prepared and reads every run in one read-only transaction kept open: the runs start no
+// transaction of their own, which a shop's database waits for on its disk. Each run still sees
+// what was committed before it, its blobs come as the driver gives them, a run inside a
+// business transaction sees that transaction's own writes, and a change of the structure is
+// not held back by the kept statement.
+TEST_F(PacketReadingTest, ALookUpKeptPreparedStartsNoTransactionPerRunAndSeesWhatWasCommitted)
+{
+    SqlDataSet consulta("sdsBanco", &db(),
+                        "select ID, NOME, cast(NOME as blob sub_type 1) as NOTA, "
+                        "cast(CODIGO as numeric(15,2)) as VALOR from BANCO where ID = :id");
+    DataSetProvider provedor("dspBanco", &consulta);
+    ClientDataSet banco("cdsBanco");
+    banco.setProvider(&provedor);
+    banco.setKeepPrepared(true);
+    const auto buscar = [&](int id) {
+        banco.close();
+        banco.setParam("id", id);
+        banco.open();
+        return banco.fieldByName("NOME")->asString();
+    };
+    const auto proxima = [&] {
+        return scalar("select MON$NEXT_TRANSACTION from MON$DATABASE").toLongLong();
+    };
+    EXPECT_EQ(buscar(101), "BANCO 01"); // the first run the usual way
+    const qint64 antes = proxima();
+    for (int i = 2; i <= 21; ++i) {
+        const QString nome = QStringLiteral("BANCO %1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(buscar(100 + i), nome);
+        EXPECT_EQ(banco.fieldByName("NOTA")->value().toByteArray(), nome.toUtf8());
+        EXPECT_DOUBLE_EQ(banco.fieldByName("VALOR")->asFloat(), i);
+    }
+    // Twenty runs, and only the kept transaction began (beside the count's own).
+    EXPECT_LE(proxima() - antes, 3);
+
+    db().execute("update BANCO set NOME = 'NOVO' where ID = 105");
+    EXPECT_EQ(buscar(105), "NOVO");
+    {
+        SqlTransaction transacao(db());
+        db().execute("update BANCO set NOME = 'DENTRO' where ID = 105");
+        EXPECT_EQ(buscar(105), "DENTRO");
+    }
+    EXPECT_EQ(buscar(105), "NOVO");
+    EXPECT_NO_THROW(db().execute("alter table BANCO add XTESTE integer"));
+    EXPECT_EQ(buscar(106), "BANCO 06");
+    EXPECT_TRUE(banco.isEmpty() == false);
+    banco.close();
+    banco.setParam("id", 999);
+    banco.open();
+    EXPECT_TRUE(banco.isEmpty());
 }

@@ -552,7 +552,10 @@ TEST_F(CadProduto, TheSuggestedSalePriceIsTheOneSaved)
     EXPECT_EQ(stockRow(id, 1).section(' ', 0, 2), "10 8 15");
 }
 
-TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
+// A long list shows its first packet and reads no more while the screen waits: the next rows
+// come as the user scrolls to the last one shown or asks for them ("Próximo pacote", the last
+// row), so that a search that finds many rows holds about what the screen shows.
+TEST_F(CadProduto, ALongListReadsItsRowsAsTheUserScrollsOrAsks)
 {
     // Two hundred and fifty active products, listed by description.
     for (int i = 250; i >= 1; --i)
@@ -563,16 +566,38 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
     chooseRow(form.cbxCampos, form.cbxCampos->findText("Produto Ativos"));
     UserInput::clickOn(form.bbLocalizar);
     ClientDataSet *lista = productsData().cdsProdutoConsResumo;
-    EXPECT_EQ(form.Grid->model()->rowCount(), 100);
-    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (carregando...)");
+    const auto linhas = [&] { return form.Grid->model()->rowCount(); };
+    EXPECT_EQ(linhas(), 100);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (há mais registros)");
+    EXPECT_TRUE(form.LProximoPacote->isVisible());
     EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 001");
-    screenshotIfAsked(&form, "cadproduto_lista_carregando");
-    for (int round = 0; round < 100 && lista->canFetchMore(); ++round)
+    screenshotIfAsked(&form, "cadproduto_lista_pacote");
+    // Idle, nothing more is read.
+    for (int round = 0; round < 50; ++round)
         QApplication::processEvents();
-    EXPECT_EQ(form.Grid->model()->rowCount(), 250);
+    EXPECT_EQ(linhas(), 100);
+
+    // "Próximo pacote": a hundred more.
+    UserInput::clickLink(form.LProximoPacote);
+    EXPECT_EQ(linhas(), 200);
+    EXPECT_EQ(form.Pacotes, 100);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 200 (há mais registros)");
+
+    // Down to the last row shown: the rest comes, and the count is whole.
+    form.Grid->setFocus();
+    UserInput::press(form.Grid, Qt::Key_End, Qt::ControlModifier);
+    for (int round = 0; round < 200 && lista->canFetchMore(); ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(linhas(), 250);
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 250");
+    EXPECT_FALSE(form.LProximoPacote->isVisible());
+
+    // The last row asked for reads to the end at once.
+    UserInput::clickOn(form.bbLocalizar);
+    EXPECT_EQ(linhas(), 100);
     lista->last();
     EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 250");
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 250");
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 

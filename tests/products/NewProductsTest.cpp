@@ -33,8 +33,10 @@ protected:
     {
         ProductsTest::SetUp();
         UserDataFolder::setPath(pasta.path());
-        db().execute("insert into ICMS (ID, PORCICMS) values (0, 0)");
-        db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (0, 'NENHUMA')");
+        // The supplier the imported products are linked to, and the shop's zero ICMS rate
+        // they take.
+        aSupplier(1, "FORNECEDOR UM");
+        db().execute("insert into ICMS (ID, PORCICMS) values (2, 0)");
         db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) "
                      "values (7, '1234.56.78', 'OUTROS')");
         // Keys the products already took must not be given again.
@@ -319,6 +321,8 @@ TEST_F(NewProducts, AFailedBatchKeepsTheListAndWritesNoProduct)
         UserInput::clickOn(tela.bbNovo);
         UserInput::type(tela.edtDescrECF, d);
         chooseKey(tela.cboNCM, 1);
+        chooseKey(tela.cboICMS, 1);
+        chooseKey(tela.cboUnidade, 59);
         UserInput::clickOn(tela.bbSalvar);
     }
     // The second row names a brand that does not exist: the database refuses it.

@@ -205,6 +205,156 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
     EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
 }
 
+// A delivered quantity typed lower than what a nota took already is refused in the dialog,
+// which stays open: one box of pencils delivered makes 12 pencils once, however the quantity is
+// typed afterwards. Freight, insurance and other expenses go with the products each nota takes
+// (the order's products: 3 x 10,00 + 2 x 12 x 1,50 = 66,00), and the notas add up to them.
+TEST_F(PurchaseOrderExportScreen, EachNotaTakesOnlyNewDeliveriesAndItsShareOfTheFreight)
+{
+    const int pedido = anOrder(false);
+    db().execute("update PEDIDO_COMPRA set VALOR_FRETE = 6.60, VALOR_SEGURO = 3.30, "
+                 "OUTRAS_DESPESAS_ACESSORIAS = 1.00 where ID = :pa0",
+                 {pedido});
+    ASSERT_EQ(FecharPedido(pedido, 1, 7), "");
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    // Each time: the quantities typed line by line, as a user clicks a row and types below.
+    QList<std::pair<int, QString>> digitar;
+    bool cancelar = false;
+    QStringList recusas;
+    onDialog = [&](QDialog *d) {
+        auto *dlg = qobject_cast<TFSaldarPedido *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->show();
+        ClientDataSet *itens = purchasingData().cdsPedido_Compra_Item;
+        for (const auto &[linha, quantidade] : digitar) {
+            EXPECT_TRUE(itens->locate("ID", linha));
+            clickCell(dlg->DBGridItens, itens->recNo() - 1);
+            UserInput::typeAndLeave(dlg->edtQuantidadeEntregue, quantidade);
+        }
+        messages->clear();
+        UserInput::clickOn(dlg->bbOK);
+        recusas = messages->texts();
+        if (cancelar && dlg->isVisible())
+            UserInput::clickOn(dlg->bbCancelar);
+        return dlg->result();
+    };
+    auto exportar = [&] {
+        messages->answerYes();
+        UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.riNFEntrada);
+        return order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    };
+    auto valor = [&](int nota, const char *coluna) {
+        return scalar(QString("select %1 from NOTAFISCAL where ID = :pa0").arg(coluna), {nota})
+            .toDouble();
+    };
+    auto lapisNaNota = [&](int nota) {
+        return scalar("select coalesce(sum(QUANTIDADE), 0) from NOTAFISCAL_ITEM where "
+                      "ID_NOTAFISCAL = :pa0 and ID_PRODUTO = :pa1",
+                      {nota, lapis})
+            .toDouble();
+    };
+
+    digitar = {{2, "1"}};
+    const int primeira = exportar();
+    ASSERT_GT(primeira, 0);
+    EXPECT_EQ(lapisNaNota(primeira), 12);
+    // 18,00 of 66,00: freight 6,60 -> 1,80; insurance 3,30 -> 0,90; others 1,00 -> 0,27.
+    EXPECT_DOUBLE_EQ(valor(primeira, "VALOR_FRETE"), 1.80);
+    EXPECT_DOUBLE_EQ(valor(primeira, "VALOR_SEGURO"), 0.90);
+    EXPECT_DOUBLE_EQ(valor(primeira, "OUTRAS_DESPESAS_ACESSORIAS"), 0.27);
+    // The box's 18,00 less its discount of 0,10 a pencil (1,20), plus the freight's share.
+    EXPECT_DOUBLE_EQ(valor(primeira, "VALOR_TOTAL_NOTA"), 18.60);
+
+    // The box lowered to nothing: refused, the dialog kept open, no nota made.
+    const int notas = count("NOTAFISCAL");
+    digitar = {{2, "0"}};
+    cancelar = true;
+    exportar();
+    EXPECT_EQ(recusas, QStringList{"Atenção...\rO item LAPIS já foi exportado para nota de entrada "
+                                   "com 1 entregue(s): a quantidade entregue não pode ser menor."});
+    EXPECT_EQ(count("NOTAFISCAL"), notas);
+    cancelar = false;
+
+    // Everything delivered: the notebooks and the second box only, and the rest of each expense.
+    digitar = {{1, "3"}, {2, "2"}};
+    const int segunda = exportar();
+    ASSERT_NE(segunda, primeira);
+    EXPECT_EQ(lapisNaNota(segunda), 12);
+    EXPECT_EQ(scalar("select coalesce(sum(i.QUANTIDADE), 0) from NOTAFISCAL_ITEM i join NOTAFISCAL n "
+                     "on n.ID = i.ID_NOTAFISCAL where n.ID_PEDIDO = :pa0 and i.ID_PRODUTO = :pa1",
+                     {pedido, lapis})
+                  .toDouble(),
+              24);
+    EXPECT_DOUBLE_EQ(valor(segunda, "VALOR_FRETE"), 4.80);
+    EXPECT_DOUBLE_EQ(valor(segunda, "VALOR_SEGURO"), 2.40);
+    EXPECT_DOUBLE_EQ(valor(segunda, "OUTRAS_DESPESAS_ACESSORIAS"), 0.73);
+    EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
+}
+
+// Under a real profile that may do everything on purchase orders but nothing on entry notas,
+// neither export of the order makes a nota, and the settlement dialog does not open: what they
+// write is an entry nota. With the entry notas' right to insert, the nota is recorded under the
+// user who exported it (not the order's) with its audit row.
+TEST_F(PurchaseOrderExportScreen, ExportingNeedsTheEntryNotasRightAndRecordsTheUserWhoDidIt)
+{
+    const int pedido = anOrder();
+    db().execute("update PEDIDO_COMPRA set ID_USUARIO = 0 where ID = :pa0", {pedido});
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'COMPRAS', 'COMPRAS')");
+    db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+    const auto permitir = [this](const QString &acao, const QString &inserir) {
+        db().execute("update or insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, "
+                     "PERMISSAO, INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (5, :pa0, "
+                     ":pa0, 'Movimento', 'V', :pa1, :pa1, :pa1, 'V', :pa1) matching (PKIDPERFIL, NOME)",
+                     {acao, inserir});
+    };
+    permitir("ac_pedido_compras", "V");
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    int dialogos = 0;
+    onDialog = [&](QDialog *d) {
+        ++dialogos;
+        d->show();
+        return d->isVisible() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    const QString recusa = "Atenção... O seu perfil de usuário não permite incluir registros na "
+                           "tela \"Nota de Entrada\".\nSolicite a liberação ao administrador do "
+                           "sistema.";
+    for (QAction *exportacao : {form.ParaNFEntradaTotal1, form.riNFEntrada}) {
+        SCOPED_TRACE(exportacao->objectName().toStdString());
+        messages->clear();
+        messages->answerYes();
+        UserInput::chooseInButtonMenu(form.tbtnNFEntrada, exportacao);
+        EXPECT_TRUE(messages->contains(recusa)) << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(dialogos, 0);
+    }
+    {
+        messages->clear();
+        TFSaldarPedido saldar(&form);
+        saldar.iIDPedido = pedido;
+        saldar.show();
+        EXPECT_FALSE(saldar.isVisible());
+        QTest::qWait(0);
+        EXPECT_TRUE(messages->contains(recusa)) << messages->texts().join('\n').toStdString();
+    }
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt(), 0);
+
+    permitir("ac_mov_nfentrada", "V");
+    messages->clear();
+    messages->answerYes();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
+    const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    ASSERT_GT(nota, 0) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select ID_USUARIO from NOTAFISCAL where ID = :pa0", {nota}).toInt(), 7);
+    EXPECT_EQ(scalar("select count(*) from LOG where TABELA = 'NotaFiscal' and ACAO = 'I' and "
+                     "ID_USUARIO = 7 and CAMPOS starting with :pa0",
+                     {QString("ID Inseridos: ID:%1 ").arg(nota)})
+                  .toInt(),
+              1);
+}
+
 TEST_F(PurchaseOrderExportScreen, ReplicatingAsksTheSupplierAndShowsTheReplica)
 {
     const int pedido = anOrder();

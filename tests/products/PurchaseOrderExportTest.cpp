@@ -203,7 +203,7 @@ TEST_F(PurchaseOrderExportServices, APartialExportSendsTheGrowthAndKeepsTheRest)
     const int pedido = aClosedOrder();
     // One box of two arrived; the notebooks did not.
     const ResultadoExportacao r =
-        ExportarPedidoParcial(pedido, {{1, 0, 0}, {2, 0, 1}});
+        ExportarPedidoParcial(pedido, {{1, 0}, {2, 1}});
     ASSERT_EQ(r.recusa, "");
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1").arg(r.idNota)), 1);
     EXPECT_EQ(notaItem(r.idNota, 1, "QUANTIDADE").toDouble(), 12);
@@ -212,7 +212,9 @@ TEST_F(PurchaseOrderExportServices, APartialExportSendsTheGrowthAndKeepsTheRest)
     EXPECT_DOUBLE_EQ(notaItem(r.idNota, 1, "TAXA_DESCONTO").toDouble(), 6.67);
     EXPECT_DOUBLE_EQ(notaItem(r.idNota, 1, "VALOR_UNITARIO").toDouble(), 1.50);
     EXPECT_DOUBLE_EQ(nota(r.idNota, "VALOR_TOTAL_PRODUTOS").toDouble(), 18.00);
-    EXPECT_DOUBLE_EQ(nota(r.idNota, "VALOR_TOTAL_NOTA").toDouble(), 16.80);
+    // The products' 16,80 and the freight's share: 10,00 x 18,00 / 66,00 = 2,727 -> 2,73.
+    EXPECT_DOUBLE_EQ(nota(r.idNota, "VALOR_FRETE").toDouble(), 2.73);
+    EXPECT_DOUBLE_EQ(nota(r.idNota, "VALOR_TOTAL_NOTA").toDouble(), 19.53);
     EXPECT_DOUBLE_EQ(nota(r.idNota, "VALOR_DESCONTO").toDouble(), 1.20);
     EXPECT_DOUBLE_EQ(nota(r.idNota, "VALOR_IPI").toDouble(),
                      scalar("select VALOR_IPI / 2 from PEDIDO_COMPRA_ITEM where ID = 2 and "
@@ -223,15 +225,16 @@ TEST_F(PurchaseOrderExportServices, APartialExportSendsTheGrowthAndKeepsTheRest)
                      "ID_PEDIDO_COMPRA = :pa0", {pedido}).toDouble(), 1);
 
     // The next export sends only what arrived since: the other box and the notebooks.
-    const ResultadoExportacao r2 = ExportarPedidoParcial(pedido, {{1, 0, 3}, {2, 1, 2}});
+    const ResultadoExportacao r2 = ExportarPedidoParcial(pedido, {{1, 3}, {2, 2}});
     EXPECT_EQ(notaItem(r2.idNota, 1, "QUANTIDADE").toDouble(), 3);
     EXPECT_EQ(notaItem(r2.idNota, 2, "QUANTIDADE").toDouble(), 12);
     EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
     EXPECT_EQ(order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt(), r2.idNota);
+    EXPECT_DOUBLE_EQ(nota(r2.idNota, "VALOR_FRETE").toDouble(), 7.27); // the rest of 10,00
 
     // Nothing delivered: a nota without items, total 0, still linked.
     const int outro = aClosedOrder();
-    const ResultadoExportacao vazio = ExportarPedidoParcial(outro, {{1, 0, 0}, {2, 0, 0}});
+    const ResultadoExportacao vazio = ExportarPedidoParcial(outro, {{1, 0}, {2, 0}});
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1").arg(vazio.idNota)), 0);
     EXPECT_EQ(nota(vazio.idNota, "VALOR_TOTAL_NOTA").toDouble(), 0);
     EXPECT_EQ(order(outro, "ID_NOTAFISCAL_EXPORTADO").toInt(), vazio.idNota);
@@ -241,7 +244,7 @@ TEST_F(PurchaseOrderExportServices, APartialExportSendsTheGrowthAndKeepsTheRest)
 TEST_F(PurchaseOrderExportServices, AWholeExportAfterAPartialOneSendsOnlyTheRest)
 {
     const int pedido = aClosedOrder();
-    ASSERT_EQ(ExportarPedidoParcial(pedido, {{1, 0, 1}, {2, 0, 1}}).recusa, "");
+    ASSERT_EQ(ExportarPedidoParcial(pedido, {{1, 1}, {2, 1}}).recusa, "");
     const ResultadoExportacao r = ExportarPedidoTotal(pedido);
     ASSERT_EQ(r.recusa, "");
     QSqlQuery q = db().query("select QUANTIDADE, VALOR_TOTAL from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 "

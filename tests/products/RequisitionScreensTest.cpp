@@ -115,6 +115,28 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     screenshot(&form, "cad-requisicao");
     pressOn(&form, Qt::Key_F6);
 
+    // Picking changes the requisitions: under a real profile that may not change them, the
+    // picking window does not open and nothing is picked.
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'ESTOQUE', 'ESTOQUE')");
+    db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+    db().execute("insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, PERMISSAO, INSERIR, EXCLUIR, "
+                 "ALTERAR, CONSULTAR, IMPRIMIR) values (5, 'ac_cadRequisicao', 'V', 'V', 'F', 'F', "
+                 "'V', 'V')");
+    bool abriu = false;
+    onDialog = [&](QDialog *d) {
+        d->show();
+        abriu = d->isVisible();
+        return int(QDialog::Rejected);
+    };
+    messages->clear();
+    UserInput::clickOn(form.tbtnGerarSeparacao);
+    QTest::qWait(0); // the refusal is told once the opening is over
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(messages->contains("não permite alterar registros na tela \"Requisição de Material\""))
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_NE(scalar("select SEPARACAO from REQUISICAO").toString(), "S");
+    db().execute("update USUARIO set ADMINISTRADOR = 'S' where PKIDUSUARIO = 7");
+
     // Picking: nothing marked is refused; then the requisition is picked.
     onDialog = [&](QDialog *d) {
         auto *s = qobject_cast<TfrmGerarSeparacao *>(d);

@@ -438,8 +438,9 @@ protected:
         db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
                      "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALBRUTO, "
                      "DESCONTO, ACRESCIMO, TOTALLIQUIDO, VALORFINAL, VALORRECEBIDO, TROCO, "
-                     "ID_TRANSPORTADORA, EXPEDICAO) values (:pa0, 1, 1, 17, 1, 1, '5.102', 0, 0, "
-                     "current_date, '10:00:00', 40, 0, 0, 40, 40, 40, 0, 0, 'S')",
+                     "ID_TRANSPORTADORA, EXPEDICAO, DT_INICIO_EXP, HR_INICIO_EXP) values (:pa0, 1, "
+                     "1, 17, 1, 1, '5.102', 0, 0, current_date, '10:00:00', 40, 0, 0, 40, 40, 40, 0, "
+                     "0, 'S', '2026-03-02', '14:35:20')",
                      {id});
         db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
                      "PRECO, PRECOCUSTO, QTDE_EXPEDIDO) values (1, :pa0, 1, :pa1, '5.102', :pa2, 10, 5, 0)",
@@ -472,13 +473,19 @@ TEST_F(Shipping, AQuantityScanShipsThatMuchAndAPlainScanShipsTheRest)
     search(form, "55");
     EXPECT_EQ(form.lblQtdeAExpedir->text(), "4,0");
 
-    // More than the item has left is refused; so is nothing.
-    for (const char *wrong : {"X5", "X0", "X-1"}) {
+    // Nothing is refused at once; more than the item has left, when its product is scanned.
+    for (const char *wrong : {"X0", "X-1"}) {
         scan(form, wrong);
         EXPECT_DOUBLE_EQ(form.nQtdeItens, 0) << wrong;
     }
-    EXPECT_TRUE(messages->contains("Quantidade superior a quantidade do pedido!"));
     EXPECT_TRUE(messages->contains("Quantidade inferior a zero não permitida!"));
+    scan(form, "X5");
+    EXPECT_DOUBLE_EQ(form.nQtdeItens, 5);
+    scan(form, "4001");
+    EXPECT_TRUE(messages->contains("Quantidade superior a quantidade do pedido!"));
+    EXPECT_DOUBLE_EQ(form.nQtdeItens, 0);
+    EXPECT_FALSE(form.btnGravarItem->isEnabled());
+    EXPECT_DOUBLE_EQ(shipped(), 0);
 
     scan(form, "x3");
     scan(form, "4001");
@@ -624,6 +631,90 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
     messages->clear();
     UserInput::clickOn(form.btnGerarPedido);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visuzalido!"));
+    delete DMRelClient;
+    delete DMRelServer;
+}
+
+// The quantity scanned belongs to the product scanned after it: "X5" read while a 10-unit item
+// is the current row and then the code of a 2-unit item is refused for that item (before, 5 of
+// 2 were recorded). The header shows the sale's customer and when its shipping began, a number
+// is searched each time its box is left, and the shortage order is the sale found, never a
+// number typed that found nothing.
+TEST_F(Shipping, AQuantityIsCheckedAgainstTheItemScannedAfterItAndTheHeaderShowsTheSale)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int dez = aStocked("4301", 20);
+    const int dois = aStocked("4302", 20);
+    aSaleToShip(60, dez, 10);
+    db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "PRECO, PRECOCUSTO, QTDE_EXPEDIDO) values (2, 60, 1, :pa0, '5.102', 2, 10, 5, 0)",
+                 {dois});
+    // A sale shipped already: its number finds nothing.
+    db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                 "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALBRUTO, "
+                 "DESCONTO, ACRESCIMO, TOTALLIQUIDO, VALORFINAL, VALORRECEBIDO, TROCO, "
+                 "ID_TRANSPORTADORA, EXPEDICAO) values (61, 1, 1, 17, 1, 1, '5.102', 0, 0, "
+                 "current_date, '11:00:00', 10, 0, 0, 10, 10, 10, 0, 0, 'OK')");
+    db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "PRECO, PRECOCUSTO, QTDE_EXPEDIDO) values (1, 61, 1, :pa0, '5.102', 1, 10, 5, 1)",
+                 {dez});
+    auto qtde = [this](int produto) {
+        return scalar("select QTDE_EXPEDIDO from CUPOMITEM where IDCUPOM = 60 and ID_PRODUTO = :pa0",
+                      {produto})
+            .toDouble();
+    };
+    TfrmFecharExpedicao form;
+    form.show();
+    // The number typed and left with Tab is searched, and the barcode takes the focus.
+    UserInput::type(form.edtPesquisa, "60");
+    UserInput::press(form.edtPesquisa, Qt::Key_Tab);
+    EXPECT_EQ(form.lblCliente->text(), "CONSUMIDOR");
+    EXPECT_EQ(form.lblExpedicao->text(), "02/03/2026  14:35:20");
+    EXPECT_EQ(form.lblQtdeAExpedir->text(), "12,0");
+    EXPECT_TRUE(form.EdtCodigoBarra->hasFocus());
+    ASSERT_TRUE(saleRecords().cdsCupomItemRel->locate("ID_PRODUTO", dez));
+
+    scan(form, "X5");
+    scan(form, "4302");
+    EXPECT_TRUE(messages->contains("Quantidade superior a quantidade do pedido!"));
+    UserInput::clickOn(form.btnGravarItem);
+    EXPECT_DOUBLE_EQ(qtde(dois), 0);
+    EXPECT_DOUBLE_EQ(qtde(dez), 0);
+
+    scan(form, "X5");
+    scan(form, "4301");
+    UserInput::clickOn(form.btnGravarItem);
+    EXPECT_DOUBLE_EQ(qtde(dez), 5);
+    scan(form, "4302");
+    UserInput::clickOn(form.btnGravarItem);
+    EXPECT_DOUBLE_EQ(qtde(dois), 2);
+    EXPECT_EQ(form.lblQtdeAExpedir->text(), "5,0");
+
+    // Leaving the box again with the shipped sale's number searches it: not found, and the
+    // screen no longer shows sale 60.
+    messages->clear();
+    UserInput::type(form.edtPesquisa, "61");
+    UserInput::press(form.edtPesquisa, Qt::Key_Tab);
+    EXPECT_EQ(messages->texts(), QStringList{"Pedido não encotrado ou ja expedido!"});
+    EXPECT_TRUE(form.lblCliente->text().isEmpty());
+    EXPECT_EQ(form.lblQtdeAExpedir->text(), "0,0");
+    int previews = 0;
+    ModalRunner::setRunner([&](QDialog *d) {
+        previews += qobject_cast<ReportPreview *>(d) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    messages->clear();
+    UserInput::clickOn(form.btnGerarPedido);
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser visuzalido!"));
+
+    // Sale 60 found again: its own shortage order.
+    UserInput::type(form.edtPesquisa, "60");
+    UserInput::press(form.edtPesquisa, Qt::Key_Tab);
+    UserInput::clickOn(form.btnGerarPedido);
+    ModalRunner::setRunner(nullptr);
+    EXPECT_EQ(previews, 1);
     delete DMRelClient;
     delete DMRelServer;
 }

@@ -22,6 +22,9 @@ protected:
         EventWait::resultPauseMs = 0;
         db().execute("update or insert into TRANSPORTADORA (ID, NOMEFANTASIA) values (0, 'X')");
         produto = aProduct({"CAMISETA AZUL", "7890001"});
+        // The supplier of the entries and the customer of the sales.
+        aSupplier(1, "FORNECEDOR UM");
+        aCustomerRow(1);
     }
 
     // A validated entry invoice of the product in company 1.

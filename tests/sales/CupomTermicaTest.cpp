@@ -58,6 +58,7 @@ TEST_F(CupomTermicaTest, TheReceiptFileMatchesTheLayout)
 
 TEST_F(CupomTermicaTest, AnotherCompanysCustomerIsNotPrintedAndStopsTheReceipt)
 {
+    withoutCustomerKeys();
     db().execute("update CLIENTE set ID_EMPRESA = 2 where ID = 10");
     EXPECT_FALSE(CupomTermica::ImprimirCupomTermica(arquivo, 900, "C"));
     EXPECT_TRUE(messages->contains("Cliente não localizado para a impressão do comprovante!"));

@@ -19,7 +19,8 @@
 
 namespace {
 
-// The sale's payment dialog over sale 900 with cash, card and a receivable type.
+// The sale's payment dialog over sale 900 with cash (the drawer's money), card, a receivable
+// type and a cheque (which the drawer counts, but gives no change from).
 class EfetuaPagamento : public SalesTest
 {
 protected:
@@ -28,13 +29,16 @@ protected:
         SalesTest::SetUp();
         aCustomer({});
         aSale(900);
-        const char *tipos[][3] = {{"101", "DINHEIRO", "N"}, {"102", "CARTAO", "N"}, {"103", "CREDIARIO", "S"}};
+        const char *tipos[][5] = {{"101", "DINHEIRO", "N", "S", "N"},
+                                  {"102", "CARTAO", "N", "N", "N"},
+                                  {"103", "CREDIARIO", "S", "N", "N"},
+                                  {"104", "CHEQUE", "N", "S", "S"}};
         for (auto &t : tipos)
             db().execute(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
                                         "ID_NFCE_BANDEIRACARTAO, VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, "
                                         "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
-                                        "'N', '%3', 'S', 'N', 'N')")
-                             .arg(t[0], t[1], t[2]));
+                                        "'N', '%3', '%4', '%5', 'N')")
+                             .arg(t[0], t[1], t[2], t[3], t[4]));
         referenceLookups().cdsTipoPagamento->close();
         saleRecords().SelecionaCupomID(900);
         saleRecords().SelecionaCupomPagamentos(900);
@@ -158,6 +162,120 @@ TEST_F(EfetuaPagamento, FastCloseTakesTheWholeBalanceWithTheChosenType)
     EXPECT_TRUE(messages->contains("Confirma valores e encerra venda por fechamento rápido?"));
     EXPECT_EQ(rows(), (QList<QStringList>{{"102", "80.50"}}));
     EXPECT_FALSE(d->CupomCancelado);
+}
+
+// Change is given only from the money handed over: a value in a card, a receivable or a
+// cheque that would leave more change than the cash received is refused in the dialog, says
+// how much that type may take, and leaves the balance to pay; cash makes change for any type
+// paid before or after it. Each row: the amount due, the values (type, typed), the
+// values taken in the grid, the change, and the refusal told (empty: none).
+TEST_F(EfetuaPagamento, ChangeComesOnlyFromTheCashHandedOver)
+{
+    struct Caso
+    {
+        double total;
+        QList<std::pair<int, QString>> valores;
+        QStringList aceitos;
+        double troco;
+        QString recusa;
+    };
+    const Caso casos[] = {
+        // 50,00 + 40,00 = 90,00 on 85,30: 4,70 of change, out of the 50,00 in cash.
+        {85.30, {{101, "50,00"}, {102, "40,00"}}, {"50.00", "40.00"}, 4.70, {}},
+        {85.30, {{102, "40,00"}, {101, "50,00"}}, {"40.00", "50.00"}, 4.70, {}},
+        // A card of 20,00 on 8,49 with no cash would hand out 11,51 the drawer never took.
+        {8.49, {{102, "20,00"}}, {}, 0,
+         "Atenção...\rO troco só pode ser dado do dinheiro recebido.\rR$ 20,00 em CARTAO deixaria "
+         "R$ 11,51 de troco, e o dinheiro recebido é de R$ 0,00.\rInforme no máximo R$ 8,49 em "
+         "CARTAO."},
+        // 10,00 in cash first: the card may take the balance (75,30) and the 10,00 back.
+        {85.30, {{101, "10,00"}, {102, "90,00"}}, {"10.00"}, 0,
+         "Atenção...\rO troco só pode ser dado do dinheiro recebido.\rR$ 90,00 em CARTAO deixaria "
+         "R$ 14,70 de troco, e o dinheiro recebido é de R$ 10,00.\rInforme no máximo R$ 85,30 em "
+         "CARTAO."},
+        {85.30, {{101, "10,00"}, {102, "80,00"}}, {"10.00", "80.00"}, 4.70, {}},
+        {100, {{103, "110,00"}}, {}, 0,
+         "Atenção...\rO troco só pode ser dado do dinheiro recebido.\rR$ 110,00 em CREDIARIO "
+         "deixaria R$ 10,00 de troco, e o dinheiro recebido é de R$ 0,00.\rInforme no máximo "
+         "R$ 100,00 em CREDIARIO."},
+        {100, {{104, "110,00"}}, {}, 0,
+         "Atenção...\rO troco só pode ser dado do dinheiro recebido.\rR$ 110,00 em CHEQUE "
+         "deixaria R$ 10,00 de troco, e o dinheiro recebido é de R$ 0,00.\rInforme no máximo "
+         "R$ 100,00 em CHEQUE."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.total);
+        db().execute("delete from CUPOMPAGAMENTO");
+        messages->clear();
+        auto d = dialog(c.total);
+        for (const auto &[tipo, valor] : c.valores) {
+            choose(d->ComboTipoPagamento, tipo);
+            UserInput::typeAndLeave(d->EditValorPago, valor);
+            if (!d->PanelPergunta->isVisible())
+                break; // refused
+            UserInput::clickOn(d->botaoSim);
+        }
+        QStringList aceitos;
+        for (int r = 0; r < d->cdsValores->recordCount(); ++r)
+            aceitos << QString::number(
+                d->cdsValores->valueAt(r, d->cdsValores->fieldByName("VALOR")).toDouble(), 'f', 2);
+        EXPECT_EQ(aceitos, c.aceitos);
+        EXPECT_NEAR(d->Troco, c.troco, 0.001);
+        if (c.recusa.isEmpty()) {
+            EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+            EXPECT_FALSE(d->CupomCancelado);
+            EXPECT_NEAR(saleRecords().cdsCupomFiscal->fieldByName("TROCO")->asFloat(), c.troco, 0.001);
+        } else {
+            EXPECT_EQ(messages->texts(), QStringList{c.recusa});
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_FALSE(d->PanelPergunta->isVisible());
+            // The balance is offered again, in a type still to choose.
+            EXPECT_NEAR(d->SaldoRestante, c.total - (aceitos.isEmpty() ? 0 : aceitos.first().toDouble()),
+                        0.001);
+            EXPECT_EQ(d->EditValorPago->text(),
+                      QString::number(d->SaldoRestante, 'f', 2).replace('.', ','));
+            EXPECT_TRUE(rows().isEmpty());
+            d->close();
+        }
+    }
+}
+
+// Money handed over far above what is due (more change than the largest banknote) is asked
+// about before it is taken: "No" leaves the value to type again and takes nothing; "Yes" takes
+// it with its change. A note of 200,00 on 100,00 is asked nothing.
+TEST_F(EfetuaPagamento, CashFarAboveTheTotalIsAskedAbout)
+{
+    const QString pergunta = "Atenção...\rO valor recebido está muito acima do total: "
+                             "R$ 9.999.999,99 em DINHEIRO para receber R$ 100,00 deixa "
+                             "R$ 9.999.899,99 de troco.\rConfirma o valor recebido?";
+    auto d = dialog(100);
+    choose(d->ComboTipoPagamento, 101);
+    messages->answerNo();
+    UserInput::typeAndLeave(d->EditValorPago, "9.999.999,99");
+    EXPECT_EQ(messages->texts(), QStringList{pergunta});
+    EXPECT_FALSE(d->PanelPergunta->isVisible());
+    EXPECT_TRUE(d->EditValorPago->hasFocus());
+    EXPECT_TRUE(d->cdsValores->isEmpty());
+
+    messages->clear();
+    messages->answerYes();
+    UserInput::typeAndLeave(d->EditValorPago, "9.999.999,99");
+    EXPECT_EQ(messages->texts(), QStringList{pergunta});
+    ASSERT_TRUE(d->PanelPergunta->isVisible());
+    UserInput::clickOn(d->botaoSim);
+    EXPECT_EQ(messages->texts(), QStringList{pergunta}) << "asked once";
+    EXPECT_DOUBLE_EQ(d->Troco, 9999899.99);
+    EXPECT_EQ(rows(), (QList<QStringList>{{"101", "9999999.99"}}));
+    UserInput::clickOn(d->btnFimSair);
+
+    db().execute("delete from CUPOMPAGAMENTO");
+    messages->clear();
+    auto outra = dialog(100);
+    choose(outra->ComboTipoPagamento, 101);
+    UserInput::typeAndLeave(outra->EditValorPago, "200,00");
+    UserInput::clickOn(outra->botaoSim);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(outra->Troco, 100);
 }
 
 TEST_F(EfetuaPagamento, TheConditionLimitsTheTypesOffered)

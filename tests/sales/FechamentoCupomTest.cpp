@@ -685,7 +685,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
     aSale(901, "N", "E", 500, 500);
     anItem(901, 1, 10, 50);
     db().execute("update PRODUTOESTOQUE set ESTOQUE = 50");
-    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("654321")});
     auto senha = [](QDialog *d, const QString &texto) {
         auto *s = qobject_cast<TfSenhaMaster *>(d);
         s->show();
@@ -751,7 +751,7 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         messages->answerYes();
         payWith({{103, "500,00"}});
         const auto pagar = onDialog;
-        onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "4321") : pagar(d); };
+        onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "654321") : pagar(d); };
         EsperasDoFechamento esperas;
         fechar();
         EXPECT_EQ(validado(c.venda), "S") << messages->texts().join('|').toStdString();
@@ -799,6 +799,173 @@ TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
     QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F6);
     EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 77);
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "N");
+}
+
+// A cash book that will refuse the closing is told when the sale is opened (F1), not only at
+// F12 after the items are rung up; opening it writes no cash book. Where the company makes
+// the day's cash book at the first closing, nothing is said.
+TEST_F(FechamentoCupom, AClosedCashBookIsToldWhenTheSaleIsOpened)
+{
+    auto form = openScreen();
+    for (const char *tesouraria : {"S", "N"}) {
+        SCOPED_TRACE(tesouraria);
+        setting("UTILIZA_CAIXA_TESOURARIA", tesouraria);
+        reativar(form.get());
+        if (form->Paginas->currentWidget() == form->pagCadastro) {
+            messages->answerYes(2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        dialogTexts.clear();
+        const int caixas = count("select count(*) from CAIXA where ID > 0");
+        reativar(form.get());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form->Grid,
+                        Qt::Key_F1);
+        ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+        EXPECT_EQ(dialogTexts.join('|').contains("O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"),
+                  QString(tesouraria) == "S")
+            << dialogTexts.join('|').toStdString();
+        EXPECT_EQ(count("select count(*) from CAIXA where ID > 0"), caixas);
+        // The sale can still be typed: the customer box has the keyboard.
+        EXPECT_EQ(QApplication::focusWidget(), form->DBEditIDCliente);
+    }
+}
+
+// The cheque dialog left and the payment cancelled: the typed sale stays open and F12, pressed
+// where the keyboard is, takes the closing again, as the button does.
+TEST_F(FechamentoCupom, F12ClosesTheSaleAgainAfterTheChequesWereLeft)
+{
+    comCheque();
+    auto form = openScreen();
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
+    form->Grid->setFocus();
+    QTest::keyClick(form->Grid, Qt::Key_F2);
+    ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+    form->DBEditNum_Orcamento->setFocus();
+    int pagamentos = 0;
+    onDialog = [&](QDialog *dlg) {
+        if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
+            c->show();
+            UserInput::clickOn(c->bbCancelar);
+            return c->result();
+        }
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        if (++pagamentos % 2 == 0) {
+            UserInput::clickOn(d->BotaoCancela);
+            return d->result();
+        }
+        choose(d->ComboTipoPagamento, 104);
+        UserInput::typeAndLeave(d->EditValorPago, "100,00");
+        UserInput::clickOn(d->botaoSim);
+        return d->result();
+    };
+    QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F12);
+    ASSERT_EQ(pagamentos, 2);
+    EXPECT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+    // The window comes back to the front as the desktop brings it; the key goes to whatever
+    // holds the keyboard there.
+    reativar(form.get());
+    QWidget *teclado = QApplication::focusWidget();
+    ASSERT_TRUE(teclado && form->isAncestorOf(teclado))
+        << (teclado ? teclado->objectName().toStdString() : std::string("nothing"));
+    QTest::keyClick(teclado, Qt::Key_F12);
+    EXPECT_EQ(pagamentos, 4);
+}
+
+// The sales list, the first time it opens, shows its amounts and rates with two decimals.
+TEST_F(FechamentoCupom, TheSalesListShowsTwoDecimalsWhenItFirstOpens)
+{
+    aSale(901, "N", "E", 35.8, 43);
+    db().execute("update CUPOMFISCAL set TAXADESCONTO = 2.5 where IDCUPOM = 901");
+    auto form = openScreen();
+    const QAbstractItemModel *m = form->Grid->model();
+    int linha = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString() == "901")
+            linha = r;
+    ASSERT_GE(linha, 0);
+    QStringList colunas;
+    for (int c = 0; c < m->columnCount(); ++c)
+        colunas << m->headerData(c, Qt::Horizontal).toString();
+    auto celula = [&](const char *titulo) {
+        return m->index(linha, int(colunas.indexOf(QString::fromUtf8(titulo)))).data().toString();
+    };
+    EXPECT_EQ(celula("Total Bruto"), "35,80");
+    EXPECT_EQ(celula("Total Líquido"), "43,00");
+    EXPECT_EQ(celula("% Desconto"), "2,50");
+    screenshotIfAsked(form.get(), "NFCupom-lista");
+}
+
+// A sale is its goods, and its change comes from the cash handed over. A sale without items is
+// refused before the payment, on the screen (F12 on the sale typed or only viewed) and by the
+// closing itself, writing nothing; a card above the balance with no cash is refused in the
+// payment dialog, and leaving it closes nothing. Cash 50,00 and a card of 40,00 on 85,30 close
+// with 4,70 of change: 45,30 reaches the cash book and 40,00 the other part.
+TEST_F(FechamentoCupom, ASaleWithoutItemsOrWithChangeBeyondTheCashIsNotClosed)
+{
+    const QStringList antes = snapshot();
+    const QStringList dinheiroAntes = moneyTables();
+    db().execute("delete from CUPOMITEM where IDCUPOM = 900");
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    const QString semItens =
+        "Atenção...\rO Cupom não tem nenhum item: uma venda sem mercadorias não pode ser fechada.";
+    for (const bool digitando : {false, true}) {
+        SCOPED_TRACE(digitando ? "F12 on the sale being typed" : "the closing of a saved sale");
+        messages->clear();
+        if (digitando) {
+            auto form = openScreen();
+            ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
+            UserInput::press(form->Grid, Qt::Key_F2);
+            ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+            UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+        } else {
+            EXPECT_FALSE(fechar());
+        }
+        EXPECT_TRUE(messages->contains(semItens)) << messages->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogo);
+        EXPECT_EQ(snapshot(), antes);
+        EXPECT_EQ(moneyTables(), dinheiroAntes);
+    }
+
+    // 85,30: two units at 42,65.
+    anItem(900, 1, 2, 42.65);
+    db().execute("update CUPOMFISCAL set TOTALBRUTO = 85.30, TOTALLIQUIDO = 85.30 where IDCUPOM = 900");
+    messages->clear();
+    onDialog = [](QDialog *dlg) {
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        choose(d->ComboTipoPagamento, 102);
+        UserInput::typeAndLeave(d->EditValorPago, "90,00");
+        EXPECT_FALSE(d->PanelPergunta->isVisible());
+        QTest::mouseClick(d->BotaoCancela, Qt::LeftButton);
+        return d->result();
+    };
+    EXPECT_FALSE(fechar());
+    EXPECT_TRUE(messages->contains("Atenção...\rO troco só pode ser dado do dinheiro recebido.\r"
+                                   "R$ 90,00 em CARTAO deixaria R$ 4,70 de troco, e o dinheiro "
+                                   "recebido é de R$ 0,00.\rInforme no máximo R$ 85,30 em CARTAO."))
+        << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
+    EXPECT_EQ(snapshot().mid(2), antes.mid(2));
+
+    payWith({{101, "50,00"}, {102, "40,00"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 4.70);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 "
+                                "and ID_PLANO_CONTA = 11").toDouble(), 45.30);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 "
+                                "and ID_PLANO_CONTA = 12").toDouble(), 40);
+    EXPECT_DOUBLE_EQ(db().value("select M.VALOR_CREDITO from CAIXA_MOVIMENTO M join "
+                                "CUPOMFISCAL_CAIXA_MOVIMENTO L on L.ID_CAIXA_MOVIMENTO = M.ID "
+                                "where L.ID_CUPOM = 900 and L.ID_PLANO_CONTA = 11").toDouble(), 45.30);
 }
 
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)

@@ -258,6 +258,7 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
     EXPECT_TRUE(QFile::exists(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt"));
 
     // At closing a receipt that cannot be printed is told and the closing goes on.
+    withoutCustomerKeys();
     db().execute("update CLIENTE set ID_EMPRESA = 2 where ID = 10");
     messages->clear();
     form->imprimirCupom(900);

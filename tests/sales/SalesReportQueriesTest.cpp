@@ -3,6 +3,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "customers/reports/DMRelClient.h"
+#include "sales/SalesData.h"
 #include "sales/SalesReportsData.h"
 #include "customers/reports/DMRelServer.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
@@ -12,7 +13,11 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 
 #include <QProcess>
+#include <QMap>
 #include <QRegularExpression>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -305,6 +310,80 @@ TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithout
     EXPECT_TRUE(segundo.contains("0,00 %"));
     // The average ticket of a day divides by every sale of the report: 30,00 / 2.
     EXPECT_TRUE(segundo.contains("15,00")) << segundo.toStdString();
+}
+
+// Every report of sale payments counts what the shop kept: each payment net of the change given
+// from it, so that the lines add to the sales. Besides sale 900 (67,98 in cash, no change), sale
+// 901 of 85,30 paid 50,00 in cash and 40,00 by card (4,70 of change from the cash), and sale
+// 902 of 8,49 paid 20,00 by card, an older sale that handed 11,51 of change with no cash taken.
+// By hand: cash 67,98 + (50,00 - 4,70) = 113,28; card 40,00 + (20,00 - 11,51) = 48,49; together
+// 161,77 = 67,98 + 85,30 + 8,49, the sales.
+TEST_F(SalesReportQueries, PaymentReportsCountEachPaymentNetOfItsChange)
+{
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (2, 'CARTAO', 'N', 3, 0)");
+    for (const auto &[venda, liquido, troco] :
+         {std::tuple{901, 85.30, 4.70}, std::tuple{902, 8.49, 11.51}}) {
+        aSale(venda, "S", "A", liquido, liquido, kDia);
+        db().execute("update CUPOMFISCAL set DT_CAIXA = :pa0, TROCO = :pa1 where IDCUPOM = :pa2",
+                     {kDia, troco, venda});
+    }
+    for (const auto &[id, venda, tipo, valor] :
+         {std::tuple{2, 901, 1, 50.0}, std::tuple{3, 901, 2, 40.0}, std::tuple{4, 902, 2, 20.0}})
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (:pa0, :pa1, 1, :pa2, :pa3)",
+                     {id, venda, tipo, valor});
+    aRegion(1);
+    const QStringList esperado{"CARTAO=48.49", "DINHEIRO=113.28"};
+    // The lines of a payment report, by type, with the column of its amount.
+    const auto linhas = [](ClientDataSet *ds, const char *valor) {
+        QMap<QString, double> porTipo;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            porTipo[ds->valueAt(r, ds->fieldByName("DESCRICAO")).toString().trimmed()] +=
+                ds->valueAt(r, ds->fieldByName(QString::fromLatin1(valor))).toDouble();
+        QStringList l;
+        for (auto it = porTipo.cbegin(); it != porTipo.cend(); ++it)
+            l << it.key() + "=" + QString::number(it.value(), 'f', 2);
+        return l;
+    };
+    const struct
+    {
+        const char *caminho;
+        std::function<bool()> abrir;
+        ClientDataSet *ds;
+        const char *valor;
+    } caminhos[] = {
+        {"by payment type, sale date",
+         [] { return saleRecords().SelecionaCupomPagamentosPeriodo(kDia, kDia, kEmpresa, true, false); },
+         clientSession().sds_Con_2Camadas, "VALORPAGTO"},
+        {"by payment type, cash date",
+         [] { return saleRecords().SelecionaCupomPagamentosPeriodo(kDia, kDia, kEmpresa, true, true); },
+         clientSession().sds_Con_2Camadas, "VALORPAGTO"},
+        {"by payment type and region",
+         [] { return saleRecords().SelecionaCupomPagamentosPeriodoPorRegiao(kDia, kDia, kEmpresa, true); },
+         clientSession().sds_Con_2Camadas, "VALORPAGTO"},
+        {"payment mix",
+         [] { return saleRecords().SelecionarCupom_ResumoPagto(kEmpresa); },
+         saleRecords().cdsCupom_ResumoPagto, "VALORPAGTO"},
+        {"payments by day", [] { return salesData().SelecionaCuponsPagtoPorDia(kDia, kDia); },
+         salesData().cdsCuponsAgrupadosDia, "TOTALTIPOPAGTO"},
+        {"share of each type", [] { return salesData().SelecionaResumoCuponsPagtoDia(kDia, kDia); },
+         salesData().cdsResumoCupomPagtos, "TOTALTIPOPAGTO"},
+    };
+    for (const auto &c : caminhos) {
+        SCOPED_TRACE(c.caminho);
+        ASSERT_TRUE(c.abrir());
+        EXPECT_EQ(linhas(c.ds, c.valor), esperado);
+    }
+    // The shares add to the whole: 113,28 / 161,77 is 70,0253 %.
+    ClientDataSet *partes = salesData().cdsResumoCupomPagtos;
+    ASSERT_TRUE(partes->locate("DESCRICAO", "DINHEIRO"));
+    EXPECT_NEAR(partes->fieldByName("PERC")->asFloat(), 70.0253, 0.0001);
+    // The drawer's money in: the cash kept.
+    ASSERT_TRUE(salesData().SelecionaSomaGavetaCredDeb(kDia, kDia));
+    ClientDataSet *gaveta = salesData().cdsSomaGavetaCredDeb;
+    ASSERT_TRUE(gaveta->locate("DESCRICAO", "DINHEIRO"));
+    EXPECT_NEAR(gaveta->fieldByName("TOTALTIPOPAGTO")->asFloat(), 113.28, 0.001);
 }
 
 // A payment condition's long name stays in its column: it is cut where the column ends rather

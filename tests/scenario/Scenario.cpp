@@ -15,10 +15,6 @@
 #include <sched.h>
 
 namespace {
-struct Prof { const char *name; qint64 ms = 0; int n = 0; };
-Prof g_prof[] = {{"settle-sleep"}, {"passBoxes"}, {"press"}, {"placed"}, {"noted"}, {"send"}, {"keyboardBack"}, {"expectBox"}, {"waitFocus"}, {"afterEvents"}};
-struct ProfScope { int i; QElapsedTimer t; ProfScope(int i):i(i){t.start();} ~ProfScope(){g_prof[i].ms+=t.elapsed(); g_prof[i].n++;} };
-QList<double> g_patience;
 
 QString binFolder()
 {
@@ -69,9 +65,6 @@ Scenario::Scenario() : m_bin(binFolder()) {}
 Scenario::~Scenario()
 {
     stop();
-    for (const Prof &p : g_prof) std::fprintf(stderr, "PROF %s: %lld ms in %d\n", p.name, p.ms, p.n);
-    std::sort(g_patience.begin(), g_patience.end());
-    if (!g_patience.isEmpty()) std::fprintf(stderr, "PROF patience samples %lld: p10 %.1f p50 %.1f p90 %.1f\n", qint64(g_patience.size()), g_patience[g_patience.size()/10], g_patience[g_patience.size()/2], g_patience[g_patience.size()*9/10]);
     std::fprintf(stderr, "scenario: the program ran at most %.1f times slower than on an idle machine\n",
                  m_slowest);
 }
@@ -179,7 +172,6 @@ double Scenario::patience() const
             m_sampleWait = wait;
         } else if (run - m_sampleRun >= 30'000'000) {
             m_slowness = 1.0 + double(wait - m_sampleWait) / double(run - m_sampleRun);
-            g_patience << m_slowness;
             m_sampleRun = run;
             m_sampleWait = wait;
         }
@@ -284,7 +276,6 @@ QString Scenario::focused() const
 
 void Scenario::waitFocus(const QString &name, int ms)
 {
-    ProfScope prof(8);
     if (!waitUntil([&] { return focused() == name; }, ms)) {
         shot(QStringLiteral("foco"));
         ADD_FAILURE() << "the focus is on " << focused().toStdString() << ", not on "
@@ -303,7 +294,6 @@ QPoint Scenario::onScreen(const QJsonObject &o, int dx, int dy) const
 
 bool Scenario::placed(const QString &request, QJsonObject *target, QPoint *origin) const
 {
-    ProfScope prof(3);
     // A window shown by the program is mapped by the window manager once framed and placed;
     // until then the X server's place of it is the one asked for, not the one it gets. Once
     // mapped, its place is taken when the X server gives the same twice running, or gives the
@@ -338,7 +328,6 @@ bool Scenario::placed(const QString &request, QJsonObject *target, QPoint *origi
 
 bool Scenario::press(const QString &request, Clicks clicks, Aim aim)
 {
-    ProfScope prof(2);
     const char *const taken = clicks == Clicks::Two ? "double" : "press";
     // Whether a click reached the target: the program received it (the press and the double
     // click) first on the target or on a widget inside it, and the release, when it went to
@@ -545,7 +534,6 @@ void Scenario::key(const QString &keys)
 
 void Scenario::send(int keys, const std::function<void()> &typing)
 {
-    ProfScope prof(5);
     const Probe probe(m_desktop.probeFolder());
     qint64 pid = programPid();
     QJsonObject before = probe.ask(pid, QStringLiteral("input"));
@@ -599,6 +587,21 @@ void Scenario::choose(const QString &combo, const QString &item)
                       << item.toStdString();
 }
 
+QStringList Scenario::otherWindows(const QString &win) const
+{
+    // A tooltip or a list dropped down is no window left open.
+    static const QStringList passing{QStringLiteral("QTipLabel"), QStringLiteral("QMenu"),
+                                     QStringLiteral("QComboBoxPrivateContainer")};
+    QStringList titles;
+    for (const QJsonValue &w : ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject o = w.toObject();
+        if (o.value(QStringLiteral("win")).toString() != win
+            && !passing.contains(o.value(QStringLiteral("class")).toString()))
+            titles << o.value(QStringLiteral("title")).toString();
+    }
+    return titles;
+}
+
 QJsonObject Scenario::messageBox() const
 {
     const QJsonArray windows =
@@ -622,7 +625,6 @@ QJsonObject Scenario::messageBox() const
 
 bool Scenario::keyboardBack(const QString &leaving, const QString &under)
 {
-    ProfScope prof(6);
     const auto holds = [&] {
         const QJsonObject k = ask(QStringLiteral("keyboard"));
         return k.value(QStringLiteral("found")).toBool()
@@ -709,7 +711,6 @@ bool Scenario::answerWithKey(const QString &keys)
 
 void Scenario::expectBox(const QString &part, const QString &button)
 {
-    ProfScope prof(7);
     QJsonObject box;
     waitUntil([&] {
         box = messageBox();
@@ -729,10 +730,9 @@ void Scenario::expectBox(const QString &part, const QString &button)
 
 void Scenario::passBoxes(const QStringList &expected, int quietMs)
 {
-    ProfScope prof(1);
     QElapsedTimer quiet;
     quiet.start();
-    while (quiet.elapsed() < quietMs) {
+    while (quiet.elapsed() < patient(quietMs)) {
         settle();
         const QJsonObject box = messageBox();
         if (box.isEmpty()) {

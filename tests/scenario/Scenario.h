@@ -82,6 +82,11 @@ public:
     {
         return ask(QStringLiteral("find ") + name).value(QStringLiteral("found")).toBool();
     }
+    // Whether a message box is up, and its text (empty when none is).
+    bool boxUp() const { return !messageBox().isEmpty(); }
+    QString boxText() const { return messageBox().value(QStringLiteral("message")).toString(); }
+    // The titles of the program's windows shown now but the one of this X id.
+    QStringList otherWindows(const QString &win) const;
     // Waits until the control has the keyboard focus (a window just shown takes a moment to
     // get it); fails the test when it does not.
     void waitFocus(const QString &name, int ms = 15000);

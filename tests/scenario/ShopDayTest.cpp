@@ -6,6 +6,7 @@
 #include "Scenario.h"
 
 #include "support/FakeTaxAuthority.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PdfText.h"
 #include "support/TestPki.h"
 #include "platform/os/IniFile.h"
@@ -19,6 +20,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdio>
 #include <tuple>
 #include <gtest/gtest.h>
 #include <memory>
@@ -99,8 +101,19 @@ protected:
     // alone it starts the program on the database the first start left.
     void ensureMainWindow()
     {
-        if (s().programPid() > 0 && s().visible(QStringLiteral("RibbonMenu")))
-            return;
+        if (s().programPid() > 0 && s().visible(QStringLiteral("RibbonMenu"))) {
+            // Alone on the screen: the earlier step finished its screens.
+            const QString main = s().control(QStringLiteral("RibbonMenu")).value(QStringLiteral("win")).toString();
+            const QStringList left = s().otherWindows(main);
+            if (left.isEmpty())
+                return;
+            // An earlier step that failed halfway left a screen or a box up (a record in edit
+            // mode asks before it goes): the day goes on from a fresh start, not from its
+            // leftovers, so that one failure is not the cause of every one after it.
+            s().shot(QStringLiteral("janelas-deixadas"));
+            std::fprintf(stderr, "scenario: an earlier step left \"%s\" up: the program starts again\n",
+                         qPrintable(left.join(QStringLiteral("\", \""))));
+        }
         s().stop();
         s().start();
         const QString master = QStringLiteral("Senha do usuário MASTER");
@@ -285,8 +298,8 @@ TEST_F(ShopDay, ADayOfTheShop)
         s().choose(combo, QStringLiteral("RECEITAS"));
     s().choose(QStringLiteral("dblPlanoContaPagar"), QStringLiteral("DESPESAS"));
     s().clickTab(QStringLiteral("Gerais"));
-    s().typeInto(QStringLiteral("edtSenhaMaster"), QStringLiteral("4321"));
-    s().typeInto(QStringLiteral("edtConfirmaSenha"), QStringLiteral("4321"));
+    s().typeInto(QStringLiteral("edtSenhaMaster"), QStringLiteral("654321"));
+    s().typeInto(QStringLiteral("edtConfirmaSenha"), QStringLiteral("654321"));
     s().clickButton(QStringLiteral("Validar Senha"));
     s().shot(QStringLiteral("configuracoes-gerais"));
     s().key(QStringLiteral("F6"));
@@ -1141,11 +1154,15 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     s().clickTab(QStringLiteral("Informações Adicionais NFe"));
     s().settle();
     s().key(QStringLiteral("F8"));
-    // The window's Fechar is there all along: the process has ended when the program has
-    // nothing left to do but the printer's boxes.
-    s().passBoxes({QStringLiteral("Impressora")}, 1500);
+    // "Fechar" is enabled all along: the document's end is the window's line of success.
+    const bool terminou = s().waitUntil(
+        [&] {
+            s().passBoxes({QStringLiteral("Impressora")}, 500);
+            return s().visible(QStringLiteral("lbl_ok"));
+        },
+        90000);
     s().shot(QStringLiteral("nfce-autorizada"));
-    ASSERT_TRUE(s().visible(QStringLiteral("bbFechar"))) << "the NFC-e's process window is not there";
+    ASSERT_TRUE(terminou) << "the NFC-e's process did not end";
     const QString situacao = s().text(QStringLiteral("lbl_RespostaSEFAZ"));
     EXPECT_TRUE(situacao.contains(QStringLiteral("Autorizado o uso da NF-e"))) << situacao.toStdString();
     s().click(QStringLiteral("bbFechar"));
@@ -1162,6 +1179,160 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
         "<vTroco>18.20</vTroco>")))
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<vNF>81.80</vNF>"))) << xml.toStdString();
+    closeWindow(QStringLiteral("Venda Cliente"));
+}
+
+// The counter's everyday consumers reach their NFC-e, with the workstation's Internet probe
+// answering nothing (the authority does, and that is what counts): a walk-in consumer (the
+// default customer, without a document) buys 12,90 and hands over 20,00, and gets an NFC-e
+// without a recipient and 7,10 of change; the customer who brought back a piece of 25,00 (an
+// exchange, which leaves him 25,00 of credit) buys 12,90 + 25,00 + 25,00 = 62,90, uses the
+// credit and pays 40,00 in cash: the NFC-e is worth 62,90 and is paid with 25,00 of store
+// credit and 40,00 in cash, with 2,10 of change. Both are authorised.
+TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
+{
+    ensureMainWindow();
+    STEP_OK();
+    FakeTaxAuthority sefaz;
+    sefaz.answerAsAnAuthority();
+    sefaz.writeServiceTable(QDir(s().home()).filePath(QStringLiteral("VODiDIvOravirod.ini")));
+    IniFile locais(QDir(s().home()).filePath(QStringLiteral("ConfigCaminhos.ini")));
+    locais.writeString(QStringLiteral("NFe"), QStringLiteral("ArquivoCAs"), TestPki::files().caCert);
+    locais.writeString(QStringLiteral("Internet"), QStringLiteral("TesteConexao"),
+                       QStringLiteral("https://127.0.0.1:%1/").arg(LoopbackHttpServer::closedPort()));
+    ASSERT_TRUE(locais.save());
+    const QString jose = QStringLiteral("7891234500021"); // 25,00
+    const QString caneca = QStringLiteral("7891234500014"); // 12,90
+    // Scans each code into the sale or exchange being typed.
+    const auto escanear = [&](const QStringList &codigos) {
+        for (const QString &codigo : codigos) {
+            s().typeInto(QStringLiteral("EdtCodigoBarra"), codigo);
+            s().key(QStringLiteral("Return"));
+            s().waitFocus(QStringLiteral("editItemQuantidade"));
+            s().key(QStringLiteral("Return"));
+            s().waitFocus(QStringLiteral("EdtCodigoBarra"));
+            s().noBox(QStringLiteral("item-") + codigo);
+        }
+    };
+    // The sale's NFC-e from its page: the request the authority got.
+    const auto emitir = [&](const QString &passo) {
+        s().clickTab(QStringLiteral("Informações Adicionais NFe"));
+        s().settle();
+        const int antes = sefaz.received(QStringLiteral("NfeAutorizacao")).size();
+        s().key(QStringLiteral("F8"));
+        const bool terminou = s().waitUntil(
+            [&] {
+                s().passBoxes({QStringLiteral("Impressora")}, 500);
+                return s().visible(QStringLiteral("lbl_ok"));
+            },
+            90000);
+        s().shot(passo);
+        EXPECT_TRUE(terminou) << "the NFC-e's process did not end";
+        const QString situacao = s().text(QStringLiteral("lbl_RespostaSEFAZ"));
+        EXPECT_TRUE(situacao.contains(QStringLiteral("Autorizado o uso da NF-e"))) << situacao.toStdString();
+        s().click(QStringLiteral("bbFechar"));
+        s().settle();
+        s().passBoxes({QStringLiteral("Impressora")}, 1500);
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        if (pedidos.size() != antes + 1) {
+            ADD_FAILURE() << "the authority got " << pedidos.size() - antes << " documents";
+            return QString();
+        }
+        EXPECT_EQ(FakeTaxAuthority::findingsOfDocuments(pedidos.last().body), QStringList());
+        return QString::fromUtf8(pedidos.last().body);
+    };
+    // The payment: cash by its first letters, the amount handed over, "Sim", and the change.
+    const auto pagarEmDinheiro = [&](const QString &valor) {
+        s().key(QStringLiteral("F12"));
+        s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
+        s().waitFocus(QStringLiteral("ComboTipoPagamento"));
+        s().type(QStringLiteral("DIN"));
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("EditValorPago"));
+        s().key(QStringLiteral("ctrl+a"));
+        s().type(valor);
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("botaoSim"));
+        s().key(QStringLiteral("Return"));
+        s().waitFocus(QStringLiteral("btnFimSair"));
+        s().shot(QStringLiteral("troco-") + valor);
+        s().key(QStringLiteral("Return"));
+        s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                       QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                      4000);
+    };
+
+    // The walk-in consumer: the default customer, 0.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().key(QStringLiteral("ctrl+a"));
+    s().type(QStringLiteral("0"));
+    s().key(QStringLiteral("Return"));
+    s().settle();
+    s().noBox(QStringLiteral("consumidor"));
+    EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("CONSUMIDOR"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    escanear({caneca});
+    STEP_OK();
+    pagarEmDinheiro(QStringLiteral("20,00"));
+    STEP_OK();
+    const QString consumidor = emitir(QStringLiteral("nfce-consumidor"));
+    EXPECT_FALSE(consumidor.contains(QStringLiteral("<dest>"))) << consumidor.toStdString();
+    EXPECT_TRUE(consumidor.contains(QStringLiteral("<vNF>12.90</vNF>"))) << consumidor.toStdString();
+    EXPECT_TRUE(consumidor.contains(QStringLiteral(
+        "<detPag><tPag>01</tPag><vPag>20.00</vPag></detPag><vTroco>7.10</vTroco>")))
+        << consumidor.toStdString();
+    closeWindow(QStringLiteral("Venda Cliente"));
+    STEP_OK();
+
+    // The exchange: a piece of 25,00 back, kept as the customer's credit.
+    openRegistry(QStringLiteral("ac_mov_trocas"), QStringLiteral("TROCAS/DEVOLUÇÕES"));
+    s().key(QStringLiteral("F1"));
+    // The shop has named no return CFOP: the exchange says so and takes the usual one.
+    s().expectBox(QStringLiteral("Informar a CFOP de Devolução"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("2"));
+    s().key(QStringLiteral("Return"));
+    s().settle();
+    s().noBox(QStringLiteral("troca-cliente"));
+    escanear({jose});
+    STEP_OK();
+    s().key(QStringLiteral("F12"));
+    s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
+                   QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
+                  4000);
+    s().shot(QStringLiteral("troca-fechada"));
+    closeWindow(QStringLiteral("TROCAS/DEVOLUÇÕES"));
+    STEP_OK();
+
+    // The sale paid partly with the credit.
+    openRegistry(QStringLiteral("ac_mov_cupom"), QStringLiteral("Venda Cliente"));
+    s().key(QStringLiteral("F1"));
+    s().waitFocus(QStringLiteral("DBEditIDCliente"));
+    s().type(QStringLiteral("2"));
+    s().key(QStringLiteral("Return"));
+    s().settle();
+    s().noBox(QStringLiteral("cliente-haver"));
+    s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
+    escanear({caneca, jose, jose});
+    STEP_OK();
+    s().typeInto(QStringLiteral("DBEditTOTALTROCA"), QString());
+    s().key(QStringLiteral("ctrl+a"));
+    s().type(QStringLiteral("25,00"));
+    s().key(QStringLiteral("Tab"));
+    s().settle();
+    s().noBox(QStringLiteral("venda-haver"));
+    s().shot(QStringLiteral("venda-com-haver"));
+    STEP_OK();
+    pagarEmDinheiro(QStringLiteral("40,00"));
+    STEP_OK();
+    const QString comHaver = emitir(QStringLiteral("nfce-haver"));
+    EXPECT_TRUE(comHaver.contains(QStringLiteral("<vNF>62.90</vNF>"))) << comHaver.toStdString();
+    EXPECT_TRUE(comHaver.contains(QStringLiteral(
+        "<detPag><tPag>05</tPag><vPag>25.00</vPag></detPag><detPag><tPag>01</tPag><vPag>40.00"
+        "</vPag></detPag><vTroco>2.10</vTroco>")))
+        << comHaver.toStdString();
     closeWindow(QStringLiteral("Venda Cliente"));
 }
 
@@ -1462,9 +1633,20 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     EXPECT_TRUE(s().visible(QStringLiteral("btnFecharCupom"))) << "the sale is not open";
     s().shot(QStringLiteral("venda-cheque-aberta"));
     STEP_OK();
-    // The list shows it open.
+    // The list shows it open. The sale's page holds nothing typed (what was typed went to the
+    // payment's window): Esc goes back to the list without a question, and the sale's window is
+    // left as it was opened, whatever the earlier keys did.
     s().key(QStringLiteral("Escape"));
-    ASSERT_TRUE(s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }, 3000));
+    const bool naLista = s().waitUntil(
+        [&] { return s().visible(QStringLiteral("Grid")) || s().boxUp(); }, 30000);
+    if (s().boxUp()) {
+        s().shot(QStringLiteral("venda-cheque-esc"));
+        ADD_FAILURE() << "Esc on the open sale's page asked: " << s().boxText().toStdString();
+        // Out of the way as a person does who typed nothing there: what is left is not theirs.
+        s().expectBox(QString(), QStringLiteral("Sim"));
+    }
+    ASSERT_TRUE(naLista && s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }))
+        << "the sale's page did not go back to its list";
     const int linhas = s().rows(QStringLiteral("Grid"));
     ASSERT_GT(linhas, 0);
     EXPECT_EQ(s().cell(QStringLiteral("Grid"), linhas - 1, QStringLiteral("Fechado")), QStringLiteral("Não"));

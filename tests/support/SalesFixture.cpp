@@ -120,8 +120,31 @@ void SalesTest::aCustomer(const Customer &c)
                   c.limite, c.lembrete, c.vip});
 }
 
+void SalesTest::ensureCustomer(int id, int empresa)
+{
+    if (id == 0
+        || count(QStringLiteral("CLIENTE"),
+                 QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(id).arg(empresa))
+               > 0)
+        return;
+    Customer c;
+    c.id = id;
+    c.empresa = empresa;
+    c.nome = QStringLiteral("CLIENTE %1").arg(id);
+    aCustomer(c);
+}
+
+void SalesTest::withoutCustomerKeys()
+{
+    for (const char *tabela :
+         {"LANCAMENTO_A_RECEBER", "CUPOMFISCAL", "CHEQUE_EXTERNO", "CLIENTE_TROCA_HAVER"})
+        db().execute(QStringLiteral("alter table %1 drop constraint FK_%1_CAD")
+                         .arg(QLatin1String(tabela)));
+}
+
 void SalesTest::aReceivable(int id, int cliente, const QDate &vencimento, double valor, double pago)
 {
+    ensureCustomer(cliente);
     db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
                  "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
                  "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, "
@@ -132,6 +155,7 @@ void SalesTest::aReceivable(int id, int cliente, const QDate &vencimento, double
 
 void SalesTest::aCheque(int id, int cliente, const QDate &vencimento, double valor, const QString &flags)
 {
+    ensureCustomer(cliente);
     db().execute("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
                  "AGENCIA, NUM_CONTA, CORRENTISTA, CPF, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
                  "PF_PJ, ID_VENDEDOR, CH_DEPOSITADO, CH_REPASSADO, CH_ANTECIPADO, CH_DEVOLVIDO) "

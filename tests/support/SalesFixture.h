@@ -45,6 +45,12 @@ protected:
         int clienteTipo = 1;
     };
     void aCustomer(const Customer &c);
+    // The customer a document of the test names, registered when it is not yet: the database
+    // keeps every document's customer. 0 names none.
+    void ensureCustomer(int id, int empresa = 1);
+    // The database as an older version left it, before it kept each document's customer: a
+    // sale, a receivable, a cheque or a credit may name a customer that is no longer there.
+    void withoutCustomerKeys();
     void aReceivable(int id, int cliente, const QDate &vencimento, double valor, double pago = 0);
     void aCheque(int id, int cliente, const QDate &vencimento, double valor,
                  const QString &flags = {}); // e.g. "CH_REPASSADO = 'S'"

@@ -293,6 +293,15 @@ QStringList DatabaseTest::tableRows(const QStringList &tables)
     return out;
 }
 
+void DatabaseTest::aCustomerRow(int id, int company)
+{
+    db().execute("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+                 "ID_FORMACAO, ID_OCUPACAO, ID_PAIS, ID_DESCONTO_VIP) values (:pa0, :pa1, 0, :pa2, "
+                 "-1, 0, 'F', -1, -1, 0, 0, 0, 1, 0)",
+                 {id, company, QStringLiteral("CLIENTE %1").arg(id)});
+}
+
 QStringList DatabaseTest::moneyTables()
 {
     return tableRows({QStringLiteral("LANCAMENTO_A_RECEBER"), QStringLiteral("LANCAMENTO_A_RECEBER_PG"),

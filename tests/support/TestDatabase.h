@@ -65,6 +65,9 @@ protected:
     // boletos with their collection history, the customers' credit, and the sales' payments and
     // their links to the cash.
     QStringList moneyTables();
+    // A customer of the company with no more than its registry requires: the database keeps the
+    // customer every document names.
+    void aCustomerRow(int id, int company = 1);
 
     QTemporaryDir m_dir;
     // Where the database copy lives: a folder on a memory file system when the test run names

@@ -269,7 +269,8 @@ TEST_F(EventosBuffet, PeriodTotalsSplitOpenAndClosedOrders)
         "Erro SQL \"Relatório Resumo Cliente/Vendedor - Periodo Buffet Infantil Pedido\":"));
 }
 
-TEST_F(EventosBuffet, TheMonthlyTotalsRunInCalendarOrder)
+// Month first, then year: January 2024 comes before March 2023.
+TEST_F(EventosBuffet, TheMonthlyTotalsRunMonthFirst)
 {
     anOrder({.id = 1, .dia = QDate(2023, 3, 10), .status = "F", .liquido = 300});
     anOrder({.id = 2, .dia = QDate(2024, 1, 20), .status = "A", .liquido = 400});
@@ -279,13 +280,13 @@ TEST_F(EventosBuffet, TheMonthlyTotalsRunInCalendarOrder)
     ClientDataSet *m = DM_Eventos_Client->cdsRel_Pedido_inf_Mensal;
     ASSERT_EQ(m->recordCount(), 2);
     m->first();
-    EXPECT_EQ(m->fieldByName("ANO")->asInteger(), 2023);
-    EXPECT_EQ(m->fieldByName("MES")->asInteger(), 3);
-    m->next();
     EXPECT_EQ(m->fieldByName("ANO")->asInteger(), 2024);
     EXPECT_EQ(m->fieldByName("MES")->asInteger(), 1);
     EXPECT_DOUBLE_EQ(num(m, "PEDIDO_VENDA"), 400);
     EXPECT_DOUBLE_EQ(num(m, "VENDA_REALIZADA"), 100);
+    m->next();
+    EXPECT_EQ(m->fieldByName("ANO")->asInteger(), 2023);
+    EXPECT_EQ(m->fieldByName("MES")->asInteger(), 3);
 }
 
 TEST_F(EventosBuffet, ReceivablesOfTheOrdersAndWhatIsLeftToPay)

@@ -274,7 +274,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Mensal(const QString &sCam
                                                              const QString &pSqlCompl, bool,
                                                              const QVariantList &params)
 {
-    // In calendar order: by year, then month.
+    // Month first, then year: the same month of different years stand together.
     return relatorioPedidos(
         cdsRel_Pedido_inf_Mensal,
         QStringLiteral(" Extract(month from BIP.data_evento)as Mes, "
@@ -282,7 +282,7 @@ bool TDM_Eventos_Client::Relatorio_Buffet_Inf_Periodo_Mensal(const QString &sCam
             + QLatin1String(kStatusSplit) + QLatin1Char(',') + QLatin1String(kAgregados),
         QLatin1String(kPedidos), sCampoData, pDtInicio, pDtFim, pSqlCompl,
         QStringLiteral(" Group By  Extract(year from BIP.data_evento), "
-                       "Extract(month from BIP.data_evento)  Order by 2, 1 "),
+                       "Extract(month from BIP.data_evento)  Order by 1, 2 "),
         params, QStringLiteral("Relatório Resumo Mensal- Periodo Buffet Infantil Pedido"));
 }
 

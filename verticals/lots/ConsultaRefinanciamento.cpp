@@ -2,6 +2,7 @@
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
+#include "core/ScreenRights.h"
 #include "core/SenhaMaster.h"
 #include "verticals/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -82,6 +83,20 @@ struct AguardeEstorno
     }
 };
 
+// Undoing an operation under a later one that stands on its instalments would give back the
+// debt that one already carries: the user is told to undo the later one first.
+bool avisarSeguinte(int f)
+{
+    const int seguinte = TfConsultaRefinanciamento::refinanciamentoSeguinte(f);
+    if (seguinte <= 0)
+        return false;
+    Messages::warning(QStringLiteral("Atenção...\nAs parcelas deste refinanciamento foram "
+                                     "renegociadas ou refinanciadas de novo (Nº %1).\nO processo "
+                                     "não pode ser estornado: estorne primeiro o Nº %1.")
+                          .arg(seguinte));
+    return true;
+}
+
 } // namespace
 
 TfConsultaRefinanciamento::TfConsultaRefinanciamento(QWidget *owner) : TfFormBaseConsulta(owner)
@@ -148,6 +163,18 @@ double TfConsultaRefinanciamento::totalPagoBloqueante(int f)
     return q.next() ? q.value(0).toDouble() : 0;
 }
 
+int TfConsultaRefinanciamento::refinanciamentoSeguinte(int f)
+{
+    return serverConnections()
+        .Conexao
+        ->value(QStringLiteral("SELECT MIN(B.ID_REFINANCIAMENTO) FROM LANCTO_A_REC_REFINAN B "
+                               "JOIN LANCTO_A_REC_CONTRREFI F ON F.ID = B.ID_REFINANCIAMENTO "
+                               "WHERE B.ID_REFIN_ORIGEM = :pa0 AND COALESCE(F.DESFEITO, 'N') "
+                               "<> 'S'"),
+                {f})
+        .toInt();
+}
+
 void TfConsultaRefinanciamento::Verificar_Pode_Desfazer()
 {
     ClientDataSet *ds = listaRefinanciamento();
@@ -159,7 +186,8 @@ void TfConsultaRefinanciamento::Verificar_Pode_Desfazer()
         QString texto;
         if (ds->fieldByName(QStringLiteral("DESFEITO"))->asString() == QLatin1String("S"))
             texto = QStringLiteral("Estornado");
-        else if (totalPagoBloqueante(ds->fieldByName(QStringLiteral("ID"))->asInteger()) > 0)
+        else if (totalPagoBloqueante(ds->fieldByName(QStringLiteral("ID"))->asInteger()) > 0
+                 || refinanciamentoSeguinte(ds->fieldByName(QStringLiteral("ID"))->asInteger()) > 0)
             texto = QStringLiteral("Não");
         else
             texto = QStringLiteral("Sim");
@@ -177,6 +205,10 @@ void TfConsultaRefinanciamento::BitBtn1Click()
     ClientDataSet *ds = listaRefinanciamento();
     if (!ds->active() || ds->isEmpty())
         return;
+    // Undoing takes the new instalments out and puts the old ones back: the receivables' right
+    // to delete, wherever the history was opened from.
+    ScreenRights::exigirDoCadastro(QStringLiteral("TfLancamentosAReceber"),
+                                   ScreenRights::Operacao::Excluir);
     const int f = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const int empresa = ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
     const int cliente = ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
@@ -200,7 +232,11 @@ void TfConsultaRefinanciamento::BitBtn1Click()
         atualizar();
         return;
     }
-    if (askMasterPassword(this) && Desfazer_Refinanciamento(f))
+    if (avisarSeguinte(f)) {
+        atualizar();
+        return;
+    }
+    if (askMasterPassword(this, QStringLiteral("Desfazer o refinanciamento %1").arg(f)) && Desfazer_Refinanciamento(f))
         Messages::information(QStringLiteral("Refinanciamento desfeito com sucesso!!!"));
     atualizar();
 }
@@ -210,9 +246,10 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
     SqlConnection &c = *serverConnections().Conexao;
     QSqlQuery controle = c.query(
         QStringLiteral("SELECT ID_EMPRESA, ID_CLIENTE, NUM_NOTA, QUANT_PARC_REFIN, SALDO_DEVEDOR, "
-                       "CAIXA_OU_BANCO, DESFEITO FROM LANCTO_A_REC_CONTRREFI WHERE ID = :pa0"),
+                       "CAIXA_OU_BANCO, DESFEITO, PARC_FIM_AMORT FROM LANCTO_A_REC_CONTRREFI "
+                       "WHERE ID = :pa0"),
         {f});
-    if (!controle.next() || controle.value(6).toString() == QLatin1String("S"))
+    if (!controle.next() || controle.value(6).toString() == QLatin1String("S") || avisarSeguinte(f))
         return false;
     const int empresa = controle.value(0).toInt();
     const int cliente = controle.value(1).toInt();
@@ -222,6 +259,9 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
     // A renegotiation paid nothing: the payments of an instalment it closed are the customer's
     // own and stay with it.
     const bool renegociacao = controle.value(5).toString().trimmed() == QLatin1String("X");
+    // A refinancing paid its range up to this instalment; one beyond it that it kept was closed
+    // at what the customer had paid, and those payments stay too.
+    const int ultimaPaga = controle.value(7).toInt();
     const int usuario = FormSession::loggedUser().id;
 
     AguardeEstorno aguarde;
@@ -245,8 +285,10 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                     "LANCAMENTO_A_RECEBER_PG P JOIN LANCAMENTO_A_RECEBER R ON R.ID = "
                     "P.ID_LANCAMENTO_A_RECEBER WHERE R.ID_REFINANCIAMENTO = :pa0 AND R.ID_EMPRESA "
                     "= :pa1 AND R.ID_CLIENTE = :pa2 AND P.PARCELA_PG = (SELECT MAX(P2.PARCELA_PG) "
-                    "FROM LANCAMENTO_A_RECEBER_PG P2 WHERE P2.ID_LANCAMENTO_A_RECEBER = R.ID)"),
-                {f, empresa, cliente});
+                    "FROM LANCAMENTO_A_RECEBER_PG P2 WHERE P2.ID_LANCAMENTO_A_RECEBER = R.ID) "
+                    "AND NOT (R.PARCELA > :pa3 AND EXISTS (SELECT 1 FROM LANCTO_A_REC_REFINAN B "
+                    "WHERE B.ID_REFINANCIAMENTO = :pa0 AND B.ID_LANCTO = R.ID))"),
+                {f, empresa, cliente, ultimaPaga});
             while (q.next()) {
                 const int idCaixa = q.value(1).toInt();
                 if (idCaixa != 0 && !bankingData().CaixaFechado(q.value(3).toInt(), empresa, idCaixa)) {
@@ -311,13 +353,17 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                 // One that outlived the refinancing untouched keeps what happened to it since.
                 if (existe.value(0).toInt() != f)
                     continue;
-                // One the run paid: its columns as they were.
+                // One the run paid, or closed at what was paid: its columns as they were. It
+                // belongs again to the operation that had written it, if one did.
+                const bool pagaPelaExecucao = !renegociacao && copia.value(1).toInt() <= ultimaPaga;
                 c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET %1, DT_ULT_PAGTO = "
-                                         "%2, ID_REFINANCIAMENTO = 0, DATA_ALT = :pa0 WHERE ID "
-                                         "= :pa1")
+                                         "%2, ID_REFINANCIAMENTO = COALESCE((SELECT "
+                                         "B.ID_REFIN_ORIGEM FROM LANCTO_A_REC_REFINAN B WHERE "
+                                         "B.ID_REFINANCIAMENTO = :pa2 AND B.ID_LANCTO = :pa1), 0), "
+                                         "DATA_ALT = :pa0 WHERE ID = :pa1")
                               .arg(atribuicoes.join(QStringLiteral(", ")),
-                                   renegociacao ? QStringLiteral("DT_ULT_PAGTO")
-                                                : QStringLiteral("NULL")),
+                                   pagaPelaExecucao ? QStringLiteral("NULL")
+                                                    : QStringLiteral("DT_ULT_PAGTO")),
                           {businessClock().agora(), id, f});
             } else {
                 const QString destino =
@@ -326,7 +372,8 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                     QStringLiteral("DT_ULT_PAGTO"), QStringLiteral("CAST(NULL AS DATE)"));
                 c.execute(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, %1, "
                                          "TOTAL_HONORARIOS, ID_REFINANCIAMENTO, DATA_ALT) SELECT "
-                                         "ID_LANCTO, %2, 0, 0, :pa0 FROM LANCTO_A_REC_REFINAN "
+                                         "ID_LANCTO, %2, 0, COALESCE(ID_REFIN_ORIGEM, 0), :pa0 "
+                                         "FROM LANCTO_A_REC_REFINAN "
                                          "WHERE ID_REFINANCIAMENTO = :pa1 AND ID_LANCTO = :pa2")
                               .arg(destino, origem),
                           {businessClock().agora(), f, id});

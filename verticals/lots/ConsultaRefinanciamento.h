@@ -17,6 +17,9 @@ public:
     // What was paid on the instalments a refinancing created (not those it paid itself, nor
     // its IGP-M instalment): only such payments keep it from being undone.
     static double totalPagoBloqueante(int idRefinanciamento);
+    // The renegotiation or refinancing, not undone, that replaced or paid instalments this one
+    // wrote (0 for none): it stands on them, so this one is undone only after it.
+    static int refinanciamentoSeguinte(int idRefinanciamento);
     // Puts the contract back as it was before the refinancing, in one transaction; false
     // (after telling the user) when nothing was changed.
     static bool Desfazer_Refinanciamento(int idRefinanciamento);

@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/EventWait.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +48,16 @@ namespace {
 struct SemControle
 {
 };
+
+const QString kParcelasAlteradas = QStringLiteral(
+    "Atenção...\nAs parcelas deste contrato foram pagas ou alteradas em outra estação de "
+    "trabalho depois de mostradas no refinanciamento.\nNada foi gravado: abra o "
+    "refinanciamento de novo para ver o que ainda se deve.");
+
+qint64 centavos(double v)
+{
+    return qRound64(Format::roundHalfAway(v, 2) * 100);
+}
 
 const bool registeredRefinanciamento = [] {
     TfrmRefinanciamento::processar() = &TfLanctoARecRefinanciamento::executar;
@@ -326,10 +338,19 @@ void TfLanctoARecRefinanciamento::processar()
     SqlConnection &c = *serverConnections().Conexao;
     const int usuario = FormSession::loggedUser().id;
     const bool banco = rgTipoParam->itemIndex() == 1;
-    // The instalments paid now, as they stand now and held until the refinancing commits:
-    // another workstation may have paid one since the table was worked out.
-    for (const DadosRefinanciamento::Linha &linha : dados.baixa)
-        ReceivableSettlement::travarSaldoReceber(linha.id, dados.idEmpresa);
+    // The instalments the table was worked out from, paid now or replaced, as they stand now
+    // and held until the refinancing commits: another workstation may have paid one since,
+    // and the new series would then owe that part again.
+    for (const DadosRefinanciamento::Aberta &a : dados.abertas) {
+        double saldo = 0;
+        try {
+            saldo = ReceivableSettlement::travarSaldoReceber(a.id, dados.idEmpresa);
+        } catch (const RecusaDaPostagem &) {
+            saldo = 0; // settled meanwhile
+        }
+        if (centavos(saldo) != centavos(a.saldo))
+            throw RecusaDaPostagem(kParcelasAlteradas);
+    }
     const int f = receivablesData().Grava_Controle_Refinanciamento(
         dados.idEmpresa, dados.idCliente, dados.numNota, dados.valorPresente, dados.parcelaApartir,
         dados.parcelaFimBaixa, dados.valorPago, dados.saldoDevedor, dados.parcelasRestantes,
@@ -355,10 +376,13 @@ void TfLanctoARecRefinanciamento::processar()
         }
         lista->gotoBookmark(marca);
     }
+    // Each copy names the operation that had written its instalment, if one did: a boleto of
+    // that one follows the chain to this refinancing's series.
     for (int id : abertas)
         c.execute(QStringLiteral("INSERT INTO LANCTO_A_REC_REFINAN (ID_LANCTO, %1, "
-                                 "ID_REFINANCIAMENTO) SELECT ID, %1, :pa0 FROM "
-                                 "LANCAMENTO_A_RECEBER WHERE ID = :pa1 AND ID_EMPRESA = :pa2")
+                                 "ID_REFINANCIAMENTO, ID_REFIN_ORIGEM) SELECT ID, %1, :pa0, "
+                                 "NULLIF(ID_REFINANCIAMENTO, 0) FROM LANCAMENTO_A_RECEBER WHERE "
+                                 "ID = :pa1 AND ID_EMPRESA = :pa2")
                       .arg(colunas),
                   {f, id, dados.idEmpresa});
 
@@ -383,9 +407,21 @@ void TfLanctoARecRefinanciamento::processar()
         businessClock().agora(), QStringLiteral("Contas a Receber/Refinanciamento")));
 
     progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
+    // An instalment the new series replaces that was paid in part keeps its payments: it is
+    // closed at what was paid (its balance is in the new series) and marked with this
+    // refinancing, whose undoing gives it back as it was. The unpaid ones go.
+    for (const DadosRefinanciamento::Aberta &a : dados.abertas) {
+        if (a.parcela <= ultima)
+            continue;
+        c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET VALOR = VALOR - %1, "
+                                 "ID_REFINANCIAMENTO = :pa0, DATA_ALT = :pa1 WHERE ID = :pa2 AND "
+                                 "ID_EMPRESA = :pa3 AND COALESCE(TOTAL_PAGO, 0) > 0")
+                      .arg(ReceivablesData::saldoDaParcelaSql()),
+                  {f, businessClock().agora(), a.id, dados.idEmpresa});
+    }
     c.execute(QStringLiteral(" DELETE from LANCAMENTO_A_RECEBER  Where ID_EMPRESA = :pa0 and "
-                             "ID_CLIENTE = :pa1 and NUM_NOTA = :pa2 and TOTAL_PAGO <= 0  and "
-                             "PARCELA >= :pa3 "),
+                             "ID_CLIENTE = :pa1 and NUM_NOTA = :pa2 and COALESCE(TOTAL_PAGO, 0) "
+                             "<= 0  and PARCELA >= :pa3 "),
               {dados.idEmpresa, dados.idCliente, dados.numNota, ultima});
     ReceivableSettlement::exigirAuditoria(
         clientSession().ExecutaSQLLog(usuario, QStringLiteral("D"),
@@ -404,17 +440,33 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
     const QDate hoje = businessClock().agora().date();
     const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), hoje);
     const double valor = Format::roundHalfAway(dados.valorParcelasNovas, 2);
-    const int inicio = dados.numNovaParcela;
-    const int fim = inicio <= 1 ? dados.parcelasRestantes : dados.parcelasRestantes + inicio - 1;
+    int inicio = dados.numNovaParcela;
+    int fim = inicio <= 1 ? dados.parcelasRestantes : dados.parcelasRestantes + inicio - 1;
+    // The new series would read like an instalment the contract keeps (one paid in part and
+    // closed, one paid ahead, or the paid range when the series is numbered from 1): it goes
+    // on after the contract's last instalment, so that each instalment reads once.
+    {
+        QSqlQuery q = c.query(
+            QStringLiteral("SELECT COALESCE(MAX(PARCELA), 0), COUNT(CASE WHEN PARCELA_DE = :pa3 "
+                           "AND PARCELA BETWEEN :pa4 AND :pa3 THEN 1 END) FROM "
+                           "LANCAMENTO_A_RECEBER WHERE NUM_NOTA = :pa0 AND ID_EMPRESA = :pa1 AND "
+                           "ID_CLIENTE = :pa2"),
+            {dados.numNota, dados.idEmpresa, dados.idCliente, fim, std::max(inicio, 1)});
+        if (q.next() && q.value(1).toInt() > 0) {
+            inicio = q.value(0).toInt() + 1;
+            fim = q.value(0).toInt() + dados.parcelasRestantes;
+        }
+    }
     const QString insercao = QStringLiteral(
         "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
         "ID_VENDEDOR, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
         "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, "
         "TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO, INDICE_REAJUSTE, "
         "MES_ANO_REAJUSTE, ID_REFINANCIAMENTO, DATA_ALT, LT_ENTRADA, LT_REAJUSTE_IGPM, "
-        "IND_QUITADO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, 0, :pa5, 'L', :pa6, :pa7, :pa8, :pa9, "
-        ":pa10, :pa11, :pa12, 0, 0, 0, 0, 0, 0, 0, 'N', :pa13, :pa14, :pa15, :pa16, 'N', :pa17, "
-        ":pa18)");
+        "IND_QUITADO, GEROUBOLETO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, 0, :pa5, 'L', :pa6, :pa7, "
+        ":pa8, :pa9, :pa10, :pa11, :pa12, 0, 0, 0, 0, 0, 0, 0, 'N', :pa13, :pa14, :pa15, :pa16, "
+        "'N', :pa17, :pa18, 'N')");
+    // The new instalments are not boletos yet: the collection screen lists them to issue.
     QDate vencimento = dados.primeiroVencto;
     int contador = 1;
     for (int p = inicio; p <= fim; ++p) {

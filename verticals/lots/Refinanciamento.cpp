@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using NamedWidgets::nomeado;
 
 namespace {
@@ -77,7 +79,11 @@ TfrmRefinanciamento::Processar &TfrmRefinanciamento::processar()
     return p;
 }
 
-TfrmRefinanciamento::TfrmRefinanciamento(QWidget *owner) : QDialog(owner)
+// What it writes is receivables: their right to insert rules it.
+static const bool direitosTfrmRefinanciamento = ScreenRights::declarar(
+    "TfrmRefinanciamento", {QStringLiteral("TfLancamentosAReceber"), ScreenRights::Operacao::Incluir});
+
+TfrmRefinanciamento::TfrmRefinanciamento(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setObjectName(QStringLiteral("frmRefinanciamento"));
     setWindowTitle(QStringLiteral("Refinanciamento"));
@@ -361,11 +367,28 @@ void TfrmRefinanciamento::FormShow()
 
 void TfrmRefinanciamento::CalcularVPL_Amortizacao()
 {
+    // The present value of what the contract's instalments still owe from the start one on,
+    // each in its own period: an instalment paid in part counts for what is left of it, one
+    // paid ahead for nothing. With every instalment open at its value this is the even series
+    // of the first one's value.
     ClientDataSet *ds = receber();
-    const int n = ds->fieldByName(QStringLiteral("PARCELA_DE"))->asInteger() - parcelaApartir() + 1;
-    const double pv = ValorPresenteParcelas(n, iParcelaRestante, true, EditValorParcela->value(),
-                                            edtTaxaAplicar->value() / 100);
-    EditVPL->setValue(pv);
+    const int inicio = parcelaApartir();
+    const int n = ds->fieldByName(QStringLiteral("PARCELA_DE"))->asInteger() - inicio + 1;
+    const int limite = iParcelaRestante == -1 ? -1 : n - iParcelaRestante;
+    QList<double> valores(std::max(n, 0), 0.0);
+    const QVariant atual = ds->fieldByName(QStringLiteral("ID"))->value();
+    for (ds->first(); !ds->eof(); ds->next()) {
+        if (ds->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger() != iNum_Nota_Lancamento)
+            continue;
+        const int k = ds->fieldByName(QStringLiteral("PARCELA"))->asInteger() - inicio;
+        if (k < 0 || k < limite)
+            continue;
+        if (k >= valores.size())
+            valores.resize(k + 1, 0.0);
+        valores[k] += ReceivablesData::saldoDaParcela(ds);
+    }
+    ds->locate(QStringLiteral("ID"), atual);
+    EditVPL->setValue(ValorPresenteValores(valores, edtTaxaAplicar->value() / 100));
     EditValorPresente->setValue(EditVPL->value());
 }
 
@@ -394,7 +417,8 @@ void TfrmRefinanciamento::Preencher_Tabela_Price()
     for (ds->first(); !ds->eof(); ds->next()) {
         if (ds->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger() != iNum_Nota_Lancamento)
             continue;
-        const double valor = ds->fieldByName(QStringLiteral("VALOR"))->asFloat();
+        // What the instalment still owes: a part paid before is not refinanced again.
+        const double valor = ReceivablesData::saldoDaParcela(ds);
         const double juros = taxa * saldo / 100;
         const double amortizacao = valor - juros;
         soma += amortizacao;
@@ -435,7 +459,7 @@ void TfrmRefinanciamento::AtualizarSaldoRestante()
             iParcela_De_geral = ds->fieldByName(QStringLiteral("PARCELA_DE"))->asInteger();
             primeira = false;
         }
-        total += ds->fieldByName(QStringLiteral("VALOR"))->asFloat();
+        total += ReceivablesData::saldoDaParcela(ds);
         ++abertas;
         if (parcela >= inicio)
             ++aPartir;
@@ -550,6 +574,7 @@ void TfrmRefinanciamento::sbSomarIGPMClick()
 
 void TfrmRefinanciamento::BitBtn1Click()
 {
+    exigirDireito(ScreenRights::Operacao::Incluir);
     if (edtValorPago->value() <= 0) {
         Messages::warning(QStringLiteral("Atenção...Processo não permitido para valor pago zero(0)."));
         return;
@@ -626,6 +651,13 @@ void TfrmRefinanciamento::Processar_Refinanciamento()
     d.parcelaFimBaixa = k;
     d.numNovaParcela = parcelasRestante() == iQtdParcelasLembrada ? k + 1 : 1;
     const auto marca = cdsPrice->bookmark();
+    // Every instalment the table was worked out from, with what it owed: the run refuses
+    // when one owes otherwise by then.
+    for (cdsPrice->first(); !cdsPrice->eof(); cdsPrice->next()) {
+        if (const int id = cdsPrice->fieldByName(QStringLiteral("ID"))->asInteger(); id > 0)
+            d.abertas.append({id, cdsPrice->fieldByName(QStringLiteral("Parcela"))->asInteger(),
+                              cdsPrice->fieldByName(QStringLiteral("Prestacao"))->asFloat()});
+    }
     for (cdsPrice->first(); !cdsPrice->eof(); cdsPrice->next()) {
         const int parcela = cdsPrice->fieldByName(QStringLiteral("Parcela"))->asInteger();
         if (parcela > k)

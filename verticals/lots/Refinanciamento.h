@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/FormBaseDialogo.h"
+
 #include <QDate>
-#include <QDialog>
 
 #include <functional>
 
@@ -53,14 +54,23 @@ struct DadosRefinanciamento
         double prestacao = 0, juros = 0, amortizacao = 0, saldoDevedor = 0, somaAmortizado = 0;
     };
     QList<Linha> baixa;
+    // Every instalment of the contract the table was worked out from (those paid now and those
+    // the new series replaces), with the balance it owed then.
+    struct Aberta
+    {
+        int id = 0, parcela = 0;
+        double saldo = 0;
+    };
+    QList<Aberta> abertas;
 };
 
 // "Refinanciamento": the rest of a land-lot contract laid out as a Price table at the lot's
 // rate; the user picks the instalment up to which the customer pays the accumulated
 // amortisation now, and the rest of the present value becomes new equal instalments. The
 // opener filters the receivables module's open-receivables list to the contract and positions
-// it on the first open instalment before showing it.
-class TfrmRefinanciamento : public QDialog
+// it on the first open instalment before showing it. It writes receivables (the new instalments):
+// it opens, and refinances, only with the receivables' right to insert, whoever opens it.
+class TfrmRefinanciamento : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

@@ -243,7 +243,7 @@ void AbaAcompanhamentoParceiro::sbExcluirAcompanhamentoClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir um acompanhamento")))
         return;
     if (!excluirComAuditoria(ds, QString::fromLatin1(m_parceiro.tabelaAuditoria)))
         return;

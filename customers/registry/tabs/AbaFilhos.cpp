@@ -103,7 +103,7 @@ void AbaFilhos::SpeedButton1Click()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir um filho do cliente")))
         return;
     if (!excluirComAuditoria(ds, QStringLiteral("ClienteFilhos")))
         return;

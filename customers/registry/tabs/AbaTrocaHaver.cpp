@@ -76,7 +76,7 @@ void AbaTrocaHaver::sbResetHaverClick()
 {
     if (!Messages::confirm(QStringLiteral("Atenção...\nProcesso irreversivel, deseja realmente continuar ?")))
         return;
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Zerar o saldo de haver do cliente")))
         return;
     ClientDataSet *ds = customersData().cdsCliente_Troca_Haver;
     const double anterior = ds->active() && !ds->isEmpty()

@@ -1,5 +1,6 @@
 #include "dfe/services/documents/NotasFiscais.h"
 
+#include "dfe/model/ArvoreXml.h"
 #include "dfe/model/FiscalText.h"
 #include "dfe/model/TimeZoneConf.h"
 #include "dfe/services/documents/NFeIni.h"
@@ -7,6 +8,7 @@
 #include "dfe/services/nfe/TucaNFe.h"
 #include "dfe/services/reports/TucaDFeDANFeReport.h"
 #include "dfe/services/security/DFeSSL.h"
+#include "dfe/services/security/DadosCertificado.h"
 #include "dfe/services/security/DFeSSLXmlSignClass.h"
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
@@ -16,7 +18,6 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -192,8 +193,17 @@ TConfiguracoesNFe &NotaFiscal::configuracoes() const
     return FCollection.TucaNFe().Configuracoes();
 }
 
+struct NotaFiscal::AssinaturaLida
+{
+    bool intacta = false;
+    QString erro;
+    TDadosCertificado assinante;
+    QList<QByteArray> outros;
+};
+
 void NotaFiscal::SetXMLOriginal(const QString &AValue)
 {
+    FAssinaturaLida.reset();
     QString texto = AValue;
     if (!DeclaraUTF8(texto))
         texto = kDeclaracaoUTF8 + SemDeclaracaoXML(texto);
@@ -261,6 +271,7 @@ void NotaFiscal::Assinar()
                                                        QStringLiteral("infNFe"));
     FXMLOriginal = assinado;
     FXMLAssinado = assinado;
+    FAssinaturaLida.reset();
 
     TSignature &assinatura = FNFe.signature;
     const QString marca = QStringLiteral("<Reference URI=\"");
@@ -340,14 +351,26 @@ QString NotaFiscal::documentoLido() const
     return FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
 }
 
-bool NotaFiscal::conferirAssinatura(TDadosCertificado *Assinante)
+bool NotaFiscal::conferirAssinatura(TDadosCertificado *Assinante, QList<QByteArray> *Outros)
 {
+    // Checked on the tree it was read from; any new text of the document drops that check.
+    if (FAssinaturaLida) {
+        if (!FAssinaturaLida->intacta) {
+            FErroValidacao = FAssinaturaLida->erro;
+            return false;
+        }
+        if (Assinante)
+            *Assinante = FAssinaturaLida->assinante;
+        if (Outros)
+            *Outros = FAssinaturaLida->outros;
+        return true;
+    }
     QString erro;
     // The whole document as it was read, never a piece cut out of its text: the signature
     // must vouch for the very infNFe the reader took its values from.
     const bool valida = nfe().SSL()->VerificarAssinatura(
         documentoLido(), erro, QStringLiteral("infNFe"), QString(), QString(), QString(),
-        QString(), Assinante);
+        QString(), Assinante, Outros);
     if (!valida)
         FErroValidacao = QStringLiteral("Falha na validação da assinatura da nota: ")
             + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
@@ -362,23 +385,14 @@ bool NotaFiscal::VerificarAssinatura()
 IssuerCertificateCheck NotaFiscal::VerificarEmitente(const IssuerCertificateChecker &Autoridades)
 {
     TDadosCertificado assinante;
-    if (!conferirAssinatura(&assinante)) {
+    QList<QByteArray> outros;
+    if (!conferirAssinatura(&assinante, &outros)) {
         IssuerCertificateCheck r;
         r.verdict = IssuerCertificateCheck::Verdict::NotIntact;
         r.reason = FErroValidacao;
         return r;
     }
-    const QString documento = documentoLido();
     const QByteArray signatario = QByteArray::fromBase64(assinante.DERBase64().toLatin1());
-    // Any further certificates of the signature may help to build the chain, nothing more.
-    static const QRegularExpression certificados(
-        QStringLiteral("<(?:[A-Za-z0-9_]+:)?X509Certificate>([^<]*)</"));
-    QList<QByteArray> outros;
-    for (auto it = certificados.globalMatch(documento); it.hasNext();) {
-        const QByteArray der = QByteArray::fromBase64(it.next().captured(1).toLatin1());
-        if (!der.isEmpty() && der != signatario)
-            outros << der;
-    }
     return Autoridades.check(signatario, outros, FNFe.Ide.dEmi, FNFe.Emit.CNPJCPF,
                              FNFe.Ide.procEmi == peAvulsaFisco);
 }
@@ -389,7 +403,24 @@ bool NotaFiscal::LerXML(const QString &AXML)
     // The reader parses real XML (entities, namespaces): the text goes to it as it is.
     FNFe = TNFe();
     FNFeR.Leitor.Arquivo = SemDeclaracaoXML(AXML).trimmed();
-    FNFeR.LerXml();
+    if (!FCollection.ConferirAssinaturasAoLer) {
+        FNFeR.LerXml();
+        return true;
+    }
+    // The signature is checked on the tree the values were just read from, and on the
+    // elements the reader took them from.
+    ArvoreXml arvore;
+    FNFeR.LerXml(&arvore);
+    auto lida = std::make_shared<AssinaturaLida>();
+    QString erro;
+    lida->intacta = nfe().SSL()->VerificarAssinaturaLida(arvore, FNFeR.InfNFeLidos, erro,
+                                                         QStringLiteral("infNFe"), QString(),
+                                                         &lida->assinante, &lida->outros);
+    FNFeR.InfNFeLidos.clear();
+    if (!lida->intacta)
+        lida->erro = QStringLiteral("Falha na validação da assinatura da nota: ")
+            + QString::number(FNFe.Ide.nNF) + kCRLF + erro;
+    FAssinaturaLida = std::move(lida);
     return true;
 }
 

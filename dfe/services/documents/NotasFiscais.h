@@ -6,6 +6,8 @@
 #include "dfe/services/TucaDFeException.h"
 #include "dfe/services/security/IssuerCertificate.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -109,7 +111,13 @@ private:
     // The document as it was read or signed, whole.
     QString documentoLido() const;
     // The signature's integrity over the document as read; ErroValidacao tells why not.
-    bool conferirAssinatura(TDadosCertificado *Assinante);
+    // Outros receives the further certificates of the signature.
+    bool conferirAssinatura(TDadosCertificado *Assinante, QList<QByteArray> *Outros = nullptr);
+
+    // The signature as checked on the tree the document was read from (when the list checks
+    // them as it reads); dropped when the document's text changes (SetXMLOriginal, Assinar).
+    struct AssinaturaLida;
+    std::shared_ptr<const AssinaturaLida> FAssinaturaLida;
 
     TNotasFiscais &FCollection;
     TNFe FNFe;
@@ -163,6 +171,11 @@ public:
     // Characters one document of a load may hold (0: any). A larger one ends the load before
     // it is read (DocumentoGrande); the documents before it stay in the list.
     qsizetype TamanhoMaximoDocumento = 0;
+
+    // Each document's signature is checked as it is read, on the tree its values are read
+    // from (VerificarAssinatura and VerificarEmitente then answer from that check): what is
+    // read is what was checked, the document being parsed once. For documents from outside.
+    bool ConferirAssinaturasAoLer = false;
 
     bool LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice &AStream, bool AGerarNFe = false);

@@ -11,6 +11,7 @@
 #include "platform/os/Cp1252.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +75,8 @@ private:
         std::future<void> fim;
     };
 
-    static void preparar(const QByteArray &dadosPFX, const QByteArray &senha)
+    static bool assinar(const QByteArray &dadosPFX, const QByteArray &senha,
+                        const QString &documento)
     {
         try {
             TDFeSSL ssl;
@@ -82,13 +84,50 @@ private:
             ssl.SetSSLXmlSignLib(xsLibXml2);
             ssl.SetDadosPFX(dadosPFX);
             ssl.SetSenha(senha);
-            ssl.Assinar(QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
-                                       "<infNFe Id=\"NFe0\" versao=\"4.00\"><ide><cUF>35</cUF>"
-                                       "</ide></infNFe></NFe>"),
-                        QStringLiteral("NFe"), QStringLiteral("infNFe"));
+            ssl.Assinar(documento, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+            return true;
         } catch (...) {
             // The emission reads the certificate again and says why it cannot.
+            return false;
         }
+    }
+
+    // A document beyond a large sale's size (two hundred and fifty items, some 100 KB),
+    // signed once by the thread that will sign the sales.
+    static QString documentoDeEnsaio()
+    {
+        QString xml = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                     "<infNFe Id=\"NFe0\" versao=\"4.00\"><ide><cUF>35</cUF>"
+                                     "</ide>");
+        for (int i = 1; i <= 250; ++i)
+            xml += QStringLiteral("<det nItem=\"%1\"><prod><cProd>%1</cProd><cEAN>SEM GTIN</cEAN>"
+                                  "<xProd>PRODUTO DE ENSAIO %1</xProd><NCM>61091000</NCM>"
+                                  "<CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
+                                  "<vUnCom>10.00</vUnCom><vProd>10.00</vProd></prod><imposto>"
+                                  "<ICMS><ICMS00><orig>0</orig><CST>00</CST><vBC>10.00</vBC>"
+                                  "<pICMS>18.00</pICMS><vICMS>1.80</vICMS></ICMS00></ICMS>"
+                                  "</imposto></det>")
+                       .arg(i);
+        return xml + QStringLiteral("</infNFe></NFe>");
+    }
+
+    // The certificate read and a small document signed, beside the user's work; then, when
+    // the thread that asked (the emitting screen's) is next idle, a document of a large
+    // sale's size signed there: the first signature of a process costs several times the
+    // next ones (the memory its document and signature take is first given to the process,
+    // page by page, and the code they run is first read in), and that cost then falls on
+    // the screen's opening instead of the customer's sale.
+    static void preparar(const QByteArray &dadosPFX, const QByteArray &senha)
+    {
+        if (!assinar(dadosPFX, senha,
+                     QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                    "<infNFe Id=\"NFe0\" versao=\"4.00\"><ide><cUF>35</cUF>"
+                                    "</ide></infNFe></NFe>")))
+            return;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [dadosPFX, senha] { assinar(dadosPFX, senha, documentoDeEnsaio()); },
+                Qt::QueuedConnection);
     }
 
     std::mutex m_trava;
@@ -416,12 +455,25 @@ bool TDFeSSL::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
                                   const QString &infElement, const QString &SignatureNode,
                                   const QString &SelectionNamespaces,
                                   const QString &IdSignature, const QString &IdAttr,
-                                  TDadosCertificado *AssinadoPor)
+                                  TDadosCertificado *AssinadoPor,
+                                  QList<QByteArray> *OutrosCertificados)
 {
     MsgErro.clear();
     return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement,
                                                  SignatureNode, SelectionNamespaces,
-                                                 IdSignature, IdAttr, AssinadoPor);
+                                                 IdSignature, IdAttr, AssinadoPor,
+                                                 OutrosCertificados);
+}
+
+bool TDFeSSL::VerificarAssinaturaLida(const ArvoreXml &Arvore,
+                                      const std::vector<const _xmlNode *> &Lidos,
+                                      QString &MsgErro, const QString &infElement,
+                                      const QString &IdAttr, TDadosCertificado *AssinadoPor,
+                                      QList<QByteArray> *OutrosCertificados)
+{
+    MsgErro.clear();
+    return FSSLXmlSignClass->VerificarAssinaturaLida(Arvore, Lidos, MsgErro, infElement, IdAttr,
+                                                     AssinadoPor, OutrosCertificados);
 }
 
 // ---- digests ---------------------------------------------------------------------------

@@ -6,14 +6,18 @@
 #include "dfe/services/security/DFeSSLXmlSignClass.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+class ArvoreXml;
 class QIODevice;
+struct _xmlNode;
 
 // Called before a document is signed, with the document (which the handler may replace by
 // a signed text of its own) and the signing arguments.
@@ -67,7 +71,14 @@ public:
                              const QString &SelectionNamespaces = QString(),
                              const QString &IdSignature = QString(),
                              const QString &IdAttr = QString(),
-                             TDadosCertificado *AssinadoPor = nullptr);
+                             TDadosCertificado *AssinadoPor = nullptr,
+                             QList<QByteArray> *OutrosCertificados = nullptr);
+    // See TDFeSSLXmlSignClass::VerificarAssinaturaLida: the check on the tree a reader read.
+    bool VerificarAssinaturaLida(const ArvoreXml &Arvore,
+                                 const std::vector<const _xmlNode *> &Lidos, QString &MsgErro,
+                                 const QString &infElement, const QString &IdAttr = QString(),
+                                 TDadosCertificado *AssinadoPor = nullptr,
+                                 QList<QByteArray> *OutrosCertificados = nullptr);
 
     QByteArray CalcHash(QIODevice *AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida,
                         bool Assina = false);

@@ -65,7 +65,16 @@ bool TDFeSSLXmlSignClass::Validar(const QString &, const QString &, QString &)
 bool TDFeSSLXmlSignClass::VerificarAssinatura(const QString &, QString &, const QString &,
                                               const QString &, const QString &,
                                               const QString &, const QString &,
-                                              TDadosCertificado *)
+                                              TDadosCertificado *, QList<QByteArray> *)
+{
+    throw ETucaDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ")
+                            + ClassName());
+}
+
+bool TDFeSSLXmlSignClass::VerificarAssinaturaLida(const ArvoreXml &,
+                                                  const std::vector<const _xmlNode *> &,
+                                                  QString &, const QString &, const QString &,
+                                                  TDadosCertificado *, QList<QByteArray> *)
 {
     throw ETucaDFeException(QStringLiteral("\"ValidarAssinatura\" não suportado em: ")
                             + ClassName());

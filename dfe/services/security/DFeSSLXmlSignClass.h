@@ -2,10 +2,16 @@
 
 #include "dfe/services/SSLTypes.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <vector>
+
+class ArvoreXml;
 class TDFeSSL;
 class TDadosCertificado;
+struct _xmlNode;
 
 // Base of the XML-signature providers, and the provider in force while the facade's choice
 // is "none" (it refuses every operation). It also holds the text routines that put a
@@ -34,12 +40,24 @@ public:
     // one element infElement, the one its signature's single reference names by Id (IdAttr,
     // "Id" when empty), beside it; a document with a DTD is refused. That certificate is
     // whoever signed, not someone trusted: AssinadoPor (when given) receives its
-    // description, for the caller to judge.
+    // description, for the caller to judge, and OutrosCertificados the further certificates
+    // the signature carries (which may help to build its chain). A document whose namespaces
+    // are wrong (a prefix no declaration binds) is refused.
     virtual bool VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
                                      const QString &infElement, const QString &SignatureNode,
                                      const QString &SelectionNamespaces,
                                      const QString &IdSignature, const QString &IdAttr,
-                                     TDadosCertificado *AssinadoPor = nullptr);
+                                     TDadosCertificado *AssinadoPor = nullptr,
+                                     QList<QByteArray> *OutrosCertificados = nullptr);
+    // The same on a document already read into a tree, whose values a reader took from the
+    // elements it read as infElement (Lidos, every one of them): the signature vouches for
+    // what was read only when that is one element, the one it signs.
+    virtual bool VerificarAssinaturaLida(const ArvoreXml &Arvore,
+                                         const std::vector<const _xmlNode *> &Lidos,
+                                         QString &MsgErro, const QString &infElement,
+                                         const QString &IdAttr,
+                                         TDadosCertificado *AssinadoPor = nullptr,
+                                         QList<QByteArray> *OutrosCertificados = nullptr);
 
     // The text up to the last end tag of docElement, the signature template (digest by the
     // facade's SSLDgst) and that end tag; whatever followed the end tag is dropped.

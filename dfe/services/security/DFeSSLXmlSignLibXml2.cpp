@@ -1,5 +1,6 @@
 #include "dfe/services/security/DFeSSLXmlSignLibXml2.h"
 
+#include "dfe/model/ArvoreXml.h"
 #include "dfe/services/DFeUtilities.h"
 #include "dfe/services/TucaDFeException.h"
 #include "dfe/services/security/DFeSSL.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -284,6 +286,26 @@ QList<xmlNode *> filhos(xmlNode *no, const QByteArray &nome, const char *ns)
             achados << filho;
     }
     return achados;
+}
+
+// A node where no reader reads an element (a comment, a CDATA section, a processing
+// instruction) whose text holds the markup `marcacao` matches: the text of a second document
+// hidden in this one. Null when there is none.
+const xmlNode *marcacaoEscondida(const xmlNode *no, const QRegularExpression &marcacao)
+{
+    for (; no; no = no->next) {
+        if ((no->type == XML_COMMENT_NODE || no->type == XML_PI_NODE
+             || no->type == XML_CDATA_SECTION_NODE)
+            && no->content
+            && marcacao.match(QString::fromUtf8(reinterpret_cast<const char *>(no->content)))
+                   .hasMatch())
+            return no;
+        if (no->type == XML_ELEMENT_NODE) {
+            if (const xmlNode *achado = marcacaoEscondida(no->children, marcacao))
+                return achado;
+        }
+    }
+    return nullptr;
 }
 
 QString atributo(xmlNode *no, const QString &nome)
@@ -587,10 +609,48 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
                                                 const QString &infElement, const QString &,
                                                 const QString &, const QString &,
                                                 const QString &IdAttr,
-                                                TDadosCertificado *AssinadoPor)
+                                                TDadosCertificado *AssinadoPor,
+                                                QList<QByteArray> *OutrosCertificados)
 {
     iniciarLibXml2();
     MsgErro.clear();
+    // The document is read once, as a tree, and everything below is taken from that tree: a
+    // copy of another signed document in a comment, a CDATA section or a processing
+    // instruction is text there, never an element.
+    const ArvoreXml arvore = ArvoreXml::ler(semDeclaracao(ConteudoXML));
+    if (!arvore) {
+        MsgErro = arvore.falha() == ArvoreXml::Falha::Namespace
+            ? QStringLiteral("Erro: o XML é inválido ") + arvore.motivo()
+            : kFalhaInterpretar;
+        return false;
+    }
+    return verificar(arvore, nullptr, MsgErro, infElement, IdAttr, AssinadoPor,
+                     OutrosCertificados);
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinaturaLida(const ArvoreXml &Arvore,
+                                                    const std::vector<const _xmlNode *> &Lidos,
+                                                    QString &MsgErro, const QString &infElement,
+                                                    const QString &IdAttr,
+                                                    TDadosCertificado *AssinadoPor,
+                                                    QList<QByteArray> *OutrosCertificados)
+{
+    iniciarLibXml2();
+    MsgErro.clear();
+    if (!Arvore) {
+        MsgErro = kFalhaInterpretar;
+        return false;
+    }
+    return verificar(Arvore, &Lidos, MsgErro, infElement, IdAttr, AssinadoPor,
+                     OutrosCertificados);
+}
+
+bool TDFeSSLXmlSignLibXml2::verificar(const ArvoreXml &arvore,
+                                      const std::vector<const _xmlNode *> *lidos,
+                                      QString &MsgErro, const QString &infElement,
+                                      const QString &IdAttr, TDadosCertificado *AssinadoPor,
+                                      QList<QByteArray> *OutrosCertificados)
+{
     // Whatever happens, the issuer's certificate is not left replaced by the signer's.
     struct Descarregar
     {
@@ -598,14 +658,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
         ~Descarregar() { ssl->DescarregarCertificado(); }
     } descarregar{FpDFeSSL};
 
-    // The document is read once, as a tree, and everything below is taken from that tree: a
-    // copy of another signed document in a comment, a CDATA section or a processing
-    // instruction is text there, never an element.
-    Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8());
-    if (!doc) {
-        MsgErro = kFalhaInterpretar;
-        return false;
-    }
+    xmlDoc *doc = arvore.doc();
     // A fiscal document declares no DTD; the entities of one would make a reader that does
     // not expand them read other values than the ones signed.
     if (doc->intSubset || doc->extSubset) {
@@ -613,14 +666,33 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
                                  "fiscal não tem");
         return false;
     }
-    xmlNode *raiz = xmlDocGetRootElement(doc.get());
+    xmlNode *raiz = xmlDocGetRootElement(doc);
     if (!raiz) {
         MsgErro = kFalhaRaiz;
         return false;
     }
+    const QString nome = nomeLocal(infElement);
+    // The text of another signed element where no element is read: a file made for one reader
+    // to see one document and another reader another. No issuer's program writes one.
+    if (!nome.isEmpty()) {
+        const QRegularExpression marcacao(QStringLiteral("<(?:[A-Za-z_][\\w.-]*:)?")
+                                              + QRegularExpression::escape(nome)
+                                              + QStringLiteral("[\\s/>]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+        if (const xmlNode *escondido = marcacaoEscondida(doc->children, marcacao)) {
+            MsgErro = QStringLiteral("Erro: o XML traz o texto de um elemento %1 dentro de %2 "
+                                     "(linha %3); só um documento assinado é aceito")
+                          .arg(nome,
+                               escondido->type == XML_COMMENT_NODE ? QStringLiteral("um comentário")
+                               : escondido->type == XML_PI_NODE
+                                   ? QStringLiteral("uma instrução de processamento")
+                                   : QStringLiteral("uma seção CDATA"),
+                               QString::number(xmlGetLineNo(escondido)));
+            return false;
+        }
+    }
     // One signed element, the one a reader of the document reads: with two, the signature
     // could vouch for one while the other is read.
-    const QString nome = nomeLocal(infElement);
     xmlNode *assinado = nullptr;
     if (!nome.isEmpty()) {
         QList<xmlNode *> achados;
@@ -634,7 +706,30 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
         }
         assinado = achados.value(0);
     }
-    xmlNode *assinatura = localizarNoAssinatura(doc.get(), infElement);
+    // The element the values were read from must be that one, and the only one read as it:
+    // a reader that matches names another way (without case, by another namespace) could
+    // otherwise take its values from an element the signature does not cover.
+    if (lidos) {
+        if (lidos->size() > 1) {
+            MsgErro = QStringLiteral("Erro: o XML traz %1 elementos %2; só um documento "
+                                     "assinado é aceito")
+                          .arg(lidos->size())
+                          .arg(nome);
+            return false;
+        }
+        if (lidos->empty() || !assinado || lidos->front() != assinado) {
+            const xmlNode *lido = lidos->empty() ? nullptr : lidos->front();
+            MsgErro = QStringLiteral("Erro: o elemento lido como %1 (<%2>, linha %3) não é o "
+                                     "elemento assinado")
+                          .arg(nome,
+                               lido ? QString::fromUtf8(
+                                   reinterpret_cast<const char *>(lido->name))
+                                    : QString(),
+                               QString::number(lido ? xmlGetLineNo(lido) : 0));
+            return false;
+        }
+    }
+    xmlNode *assinatura = localizarNoAssinatura(doc, infElement);
     if (!assinatura) {
         MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
         return false;
@@ -649,7 +744,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
     xmlNode *digestNo = filhos(referencias.first(), "DigestValue", kDSigNs).value(0);
     const QByteArray digestValue =
         QByteArray::fromBase64(digestNo ? conteudo(digestNo).trimmed().toLatin1() : QByteArray());
-    const TSSLDgst digest = LerDigestAssinatura(textoDoNo(doc.get(), assinatura));
+    const TSSLDgst digest = LerDigestAssinatura(textoDoNo(doc, assinatura));
 
     QByteArray canonico;
     const QString referencia = atributo(referencias.first(), QStringLiteral("URI"));
@@ -665,14 +760,14 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
                           .arg(referencia, nome, id);
             return false;
         }
-        canonico = canonizarNo(doc.get(), assinado);
+        canonico = canonizarNo(doc, assinado);
     } else {
         // The whole document was signed before its signature was added.
         xmlNode *pai = assinatura->parent;
         xmlNode *seguinte = assinatura->next;
         xmlUnlinkNode(assinatura);
         try {
-            canonico = canonizarNo(doc.get(), nullptr);
+            canonico = canonizarNo(doc, nullptr);
         } catch (...) {
             xmlFreeNode(assinatura);
             throw;
@@ -697,9 +792,21 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
     const QByteArray assinaturaValor =
         QByteArray::fromBase64(valor ? conteudo(valor).toLatin1() : QByteArray());
     const bool intacta = !assinaturaValor.isEmpty()
-        && FpDFeSSL->ValidarHash(canonizarNo(doc.get(), infoAssinada), digest, assinaturaValor,
+        && FpDFeSSL->ValidarHash(canonizarNo(doc, infoAssinada), digest, assinaturaValor,
                                  true);
     if (intacta && AssinadoPor)
         *AssinadoPor = FpDFeSSL->DadosCertificado();
+    // The signature's further certificates, which may help to build the signer's chain.
+    if (intacta && OutrosCertificados) {
+        OutrosCertificados->clear();
+        const QByteArray assinante = QByteArray::fromBase64(conteudo(certificado).toLatin1());
+        QList<xmlNode *> certificados;
+        juntarElementos(assinatura->children, "X509Certificate", kDSigNs, certificados);
+        for (xmlNode *c : certificados) {
+            const QByteArray der = QByteArray::fromBase64(conteudo(c).toLatin1());
+            if (!der.isEmpty() && der != assinante)
+                *OutrosCertificados << der;
+        }
+    }
     return intacta;
 }

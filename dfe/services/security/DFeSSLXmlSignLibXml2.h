@@ -24,8 +24,20 @@ public:
                              const QString &infElement, const QString &SignatureNode,
                              const QString &SelectionNamespaces, const QString &IdSignature,
                              const QString &IdAttr,
-                             TDadosCertificado *AssinadoPor = nullptr) override;
+                             TDadosCertificado *AssinadoPor = nullptr,
+                             QList<QByteArray> *OutrosCertificados = nullptr) override;
+    bool VerificarAssinaturaLida(const ArvoreXml &Arvore,
+                                 const std::vector<const _xmlNode *> &Lidos, QString &MsgErro,
+                                 const QString &infElement, const QString &IdAttr,
+                                 TDadosCertificado *AssinadoPor = nullptr,
+                                 QList<QByteArray> *OutrosCertificados = nullptr) override;
 
     // This signer always looks for the XML-DSig Signature element, whatever was asked.
     virtual void AjustarNomesAssinatura(QString &SignatureNode, QString &SelectionNamespaces);
+
+private:
+    // The check on the tree; `lidos`, when given, are the elements a reader read as infElement.
+    bool verificar(const ArvoreXml &arvore, const std::vector<const _xmlNode *> *lidos,
+                   QString &MsgErro, const QString &infElement, const QString &IdAttr,
+                   TDadosCertificado *AssinadoPor, QList<QByteArray> *OutrosCertificados);
 };

@@ -49,8 +49,9 @@ const QVector<TfLancamentosContas::CampoPesquisa> kCampos = {
     {"Nome Fantasia", "F.NOMEFANTASIA", "NOMEFANTASIA"},
     {"Razão Social", "F.RAZAOSOCIAL", "RAZAOSOCIAL"},
     {"ID do Fornecedor", "LAP.ID_FORNECEDOR", "ID_FORNECEDOR", SearchCondition::Kind::Number},
-    {"CPF do Fornecedor", "F.CPF", "CPF"},
-    {"CNPJ do Fornecedor", "F.CNPJ", "CNPJ"},
+    // A document is found typed with or without its punctuation, through its column's index.
+    {"CPF do Fornecedor", "F.CPF", "CPF", SearchCondition::Kind::Document},
+    {"CNPJ do Fornecedor", "F.CNPJ", "CNPJ", SearchCondition::Kind::Document},
     {"Numero da Nota", "LAP.NUM_NOTA", "NUM_NOTA"},
     {"Numero do Documento", "LAP.NUM_DOCUMENTO", "NUM_DOCUMENTO"},
 };
@@ -237,8 +238,12 @@ void TfLancamentosAPagar::pesquisarPeriodo(const QString &filtros)
 
 void TfLancamentosAPagar::pesquisarCampos(const QString &condicao, const QVariantList &parametros)
 {
+    // A search on the supplier's columns is read from the supplier, through its indexes.
+    const TfFormBase::CampoPesquisa *campo = campoPesquisaAtual();
+    const bool doFornecedor = campo && campo->coluna.startsWith(QLatin1String("F."));
     payablesData().SelecionarLancamento_A_Pagar(
-        condicao, QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA "), parametros);
+        condicao, QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA "), parametros,
+        doFornecedor);
 }
 
 void TfLancamentosAPagar::CalcularRegistrosTela()
@@ -544,7 +549,7 @@ void TfLancamentosAPagar::ac_excluirExecute()
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a pagar")))
         abortSilently();
     // The list may be older than a payment another workstation made meanwhile.
     const int id = campo(ds, "ID")->asInteger();

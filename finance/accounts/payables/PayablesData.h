@@ -43,9 +43,10 @@ public:
 
     // --- consultation, instalments and payments ----------------------------------------------
     bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem);
-    // The same with a condition whose typed values go in as parameters (:pa0, ...).
+    // The same with a condition whose typed values go in as parameters (:pa0, ...); read first
+    // from the supplier when the condition names the supplier's columns.
     bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                      const QVariantList &params);
+                                      const QVariantList &params, bool doFornecedor = false);
     bool SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData, const QDate &dInicio,
                                               const QDate &dFinal, const QString &sSqlCompl,
                                               const QString &sSqlOrdem);

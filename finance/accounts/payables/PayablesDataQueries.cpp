@@ -39,12 +39,21 @@ const char *const kConsultaFrom =
     " left join MUNICIPIO M on M.id = F.id_municipio"
     " inner join TIPODOCUMENTO TP on TP.id = LAP.id_tipo_documento where 1 = 1 ";
 
-QString consultaAPagar()
+QString consultaAPagar(const char *from = kConsultaFrom)
 {
     return QStringLiteral(" select")
            + QString::fromLatin1(kFornecedorParcela).arg(QStringLiteral("LAP.DT_EMISSAO,"))
-           + QStringLiteral(", LAP.OBS, LAP.ID_PLANO_CONTA") + QString::fromLatin1(kConsultaFrom);
+           + QStringLiteral(", LAP.OBS, LAP.ID_PLANO_CONTA") + QString::fromLatin1(from);
 }
+
+// The same rows read first from the supplier, for a search on the supplier's columns: the
+// supplier's index finds it and its payables come through the index of their supplier (the
+// engine would otherwise choose by what it knows of the indexes, and may read every payable).
+const char *const kConsultaFromFornecedor =
+    " from FORNECEDOR F left join LANCAMENTO_A_PAGAR LAP on LAP.ID_FORNECEDOR = F.id"
+    " left join MUNICIPIO M on M.id = F.id_municipio"
+    " left join TIPODOCUMENTO TP on TP.id = LAP.id_tipo_documento"
+    " where LAP.ID_FORNECEDOR = F.id and TP.id = LAP.id_tipo_documento ";
 
 // The payments of a period, with the supplier (with or without a municipality), the
 // instalment and the payment type.
@@ -79,8 +88,12 @@ bool PayablesData::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const 
 }
 
 bool PayablesData::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                                const QVariantList &params)
+                                                const QVariantList &params, bool doFornecedor)
 {
+    if (doFornecedor)
+        return openSelection(cdsConsulta_A_Pagar,
+                             consultaAPagar(kConsultaFromFornecedor) + sSqlCompl + sSqlOrdem,
+                             params, QStringLiteral("Lançamento A Pagar Consulta."));
     return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, params,
                          QStringLiteral("Lançamento A Pagar Consulta."));
 }

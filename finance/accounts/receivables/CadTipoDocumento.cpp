@@ -27,6 +27,7 @@ TfCadTipoDocumento::TfCadTipoDocumento(QWidget *owner) : TfFormBase(owner)
     ds->fieldByName(QStringLiteral("ID"))->setDisplayLabel(QStringLiteral("ID"));
     ds->fieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Tipo do Documento"));
     setDsPrinc(ds);
+    setSenhaParaExcluir(QStringLiteral("TIPODOCUMENTO_EXCLUIR_SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
 
     GroupBox1->setTitle(QStringLiteral("  Dados do Tipo de Documento  "));

@@ -1,3 +1,4 @@
+#include "finance/accounts/receivables/ReceivableColumns.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 
 #include "core/ScreenRegistry.h"
@@ -47,8 +48,9 @@ const QVector<TfLancamentosContas::CampoPesquisa> kCampos = {
     {"Nome do Cliente", "C.NOME", "NOME"},
     {"Nome do Vendedor(a)", "V.NOME", "NOMEVENDEDOR"},
     {"ID do Cliente", "LAR.ID_CLIENTE", "ID_CLIENTE", SearchCondition::Kind::Number},
-    {"CPF do Cliente", "C.CPF", "CPF"},
-    {"CNPJ do Cliente", "C.CNPJ", "CNPJ"},
+    // A document is found typed with or without its punctuation, through its column's index.
+    {"CPF do Cliente", "C.CPF", "CPF", SearchCondition::Kind::Document},
+    {"CNPJ do Cliente", "C.CNPJ", "CNPJ", SearchCondition::Kind::Document},
     {"ID do Cupom", "LAR.NUM_NOTA", "NUM_NOTA", SearchCondition::Kind::Number},
     {"Número do Documento", "LAR.NUM_DOCUMENTO", "NUM_DOCUMENTO"},
 };
@@ -195,8 +197,16 @@ void TfLancamentosAReceber::pesquisarPeriodo(const QString &filtros)
 
 void TfLancamentosAReceber::pesquisarCampos(const QString &condicao, const QVariantList &parametros)
 {
+    // Read from the table of the column searched: its index finds the instalments.
+    using Primeira = ReceivableColumns::ConsultationFirst;
+    const TfFormBase::CampoPesquisa *campo = campoPesquisaAtual();
+    const QString coluna = campo ? campo->coluna : QString();
+    const Primeira primeira = coluna.startsWith(QLatin1String("C.")) ? Primeira::Customer
+                              : coluna.startsWith(QLatin1String("V.")) ? Primeira::Seller
+                                                                       : Primeira::Instalment;
     receivablesData().SelecionarLancamento_A_Receber(
-        condicao, QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME "), campoNome(), parametros);
+        condicao, QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME "), campoNome(), parametros,
+        primeira);
 }
 
 void TfLancamentosAReceber::AtualizarTotais()
@@ -403,7 +413,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
     }
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir uma conta a receber")))
         abortSilently();
     // A receivable with payments stays: the list may be older than a payment made meanwhile.
     const int id = campo(ds, "ID")->asInteger();

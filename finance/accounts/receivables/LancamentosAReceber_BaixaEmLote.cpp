@@ -132,12 +132,14 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
             t.numDocumento + QStringLiteral(" -PARC.") + campo("Parcelas")->asString();
         const QString descricao = t.nomeCliente.left(50);
         const Pagamento p = pagamentoDaLinha(tx);
-        gravarBaixa(t, Textos{descricao, documento, descricao, documento}, p,
-                    banco ? Destino::Banco : Destino::Caixa, plano, [&] {
-                        return lancarExtratoLote(conta, plano, planoJuros, t.nomeCliente,
-                                                 documento, recebimento, tx.valorPagar, tx.juros,
-                                                 tx.multa, outros);
-                    });
+        Destino destino = banco ? Destino::Banco : Destino::Caixa;
+        LancarExtrato lancar = [&] {
+            return lancarExtratoLote(conta, plano, planoJuros, t.nomeCliente, documento,
+                                     recebimento, tx.valorPagar, tx.juros, tx.multa, outros);
+        };
+        oferecerCreditoNaoIdentificado(t, p, destino, lancar);
+        gravarBaixa(t, Textos{descricao, documento, descricao, documento}, p, destino, plano,
+                    lancar);
     });
     concluir(baixados);
 }

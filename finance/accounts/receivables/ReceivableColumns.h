@@ -86,6 +86,40 @@ inline QString consultationConditions()
                           " and LAR.id_tipo_documento = TP.id and C.id_municipio = M.id ");
 }
 
+// The same tables read first from the one a search's condition names, its index finding the
+// rows and the others reached through their keys (the engine would otherwise choose by what it
+// knows of the indexes, and read every instalment for a customer's name). The WHERE keeps
+// every join required: the rows are those of consultationJoins.
+enum class ConsultationFirst { Customer, Instalment, Seller };
+inline QString consultationJoinsFrom(ConsultationFirst first)
+{
+    QString from;
+    switch (first) {
+    case ConsultationFirst::Customer:
+        from = QStringLiteral(" from CLIENTE C left join LANCAMENTO_A_RECEBER LAR on"
+                              " LAR.ID_CLIENTE = C.ID and LAR.ID_EMPRESA = C.ID_EMPRESA"
+                              " left join VENDEDOR V on V.ID = LAR.ID_VENDEDOR"
+                              " and V.ID_EMPRESA = LAR.ID_EMPRESA");
+        break;
+    case ConsultationFirst::Instalment:
+        from = QStringLiteral(" from LANCAMENTO_A_RECEBER LAR left join CLIENTE C on"
+                              " C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
+                              " left join VENDEDOR V on V.ID = LAR.ID_VENDEDOR"
+                              " and V.ID_EMPRESA = LAR.ID_EMPRESA");
+        break;
+    case ConsultationFirst::Seller:
+        from = QStringLiteral(" from VENDEDOR V left join LANCAMENTO_A_RECEBER LAR on"
+                              " LAR.ID_VENDEDOR = V.ID and LAR.ID_EMPRESA = V.ID_EMPRESA"
+                              " left join CLIENTE C on C.ID = LAR.ID_CLIENTE"
+                              " and C.ID_EMPRESA = LAR.ID_EMPRESA");
+        break;
+    }
+    return from
+           + QStringLiteral(" left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO"
+                            " left join TIPODOCUMENTO TP on TP.ID = LAR.ID_TIPO_DOCUMENTO where ")
+           + consultationConditions();
+}
+
 // An instalment's balance still to pay for the bank-title and collection selectors. Other
 // charges and fees do not count.
 inline QString openBalance(const QString &alias)

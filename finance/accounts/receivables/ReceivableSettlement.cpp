@@ -6,6 +6,7 @@
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/BankingData.h"
+#include "finance/banking/bank/UnidentifiedCredits.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Concorrencia.h"
@@ -236,6 +237,21 @@ Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento)
     return {t.nomeCliente, h, QStringLiteral("EXTRATO BANCO-") + t.nomeCliente, h};
 }
 
+bool oferecerCreditoNaoIdentificado(const Titulo &titulo, const Pagamento &pagamento,
+                                    Destino &destino, LancarExtrato &lancarExtrato)
+{
+    for (const UnidentifiedCredits::Credito &c :
+         UnidentifiedCredits::emAberto(titulo.idEmpresa, pagamento.valor)) {
+        if (!Messages::confirm(UnidentifiedCredits::pergunta(c)))
+            continue;
+        destino = Destino::Banco;
+        const QString nome = titulo.nomeCliente;
+        lancarExtrato = [c, nome] { return UnidentifiedCredits::tomar(c, nome); };
+        return true;
+    }
+    return false;
+}
+
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
            const LancarExtrato &lancarExtrato)
 {
@@ -248,7 +264,7 @@ int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pag
     return Settlement::gravarBaixa(
         livro(),
         {titulo, textos, pagamento, destino, idPlanoConta, lancarExtrato},
-        [&] {
+        [&](int idPagamento, const Extrato &extrato) {
             // The owners' payables of a rent receivable are made from its balance before this
             // payment counts.
             int contrato = 0, imovel = 0;
@@ -257,16 +273,17 @@ int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pag
                 && aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel))
                 aluguel.inserirContasProprietario(contrato, imovel, titulo.id,
                                                   titulo.tipoLancamento);
+            UnidentifiedCredits::vincular(idPagamento, extrato.id);
         });
 }
 
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
+    LancarExtrato lancar = lancarExtrato;
+    oferecerCreditoNaoIdentificado(titulo, pagamento, destino, lancar);
     return gravarOuAvisar(
-        [&] {
-            return gravarBaixa(titulo, textos, pagamento, destino, idPlanoConta, lancarExtrato);
-        },
+        [&] { return gravarBaixa(titulo, textos, pagamento, destino, idPlanoConta, lancar); },
         0);
 }
 
@@ -377,9 +394,18 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
             return false;
     }
 
+    // A payment that took over a return's unidentified credit leaves that money where the bank
+    // put it: the credit stays on the statement, unidentified again.
+    QList<int> tomados;
     QList<Settlement::Estorno> estornos;
-    for (const PagamentoEstornado &p : pagamentos)
-        estornos << Settlement::Estorno{p.id, p.idReceber, p.idExtrato, p.valor, p.texto};
+    for (const PagamentoEstornado &p : pagamentos) {
+        const bool tomou =
+            tomados.contains(p.idExtrato) || UnidentifiedCredits::tomado(p.idExtrato);
+        if (tomou && !tomados.contains(p.idExtrato))
+            tomados << p.idExtrato;
+        estornos << Settlement::Estorno{p.id, p.idReceber, tomou ? 0 : p.idExtrato, p.valor,
+                                        p.texto};
+    }
     Settlement::PassosEstorno passos;
     passos.antesDeExcluir = [&] {
         // Only a rent receivable has owners' payables to take back.
@@ -406,13 +432,17 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                           {pg->idMovimento, empresa})
                    .toString()
                    .startsWith(QStringLiteral("Nosso Nº "));
+        // Each payment takes its own occurrence: a second payment of the title that day keeps
+        // its own.
         if (doRetorno) {
             for (const PagamentoEstornado &p : pagamentos)
                 conexao.execute(QStringLiteral("DELETE FROM HISTORICO_COBRANCA WHERE "
                                                "ID_LANCTO_A_RECEBER = :pa0 AND ID_EMPRESA = "
-                                               ":pa1 AND DATA = :pa2"),
+                                               ":pa1 AND DATA = :pa2 ORDER BY ID DESC ROWS 1"),
                                 {p.idReceber, empresa, p.dia});
         }
+        for (const int id : std::as_const(tomados))
+            UnidentifiedCredits::devolver(id);
         // What the bank paid beyond the receivables and was kept as the customer's credit
         // leaves with the payment, unless the customer has spent it.
         for (const PagamentoEstornado &p : pagamentos) {

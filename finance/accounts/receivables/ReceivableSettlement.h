@@ -102,14 +102,26 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
 // (Settlement::confirmarDataSeguranca).
 bool confirmarDataSeguranca(const QDate &pagamento, bool emLote = false);
 
-// Records the payment. Returns the payment row's key, or 0 when nothing was written (a
-// service refused and told the user, or the database failed: reported here).
+// Before a title is settled by hand: where a bank return left on a statement a credit it
+// could not tell whose ("NÃO IDENTIFICADO") of the payment's value, the clerk is asked whether
+// this payment is that money (each such credit in turn, oldest first). One accepted makes the
+// payment take that credit over in place of new money in the cash or a second credit: `destino`
+// becomes the bank and `lancarExtrato` the taking over. False, with nothing changed, when none
+// was accepted.
+bool oferecerCreditoNaoIdentificado(const Titulo &titulo, const Pagamento &pagamento,
+                                    Destino &destino, LancarExtrato &lancarExtrato);
+
+// Records the payment, after oferecerCreditoNaoIdentificado. Returns the payment row's key, or
+// 0 when nothing was written (a service refused and told the user, or the database failed:
+// reported here).
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
            const LancarExtrato &lancarExtrato = {});
-// The same, telling nothing of its own: a refusal under lock (RecusaDaPostagem), another
-// workstation's change (ConflitoDeAtualizacao), a silent abort after a service told the user
-// or a database failure reaches the caller as an exception, after nothing was written. The
-// batch settlement goes on past a title another workstation paid.
+// The same, telling nothing of its own (the batch settlement asks oferecerCreditoNaoIdentificado
+// itself): a refusal under lock (RecusaDaPostagem), another workstation's change
+// (ConflitoDeAtualizacao), a silent abort after a service told the user or a database failure
+// reaches the caller as an exception, after nothing was written. The batch settlement goes on
+// past a title another workstation paid. A payment into the bank that names a return's
+// unidentified credit is named by that return line.
 int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
                 Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
@@ -125,8 +137,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 // alone. With desfazerQuitacaoLote, reversing a lone payment of a plot instalment settled at
 // present value also gives that and the contract's later instalments their original amounts
 // back, in the same transaction. A payment whose title's excess was kept as the customer's
-// credit takes that credit back too, and is refused when the customer has spent it. True when
-// it was reversed.
+// credit takes that credit back too, and is refused when the customer has spent it. A payment
+// that took over a return's unidentified credit leaves that credit on the statement,
+// unidentified again. True when it was reversed.
 bool estornar(int idPagamento, bool desfazerQuitacaoLote = false);
 
 // Keeps what a bank return paid beyond a title's receivables as the customer's credit, inside

@@ -282,7 +282,7 @@ const DataSetDecl kReceivablesDataSets[] = {
      "NUMARQREMESSA integer; DATADEFINIUTITULO date; ID_REFINANCIAMENTO integer; "
      "LT_ENTRADA char(1); LT_REAJUSTE_IGPM char(1); "
      "TOTAL_HONORARIOS decimal(15,2) fmt(#,##0.00); JUROS_ACORDO decimal(15,2); "
-     "OUTROS_ACORDO decimal(15,2)",
+     "OUTROS_ACORDO decimal(15,2); ID_REFIN_ORIGEM integer",
      "select * from LANCTO_A_REC_REFINAN where ID = 0"},
     {"cdsLancto_a_rec_contrrefi", "LANCTO_A_REC_CONTRREFI",
      "dspLancto_a_rec_contrrefi", "sdsLancto_a_rec_contrrefi", kText, kAll,

@@ -15,6 +15,10 @@
 // backup and control rows, the renegotiation through a collection agency, and the monthly IGP-M.
 // Made at start with the other data modules and reached through receivablesData(). It shows
 // nothing itself: a database error or a refused row is told through the data layer's display.
+namespace ReceivableColumns {
+enum class ConsultationFirst;
+}
+
 class ReceivablesData : public DataModule
 {
     Q_OBJECT
@@ -36,6 +40,11 @@ public:
     // The consultation with a condition whose typed values go in as parameters (:pa0, ...).
     bool SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
                                         const QString &sCampoNome, const QVariantList &params);
+    // The same read first from the table the condition names (ReceivableColumns::
+    // consultationJoinsFrom): the screen's search by a field.
+    bool SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                        const QString &sCampoNome, const QVariantList &params,
+                                        ReceivableColumns::ConsultationFirst primeira);
     bool SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData, const QDate &dInicio,
                                                 const QDate &dFinal, const QString &sSqlCompl,
                                                 const QString &sSqlOrdem,

@@ -135,6 +135,19 @@ bool ReceivablesData::SelecionarLancamento_A_Receber(const QString &sSqlCompl,
                          {.disableControls = true});
 }
 
+bool ReceivablesData::SelecionarLancamento_A_Receber(const QString &sSqlCompl,
+                                                     const QString &sSqlOrdem,
+                                                     const QString &sCampoNome,
+                                                     const QVariantList &params,
+                                                     ConsultationFirst primeira)
+{
+    return openSelection(cdsConsulta_A_Receber,
+                         QStringLiteral("select ") + consultation(sCampoNome)
+                             + consultationJoinsFrom(primeira) + sSqlCompl + sSqlOrdem,
+                         params, QStringLiteral("Lançamento A Receber Consulta."),
+                         {.disableControls = true});
+}
+
 bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo(
     const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
     const QString &sSqlOrdem, const QString &sCampoNome)

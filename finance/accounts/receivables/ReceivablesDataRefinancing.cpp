@@ -86,7 +86,7 @@ bool ReceivablesData::SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento)
 namespace {
 
 // The backup keeps these columns of each instalment as they are; its own key, the replaced
-// instalment's key and the refinancing are set apart.
+// instalment's key, the refinancing and the one that had written the instalment are set apart.
 const char *const kColunasCopiadas[] = {
     "ID_EMPRESA",
     "ID_CLIENTE",
@@ -197,6 +197,12 @@ bool ReceivablesData::backupInstallments(int nIDCliente, int nNumNota, int idEmp
                 ->setValue(parcelas->fieldByName(QStringLiteral("ID"))->value());
             backup->fieldByName(QStringLiteral("ID_REFINANCIAMENTO"))
                 ->setValue(iID_Refinanciamento);
+            // The operation that had written the instalment, if one did: the chain a boleto
+            // of it follows to the series that stands.
+            const int origem =
+                parcelas->fieldByName(QStringLiteral("ID_REFINANCIAMENTO"))->asInteger();
+            backup->fieldByName(QStringLiteral("ID_REFIN_ORIGEM"))
+                ->setValue(origem > 0 ? QVariant(origem) : QVariant());
             backup->post();
         }
         // A refused row means the backup is not whole: the caller must not go on.
@@ -392,6 +398,7 @@ bool ReceivablesData::RenegociarVencimentos(
 
         // Each link names this operation's own agreement and instalment, as the inserts
         // return them: other workstations may take keys from the same generators meanwhile.
+        // The new instalments are not boletos yet: the collection screen lists them to issue.
         const int acordo =
             conexao
                 .value(QStringLiteral(" insert into COBRANCA_ACORDO  (ID_EMPRESA_COBRANCA,"
@@ -418,11 +425,11 @@ bool ReceivablesData::RenegociarVencimentos(
                                " total_juros, total_desconto, qtd_pagtos, antecipado, "
                                " total_outros, indice_reajuste, valor_original, "
                                " mes_ano_reajuste, total_honorarios, id_refinanciamento,"
-                               " juros_acordo, outros_acordo)"
+                               " juros_acordo, outros_acordo, gerouboleto)"
                                " values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8,"
                                " :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17,"
                                " :pa18, :pa19, :pa20, :pa21, :pa22, :pa23, :pa24, :pa25, :pa16,"
-                               " :pa20)"
+                               " :pa20, 'N')"
                                " returning ID"),
                            {clientSession().idEmpresa_DM,
                             nIDCliente,

@@ -50,11 +50,13 @@ TfRelLancamentosAReceber::TfRelLancamentosAReceber(QObject *owner) : TfFormBaseR
         {"Total a Receber : ", "xTotalAPagar"},
         {"Total Recebido : ", "xTotal_Pago"},
     };
-    double x = 90;
-    for (const auto &[texto, campo] : somas) {
-        resumo.text({x, 1.5, 30, 5}, QString::fromUtf8(texto), rotulo);
-        resumo.sum({x + 30, 1.5, 16, 5}, QString::fromLatin1(campo),
+    // Two totals a line, each caption and sum with room for its whole text (millions
+    // included) at the right of the page.
+    for (int i = 0; i < 4; ++i) {
+        const double x = 147 + (i % 2) * 65;
+        const double y = 1.5 + (i / 2) * 6;
+        resumo.text({x, y, 40, 5}, QString::fromUtf8(somas[i].first), rotulo);
+        resumo.sum({x + 40, y, 25, 5}, QString::fromLatin1(somas[i].second),
                    QStringLiteral("#,##0.00"), soma);
-        x += 47;
     }
 }

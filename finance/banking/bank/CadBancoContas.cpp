@@ -596,7 +596,7 @@ void TfCadBancoContas::ac_excluirExecute()
     if (!Messages::confirm(QStringLiteral("Isso apagará todos os registros vinculados\nDeseja "
                                           "realmente excluir este registro ?")))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir uma conta bancária")))
         abortSilently();
     ClientDataSet *ds = DsPrinc();
     QString campos;
@@ -914,7 +914,7 @@ void TfCadBancoContas::sbExcluirClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir um lançamento do extrato bancário")))
         abortSilently();
     const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
@@ -1048,11 +1048,17 @@ void TfCadBancoContas::sbExportarExcelClick()
     ClientDataSet *ds = DsPrinc();
     const QString proposto = QStringLiteral("ResumoSaldoExtrato_")
                              + ds->fieldByName(QStringLiteral("NUM_CONTA"))->asString().trimmed();
+    // The workbook is written in the Excel 2007 format, so it is named as one: a workbook
+    // named ".xls" holding that format is refused or questioned by the programs that open it.
     const QString escolhido =
-        escolherArquivo(this, QStringLiteral("Arquivos do Excel (*.XLS)"), proposto);
+        escolherArquivo(this, QStringLiteral("Arquivos do Excel (*.XLSX)"), proposto);
     if (escolhido.isEmpty())
         return;
-    const QString nome = escolhido + QStringLiteral(".xls");
+    QString nome = escolhido;
+    if (nome.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        nome.chop(4);
+    if (!nome.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        nome += QStringLiteral(".xlsx");
     bool ok = true;
     {
         TfrmMensagem espera(this);

@@ -91,7 +91,10 @@ void TfRelExtratoBancario::blocoSaldos(Band &b, double y, bool doPeriodo)
 {
     const TextStyle r = bold(8);
     const TextStyle v = plain(8, kDir);
-    Q_UNUSED(doPeriodo);
+    // The period's two results stand out in red when they are negative.
+    const auto vermelhoSeNegativo = [doPeriodo](double saldo) {
+        return doPeriodo && saldo < -0.005 ? QColor(Qt::red) : QColor(Qt::black);
+    };
     b.text({60, y, 70, 4.5}, QStringLiteral("Saldo à Considerar :  ( B )"), r);
     b.expression({130, y, 30, 4.5}, [](const Context &c) { return valor(campo(c, "SALDO")); }, v);
     b.text({60, y + 4.5, 70, 4.5}, QStringLiteral("Cheques à Compensar :  ( C )"), r);
@@ -101,7 +104,9 @@ void TfRelExtratoBancario::blocoSaldos(Band &b, double y, bool doPeriodo)
     b.expression(
         {130, y + 9, 30, 4.5},
         [this](const Context &c) { return reais(campo(c, "SALDO") + vChequeACompensar); },
-        bold(8, kDir));
+        bold(8, kDir), [this, vermelhoSeNegativo](const Context &c) {
+            return vermelhoSeNegativo(campo(c, "SALDO") + vChequeACompensar);
+        });
     b.text({60, y + 13.5, 70, 4.5}, QStringLiteral("Valor à Conciliar  ( D )"), r);
     b.expression({130, y + 13.5, 30, 4.5},
                  [this](const Context &) { return valor(vValorAConciliar); }, v);
@@ -110,7 +115,10 @@ void TfRelExtratoBancario::blocoSaldos(Band &b, double y, bool doPeriodo)
                  [this](const Context &c) {
                      return reais(campo(c, "SALDO") + vChequeACompensar + vValorAConciliar);
                  },
-                 bold(8, kDir));
+                 bold(8, kDir), [this, vermelhoSeNegativo](const Context &c) {
+                     return vermelhoSeNegativo(campo(c, "SALDO") + vChequeACompensar
+                                               + vValorAConciliar);
+                 });
 }
 
 void TfRelExtratoBancario::blocosFinais(Definition &r)

@@ -78,7 +78,8 @@ TfrmRetornoCobranca::TfrmRetornoCobranca(QWidget *owner)
     cdsBoletos->declareFields(QStringLiteral(
         "DT_VENCIMENTO date; NOSSO_NUMERO string(100); VALOR float fmt(#,##0.00); "
         "NOME_CLIENTE string(100); CIDADE string(100); UF string(2); "
-        "VALOR_MORA_JUROS float fmt(#,##0.00); VALOR_DESCONTO float fmt(#,##0.00)"));
+        "VALOR_MORA_JUROS float fmt(#,##0.00); VALOR_DESCONTO float fmt(#,##0.00); "
+        "VALOR_PAGO float fmt(#,##0.00); OCORRENCIA string(200)"));
     cdsBoletos->createDataSet();
 
     auto *layout = new QVBoxLayout(this);
@@ -100,10 +101,11 @@ TfrmRetornoCobranca::TfrmRetornoCobranca(QWidget *owner)
     Grid->setDataSet(cdsBoletos);
     Grid->dataModel()->setColumns(
         {"NOME_CLIENTE", "NOSSO_NUMERO", "DT_VENCIMENTO", "VALOR", "VALOR_DESCONTO",
-         "VALOR_MORA_JUROS", "CIDADE", "UF"},
+         "VALOR_MORA_JUROS", "VALOR_PAGO", "OCORRENCIA", "CIDADE", "UF"},
         {QStringLiteral("Cliente"), QStringLiteral("Nosso Número"), QStringLiteral("Vencimento"),
          QStringLiteral("Valor"), QStringLiteral("Desconto"), QStringLiteral("Mora/Juros"),
-         QStringLiteral("Cidade"), QStringLiteral("UF")});
+         QStringLiteral("Valor Pago"), QStringLiteral("Ocorrência"), QStringLiteral("Cidade"),
+         QStringLiteral("UF")});
     Grid->setReadOnly(true);
     layout->addWidget(Grid, 1);
 
@@ -208,13 +210,15 @@ void TfrmRetornoCobranca::btnLerClick()
 
         const RetornoCobrancaBaixa::Titulos titulos(idConta);
         double total = 0;
+        int liquidados = 0;
         const TListadeBoletos &lista = m_boleto->ListadeBoletos();
         // The rows are made apart and given to the list at once: a list that takes them one
         // by one costs more with each (a file of 100.000 titles took minutes), and the wait
         // window is painted a few times a second, not once a title.
         static const char *const kColunas[] = {"DT_VENCIMENTO", "NOSSO_NUMERO",     "VALOR",
                                                "NOME_CLIENTE",  "CIDADE",           "UF",
-                                               "VALOR_MORA_JUROS", "VALOR_DESCONTO"};
+                                               "VALOR_MORA_JUROS", "VALOR_DESCONTO",
+                                               "VALOR_PAGO",    "OCORRENCIA"};
         FetchedRows linhas;
         for (const char *coluna : kColunas)
             linhas.columns.append(QSqlField(QString::fromLatin1(coluna)));
@@ -225,12 +229,21 @@ void TfrmRetornoCobranca::btnLerClick()
             const TTucaTitulo &t = *lista[i];
             const QString numero = RetornoCobrancaBaixa::nossoNumeroFormatado(*m_boleto, t);
             const QString pagador = t.Sacado().NomeSacado;
+            // Paid is what the processing pays: nothing for an entry confirmation or a
+            // rejection, whatever the line's value fields hold.
+            const bool liquidado = RetornoCobrancaBaixa::liquidacao(t.OcorrenciaOriginal.Tipo);
             linhas.rows.append(QVariantList{
                 t.Vencimento(), numero, t.ValorDocumento().toDouble(),
                 pagador.trimmed().isEmpty() ? titulos.nomeCliente(numero) : pagador,
                 t.Sacado().Cidade, t.Sacado().UF.left(2), t.ValorMoraJuros.toDouble(),
-                t.ValorDesconto.toDouble()});
-            total += t.ValorDocumento().toDouble();
+                t.ValorDesconto.toDouble(), liquidado ? RetornoCobrancaBaixa::valorPago(t) : 0.0,
+                t.OcorrenciaOriginal.Descricao()});
+            // The totals are of what the processing settles: an entry confirmation, a
+            // rejection or a write-off in the same file is listed, not counted.
+            if (liquidado) {
+                ++liquidados;
+                total += t.ValorDocumento().toDouble();
+            }
             if (pintado.elapsed() >= 100) {
                 pintado.restart();
                 janela.setText(QStringLiteral("Aguarde... lendo o arquivo na posição: %1").arg(i));
@@ -239,7 +252,7 @@ void TfrmRetornoCobranca::btnLerClick()
         cdsBoletos->close();
         cdsBoletos->openFetched(linhas);
         cdsBoletos->first();
-        lblTotalSelect->setText(QString::number(lista.Count()));
+        lblTotalSelect->setText(QString::number(liquidados));
         lblValorTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.00"), total));
         m_idBancoConta = idConta;
         btnProcessarRetorno->setEnabled(true);

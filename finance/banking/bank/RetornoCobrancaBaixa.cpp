@@ -49,6 +49,11 @@ QString chaveHistorico(int idReceber, const QDate &dia, const QString &ocorrenci
     return QStringLiteral("%1|%2|%3").arg(idReceber).arg(dia.toJulianDay()).arg(ocorrencia);
 }
 
+QString chaveCredito(const QString &documento, const QDate &dia, qint64 centavos)
+{
+    return QStringLiteral("%1|%2|%3").arg(documento.trimmed()).arg(dia.toJulianDay()).arg(centavos);
+}
+
 // Amounts are shared in whole cents, so the parts add up to the whole exactly.
 qint64 emCentavos(double v)
 {
@@ -80,10 +85,6 @@ QString nomeColuna()
                : QStringLiteral("NOME");
 }
 
-// How many times a boleto's value with its interest a payment may be before it is taken for a
-// damaged line.
-constexpr int kVezesOValor = 10;
-
 QString linhaDoTitulo(const TTucaTitulo &t, const QString &numero)
 {
     return QStringLiteral("Linha %1, nosso nº %2").arg(t.LinhaRetorno).arg(numero);
@@ -112,19 +113,21 @@ QList<qint64> partilhar(qint64 total, const QList<qint64> &pesos)
     return partes;
 }
 
-// What the bank paid for a liquidated title. Layouts that report only the amount received
-// (Bradesco's CNAB 400 among them) leave the paid value empty: the payment is then what the
-// bank received.
-double valorPago(const TTucaTitulo &t)
-{
-    return (t.ValorPago.isZero() ? t.ValorRecebido : t.ValorPago).toDouble();
-}
-
 // What reached the account: the amount received, or the paid value where the layout leaves
 // the received one empty.
 double valorRecebido(const TTucaTitulo &t)
 {
     return (t.ValorRecebido.isZero() ? t.ValorPago : t.ValorRecebido).toDouble();
+}
+
+// The value a title is bounded by: the larger of what the bank's line says it is worth and
+// what its boleto's receivables are worth (changed since the boleto went out, or not given by
+// the line). 0 when neither is known.
+double valorDoTitulo(const TTucaTitulo &t, double valorDeFace)
+{
+    const double documento = t.ValorDocumento().toDouble();
+    return std::max(std::max(0.0, valorDeFace),
+                    std::isfinite(documento) && documento > 0 ? documento : 0.0);
 }
 
 // What the run checks of a title before it writes anything: the fields a settlement or a fee
@@ -169,32 +172,43 @@ QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, co
         {"desconto", t.ValorDesconto.toDouble()},
         {"abatimento", t.ValorAbatimento.toDouble()},
         {"juros", t.ValorMoraJuros.toDouble()},
+        {"outros créditos", t.ValorOutrosCreditos.toDouble()},
     };
+    bool validos = true;
     for (const auto &v : valores) {
-        if (!std::isfinite(v.valor) || v.valor < 0)
+        if (!std::isfinite(v.valor) || v.valor < 0) {
             d << QStringLiteral("%1 inválido").arg(QString::fromUtf8(v.campo));
+            validos = false;
+        }
     }
-    // The interest is part of what was paid.
-    const double juros = t.ValorMoraJuros.toDouble();
-    // A boleto is paid at its value, give or take its charges: a payment of many times that is
-    // a damaged line, not money. A line that gives the title no value is bound by what its
-    // boleto was issued for (nothing, for a number no boleto of the account carries).
-    const double documento = t.ValorDocumento().toDouble();
-    const double valorDoTitulo = documento > 0 ? documento : std::max(0.0, valorDeFace);
-    if (pago > kVezesOValor * (valorDoTitulo + std::max(0.0, juros)))
-        d << QStringLiteral("valor pago (%1) acima de %2 vezes o valor do título (%3)")
-                 .arg(textoEmReais(pago))
-                 .arg(kVezesOValor)
-                 .arg(textoEmReais(valorDoTitulo));
+    if (!validos)
+        return d;
+    // A title owes its value, plus the interest and the fine of its delay, less its discount:
+    // every field is bounded by that. Interest and fine beyond the title's own value, a
+    // payment or a discount beyond what it could owe, are a damaged line, not money.
+    const qint64 titulo = emCentavos(valorDoTitulo(t, valorDeFace));
+    const qint64 encargos = emCentavos(t.ValorMoraJuros.toDouble())
+                            + emCentavos(t.ValorOutrosCreditos.toDouble());
+    const qint64 descontos =
+        emCentavos(t.ValorDesconto.toDouble()) + emCentavos(t.ValorAbatimento.toDouble());
+    if (encargos > titulo)
+        d << QStringLiteral("juros e multa (%1) acima do valor do título (%2)")
+                 .arg(textoEmReais(reais(encargos)), textoEmReais(reais(titulo)));
+    else if (emCentavos(pago) > titulo + encargos)
+        d << QStringLiteral("valor pago (%1) acima do que o título pode dever (%2)")
+                 .arg(textoEmReais(pago), textoEmReais(reais(titulo + encargos)));
+    if (descontos > titulo)
+        d << QStringLiteral("desconto e abatimento (%1) acima do valor do título (%2)")
+                 .arg(textoEmReais(reais(descontos)), textoEmReais(reais(titulo)));
     // What reaches the account is what was paid less the bank's charges, plus its other
     // credits: never more.
     if (emCentavos(valorRecebido(t))
-        > emCentavos(pago) + emCentavos(std::max(0.0, t.ValorOutrosCreditos.toDouble())))
+        > emCentavos(pago) + emCentavos(t.ValorOutrosCreditos.toDouble()))
         d << QStringLiteral("valor recebido (%1) acima do valor pago (%2)")
                  .arg(textoEmReais(valorRecebido(t)), textoEmReais(pago));
-    if (pago > 0 && emCentavos(juros)
-                        > emCentavos(pago) + emCentavos(t.ValorDesconto.toDouble())
-                              + emCentavos(t.ValorAbatimento.toDouble()))
+    // The interest is part of what was paid.
+    const double juros = t.ValorMoraJuros.toDouble();
+    if (pago > 0 && emCentavos(juros) > emCentavos(pago) + descontos)
         d << QStringLiteral("juros (%1) acima do valor pago (%2)").arg(textoEmReais(juros), textoEmReais(pago));
     return d;
 }
@@ -260,20 +274,27 @@ private:
 const QString kSemTitulo = QStringLiteral(
     "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou "
     "e debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
-    "título à mão sem lançar o crédito de novo.");
+    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
+    "lançar o dinheiro de novo.");
 const QString kDeVariosClientes = QStringLiteral(
     "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
     "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente os "
-    "boletos desses lançamentos e baixe este pagamento à mão sem lançar o crédito de novo.");
+    "boletos desses lançamentos e baixe este pagamento à mão, no valor do crédito; a baixa "
+    "oferece usar o crédito não identificado, sem lançar o dinheiro de novo.");
 const QString kEmUso = QStringLiteral(
     "Lançamento em uso em outra estação de trabalho: nada foi baixado nem lançado no extrato. "
     "Quando a outra estação terminar, processe este arquivo de novo.");
 const QString kValoresSemPagamento = QStringLiteral(
     "Os valores do título não dão um pagamento positivo a cada parcela: nada foi baixado. O "
-    "crédito e a tarifa do banco foram lançados no extrato: baixe o título à mão sem lançar o "
-    "crédito de novo.");
+    "crédito e a tarifa do banco foram lançados no extrato como não identificados: baixe o "
+    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
+    "lançar o dinheiro de novo.");
 const QString kJaLancada = QStringLiteral(
     "Linhas já lançadas por um retorno processado antes: nada foi lançado de novo.");
+const QString kSemValor = QStringLiteral(
+    "Nenhum boleto desta conta tem este nosso número e a linha não dá o valor do título: sem "
+    "saber quanto ele vale, nada desta linha foi lançado (nem crédito, nem tarifa). Confira-a "
+    "com o banco.");
 const QString kSubstituido = QStringLiteral(
     "Boleto de lançamentos renegociados ou refinanciados: o valor pago foi baixado nas parcelas "
     "que os substituíram.");
@@ -316,6 +337,13 @@ QString descricaoDaLinha(const TTucaTitulo &t, const QString &numero, bool liqui
 }
 
 } // namespace
+
+// Layouts that report only the amount received (Bradesco's CNAB 400 among them) leave the
+// paid value empty: the payment is then what the bank received.
+double valorPago(const TTucaTitulo &t)
+{
+    return (t.ValorPago.isZero() ? t.ValorRecebido : t.ValorPago).toDouble();
+}
 
 bool liquidacao(TTucaTipoOcorrencia tipo)
 {
@@ -444,16 +472,46 @@ Titulos::Titulos(int idBancoConta)
     }
     if (m_substituidas.isEmpty())
         return;
+    // A series may itself have been renegotiated or refinanced, and that one again: the debt
+    // stands in every series down the chain, each backup naming the operation that had written
+    // the instalment it keeps. The operations a boleto's payment reaches are those that follow
+    // the one that replaced it, each not undone.
+    QHash<int, QList<int>> seguintes;
+    QSqlQuery e = conexao.query(
+        QStringLiteral("select distinct B.ID_REFIN_ORIGEM, B.ID_REFINANCIAMENTO from "
+                       "LANCTO_A_REC_REFINAN B join LANCTO_A_REC_CONTRREFI F on F.ID = "
+                       "B.ID_REFINANCIAMENTO and F.ID_EMPRESA = B.ID_EMPRESA where B.ID_EMPRESA "
+                       "= :pa0 and B.ID_REFIN_ORIGEM is not null and coalesce(F.DESFEITO, 'N') "
+                       "<> 'S'"),
+        {empresa});
+    while (e.next())
+        seguintes[e.value(0).toInt()].append(e.value(1).toInt());
+    QHash<int, QList<Receber>> escritas;
     QSqlQuery s = conexao.query(
         QStringLiteral("select %1, LAR.ID_REFINANCIAMENTO from LANCAMENTO_A_RECEBER LAR "
                        "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
                        "where LAR.ID_EMPRESA = :pa0 and LAR.ID_REFINANCIAMENTO in (select "
-                       "B.ID_REFINANCIAMENTO %2) order by LAR.DT_VENCIMENTO, LAR.ID")
-            .arg(colunas.arg(nome, QStringLiteral("LAR"), QStringLiteral("LAR.ID")),
-                 substituidas.arg(QString())),
+                       "B.ID_REFINANCIAMENTO from LANCTO_A_REC_REFINAN B where B.ID_EMPRESA = "
+                       ":pa0 and (B.ID_REFIN_ORIGEM is not null or (B.ID_BANCO_CONTA = :pa1 and "
+                       "B.NOSSONUMERO is not null))) order by LAR.DT_VENCIMENTO, LAR.ID")
+            .arg(colunas.arg(nome, QStringLiteral("LAR"), QStringLiteral("LAR.ID"))),
         {empresa, idBancoConta});
     while (s.next())
-        m_serie[s.value(10).toInt()].append(receber(s));
+        escritas[s.value(10).toInt()].append(receber(s));
+    for (const QList<std::pair<Receber, int>> &trocadas : std::as_const(m_substituidas)) {
+        for (const auto &[r, raiz] : trocadas) {
+            if (m_serie.contains(raiz))
+                continue;
+            QList<int> cadeia{raiz};
+            for (qsizetype i = 0; i < cadeia.size(); ++i) {
+                m_serie[raiz] << escritas.value(cadeia[i]);
+                for (int f : seguintes.value(cadeia[i])) {
+                    if (!cadeia.contains(f))
+                        cadeia << f;
+                }
+            }
+        }
+    }
 }
 
 Boleto Titulos::boleto(const QString &nossoNumero) const
@@ -565,6 +623,9 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
         QString numero;
         Boleto boleto;
         QString identidade;
+        // A liquidation of no boleto of the account whose line gives the title no value: no
+        // bound holds it, and it is refused alone.
+        bool semValor = false;
     };
     std::vector<Linha> linhas(size_t(std::max(0, titulosNoArquivo)));
     QDate primeiraData, ultimaData;
@@ -590,8 +651,14 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                 if (!ultimaData.isValid() || dia > ultimaData)
                     ultimaData = dia;
             }
-            const QStringList d = defeitos(t, liquidacao(t.OcorrenciaOriginal.Tipo), agora.date(),
-                                           l.boleto.emissao(), l.boleto.valorDeFace());
+            const bool liquidado = liquidacao(t.OcorrenciaOriginal.Tipo);
+            if (liquidado && !l.boleto.recusa.isEmpty()
+                && emCentavos(valorDoTitulo(t, l.boleto.valorDeFace())) <= 0) {
+                l.semValor = true;
+                continue;
+            }
+            const QStringList d = defeitos(t, liquidado, agora.date(), l.boleto.emissao(),
+                                           l.boleto.valorDeFace());
             if (!d.isEmpty())
                 erros << linhaDoTitulo(t, l.numero) + QStringLiteral(": ") + d.join(QStringLiteral("; "));
         }
@@ -676,8 +743,26 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
 
         // What the account's receivables already hold, read once: their collection history (a
         // title an earlier version settled is not paid twice) and their last payment number.
+        // The history read here is that of the runs before this one: a second payment of a
+        // title on one day in this file is not the first one's history.
         QSet<QString> historico;
         QHash<int, int> ultimaParcela;
+        // The credits an earlier version wrote for the lines it settled (it kept no lines):
+        // the account's credits of the file's days that no recorded line names, by document,
+        // day and value. Each tells one line apart, once.
+        QHash<QString, int> creditosAnteriores;
+        if (primeiraData.isValid()) {
+            QSqlQuery c = conexao.query(
+                QStringLiteral("select E.DOCUMENTO, E.DATA, E.VALOR_CREDITO from "
+                               "BANCO_CONTA_EXTRATO E where E.ID_BANCO_CONTA = :pa0 and E.TIPO "
+                               "= 'C' and E.DATA between :pa1 and :pa2 and not exists (select 1 "
+                               "from RETORNO_COBRANCA_LINHA L where L.ID_BANCO_CONTA_EXTRATO = "
+                               "E.ID)"),
+                {idBancoConta, primeiraData, ultimaData});
+            while (c.next())
+                ++creditosAnteriores[chaveCredito(c.value(0).toString(), c.value(1).toDate(),
+                                                  emCentavos(c.value(2).toDouble()))];
+        }
         {
             QSqlQuery h = conexao.query(
                 QStringLiteral("select H.ID_LANCTO_A_RECEBER, H.DATA, H.OCORRENCIA from HISTORICO_COBRANCA H "
@@ -721,15 +806,32 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                                     "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
                                     "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
                                     ":pa3, :pa4)"));
+        // The record of each line posted, by what it holds: a line of no date moves no money;
+        // the credit it wrote, if any; an unidentified credit with the description it was
+        // given (put back when a payment that took it over is reversed). The usual two are
+        // prepared once (a prepared text takes no null).
         const QString registroSemData = QStringLiteral(
             "INSERT INTO RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
-            "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, ID_BANCO_CONTA_EXTRATO) VALUES (:pa0, "
-            ":pa1, :pa2, :pa3, :pa4, :pa5, :pa6)");
-        SqlStatement registroDaLinha(
+            "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, "
+            ":pa5)");
+        const QString registroNaoIdentificado = QStringLiteral(
+            "INSERT INTO RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+            "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, DATA_OCORRENCIA, ID_BANCO_CONTA_EXTRATO, "
+            "NAO_IDENTIFICADO, DESCRICAO_CREDITO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, "
+            ":pa6, :pa7, 'S', :pa8)");
+        SqlStatement registroSemCredito(
             conexao, QStringLiteral("INSERT INTO RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, "
                                     "IDENTIDADE, ID_EMPRESA, ID_RETORNO_COBRANCA, LINHA, "
-                                    "NOSSO_NUMERO, ID_BANCO_CONTA_EXTRATO, DATA_OCORRENCIA) "
+                                    "NOSSO_NUMERO, DATA_OCORRENCIA) VALUES (:pa0, :pa1, :pa2, "
+                                    ":pa3, :pa4, :pa5, :pa6)"));
+        SqlStatement registroComCredito(
+            conexao, QStringLiteral("INSERT INTO RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, "
+                                    "IDENTIDADE, ID_EMPRESA, ID_RETORNO_COBRANCA, LINHA, "
+                                    "NOSSO_NUMERO, DATA_OCORRENCIA, ID_BANCO_CONTA_EXTRATO) "
                                     "VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7)"));
+        // The description of the unidentified credit the line being posted wrote (empty for
+        // none).
+        QString naoIdentificado;
         QSet<int> pagos;
         // What this run's payments took off each receivable's balance, in cents (an
         // instalment that replaced several boletos is paid by several lines).
@@ -750,7 +852,6 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
         };
         auto anotarHistorico = [&](int idReceber, const QDate &data, const QString &ocorrencia) {
             historicoCobranca.execute({empresa, idReceber, data, ocorrencia, agora.time()});
-            historico.insert(chaveHistorico(idReceber, data, ocorrencia));
         };
         // The fees of the occurrences that settle nothing, by the day the bank charged them.
         QMap<QDate, qint64> tarifasDoDia;
@@ -766,12 +867,14 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             int idCredito = 0;
             const double recebido = Format::roundHalfAway(valorRecebido(t), 2);
             const QString pagador = t.Sacado().NomeSacado.trimmed();
-            if (recebido > 0)
-                idCredito = lancarExtrato(QStringLiteral("C"),
-                                          QStringLiteral("NÃO IDENTIFICADO")
-                                              + (pagador.isEmpty() ? QString()
-                                                                   : QStringLiteral(" - ") + pagador),
-                                          numero, t.DataOcorrencia, planoConta, recebido);
+            if (recebido > 0) {
+                naoIdentificado = (QStringLiteral("NÃO IDENTIFICADO")
+                                   + (pagador.isEmpty() ? QString()
+                                                        : QStringLiteral(" - ") + pagador))
+                                      .left(80);
+                idCredito = lancarExtrato(QStringLiteral("C"), naoIdentificado, numero,
+                                          t.DataOcorrencia, planoConta, recebido);
+            }
             if (tarifa > 0)
                 lancarExtrato(QStringLiteral("D"), tarifaTexto, numero, t.DataOcorrencia,
                               planoTarifa, reais(tarifa));
@@ -801,12 +904,30 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             // replaced receivables of it.
             QList<Receber> alvo = b.receber;
             alvo << b.substitutas;
-            // A title an earlier version settled (a bank that repeats its titles) is not paid
-            // twice, nor its fee debited again. Its own receivables tell it: the instalments
-            // that replaced several boletos take the payments of all of them.
-            const bool jaLido = std::any_of(b.receber.begin(), b.receber.end(), [&](const Receber &r) {
-                return historico.contains(chaveHistorico(r.id, data, ocorrencia));
-            });
+            // A line an earlier version settled (a bank that repeats its titles) is not paid
+            // twice, nor its fee debited again. That version kept no lines: the occurrence in
+            // the history of the boleto's own receivables (the instalments that replaced
+            // several boletos take the payments of all of them), with the statement credit it
+            // wrote for this very line (its document, day and value, named by no recorded
+            // line), tell it; a second payment of the title that day is another line.
+            const bool historicoAnterior =
+                std::any_of(b.receber.begin(), b.receber.end(), [&](const Receber &r) {
+                    return historico.contains(chaveHistorico(r.id, data, ocorrencia));
+                });
+            bool jaLido = false;
+            if (historicoAnterior) {
+                // That version credited what the line says was received, or what was paid
+                // where the layout leaves the received value empty.
+                for (const double valor : {t.ValorRecebido.toDouble(), valorRecebido(t)}) {
+                    const auto credito = creditosAnteriores.find(
+                        chaveCredito(numero, data, emCentavos(valor)));
+                    if (credito != creditosAnteriores.end() && *credito > 0) {
+                        --*credito;
+                        jaLido = true;
+                        break;
+                    }
+                }
+            }
             if (jaLido) {
                 anotarRecusa(execucao, kJaLancada, descricaoDaLinha(t, numero, liquidado));
                 return 0;
@@ -970,21 +1091,29 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
                              descricaoDaLinha(t, numero, liquidacao(t.OcorrenciaOriginal.Tipo)));
                 continue;
             }
+            // Not posted, so not kept: the line corrected by the bank is read again.
+            if (l.semValor) {
+                anotarRecusa(execucao, kSemValor, descricaoDaLinha(t, numero, true));
+                continue;
+            }
             // The line is this run's once posted, whatever became of it: the statement's credit
             // it wrote, if any. One a counter holds is not: it stays to be posted when the file
             // is read again.
+            naoIdentificado.clear();
             const std::optional<int> lancada = lancarLinha(t, l);
             if (!lancada)
                 continue;
-            // The statement's credit the line wrote, 0 for none; a line of no date (one that
-            // moves no money) is kept without it.
             const QVariantList registro{idBancoConta, l.identidade, empresa, idRetorno,
-                                        t.LinhaRetorno, chave(numero), std::max(0, *lancada),
-                                        data};
-            if (data.isValid())
-                registroDaLinha.execute(registro);
+                                        t.LinhaRetorno, chave(numero)};
+            if (!data.isValid())
+                conexao.execute(registroSemData, registro);
+            else if (*lancada <= 0)
+                registroSemCredito.execute(registro + QVariantList{data});
+            else if (!naoIdentificado.isEmpty())
+                conexao.execute(registroNaoIdentificado,
+                                registro + QVariantList{data, *lancada, naoIdentificado});
             else
-                conexao.execute(registroSemData, registro.mid(0, 7));
+                registroComCredito.execute(registro + QVariantList{data, *lancada});
             lancadas.insert(l.identidade);
             if (execucao)
                 ++execucao->lancadas;

@@ -22,6 +22,8 @@ namespace RetornoCobrancaBaixa {
 
 // Whether an occurrence settles its title.
 bool liquidacao(TTucaTipoOcorrencia tipo);
+// What the bank paid for a title, as its payment takes it.
+double valorPago(const TTucaTitulo &t);
 
 // The nosso número as read, trimmed and in upper case, zero-filled on the left to the bank's
 // maximum length; a longer one keeps its rightmost characters.
@@ -46,8 +48,9 @@ struct Boleto
 {
     QList<Receber> receber;
     // Receivables of the boleto that a renegotiation or a refinancing replaced (as they were
-    // before it), and the open instalments of the series that replaced them, in due-date
-    // order: a payment of the old boleto is the customer's payment of the new series.
+    // before it), and the instalments of the series that stands for them now (the one that
+    // replaced them, or the one that replaced that in turn), in due-date order: a payment of
+    // the old boleto is the customer's payment of the new series.
     QList<Receber> substituidas;
     QList<Receber> substitutas;
     QString recusa;
@@ -79,7 +82,8 @@ private:
     QHash<QString, QList<Receber>> m_porNumero;
     QHash<QString, int> m_clienteDoTitulo;
     // Replaced receivables by number, each with the renegotiation or refinancing that replaced
-    // it; and the instalments each of those wrote.
+    // it; and for each of those the instalments that stand for it: its own and those of every
+    // later one that replaced them in turn.
     QHash<QString, QList<std::pair<Receber, int>>> m_substituidas;
     QHash<int, QList<Receber>> m_serie;
 };

@@ -828,7 +828,7 @@ void TfCaixa::ac_cancelarExecute()
 void TfCaixa::ac_excluirExecute()
 {
     semCaixaAborta();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir um caixa")))
         abortSilently();
     TfFormBase::ac_excluirExecute();
     GroupBox1->setEnabled(false);
@@ -998,7 +998,7 @@ void TfCaixa::ac_pad_reabrircaixaExecute()
     semCaixaAborta();
     if (!caixaFechado())
         return;
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Reabrir o caixa")))
         abortSilently();
     ClientDataSet *ds = DsPrinc();
     ds->edit();
@@ -1410,7 +1410,7 @@ void TfCaixa::sbExluirLancamentoClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir um lançamento do caixa")))
         abortSilently();
     QString texto;
     for (Field *f : mov->fields())

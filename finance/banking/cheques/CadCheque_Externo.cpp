@@ -1377,7 +1377,7 @@ void TfCadCheque_Externo::sbExcluirDevolvidoClick()
                                "Estorne antes os pagamentos."));
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!askMasterPassword())
+    if (!askMasterPassword(nullptr, QStringLiteral("Excluir um cheque devolvido")))
         return;
     const QString texto = textoDaLinha(dv);
     const int id = idCheque();

@@ -518,7 +518,7 @@ void TfCadTalaoCheque::sbExcluirClick()
         ModalRunner::exec(&janela);
         abortSilently();
     }
-    if (!askMasterPassword(this))
+    if (!askMasterPassword(this, QStringLiteral("Excluir o cheque %1 do talão").arg(id)))
         abortSilently();
     QString campos;
     for (int i = 0; i < ds->fieldCount(); ++i) {

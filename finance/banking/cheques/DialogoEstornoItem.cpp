@@ -9,7 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DialogoEstornoItem::DialogoEstornoItem(QWidget *owner) : QDialog(owner)
+// The reversal is its opener's (the cheques' or the bank titles' control) work: their right to
+// delete rules it.
+static const bool direitosDialogoEstornoItem =
+    ScreenRights::declarar("DialogoEstornoItem", {QString(), ScreenRights::Operacao::Excluir});
+
+DialogoEstornoItem::DialogoEstornoItem(QWidget *owner) : TfFormBaseDialogo(owner)
 {
     setWindowTitle(QStringLiteral("Informações do Item selecionado para Estorno."));
     auto *layout = new QVBoxLayout(this);
@@ -68,7 +73,9 @@ void DialogoEstornoItem::mostrarSoTodos(const QString &texto)
 
 void DialogoEstornoItem::bbOKClick()
 {
-    if (!askMasterPassword(this))
+    exigirDireito(ScreenRights::Operacao::Excluir);
+    if (!askMasterPassword(this, QStringLiteral("Estornar o item selecionado de uma operação "
+                                                "bancária")))
         return;
     bConfirmado = true;
     accept();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/FormBaseDialogo.h"
 
 class QFormLayout;
 class QLabel;
@@ -8,8 +8,9 @@ class QPushButton;
 
 // The window that shows the item about to be taken out of a bank operation (or only a line
 // saying that all of them will be) and lets the reversal go on once the master password is
-// given. The caller reads bConfirmado.
-class DialogoEstornoItem : public QDialog
+// given. The caller reads bConfirmado. A reversal takes the item out of the operation: it opens,
+// and confirms, only with its opener's right to delete.
+class DialogoEstornoItem : public TfFormBaseDialogo
 {
     Q_OBJECT
 public:

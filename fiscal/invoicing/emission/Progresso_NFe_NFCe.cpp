@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,6 +183,7 @@ void SomarTotaisDosItens(TNFe &n)
         t.vFCPUFDest += det.Imposto.ICMSUFDest.vFCPUFDest;
         t.vICMSUFDest += det.Imposto.ICMSUFDest.vICMSUFDest;
         t.vICMSUFRemet += det.Imposto.ICMSUFDest.vICMSUFRemet;
+        t.vTotTrib += det.Imposto.vTotTrib;
     }
     t.vNF = t.vProd - t.vDesc - t.vICMSDeson + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro
         + t.vII + t.vIPI + t.vIPIDevol;
@@ -599,52 +601,56 @@ void TfProgresso_NFe_NFCe::FormActivate()
         break;
     }
 
-    // Transmission and cancellation check the connection and the service first.
+    // Transmission and cancellation ask the authority's status service first: its answer is
+    // what lets the document go, whatever the workstation's Internet probe says. The probe only
+    // tells why the authority did not answer.
     JvGIFAnimatorProgresso->show();
     JvGIFAnimatorProgresso->start();
-    if (!internetDisponivel()) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
-        img_assinar_nao->show();
-        img_resposta_nao->show();
-        ImageNFe->show();
-        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
-        lbl_assinar->show();
-        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
-        lbl_RespostaSEFAZ->show();
-        pausa(1000);
-        JvGIFAnimatorProgresso->stop();
-    } else if (!bUsarVinco_DLL) {
-        bool respondeu = false;
-        try {
-            respondeu = ConsultarStatusServico();
-        } catch (const std::exception &e) {
-            throw ETucaNFeException(QStringLiteral("Erro ao consultar o status do serviço!\n")
-                                    + QString::fromUtf8(e.what()));
+    if (bUsarVinco_DLL) {
+        // The integrator's library sends the document: the probe only warns.
+        if (!internetDisponivel()) {
+            Messages::bringApplicationToFront();
+            Messages::warning(QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência."));
+            img_assinar_nao->show();
+            img_resposta_nao->show();
+            ImageNFe->show();
+            lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+            lbl_assinar->show();
+            lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
+            lbl_RespostaSEFAZ->show();
+            pausa(1000);
+            JvGIFAnimatorProgresso->stop();
         }
-        if (!respondeu) {
+    } else {
+        QString semResposta;
+        if (!sefazResponde(&semResposta)) {
             JvGIFAnimatorProgresso->stop();
             img_validando_nao->show();
             lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
             lbl_assinar->show();
-            lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo);
+            lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo.isEmpty()
+                                           ? QStringLiteral("Sem resposta da SEFAZ.")
+                                           : m_nfe->WebServices().StatusServico->xMotivo);
             lbl_RespostaSEFAZ->show();
-            if (NFe_Executar != obTransmitir)
+            if (NFe_Executar != obTransmitir) {
+                bbFechar->setEnabled(true);
+                Messages::bringApplicationToFront();
+                Messages::warning(semResposta);
                 abortSilently();
+            }
             // A state whose authoriser registers the NFC-e of a contingency beforehand (EPEC)
             // refuses one issued off-line: nothing is offered that the state would refuse.
             if (Tipo_Geracao_NF == obNFCe && !contingenciaOffLineAceita()) {
                 bbFechar->setEnabled(true);
                 Messages::bringApplicationToFront();
-                Messages::warning(QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r"
-                                                 "A SEFAZ-%1 não aceita NFC-e emitida em "
-                                                 "contingência off-line: transmita a NFC-e "
-                                                 "quando o serviço voltar.")
-                                      .arg(ufDoAutorizador()));
+                Messages::warning(semResposta
+                                  + QStringLiteral("\rA SEFAZ-%1 não aceita NFC-e emitida em "
+                                                   "contingência off-line: transmita a NFC-e "
+                                                   "quando o serviço voltar.")
+                                        .arg(ufDoAutorizador()));
                 abortSilently();
             }
-            if (!Messages::confirm(QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r"
-                                                  "Deseja o DANFE em Contigência ?")))
+            if (!Messages::confirm(semResposta + QStringLiteral("\rDeseja o DANFE em Contigência ?")))
                 abortSilently();
             // The document keeps its purpose (a complement stays a complement, a return a
             // return, with its reference): only the way it is sent changes. An NFC-e in
@@ -872,7 +878,26 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
     // Goods brought in from abroad need neither the foreign party's document (the layout lets
     // it go empty) nor a place of shipment out of the country.
     const bool exportacao = estrangeiro && Tipo_Operacao_NF == obSaida;
-    if (invalidos.contains(doc)) {
+    if (m_validandoNFCe) {
+        // The consumer of an NFC-e is named only by a document, and only when the law asks for
+        // it or the consumer gave one: no name, no address is required. A document given is
+        // checked as the authority checks it.
+        const QString digitos = Format::onlyDigits(doc);
+        if (!ConsumidorNFCe::Identifica(doc)) {
+            const double valorNota = QString(Total_ICMSTot_vNF).replace(QLatin1Char(','),
+                                                                        QLatin1Char('.'))
+                                         .trimmed()
+                                         .toDouble();
+            if (ConsumidorNFCe::ExigeIdentificacao(valorNota))
+                falha(QStringLiteral("Validação: ")
+                      + ConsumidorNFCe::MensagemSemIdentificacao(valorNota)
+                            .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+        } else if (!estrangeiro
+                   && (digitos.size() == 11 ? !ValidarCPF(digitos)
+                                            : digitos.size() != 14 || !ValidarCNPJ(digitos))) {
+            falha(QStringLiteral("Validação: Campo CPF/CNPJ Destinatário  inválido. ->") + doc);
+        }
+    } else if (invalidos.contains(doc)) {
         if (!estrangeiro)
             falha(QStringLiteral("Validação: Campo CPF/CNPJ Destinatário  inválido. ->") + doc);
         else if (doc.isEmpty() && exportacao)
@@ -881,7 +906,7 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
     }
     // An address abroad has no CEP.
     const QString cepExigido = estrangeiro ? QStringLiteral("-") : Dest_EnderDest_CEP;
-    const std::pair<const QString *, const char *> vazios[] = {
+    const std::pair<const QString *, const char *> destinatario[] = {
         {&Dest_xNome, "Validação: Campo Nome Destinatário vazio."},
         {&cepExigido, "Validação: Campo CEP Destinatário vazio."},
         {&Dest_EnderDest_xLgr, "Validação: Campo Endereço do Destinatário vazio."},
@@ -892,6 +917,12 @@ bool TfProgresso_NFe_NFCe::ValidarDados()
         {&Dest_EnderDest_UF, "Validação: Campo UF Municipio do Destinatário vazio."},
         {&Dest_EnderDest_cPais, "Validação: Campo Código Pais do Destinatário vazio."},
         {&Dest_EnderDest_xPais, "Validação: Campo Pais do Destinatário vazio."},
+    };
+    if (!m_validandoNFCe)
+        for (const auto &[valor, linha] : destinatario)
+            if (valor->trimmed().isEmpty())
+                falha(QString::fromUtf8(linha));
+    const std::pair<const QString *, const char *> vazios[] = {
         {&Total_ICMSTot_vBC, "Validação: Campo Base de Calculo ICMS vazio."},
         {&Total_ICMSTot_vICMS, "Validação: Campo Total ICMS vazio."},
         {&Total_ICMSTot_vBCST, "Validação: Campo Base Calculo ICMS ST vazio."},
@@ -1048,20 +1079,19 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     // registration, one exempt from registration without any, a non-contributor (a person, a
     // company without registration, a party abroad) without any.
     TDest &d = n.Dest;
+    if (nfce) {
+        preencherConsumidor(d, estrangeiro);
+        return;
+    }
     if (!estrangeiro) {
         d.CNPJCPF = Dest_CNPJCPF;
     } else {
         d.CNPJCPF.clear();
         d.idEstrangeiro = Dest_CNPJCPF;
     }
-    if (nfce) {
-        // A consumer is not an ICMS contributor.
-        d.indIEDest = inNaoContribuinte;
-    } else {
-        d.indIEDest = quem.indIEDest;
-        d.IE = quem.IE;
-        d.ISUF = Dest_ISUF;
-    }
+    d.indIEDest = quem.indIEDest;
+    d.IE = quem.IE;
+    d.ISUF = Dest_ISUF;
     d.xNome = Dest_xNome;
     d.Email = Dest_email;
     d.EnderDest.fone = Dest_EnderDest_Fone;
@@ -1076,6 +1106,42 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     d.EnderDest.xMun = estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun;
     d.EnderDest.UF = estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF;
     d.EnderDest.cPais = inteiro(Dest_EnderDest_cPais);
+    d.EnderDest.xPais = Dest_EnderDest_xPais;
+}
+
+void TfProgresso_NFe_NFCe::preencherConsumidor(TDest &d, bool estrangeiro)
+{
+    // A consumer the shop does not identify has no recipient group; one named by a document
+    // has it with the document alone, and the address only when it is whole. A consumer is
+    // not an ICMS contributor.
+    d = TDest();
+    d.indIEDest = inNaoContribuinte;
+    if (!ConsumidorNFCe::Identifica(Dest_CNPJCPF))
+        return;
+    if (estrangeiro)
+        d.idEstrangeiro = Dest_CNPJCPF.trimmed();
+    else
+        d.CNPJCPF = Format::onlyDigits(Dest_CNPJCPF);
+    d.xNome = Dest_xNome.trimmed();
+    d.Email = Dest_email.trimmed();
+    const bool endereco = ConsumidorNFCe::EnderecoCompleto(
+        Dest_EnderDest_xLgr, Dest_EnderDest_nro, Dest_EnderDest_xBairro,
+        estrangeiro ? QStringLiteral("9999999") : Dest_EnderDest_cMun,
+        estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun,
+        estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF);
+    if (!endereco)
+        return;
+    d.EnderDest.fone = Dest_EnderDest_Fone;
+    const QString cep = Format::onlyDigits(Dest_EnderDest_CEP);
+    d.EnderDest.CEP = !estrangeiro && cep.size() == 8 ? cep.toInt() : 0;
+    d.EnderDest.xLgr = Dest_EnderDest_xLgr;
+    d.EnderDest.nro = Dest_EnderDest_nro;
+    d.EnderDest.xCpl = Dest_EnderDest_xCpl;
+    d.EnderDest.xBairro = Dest_EnderDest_xBairro;
+    d.EnderDest.cMun = estrangeiro ? 9999999 : Format::onlyDigits(Dest_EnderDest_cMun).toInt();
+    d.EnderDest.xMun = estrangeiro ? QStringLiteral("EXTERIOR") : Dest_EnderDest_xMun;
+    d.EnderDest.UF = estrangeiro ? QStringLiteral("EX") : Dest_EnderDest_UF;
+    d.EnderDest.cPais = Format::onlyDigits(Dest_EnderDest_cPais).toInt();
     d.EnderDest.xPais = Dest_EnderDest_xPais;
 }
 
@@ -1122,7 +1188,11 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     calculo.ConsumidorFinal = consumidorFinal;
     calculo.Exterior = estrangeiro;
     calculo.Devolucao = NFe_Finalidade == obDevolucao;
+    calculo.DevolucaoCompra = devolucaoDeCompra;
     calculo.IncidePisCofins = incidePisCofins;
+    // The poverty fund on the operation's own ICMS is the issuer's state's, in an operation
+    // inside that state (across a line it goes, if at all, to the destination's share).
+    const bool operacaoInterna = nfce || n.Ide.idDest == doInterna;
     double descontosItens = 0, acrescimosItens = 0;
     for (int i = 0; i < total; ++i) {
         descontosItens += celula(itens, i, "VALORDESCONTO");
@@ -1167,6 +1237,9 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         if (d.aliquotaICMSST > 0 && !estrangeiro)
             d.aliquotaFCPST = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
                                                                  ufDestinoST);
+        if (operacaoInterna && !estrangeiro)
+            d.aliquotaFCP = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
+                                                               r->Emit_UF);
         d.difal = difalPossivel && campo(itens, "ALIQUOTA_ICMS_DEST") > 0;
         if (d.difal) {
             d.aliquotaInternaDestino = campo(itens, "ALIQUOTA_ICMS_DEST");
@@ -1178,6 +1251,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     }
     const std::vector<TItemNF::Valores> valoresItens = calculo.CalcularItens();
 
+    QHash<int, InvoicingData::AliquotasIBPT> aliquotasIBPT;
     int indice = 0;
     if (total > 0)
         itens->first();
@@ -1259,6 +1333,11 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
             icms.vBC = v.bcIcmsOp;
             icms.pICMS = moeda(entrada.AliquotaICMS);
             icms.vICMS = v.vlIcmsOp;
+            if (v.vlFcp > Currency()) {
+                icms.vBCFCP = v.bcFcp;
+                icms.pFCP = moeda(entrada.AliquotaFCP);
+                icms.vFCP = v.vlFcp;
+            }
         };
         // What a retail sale of goods whose ST was charged before carries: the rate the
         // consumer bears; the retained amounts are not kept, and go as zero where required.
@@ -1370,11 +1449,17 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                     ipi.vIPI = moeda(valor);
                 }
             } else if (devolucaoDeCompra) {
-                // The IPI returned is not the issuer's: it goes in its own group, the whole of
-                // the item's goods going back.
+                // The IPI returned is not the issuer's: it goes in its own group, with the share
+                // of the goods bought that goes back (the quantity of the product in the notas
+                // referred to; all of it when they are not at hand).
                 ipi = TIPI();
                 if (v.vlIpi > Currency()) {
-                    det.pDevol = moeda(100);
+                    const double comprada = invoicingData().QuantidadeNasNotasReferidas(
+                        iID_Nota_ou_Cupom, int(campo(itens, "ID_PRODUTO")));
+                    const double parte = comprada > 0 && qtd < comprada
+                        ? Format::roundHalfAway(qtd / comprada * 100, 2)
+                        : 100;
+                    det.pDevol = moeda(parte);
                     det.vIPIDevol = v.vlIpi;
                 }
             } else if (v.vlIpi > Currency()) {
@@ -1413,6 +1498,18 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         } else {
             pis.CST = pis49;
             cofins.CST = cof49;
+        }
+
+        // The approximate taxes a consumer bears (Lei 12.741), on what the item is sold for,
+        // at the rates of its NCM: the federal one by the goods' origin.
+        if (consumidorFinal && Tipo_Operacao_NF == obSaida) {
+            const int produto = int(campo(itens, "ID_PRODUTO"));
+            if (!aliquotasIBPT.contains(produto))
+                aliquotasIBPT.insert(produto, InvoicingData::AliquotasIBPTProduto(produto));
+            const double vendido = (v.produto - v.desconto + v.outros).toDouble();
+            const QString origem = QString::number(int(icms.orig));
+            det.Imposto.vTotTrib = moeda(Format::roundHalfAway(
+                aliquotasIBPT.value(produto).doItem(origem, vendido).total(), 2));
         }
 
         // Interstate sale to a final consumer: the difference due to the destination.
@@ -1605,8 +1702,10 @@ void TfProgresso_NFe_NFCe::configurarModeloNFCe()
         Messages::warning(QStringLiteral("Atenção...\rO CSC (código de segurança do contribuinte) "
                                          "e seu identificador devem ser informados na "
                                          "configuração da NFC-e: \"Código CSC Token NFC-e\" e "
-                                         "\"ID CSC NFC-e\" em Pré Cadastros, \"Empresa\" "
-                                         "(Alterar), aba \"Configura Dados NF-e\"."));
+                                         "\"ID CSC NFC-e\" em ")
+                          + TConfiguracao_NFe_NFCe::TelaDaEmpresa(
+                              QStringLiteral("Configura Dados NF-e"))
+                          + QLatin1Char('.'));
         abortSilently();
     }
     const QString csc =
@@ -1713,6 +1812,7 @@ bool TfProgresso_NFe_NFCe::abrirDocumento(bool nfce)
     SelecionarItens();
     pausa(100);
     QCoreApplication::processEvents();
+    m_validandoNFCe = nfce;
     return ValidarDados();
 }
 
@@ -2647,21 +2747,28 @@ void TfProgresso_NFe_NFCe::ExecutarStatusServico()
     JvGIFAnimatorStatus->start();
     QCoreApplication::processEvents();
     pausa(300);
-    // Without Internet the authority is not called: the page says so.
-    if (!internetDisponivel()) {
-        Messages::bringApplicationToFront();
-        img_Status_WS_OK->hide();
-        img_Status_WS_Nao->show();
-        lblStatus2->setText(QStringLiteral("Sem conexão com a Internet."));
-        lblStatus2->show();
-        QCoreApplication::processEvents();
-        pausa(1000);
-        JvGIFAnimatorStatus->stop();
-        JvGIFAnimatorStatus->hide();
-        Messages::warning(QStringLiteral("Sem conexão com a Internt.\rNão é possível acessar o Web Service."));
-        abortSilently();
+    // The authority is asked whatever the Internet probe says; when it does not answer, the
+    // page says why, and where the service's settings are made.
+    QString erro;
+    try {
+        ConsultarStatusServico();
+        return;
+    } catch (const std::exception &e) {
+        const auto *falha = dynamic_cast<const Error *>(&e);
+        erro = falha ? falha->message() : QString::fromUtf8(e.what());
     }
-    ConsultarStatusServico();
+    const bool internet = internetDisponivel();
+    Messages::bringApplicationToFront();
+    img_Status_WS_OK->hide();
+    img_Status_WS_Nao->show();
+    lblStatus2->setText(internet ? QStringLiteral("Sem resposta da SEFAZ.")
+                                 : QStringLiteral("Sem conexão com a Internet."));
+    lblStatus2->show();
+    QCoreApplication::processEvents();
+    JvGIFAnimatorStatus->stop();
+    JvGIFAnimatorStatus->hide();
+    Messages::warning(semRespostaDaSefaz(erro, internet));
+    abortSilently();
 }
 
 void TfProgresso_NFe_NFCe::TucaNFeStatusChange()
@@ -2875,39 +2982,122 @@ bool TfProgresso_NFe_NFCe::internetDisponivel()
     return VerificaConexaoInternet(endereco);
 }
 
-bool TfProgresso_NFe_NFCe::verificarConexaoDaVista(bool cancelamento)
+bool TfProgresso_NFe_NFCe::verificarConexaoDaVista()
 {
-    if (!internetDisponivel()) {
-        Messages::bringApplicationToFront();
-        Messages::warning(cancelamento
-                              ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
-                              : QStringLiteral("Sem conexão com a Internt.\r"));
-        img_assinar_nao->show();
-        img_resposta_nao->show();
-        ImageNFe->show();
-        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
-        lbl_assinar->show();
-        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
-        lbl_RespostaSEFAZ->show();
-        JvGIFAnimatorProgresso->stop();
-        JvGIFAnimatorProgresso->hide();
-        bbDANFE->setEnabled(false);
-        bbEnviarEmail->setEnabled(false);
-        bbCancelarNFe->setEnabled(false);
-        abortSilently();
-    }
-    if (!ConsultarStatusServico()) {
+    QString semResposta;
+    if (!sefazResponde(&semResposta)) {
         JvGIFAnimatorProgresso->stop();
         JvGIFAnimatorProgresso->hide();
         img_validando_nao->show();
+        img_resposta_nao->show();
         lbl_assinar->setText(QStringLiteral("Sem comunicação com Web Service."));
         lbl_assinar->show();
         lblStatus->setText(QStringLiteral("Sem comunicação"));
-        lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo);
+        lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo.isEmpty()
+                                       ? QStringLiteral("Sem resposta da SEFAZ.")
+                                       : m_nfe->WebServices().StatusServico->xMotivo);
         lbl_RespostaSEFAZ->show();
+        bbDANFE->setEnabled(false);
+        bbEnviarEmail->setEnabled(false);
+        bbCancelarNFe->setEnabled(false);
+        bbFechar->setEnabled(true);
+        Messages::bringApplicationToFront();
+        Messages::warning(semResposta);
         abortSilently();
     }
     return true;
+}
+
+void TfProgresso_NFe_NFCe::conferirCertificado()
+{
+    // The certificate signs the document and opens the authority's service: a missing file or
+    // a wrong password stops here, saying where both are given.
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    const QString onde = TConfiguracao_NFe_NFCe::TelaDaEmpresa(
+        QStringLiteral("Configurações NF-e Tuca"));
+    QString problema;
+    const QString arquivo = r->Certificado_Digital_Caminho.trimmed();
+    if (arquivo.isEmpty()) {
+        problema = QStringLiteral("O certificado digital da empresa não foi informado.");
+    } else if (!QFileInfo(arquivo).isFile()) {
+        problema = QStringLiteral("O arquivo do certificado digital da empresa não foi "
+                                  "encontrado: %1.")
+                       .arg(arquivo);
+    } else {
+        try {
+            m_nfe->SSL()->CarregarCertificadoSeNecessario();
+        } catch (const std::exception &e) {
+            const auto *falha = dynamic_cast<const Error *>(&e);
+            QString motivo = falha ? falha->message() : QString::fromUtf8(e.what());
+            problema = QStringLiteral("O certificado digital da empresa (%1) não pôde ser aberto: %2")
+                           .arg(arquivo, motivo.replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        }
+    }
+    if (problema.isEmpty())
+        return;
+    bProcesso_Geracao_OK = false;
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    bbFechar->setEnabled(true);
+    MemoInfo->appendPlainText(problema);
+    Messages::bringApplicationToFront();
+    Messages::warning(QStringLiteral("Atenção...\r") + problema
+                      + QStringLiteral("\rInforme o arquivo do certificado (.pfx) e a sua senha "
+                                       "em %1, quadro \"Certificado Digital\".")
+                            .arg(onde));
+    abortSilently();
+}
+
+bool TfProgresso_NFe_NFCe::sefazResponde(QString *semResposta)
+{
+    conferirCertificado();
+    QString erro;
+    bool respondeu = false;
+    try {
+        respondeu = ConsultarStatusServico();
+    } catch (const std::exception &e) {
+        const auto *falha = dynamic_cast<const Error *>(&e);
+        erro = falha ? falha->message() : QString::fromUtf8(e.what());
+    }
+    if (respondeu)
+        return true;
+    if (semResposta)
+        // The service answered that it is not running: that is its own answer. No answer at
+        // all is explained by the probe and the settings that choose the service.
+        *semResposta = !erro.isEmpty() ? semRespostaDaSefaz(erro, internetDisponivel())
+            : m_nfe->WebServices().StatusServico->xMotivo.trimmed().isEmpty()
+            ? QStringLiteral("Sem comunicação com Web Service do SEFAZ.")
+            : QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r")
+                + m_nfe->WebServices().StatusServico->xMotivo.trimmed();
+    return false;
+}
+
+QString TfProgresso_NFe_NFCe::semRespostaDaSefaz(const QString &erro, bool internet) const
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    const QString endereco = m_nfe->WebServices().StatusServico->URL().trimmed();
+    const QString tabela = m_nfe->Configuracoes().Arquivos().IniServicos();
+    const QString ambiente = r->WebService_AMBIENTE == 1 ? QStringLiteral("produção")
+                                                         : QStringLiteral("homologação");
+    QString texto = internet ? QStringLiteral("A SEFAZ-%1 não respondeu").arg(ufDoAutorizador())
+                             : QStringLiteral("Sem conexão com a Internet: a SEFAZ-%1 não "
+                                              "respondeu")
+                                   .arg(ufDoAutorizador());
+    texto += endereco.isEmpty() ? QStringLiteral(" (ambiente de %1).").arg(ambiente)
+                                : QStringLiteral(" em %1 (ambiente de %2).").arg(endereco, ambiente);
+    if (!erro.trimmed().isEmpty())
+        texto += QStringLiteral("\r") + erro.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    texto += QStringLiteral("\rA UF do serviço e o ambiente (produção ou homologação) se escolhem "
+                            "em %1, quadro \"Web Service\". Os endereços dos serviços são os da "
+                            "tabela do programa%2. Os servidores da SEFAZ são conferidos pelas "
+                            "autoridades certificadoras do sistema e, quando indicado, pelo "
+                            "arquivo ArquivoCAs da seção [NFe] do ConfigCaminhos.ini desta "
+                            "estação.")
+                 .arg(TConfiguracao_NFe_NFCe::TelaDaEmpresa(QStringLiteral("Configura Dados NF-e")),
+                      QFileInfo(tabela).isFile()
+                          ? QStringLiteral(", trocados pelos do arquivo %1").arg(tabela)
+                          : QString());
+    return texto;
 }
 
 void TfProgresso_NFe_NFCe::prepararVistaDeEvento()
@@ -2926,7 +3116,7 @@ void TfProgresso_NFe_NFCe::prepararVistaDeEvento()
 void TfProgresso_NFe_NFCe::PrepararCancelamento()
 {
     if (!bUsarVinco_DLL)
-        verificarConexaoDaVista(true);
+        verificarConexaoDaVista();
     prepararVistaDeEvento();
     lbl_validar->setText(QStringLiteral("Cancelamento"));
     lbl_validar->show();
@@ -3001,7 +3191,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     }
 
     // The event's own result decides, not the batch's 128.
-    const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
+    const TRetInfEvento ret = eventos.Evento.Items(0).RetInfEvento;
     MemoInfo->setPlainText(m_nfe->WebServices().EnvEvento->RetWS());
     MemoInfo->show();
     WS_cStat = ret.cStat;
@@ -3009,16 +3199,16 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     sRespostaSEFAZ = QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo;
     sWS_Protocolo = ret.nProt;
 
+    const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
+    const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
+    QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
     if (ret.cStat == 135 || ret.cStat == 136 || ret.cStat == 155) {
         lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
         lbl_ok->show();
         img_ok->show();
         img_ok_nao->hide();
         bbCancelarNFe->setEnabled(false);
-        const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
-        const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
         sNomeCaminhoArquivoXML = pastaCancelado + nome;
-        QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
         if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
             prova = ret.NomeArquivo;
         pausa(500);
@@ -3029,6 +3219,20 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
         pausa(500);
         PreencherDestinatario();
         EnviarEmailEvento(true, sNomeCaminhoArquivoXML);
+    } else if (ret.cStat == 573 && cancelamentoPelaConsulta(chave)) {
+        // Cancelled before: its proof, when this workstation received it, is kept as after a
+        // cancellation; it was printed and mailed when it came.
+        lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
+        lbl_ok->show();
+        img_ok->show();
+        img_ok_nao->hide();
+        bbCancelarNFe->setEnabled(false);
+        if (QFileInfo::exists(prova)) {
+            QDir().mkpath(pastaCancelado);
+            if (!QFileInfo::exists(pastaCancelado + nome))
+                QFile::copy(prova, pastaCancelado + nome);
+            sNomeCaminhoArquivoXML = pastaCancelado + nome;
+        }
     } else {
         lbl_ok->setText(QStringLiteral("Não foi possível cancelar a NF-e"));
         lbl_ok->show();
@@ -3039,6 +3243,30 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
                             .arg(ret.cStat)
                             .arg(ret.xMotivo));
     }
+}
+
+bool TfProgresso_NFe_NFCe::cancelamentoPelaConsulta(const QString &chave)
+{
+    m_nfe->NotasFiscais().Clear();
+    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+    consulta.SetNFeChave(chave);
+    try {
+        consulta.Executar();
+    } catch (const Error &e) {
+        // No answer: the repeated event stays the result, as the authority gave it.
+        MemoInfo->appendPlainText(e.message());
+        return false;
+    }
+    MemoInfo->appendPlainText(consulta.RetWS());
+    const bool cancelada = CstatCancelada(consulta.cStat);
+    if (!cancelada && !cancelamentoRegistrado(consulta))
+        return false;
+    WS_cStat = cancelada ? consulta.cStat : 101;
+    sRespostaSEFAZ = cancelada ? QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo
+                               : QStringLiteral("101 - Cancelamento de NF-e homologado");
+    sWS_Protocolo = consulta.Protocolo;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    return true;
 }
 
 void TfProgresso_NFe_NFCe::EnviarCCe()
@@ -3186,7 +3414,7 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
 
 void TfProgresso_NFe_NFCe::PrepararInutilizacao()
 {
-    verificarConexaoDaVista(false);
+    verificarConexaoDaVista();
     prepararVistaDeEvento();
     lbl_validar->setText(QStringLiteral("Inutilizar NF-e"));
     lbl_validar->show();
@@ -3231,7 +3459,7 @@ void TfProgresso_NFe_NFCe::InutilizarNFe()
 
 void TfProgresso_NFe_NFCe::InutilizarFaixa()
 {
-    verificarConexaoDaVista(false);
+    verificarConexaoDaVista();
     prepararVistaDeEvento();
     lbl_validar->setText(QStringLiteral("Inutilizar NF-e"));
     lbl_validar->show();

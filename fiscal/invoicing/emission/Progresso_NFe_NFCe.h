@@ -27,6 +27,7 @@ class TTucaSATExtratoESCPOS;
 class TTucaSATExtratoFortes;
 class TTucaNFeDANFeESCPOS;
 class NotaFiscal;
+struct TDest;
 
 // The job one opening of the emission window runs.
 enum TNFe_Executar {
@@ -255,10 +256,23 @@ private:
     // would refuse stops here with every reason, each item's naming the item.
     void validarRegrasDeNegocio(bool nfce);
     bool abrirDocumento(bool nfce);
+    // The document being validated is an NFC-e: its consumer is checked as the NFC-e's.
+    bool m_validandoNFCe = false;
     // The job's NF-e read and filled afresh; a document that cannot be read fails the
     // validation step and ends the job. `repintar` lets the window repaint in between.
     void prepararNFe(bool repintar);
-    bool verificarConexaoDaVista(bool cancelamento);
+    // The authority's service answering before an event or a voiding is sent; stops (told)
+    // otherwise.
+    bool verificarConexaoDaVista();
+    // The company's certificate opened before the authority is called: stops (telling the user
+    // where it is set) when it is missing or cannot be opened.
+    void conferirCertificado();
+    // Whether the authority's status service answers that it is running: the certificate is
+    // checked first; otherwise `semResposta` gets what the user is told.
+    bool sefazResponde(QString *semResposta);
+    // Why the authority gave no answer (no Internet, or no answer from it), with the address
+    // called, the environment and where the service's settings are made.
+    QString semRespostaDaSefaz(const QString &erro, bool internet) const;
     // The Internet probe of the workstation: the address of [Internet] TesteConexao in
     // ConfigCaminhos.ini, or the authorities' national portal.
     static bool internetDisponivel();
@@ -272,6 +286,8 @@ private:
     QString pastaAutorizada() const;
     QString chaveDoBox() const;
     void preencherCabecalho(NotaFiscal &nota, bool nfce);
+    // The NFC-e's consumer from the recipient fields.
+    void preencherConsumidor(TDest &d, bool estrangeiro);
     void preencherItens(NotaFiscal &nota, bool nfce);
     void pausa(int ms);
     // Loads the authorised document and one event file, prints the event and writes its PDF
@@ -308,6 +324,11 @@ private:
     // The authority's verdict on the key, taken when it is about a version this program sent
     // (that version, with its protocol, becomes the document). False otherwise.
     bool confirmarPelaConsulta(const QString &chave);
+    // After a cancellation answered 573 ("Duplicidade de evento"): whether the document's
+    // situation shows the cancellation registered (by an answer this workstation never
+    // recorded, or by another workstation); then it is the result (101, or the situation's own
+    // code of a cancelled document) with the cancellation's protocol.
+    bool cancelamentoPelaConsulta(const QString &chave);
     // The kept copy of a version sent of the key (any version when the digest is empty).
     QString copiaEnviada(const QString &chave, const QString &digestHex) const;
     QString pastaEnviadas() const;

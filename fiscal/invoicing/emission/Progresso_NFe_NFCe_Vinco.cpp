@@ -214,8 +214,9 @@ bool TfProgresso_NFe_NFCe_Vinco::ValidarConfiguracao()
         ok = false;
     };
     // Each missing setting says where it is set.
-    const QString naEmpresa =
-        QStringLiteral("em Pré Cadastros, \"Empresa\" (Alterar), aba \"Configura Dados NF-e\".");
+    const QString naEmpresa = QStringLiteral("em ")
+        + TConfiguracao_NFe_NFCe::TelaDaEmpresa(QStringLiteral("Configura Dados NF-e"))
+        + QLatin1Char('.');
     if (r->Formato_Impressao_Danfe != 1 && r->Formato_Impressao_Danfe != 2)
         falha(QStringLiteral("Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe.\r"
                              "Escolha o \"Formato DANFE\" da empresa ")
@@ -238,7 +239,7 @@ bool TfProgresso_NFe_NFCe_Vinco::temConexao()
     if (VerificaConexaoInternet(endereco))
         return true;
     Messages::bringApplicationToFront();
-    Messages::warning(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+    Messages::warning(QStringLiteral("Sem conexão com a Internet.\rGerar NFe em Contingência."));
     passo(lbl_assinar, QStringLiteral("Sem comunição com Web Service."), img_assinando,
           img_assinado, img_assinar_nao, 2);
     passo(lbl_RespostaSEFAZ, QStringLiteral("Sem Internet."), img_Resposta, img_resposta_ok,

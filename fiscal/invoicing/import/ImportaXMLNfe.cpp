@@ -780,6 +780,9 @@ void TfrmImportaXMLNfe::AbrirArquivo(const QString &caminho)
                                                          .arg(notas.Count()));
                 };
                 notas.TamanhoMaximoDocumento = kMaximoKBNota * 1024;
+                // Each nota is parsed once: its signature is checked on the tree its values
+                // are read from.
+                notas.ConferirAssinaturasAoLer = true;
                 notas.LoadFromFile(caminho);
             }
             for (const auto &nota : notas) {
@@ -818,9 +821,16 @@ void TfrmImportaXMLNfe::AbrirArquivo(const QString &caminho)
                                                        double(e.tamanho) / 1024))
                               .arg(kMaximoKBNota));
         abortSilently();
-    } catch (const std::exception &) {
+    } catch (const Error &e) {
         // A file that cannot be read leaves nothing of itself, nor of the previous file, on
-        // the screen.
+        // the screen; what the reader found wrong is told.
+        limparTela();
+        Messages::warning(e.message().trimmed().isEmpty()
+                              ? QStringLiteral("Arquivo não pode ser lido!")
+                              : QStringLiteral("Arquivo não pode ser lido!\n")
+                                    + e.message().trimmed());
+        abortSilently();
+    } catch (const std::exception &) {
         limparTela();
         Messages::warning(QStringLiteral("Arquivo não pode ser lido!"));
         abortSilently();

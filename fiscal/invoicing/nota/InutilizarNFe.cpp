@@ -2,6 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -221,6 +222,9 @@ void TfrmInutilizarNFe::btnInutilizarClick()
     if (cStat == 102) {
         lblResultado->setText(QStringLiteral("Faixa inutilizada: %1 a %2")
                                   .arg(edtInicial->text(), edtFinal->text()));
+        // The voided numbers are recorded where the series' numbers are: none goes to a
+        // document afterwards.
+        invoicingData().NFe_Inutilizar_Faixa(edtSerie->text().trimmed(), nInicial, nFinal);
         return;
     }
     Messages::bringApplicationToFront();

@@ -137,6 +137,7 @@ TfNotaFiscal::TfNotaFiscal(QWidget *owner, const QString &entradaSaida) : TfForm
     construirCadastro();
     construirAbas();
     setDsPrinc(invoicingData().cdsNotaFiscal);
+    setSenhaParaExcluir(QStringLiteral("NOTAFISCAL_EXCLUIR_SENHA"));
     bNaoAbrirDsPrincipal = true;
     Grid->setDataSet(invoicingData().cdsNotaFiscalRel_Resumido);
     Grid->dataModel()->setColumns(

@@ -15,6 +15,9 @@ class TfProgresso_NFe_NFCe;
 namespace JanelasFechamento {
 class Aguarde;
 }
+namespace VendaFiscal {
+struct CancelamentoRegistrado;
+}
 
 // The nota fiscal screen: entry notas (goods received, "Entrada") and exit notas (goods sent,
 // "Saida") on the same tables, the kind fixed when the screen is made. The list page finds
@@ -232,7 +235,6 @@ private:
                       JanelasFechamento::Aguarde &espera);
     void escreverFaturas(int parcelas);
     void reexibirNota(int id);
-    void atualizarPedidoCompra(int idPedido, bool reabrindo);
     void recarregarRomaneios();
     bool entrada() const;
     QString cfopNota() const;
@@ -241,7 +243,16 @@ private:
     bool m_disponibilizarRomaneio = false; // the closing also makes the packages available
 
 public:
+    // The purchase order the nota came from: its items take (or, reopening, give back) what the
+    // nota delivered (the nota's items selected in cdsNotaFiscalItemRel), and its billing
+    // forecast what the nota billed.
+    static void atualizarPedidoCompra(int idPedido, bool reabrindo);
+
     // --- routines the other parts of the screen call ------------------------------------------
+    // A cancellation of the nota's NF-e that the authority registered, however the screen
+    // learned of it: recorded, followed by the nota's stock and payables, and the nota shown
+    // as it now stands. False when it could not be recorded (the user was told).
+    bool GravarCancelamento(const VendaFiscal::CancelamentoRegistrado &cancelamento);
     void AjustarTelaStatusNota();
     void MostrarBotoesCadastro();
     void EsconderBotoesCadastro();

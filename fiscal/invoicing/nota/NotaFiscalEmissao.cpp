@@ -454,14 +454,24 @@ void arquivar(const Retorno &r, const QString &tipo, int idDocumento)
 // An answer that did not authorise the document is still its verdict when the authority gave
 // one. A denied document has spent its number: the nota keeps its key, the answer with the
 // denial protocol and, in the fiscal archive, the document with that protocol. A rejected one
-// keeps its answer and reason alone, and so does a cancelled one (a query tells of a
-// cancellation the nota missed). The service's own codes (103 batch received, 107 running...)
+// keeps its answer and reason alone. A cancelled one (a query tells of a cancellation the nota
+// missed) is recorded as every cancellation is. The service's own codes (103 batch received, 107 running...)
 // say nothing of the document. True when the number was spent.
 bool gravarRecusa(TfNotaFiscal &tela, const Retorno &r, Origem origem, const QString &tipoArquivo,
                   int idArquivo)
 {
     const bool denegada = CstatDenegada(r.cStat);
-    if (!denegada && !CstatCancelada(r.cStat) && r.cStat < 200)
+    // A cancellation the query found is the cancellation itself, with what follows it.
+    if (CstatCancelada(r.cStat)) {
+        CancelamentoRegistrado c;
+        c.cStat = r.cStat;
+        c.resposta = r.resposta;
+        c.protocolo = r.protocolo;
+        c.origem = OrigemCancelamento::Consulta;
+        tela.GravarCancelamento(c);
+        return false;
+    }
+    if (!denegada && r.cStat < 200)
         return false;
     if (denegada && !r.chave.trimmed().isEmpty()) {
         gravarDocumento(r, origem, false);

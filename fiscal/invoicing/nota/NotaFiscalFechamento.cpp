@@ -8,6 +8,7 @@
 #include "customers/CustomersData.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/nota/CancelamentoNota.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
@@ -91,6 +92,17 @@ QString statusTravado(int id)
     return linha->value(0).toString().trimmed();
 }
 
+// Whether the nota's NF-e is cancelled, read under the same hold: a cancelled nota stays as its
+// cancellation left it, whoever closes it.
+bool canceladaTravada(int id)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao(), QStringLiteral("select NFE_SITUACAO from NOTAFISCAL where ID = :pa0 with lock"), {id});
+    return linha && linha->value(0).toString().trimmed() == QLatin1String("C");
+}
+
+const QString kNotaCancelada = QStringLiteral("Atenção... \nNota CANCELADO!, não pode ser alterado.");
+
 // The audit table of the screen's main dataset: its name without the "cds" prefix.
 QString tabelaLog()
 {
@@ -164,11 +176,16 @@ bool TfNotaFiscal::ConfirmarFechamentoNota()
 
 void TfNotaFiscal::sbFecharNotaClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty() || m_fechando)
         return;
     if (nf->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed() == QLatin1String("V")) {
         Messages::warning(QStringLiteral("Atenção... \nNota válidada, não pode ser alterado."));
+        return;
+    }
+    if (nf->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() == QLatin1String("C")) {
+        Messages::warning(kNotaCancelada);
         return;
     }
     bool refazerCusto = true;
@@ -235,6 +252,8 @@ void TfNotaFiscal::sbFecharNotaClick()
             if (statusTravado(id) == QLatin1String("V"))
                 throw RecusaDaPostagem(
                     QStringLiteral("Atenção... \nNota válidada, não pode ser alterado."));
+            if (canceladaTravada(id))
+                throw RecusaDaPostagem(kNotaCancelada);
             escreverFechamento(refazerCusto, parcelas, faturas, espera);
             tx.commit();
         } catch (const Error &e) {
@@ -431,8 +450,6 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
     }
 }
 
-// The purchase order the nota came from: its items take (or give back) what the nota
-// delivered, and its billing forecast what the nota billed.
 void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 {
     if (!referenceLookups().cdsUnidadeMedida->active())
@@ -487,13 +504,14 @@ void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)
 
 void TfNotaFiscal::sbReabrirNotaClick()
 {
+    exigirDireitoDeMudarRegistro();
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty())
         return;
     const QString situacao = nf->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed();
     if (situacao == QLatin1String("C")) {
         Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção... \nNota CANCELADO!, não pode ser alterado."));
+        Messages::warning(kNotaCancelada);
         return;
     }
     // An authorised NF-e stands for the nota: only its cancellation reopens it.
@@ -522,22 +540,14 @@ void TfNotaFiscal::ReabrirNota()
 {
     ClientDataSet *nf = nota();
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Reabrir a nota fiscal")))
             return;
     }
     if (nf->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed() != QLatin1String("V"))
         return;
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
     // A payable already paid is money that left: the nota cannot take it back.
-    if (entrada()
-        && conexao().value(QStringLiteral("select count(*) from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
-                                          "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3 and "
-                                          "(coalesce(TOTAL_PAGO, 0) > 0 or coalesce(QTD_PAGTOS, 0) > 0)"),
-                           {nf->fieldByName(QStringLiteral("NUMERO"))->asString().trimmed(),
-                            nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed(),
-                            nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(), clientSession().idEmpresa_DM})
-                   .toInt()
-               > 0) {
+    if (entrada() && CancelamentoNota::temFaturasPagas(id)) {
         Messages::warning(QStringLiteral("Atenção... \nA Nota possui Faturas a Pagar já pagas / baixadas, "
                                          "não pode ser reaberta."));
         return;
@@ -584,57 +594,24 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
 {
     ClientDataSet *nf = nota();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
-    const int empresa = clientSession().idEmpresa_DM;
-    const int usuario = clientSession().IDUsuario;
     if (!VoltarNotaParaEdicao())
         abortSilently();
-    invoicingData().SelecionaNotaFiscalItem(id);
-    ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
-    Field *produto = it->fieldByName(QStringLiteral("ID_PRODUTO"));
-    Field *quantidade = it->fieldByName(QStringLiteral("QUANTIDADE"));
-    const int total = it->recordCount();
-    if (moverEstoque) {
-        for (int r = 0; r < total; ++r) {
-            espera.linha(QStringLiteral("Estoque..."));
-            espera.mensagem((entrada() ? QStringLiteral("Aguarde... (-)Subtrair estoque. Item: ")
-                                       : QStringLiteral("Aguarde... (+)Somar estoque. Item: "))
-                            + contador(r + 1) + QStringLiteral(" de ") + contador(total));
-            const int p = it->valueAt(r, produto).toInt();
-            if (!stockData().AlteraEstoque(p, empresa, it->valueAt(r, quantidade).toDouble(),
-                                         entrada() ? QStringLiteral("-") : QStringLiteral("+")))
-                Messages::warning(
-                    QStringLiteral("Atenção... \nO Estoque do ID :%1 , não foi acrescentado ao estoque.").arg(p));
-        }
-    }
-    espera.mensagem(QStringLiteral("Aguarde... Apagando Faturas."));
-    espera.linha(QStringLiteral("Faturas..."));
-    if (entrada()) {
-        // The removals answer false when there is nothing to remove: only a failure stops here.
-        const QString numero = nf->fieldByName(QStringLiteral("NUMERO"))->asString().trimmed();
-        const QString serie = nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-        const int fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
-        if (conexao().exists(QStringLiteral("select 1 from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = :pa0"), {id}))
-            exigir(invoicingData().ExcluirRegNotaFiscalPagamentos(id, usuario));
-        if (conexao().exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
-                                            "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
-                             {numero, serie, fornecedor, empresa}))
-            exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
-        exigir(stockData().RemoverRateioProduto(id));
-    }
+    CancelamentoNota::desfazerFechamento(id, entrada(), moverEstoque,
+                                         [&espera](const QString &mensagem, const QString &linha) {
+                                             espera.linha(linha);
+                                             espera.mensagem(mensagem);
+                                         });
     QString campos;
     for (Field *f : nf->fields()) {
         if (f->isData())
             campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     }
-    exigir(clientSession().ExecutaSQLLog(usuario, QStringLiteral("R"),
+    exigir(clientSession().ExecutaSQLLog(clientSession().IDUsuario, QStringLiteral("R"),
                                          QStringLiteral("Reabriu Nota ID: %1 Número: %2")
                                            .arg(id)
                                            .arg(nf->fieldByName(QStringLiteral("NUMERO"))->asString())
                                        + campos,
                                          QDateTime::currentDateTime(), tabelaLog()));
-    const int pedido = nf->fieldByName(QStringLiteral("ID_PEDIDO"))->asInteger();
-    if (entrada() && pedido > 0)
-        atualizarPedidoCompra(pedido, true);
 }
 
 // --- cost correction ---------------------------------------------------------------------------------
@@ -647,7 +624,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente refazer o preço de custo dos produtos desta nota ?")))
         return;
     {
-        if (!askMasterPassword(this))
+        if (!askMasterPassword(this, QStringLiteral("Corrigir o custo dos produtos pela nota fiscal")))
             return;
     }
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();

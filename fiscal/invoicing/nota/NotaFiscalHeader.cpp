@@ -371,6 +371,7 @@ void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
     c.Exterior = uf == QStringLiteral("EX");
     ClientDataSet *nf = nota();
     c.Devolucao = texto(nf, "TIPO_NOTA").trimmed() == QStringLiteral("4");
+    c.DevolucaoCompra = c.Devolucao && !entrada();
     ClientDataSet *cfop = taxData().cdsCFOP;
     c.IncidePisCofins = cfop->active() && cfop->locate(QStringLiteral("ID"), texto(nf, "ID_CFOP").trimmed())
                         && texto(cfop, "INCIDE_PIS_CONFIS").trimmed() == QStringLiteral("S");

@@ -11,6 +11,7 @@
 #include "core/Configuracao_NFe_NFCe.h"
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/nota/CancelamentoNota.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
@@ -434,13 +435,9 @@ void TfNotaFiscal::bbCancelarNFeClick()
 {
     if (!notaCarregada())
         return;
-    const int id = idNota();
-    const QString situacao = texto("NFE_SITUACAO").trimmed();
+    // A registered cancellation gives the nota's stock and payables back by itself: the nota
+    // is not reopened for changes, since its document is cancelled.
     CancelarNFe();
-    // Only a nota whose cancellation was registered goes back to edition.
-    if (notaCarregada() && idNota() == id && situacao != QLatin1String("C")
-        && texto("NFE_SITUACAO").trimmed() == QLatin1String("C"))
-        ReabrirNota();
 }
 
 void TfNotaFiscal::CancelarNFe()
@@ -474,66 +471,34 @@ void TfNotaFiscal::CancelarNFe()
         return;
     }
 
-    // The authority's answer is the truth: the nota is cancelled whatever fails after it is
-    // recorded. The situation and its audit row go first, alone.
+    // The authority's answer is the truth: the nota records the cancellation first, alone, and
+    // then its stock and payables follow it; whatever fails after the record undoes nothing.
     const int id = idNota();
     const QString numero = texto("NUMERO").trimmed();
     const QString serie = texto("SERIE").trimmed();
-    const int fornecedor = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     const QDate emissao = nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
-    try {
-        SqlTransaction tx(*DMServer->Conexao);
-        if (!nf()->isEditing())
-            nf()->edit();
-        nf()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setAsString(QStringLiteral("C"));
-        nf()->post();
-        if (nf()->applyUpdates(0) > 0)
-            throw Error(QStringLiteral("A situação da nota não pôde ser gravada."));
-        gravaLog(QStringLiteral("C"), QStringLiteral("Clicou Cancelar NF-e %1 ID: %2 Número: %3")
-                                          .arg(vEntradaSaida)
-                                          .arg(id)
-                                          .arg(texto("NUMERO")));
-        tx.commit();
-    } catch (const Error &e) {
-        nf()->cancelUpdates();
-        reexibirNota(id);
-        AjustarTelaStatusNota();
-        Messages::error(QStringLiteral("Atenção...\rA SEFAZ cancelou a NF-e, mas o cancelamento não foi "
-                                       "gravado na nota: use \"Verificar NF-e\" para gravá-lo.\rErro :")
-                        + e.message());
-        return;
-    }
-
-    // An entry nota's payments, payables and cost shares go with it, together; a failure
-    // there leaves the cancellation recorded and says what is left to undo.
-    if (entrada()) {
-        try {
-            SqlTransaction tx(*DMServer->Conexao);
-            SqlConnection &cn = *DMServer->Conexao;
-            auto exigir = [](bool ok) {
-                if (!ok)
-                    throw Error(QStringLiteral("Os lançamentos da nota não puderam ser removidos."));
-            };
-            // Each removal answers false when it finds nothing: only those with rows run.
-            if (cn.exists(QStringLiteral("select 1 from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = :pa0"), {id}))
-                exigir(invoicingData().ExcluirRegNotaFiscalPagamentos(id, DMClient->IDUsuario));
-            if (cn.exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
-                                         "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
-                          {numero, serie, fornecedor, DMClient->idEmpresa_DM}))
-                exigir(invoicingData().ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
-            exigir(stockData().RemoverRateioProduto(id));
-            tx.commit();
-        } catch (const Error &e) {
-            Messages::error(QStringLiteral("Atenção...\rA NF-e foi cancelada, mas os pagamentos, as contas a "
-                                           "pagar e o rateio de custo da nota não foram removidos.\rErro :")
-                            + e.message());
-        }
-    }
-    // The archive's copy goes last: its failure is reported by itself and undoes nothing.
-    invoicingData().SalvarArquivoBancoDados_XML_Validado(
-        DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
-        entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml);
+    VendaFiscal::CancelamentoRegistrado registrado;
+    registrado.cStat = cStat;
+    registrado.resposta = resposta;
+    registrado.protocolo = protocolo;
+    const bool gravado = GravarCancelamento(registrado);
+    // The archive's copy goes last: its failure is reported by itself and undoes nothing. A
+    // cancellation found by a query may have no proof here.
+    if (gravado && !xml.isEmpty())
+        invoicingData().SalvarArquivoBancoDados_XML_Validado(
+            DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
+            entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml);
     AjustarTelaStatusNota();
+}
+
+bool TfNotaFiscal::GravarCancelamento(const VendaFiscal::CancelamentoRegistrado &cancelamento)
+{
+    const int id = idNota();
+    nf()->cancelUpdates();
+    const bool gravado = CancelamentoNota::registrar(id, cancelamento);
+    reexibirNota(id);
+    AjustarTelaStatusNota();
+    return gravado;
 }
 
 // --- voiding ------------------------------------------------------------------------------------------

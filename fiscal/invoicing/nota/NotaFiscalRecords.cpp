@@ -199,6 +199,13 @@ void TfNotaFiscal::ac_alterarExecute()
         Messages::warning(kAtencao + QStringLiteral(" Nota válidada, não pode ser alterado."));
         abortSilently();
     }
+    // A nota whose NF-e was cancelled stays as its cancellation left it.
+    const QString situacao = naLista ? c->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed()
+                                     : nota()->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed();
+    if (situacao == QStringLiteral("C")) {
+        Messages::warning(kAtencao + QStringLiteral(" Nota CANCELADO!, não pode ser alterado."));
+        abortSilently();
+    }
     if (naLista)
         abrirNota(id);
     TfFormBase::ac_alterarExecute();
@@ -281,6 +288,8 @@ void TfNotaFiscal::ac_excluirExecute()
     // Asked first: a No leaves the nota, its number and its romaneio rows as they were. After a
     // Yes every step runs in one transaction, so a failing step undoes them all.
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
+        return;
+    if (!senhaParaExcluirConfirmada())
         return;
     QString texto;
     for (Field *f : nf->fields()) {

@@ -76,10 +76,10 @@ TEST_F(VincoIntegratorTest, IncompleteSettingsAreAllToldAndNothingIsCalled)
     executar(*j);
     EXPECT_EQ(messages->texts(),
               QStringList({"Atenção...\rAntes é necessário cadastrar o Tipo de Impressão NFe.\r"
-                           "Escolha o \"Formato DANFE\" da empresa em Pré Cadastros, \"Empresa\" "
+                           "Escolha o \"Formato DANFE\" da empresa em Configurações > \"Empresa\" "
                            "(Alterar), aba \"Configura Dados NF-e\".",
                            "Atenção...\rAntes é necessário cadastrar a Finalidade da NFe.\r"
-                           "Escolha o \"Processo de Emissão\" da empresa em Pré Cadastros, \"Empresa\" "
+                           "Escolha o \"Processo de Emissão\" da empresa em Configurações > \"Empresa\" "
                            "(Alterar), aba \"Configura Dados NF-e\".",
                            "Operação abortada.\rAntes faça as configurações necessárias."}));
     EXPECT_EQ(integrador, nullptr);

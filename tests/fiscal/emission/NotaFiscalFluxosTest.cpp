@@ -42,7 +42,7 @@ protected:
                      "XMLNFEENVIADO = 'N', IDCUPOM = 0 where ID = :pa0",
                      {kNota});
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                     {StoredPasswords::master("4321")});
+                     {StoredPasswords::master("654321")});
         setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
         setting("FORMA_EMITIR_NFE", 1);
         setting("FORMA_VISUALIZAR_PREDANFE", 1);
@@ -85,7 +85,7 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
             UserInput::clickOn(s->bbOK);
             return s->result();
         }
@@ -274,8 +274,8 @@ TEST_F(NotaFiscalFluxos, AReferenceToOnesOwnPaperNotaNamesTheCompany)
 }
 
 // The authority registered the cancellation (135) but the fiscal archive refuses its copy: the
-// nota is cancelled all the same, with its audit row, and goes back to edition; the archive's
-// error is told. Cancelling again is not offered.
+// nota is cancelled all the same, with its audit row, and what its closing posted follows it
+// without asking for a password; the archive's error is told. Cancelling again is not offered.
 TEST_F(NotaFiscalFluxos, ACancellationTheAuthorityRegisteredIsKeptWhateverTheArchiveDoes)
 {
     const QString k = autorizada();
@@ -301,7 +301,10 @@ TEST_F(NotaFiscalFluxos, ACancellationTheAuthorityRegisteredIsKeptWhateverTheArc
     EXPECT_TRUE(messages->contains("arquivo fiscal indisponivel"));
     EXPECT_FALSE(messages->contains("não foi gravado na nota"));
     EXPECT_EQ(arquivados("1 = 1"), 1);
-    EXPECT_EQ(senhasPedidas, 1); // the reopening follows
+    EXPECT_EQ(senhasPedidas, 0);
+    EXPECT_EQ(daNota("STATUS_NOTA"), "E"); // its closing undone
+    EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").endsWith("|Protocolo: 135190000000301"))
+        << daNota("RESPOSTA_SEFAZ").toStdString();
     EXPECT_EQ(sefaz.received(QStringLiteral("RecepcaoEvento")).size(), 1);
 }
 

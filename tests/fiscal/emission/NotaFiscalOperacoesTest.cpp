@@ -10,6 +10,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "sales/fiscal/GerarTXTVariasNotas.h"
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/DataGrid.h"
@@ -25,6 +26,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -59,7 +61,7 @@ protected:
         setting("FORMA_EMITIR_NFE", 1);
         setting("FORMA_VISUALIZAR_PREDANFE", 1);
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                     {StoredPasswords::master("4321")});
+                     {StoredPasswords::master("654321")});
         db().execute("update NOTAFISCAL set STATUS_NOTA = 'V', NFE_SITUACAO = 'E', SERIE = '001', "
                      "TIPO_NOTA = '1', INDICADOR_FORMA_PAGAMENTO = '0' where ID = :pa0",
                      {kNota});
@@ -96,7 +98,7 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
             UserInput::clickOn(s->bbOK);
             return s->result();
         }
@@ -240,7 +242,7 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
 
 // --- cancellation and voiding ------------------------------------------------------------------------
 
-TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptanceThenReopened)
+TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptanceAndItsClosingFollows)
 {
     // Authorised first, so that its document is at hand for the event.
     autorizarEmLote(chaveDaNota());
@@ -287,7 +289,8 @@ TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptan
     EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(arquivados("1 = 1"), 0);
 
-    // 135: "C", the money and cost rows gone and the archive row, then the reopening.
+    // 135: "C", the money and cost rows gone and the archive row; the nota's closing undone
+    // with them, without asking for a password.
     cancelar(true);
     EXPECT_EQ(daNota("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
     EXPECT_EQ(linhas(), (QList<int>{0, 0, 0}));
@@ -295,7 +298,7 @@ TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptan
                          "ID_NF_CUPOM = 40 and NUMNFE = 57 and XML is not null"),
               1);
     EXPECT_EQ(count("LOG", "ACAO = 'C' and CAMPOS = 'Clicou Cancelar NF-e Entrada ID: 40 Número: 00000057'"), 1);
-    EXPECT_EQ(senhasPedidas, 1);
+    EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(daNota("STATUS_NOTA"), "E") << messages->texts().join('\n').toStdString();
 }
 
@@ -446,6 +449,8 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenChecksItsFieldsInOrder)
 
 TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
 {
+    // Number 12 of the series went to a document already.
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000012', '001', 1)");
     TfrmInutilizarNFe tela;
     tela.show();
     UserInput::typeAndLeave(tela.edtInicial, QStringLiteral("00000010"));
@@ -461,6 +466,18 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     EXPECT_FALSE(messages->contains("Aviso:"));
     EXPECT_EQ(tela.nInicial, 10);
     EXPECT_EQ(tela.nFinal, 14);
+    // The voided numbers are recorded where the series' numbers are, each once, with one audit
+    // row: no document takes one of them, and the next number drawn follows the range.
+    QStringList numeros;
+    QSqlQuery q = db().query("select NUM_NOTA from SEQUENCIAL_NFE where SERIE = '001' and ID_EMPRESA = 1 "
+                             "order by NUM_NOTA");
+    while (q.next())
+        numeros << q.value(0).toString().trimmed();
+    EXPECT_EQ(numeros, (QStringList{"00000010", "00000011", "00000012", "00000013", "00000014"}));
+    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS = 'Inutilizou a faixa de NF-e de 10 a 14 Série: 001'"), 1);
+    QString proximo;
+    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(QStringLiteral("001"), QStringLiteral("001"), proximo));
+    EXPECT_EQ(proximo, "00000015");
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
@@ -468,6 +485,7 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rCódigo: 563-"))
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(pedido.contains("<mod>55</mod>")) << "the issuer's NF-e by default";
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '001'"), 6) << "a refused range records nothing";
 }
 
 // The NFC-e has numbers of its own: a range of them is voided as model 65, which the screen

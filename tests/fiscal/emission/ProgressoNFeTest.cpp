@@ -289,7 +289,7 @@ TEST_F(EmissionTest, AnNFCeWithoutCscStopsWithAClearMessage)
     executar(*janela);
     EXPECT_FALSE(janela->bProcesso_Geracao_OK);
     // It says where the two are typed.
-    EXPECT_TRUE(messages->contains("\"Código CSC Token NFC-e\" e \"ID CSC NFC-e\" em Pré Cadastros, "
+    EXPECT_TRUE(messages->contains("\"Código CSC Token NFC-e\" e \"ID CSC NFC-e\" em Configurações > "
                                    "\"Empresa\" (Alterar), aba \"Configura Dados NF-e\"."))
         << messages->texts().join('|').toStdString();
     EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());

@@ -1,6 +1,7 @@
-// The emission window's services around the documents: the service-status job when the
-// workstation has no Internet, and the lines of the mails the recipient gets with an
-// authorised NF-e, its cancellation and its correction letter.
+// The emission window's services around the documents: the service-status job and the
+// emission whatever the workstation's Internet probe says, the certificate they need, and the
+// lines of the mails the recipient gets with an authorised NF-e, its cancellation and its
+// correction letter.
 
 #include "fiscal/emission/EmissionFixture.h"
 
@@ -54,28 +55,91 @@ protected:
     }
 };
 
-// The probe address answers nothing (a port nobody listens on): the status page says there is
-// no connection and the authority, which would answer "em operação", is never called.
-TEST_F(ProgressoServicos, WithoutInternetTheStatusJobSaysSoAndNeverCallsTheAuthority)
+// The workstation's Internet probe answers nothing (a port nobody listens on). The authority is
+// asked all the same: when it answers, the status page shows its answer and a document goes
+// out and is authorised; when it does not answer either, the page and the message say there
+// is no connection, name the address called and the environment, and where those are set.
+TEST_F(ProgressoServicos, TheAuthorityIsAskedWhateverTheProbeSaysAndItsSilenceIsExplained)
 {
     const int porta = LoopbackHttpServer::closedPort();
     IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
     ini.writeString(QStringLiteral("Internet"), QStringLiteral("TesteConexao"),
                     QStringLiteral("https://127.0.0.1:%1/").arg(porta));
     ASSERT_TRUE(ini.save());
-    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
 
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     auto janela = janelaDaNota(obStatusWService);
     executar(*janela);
     EXPECT_EQ(janela->paginas->currentWidget(), janela->tbsStatus);
-    EXPECT_EQ(janela->lblStatus2->text(), "Sem conexão com a Internet.");
-    screenshotIfAsked(janela.get(), "Progresso_status_sem_internet");
-    EXPECT_TRUE(messages->contains("Sem conexão com a Internt.\rNão é possível acessar o Web Service."));
-    EXPECT_TRUE(janela->img_Status_WS_OK->isHidden());
-    EXPECT_FALSE(janela->img_Status_WS_Nao->isHidden());
-    EXPECT_TRUE(janela->cStat->text().isEmpty());
-    EXPECT_EQ(janela->WS_cStat, 0);
-    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeStatusServico")).isEmpty());
+    EXPECT_EQ(janela->cStat->text(), "107");
+    EXPECT_FALSE(janela->img_Status_WS_OK->isHidden());
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto emissao = janelaDaNota();
+    executar(*emissao);
+    EXPECT_TRUE(emissao->bProcesso_Geracao_OK) << emissao->MemoInfo->toPlainText().toStdString()
+                                               << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(sefaz.received(QStringLiteral("NfeAutorizacao")).size(), 1);
+
+    // No answer from the authority either (its service fails): no connection, and where.
+    messages->clear();
+    auto semResposta = janelaDaNota(obStatusWService);
+    executar(*semResposta);
+    EXPECT_EQ(semResposta->lblStatus2->text(), "Sem conexão com a Internet.");
+    screenshotIfAsked(semResposta.get(), "Progresso_status_sem_internet");
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('\n').toStdString();
+    const QString texto = messages->texts().first();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Sem conexão com a Internet: a SEFAZ-SP não respondeu em "
+                                                "%1 (ambiente de homologação).")
+                                     .arg(sefaz.url(QStringLiteral("NfeStatusServico")))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("A UF do serviço e o ambiente (produção ou homologação) se escolhem em "
+                               "Configurações > \"Empresa\" (Alterar), aba \"Configura Dados NF-e\", "
+                               "quadro \"Web Service\"."))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("ArquivoCAs da seção [NFe] do ConfigCaminhos.ini")) << texto.toStdString();
+    EXPECT_TRUE(semResposta->img_Status_WS_OK->isHidden());
+    EXPECT_FALSE(semResposta->img_Status_WS_Nao->isHidden());
+}
+
+// A document is signed with the company's certificate and sent through it: without its file,
+// with a file that is not there, or with a wrong password, the emission stops before anything
+// is sent and says where the certificate and its password are given.
+TEST_F(ProgressoServicos, ACertificateThatCannotBeOpenedStopsTheEmissionAndSaysWhereItIsSet)
+{
+    const QString onde = "\rInforme o arquivo do certificado (.pfx) e a sua senha em "
+                         "Configurações > \"Empresa\" (Alterar), aba \"Configurações NF-e Tuca\", "
+                         "quadro \"Certificado Digital\".";
+    const QString ausente = m_dir.filePath("nao-existe.pfx");
+    const struct
+    {
+        QString arquivo, senha, problema;
+    } casos[] = {
+        {"", QString::fromLatin1(TestPki::kSenha), "O certificado digital da empresa não foi informado."},
+        {ausente, QString::fromLatin1(TestPki::kSenha),
+         "O arquivo do certificado digital da empresa não foi encontrado: " + ausente + "."},
+        {TestPki::files().companyPfx, "senha-errada",
+         "O certificado digital da empresa (" + TestPki::files().companyPfx + ") não pôde ser aberto: "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.problema.toStdString());
+        config.set([&](IssuerConfigurationForTest::Registro &r) {
+            r.Certificado_Digital_Caminho = c.arquivo;
+            r.Certificado_Digital_Senha = c.senha;
+        });
+        messages->clear();
+        auto janela = janelaDaNota();
+        executar(*janela);
+        EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+        ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('\n').toStdString();
+        EXPECT_TRUE(messages->texts().first().startsWith("Atenção...\r" + c.problema))
+            << messages->texts().first().toStdString();
+        EXPECT_TRUE(messages->texts().first().endsWith(onde)) << messages->texts().first().toStdString();
+        EXPECT_TRUE(janela->bbFechar->isEnabled());
+    }
+    EXPECT_TRUE(sefaz.received().isEmpty());
 }
 
 // Each mail names the company, its legal name and the document's key, then the company's own

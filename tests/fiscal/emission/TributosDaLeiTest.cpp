@@ -1,7 +1,8 @@
 // Notas the law taxes in their own way, typed on the nota screen and sent to the fake
-// authority: a complement of ICMS, a return of goods bought with their IPI, a substitution to a
-// state that adds its poverty fund, discounts that take most or all of an item, and a unit
-// price of ten decimal places. Every expected figure is worked out here from the typed values.
+// authority: a complement of ICMS, a return of goods bought with their IPI (all of them, part
+// of them, by a company of the Simples Nacional), a substitution to a state that adds its
+// poverty fund, the fund on the operation's own ICMS, discounts that take most or all of an
+// item, and a unit price of ten decimal places. Every expected figure is worked out here from the typed values.
 
 #include "fiscal/emission/TributosDaNota.h"
 
@@ -19,6 +20,9 @@ struct NotaDaLei
     double totalNota;
     std::vector<const char *> esperadosItens;
     const char *esperadosTotais;
+    const char *ufEmitente = "SP"; // "RJ": the company sells from Rio de Janeiro
+    bool simples = false;          // the company is of the Simples Nacional
+    double comprada = 0;           // how much of the product the nota referred to bought
 };
 
 void PrintTo(const NotaDaLei &n, std::ostream *os)
@@ -79,6 +83,29 @@ const NotaDaLei kNotas[] = {
      {"qCom=99999.9999 vUnCom=0.1234567891 vProd=12345.68 vUnTrib=0.1234567891 "
       "ICMS00/vBC=12345.68 ICMS00/vICMS=2222.22"},
      "ICMSTot/vProd=12345.68 ICMSTot/vNF=12345.68"},
+    // Part of the goods bought goes back: 4 of the 10 units of the supplier's nota, at IPI
+    // 10 %. The share returned is 40 %, the IPI returned that of the 4 units, 400,00 x 10 % =
+    // 40,00; ICMS 18 % of 400,00 = 72,00; 400,00 + 40,00.
+    {"devolução de parte da compra", 8, "5.202", 3, kDoFornecedor,
+     {{"7892000000008", "4", "100", "000", "18", "", "", "", "10"}}, "", 440.00,
+     {"vProd=400.00 ICMS00/vICMS=72.00 imposto/IPI=- impostoDevol/pDevol=40.00 "
+      "impostoDevol/IPI/vIPIDevol=40.00"},
+     "ICMSTot/vIPI=0.00 ICMSTot/vIPIDevol=40.00 ICMSTot/vNF=440.00", "SP", false, 10},
+    // A company of the Simples Nacional returns goods bought: it shows no IPI of its own, but
+    // the IPI the supplier charged goes back with the goods: 2 x 100,00 at 10 % = 20,00, in
+    // its own group; 200,00 + 20,00.
+    {"devolução de compra do Simples Nacional", 8, "5.202", 3, kDoFornecedor,
+     {{"7892000000009", "2", "100", "0102", "", "", "", "", "10"}}, "", 220.00,
+     {"vProd=200.00 ICMSSN102/CSOSN=102 imposto/IPI=- impostoDevol/pDevol=100.00 "
+      "impostoDevol/IPI/vIPIDevol=20.00"},
+     "ICMSTot/vIPI=0.00 ICMSTot/vIPIDevol=20.00 ICMSTot/vNF=220.00", "SP", true},
+    // A sale inside Rio de Janeiro, whose poverty fund adds 2 % to the ICMS of 18 % of the
+    // operation itself: 137,00 at 18 % = 24,66, and the fund 2 % = 2,74 in the item and the
+    // totals; the value stays 137,00 (the fund is inside the price, as the ICMS is).
+    {"FCP da operação própria no RJ", 9, "5.102", 0, 0,
+     {{"7892000000010", "1", "137", "000", "18"}}, "", 137.00,
+     {"ICMS00/vBC=137.00 ICMS00/pICMS=18 ICMS00/vICMS=24.66 ICMS00/pFCP=2 ICMS00/vFCP=2.74"},
+     "ICMSTot/vBC=137.00 ICMSTot/vICMS=24.66 ICMSTot/vFCP=2.74 ICMSTot/vNF=137.00", "RJ"},
 };
 
 } // namespace
@@ -118,6 +145,22 @@ protected:
 TEST_P(TributosDaLei, TheDocumentCarriesWhatTheLawComputesAndTheAuthorityAccepts)
 {
     const NotaDaLei &n = GetParam();
+    int uf = 35;
+    if (QLatin1String(n.ufEmitente) == QLatin1String("RJ")) {
+        uf = 33;
+        emissor([](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_UF = r.WebService_UF = QStringLiteral("RJ");
+            r.Emit_IE = QStringLiteral("81234566"); // a registration of Rio de Janeiro
+            r.Emit_Cidade = QStringLiteral("Rio de Janeiro");
+            r.Emit_CodigoCidade = 3304557;
+            r.Emit_CEP = QStringLiteral("20010000");
+        });
+        db().execute("update EMPRESA set UF = 'RJ', ID_MUNICIPIO = 3304557 where ID = 1");
+    }
+    if (n.simples) {
+        emissor([](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = QStringLiteral("S"); });
+        db().execute("update EMPRESA set TIPO_REGIME = 'S' where ID = 1");
+    }
     for (const tributos_teste::Digitado &d : n.itens) {
         produto(d.codbar, d.cst);
         // Enough in stock for any quantity typed.
@@ -128,6 +171,12 @@ TEST_P(TributosDaLei, TheDocumentCarriesWhatTheLawComputesAndTheAuthorityAccepts
     if (n.referida)
         db().execute("insert into NOTAFISCAL_REFERENCIADA (ID_NOTA, ID_NOTA_REF, ID_EMPRESA) values (:pa0, :pa1, 1)",
                      {kNota, n.referida});
+    // What the nota referred to bought of the product.
+    if (n.comprada > 0)
+        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL, CST, NCM) values (99, :pa0, (select ID from PRODUTO where "
+                     "CODBAR = :pa1), '1.102', :pa2, 100, :pa3, '000', '61091000')",
+                     {n.referida, QString::fromLatin1(n.itens.front().codbar), n.comprada, n.comprada * 100});
     auto form = editar(n.parceiro, n.cfop);
     if (n.finalidade != 0) {
         UserInput::choose(form->dbFinalidade, n.finalidade);
@@ -141,7 +190,7 @@ TEST_P(TributosDaLei, TheDocumentCarriesWhatTheLawComputesAndTheAuthorityAccepts
     salvar(*form, "", "", "", n.descontoNota);
     EXPECT_DOUBLE_EQ(daNota("VALOR_TOTAL_NOTA"), n.totalNota);
 
-    const QString xml = transmitir(form);
+    const QString xml = transmitir(form, uf);
     ASSERT_FALSE(xml.isEmpty());
     for (size_t i = 0; i < n.esperadosItens.size(); ++i)
         tributos_teste::conferir(xml, int(i) + 1, QString::fromLatin1(n.esperadosItens[i]));

@@ -243,12 +243,12 @@ protected:
     }
 
     // The nota closed, opened again from the list and sent: the signed document the
-    // authority received.
-    QString transmitir(std::unique_ptr<TfNotaFiscal> &form)
+    // authority received. `uf`: the issuer's state code, which its key begins with.
+    QString transmitir(std::unique_ptr<TfNotaFiscal> &form, int uf = 35)
     {
         form.reset();
         db().execute("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = :pa0", {kNota});
-        autorizarEmLote(chaveDaNota(55, 1));
+        autorizarEmLote(chaveDaNota(55, 1, 1, uf));
         form = std::make_unique<TfNotaFiscal>(nullptr, QStringLiteral("Saida"));
         form->setNameMenuAction(QStringLiteral("ac_mov_nfsaida"));
         form->resize(1366, 768);

@@ -39,7 +39,7 @@ protected:
         DMRelServer = new TDMRelServer();
         DMRelClient = new TDMRelClient();
         db().execute("update PRODUTO set CST = '0102'");
-        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("4321")});
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {StoredPasswords::master("654321")});
         answerPassword();
     }
 
@@ -48,7 +48,7 @@ protected:
         onDialog = [](QDialog *d) {
             if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
                 s->show();
-                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+                UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
                 UserInput::clickOn(s->bbOK);
                 return s->result();
             }
@@ -211,6 +211,68 @@ TEST_F(SellerConsignment, ReopeningNeedsThePasswordAndChangesHeaderAndLinesToget
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra aberto.");
 }
 
+// Returning pieces changes the consignment: under a real profile that may only view the
+// consignments the return dialog does not open and nothing is written; with the right to
+// change, the return is written with its audit row under the user who made it.
+TEST_F(SellerConsignment, ReturningPiecesNeedsTheConsignmentsRightToChange)
+{
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, HORA_SAIDA, "
+                 "FECHADO) values (81, 1, 1, 0, current_date, '08:00:00', 'S')");
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
+                 "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 81, :pa0, 'C', 10, 0, 0, 50, 25)",
+                 {m_product});
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'CAIXA', 'CAIXA')");
+    db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+    const auto permitir = [this](const QString &alterar) {
+        db().execute("update or insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, "
+                     "PERMISSAO, INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (5, "
+                     "'ac_mov_consignadovendedor', 'Consignado', 'Movimento', 'V', 'F', 'F', :pa0, "
+                     "'V', 'F') matching (PKIDPERFIL, NOME)",
+                     {alterar});
+    };
+    permitir("F");
+    auto form = std::make_unique<TfConsignadoVendedor>();
+    form->setNameMenuAction("ac_mov_consignadovendedor");
+    form->resize(1366, 768);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    verFicha(*form, 81);
+
+    bool abriu = false;
+    onDialog = [&](QDialog *d) {
+        auto *dlg = qobject_cast<TfConsignadoVendedorDevolver *>(d);
+        if (!dlg)
+            return -1;
+        dlg->show();
+        if (!dlg->isVisible())
+            return int(QDialog::Rejected);
+        abriu = true;
+        QApplication::setActiveWindow(dlg);
+        UserInput::type(dlg->DBEditQtd_devolvida, "2");
+        UserInput::press(dlg->DBEditQtd_devolvida, Qt::Key_F6);
+        return dlg->result();
+    };
+    messages->clear();
+    UserInput::clickOn(form->sbDevolveItem);
+    QTest::qWait(0); // the refusal is told once the opening is over
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(messages->contains("não permite alterar registros na tela \"Consignado Vendedor\""))
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 81").toDouble(),
+              0);
+
+    permitir("V");
+    QApplication::setActiveWindow(form.get());
+    UserInput::clickOn(form->sbDevolveItem);
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(scalar("select QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 81").toDouble(),
+              2);
+    EXPECT_EQ(scalar("select count(*) from LOG where ACAO = 'U' and ID_USUARIO = 7 and "
+                     "TABELA = 'VendedorConsignado_Item' and CAMPOS containing 'QUANT_DEVOLVIDA: 2'")
+                  .toInt(),
+              1);
+}
+
 TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
 {
     db().execute("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, HORA_SAIDA, "
@@ -288,9 +350,10 @@ TEST_F(SellerConsignment, ClosingAndReopeningAreAuditedWithTheFieldsTheyChange)
     db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
                  "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 71, :pa0, 'C', 3, 0, 0, 50, 25)",
                  {m_product});
+    // The consignment's own rows (the supervisor password's row of what it unlocked aside).
     auto log = [this] {
         QStringList linhas;
-        QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS from LOG order by ID");
+        QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS from LOG where ACAO <> 'M' order by ID");
         while (q.next())
             linhas << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
         return linhas;

@@ -167,7 +167,7 @@ protected:
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
             ++senhasPedidas;
             s->show();
-            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("4321"));
+            UserInput::type(s->EditSenhaMasterConfirma, QStringLiteral("654321"));
             UserInput::clickOn(s->bbOK);
             return s->result();
         }
@@ -720,7 +720,7 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     db().execute("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                 {StoredPasswords::master("4321")});
+                 {StoredPasswords::master("654321")});
     auto estoque = [this] {
         return scalar("select ESTOQUE from PRODUTOESTOQUE where ID_EMPRESA = 1 and ID_PRODUTO = :pa0",
                       {m_product}).toDouble();
@@ -774,12 +774,12 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(estoque(), antes_ - 2);
 
-    // Accepted (135): "C" and the money side go together; the supervisor's password gives the
-    // stock back.
+    // Accepted (135): "C", the money side and the stock follow it at once, with no password:
+    // the authority's cancellation is the fact they follow.
     cancelar(true);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C");
     EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "0"}));
-    EXPECT_EQ(senhasPedidas, 1);
+    EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(estoque(), antes_);
     EXPECT_EQ(daVenda("VALIDADO"), "N");
     EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE where STATUSINTERNO = 'C' "
@@ -1060,10 +1060,11 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
                                                       {135, "R"}, {0, "R"}};
     for (const auto &[cStat, letra] : situacoes)
         EXPECT_EQ(SituacaoDoStatus(cStat), letra) << cStat;
-    // Only the event's own acceptance cancels; 128 is the batch's code.
-    for (int cStat : {135, 136, 155})
+    // Only the event's own acceptance cancels, or the document found cancelled by the query
+    // after a repeated event; 128 is the batch's code, 573 the repetition itself.
+    for (int cStat : {135, 136, 155, 101, 151})
         EXPECT_TRUE(CancelamentoAceito(cStat)) << cStat;
-    for (int cStat : {128, 101, 573, 0})
+    for (int cStat : {128, 573, 0})
         EXPECT_FALSE(CancelamentoAceito(cStat)) << cStat;
 
     const QString k = QStringLiteral("35190811222333000181550010000000571000000095");
@@ -1088,9 +1089,11 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
 
 TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsLettersWithTheSatKey)
 {
-    // A return of an authorised sale, which it names: authorised, then cancelled without any
-    // cash book.
+    // A return of an authorised sale, which it names, closed (its 100,00 credited to the
+    // customer): authorised, then cancelled without any cash book.
     db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000001' where IDCUPOM = :pa0", {kVenda});
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
+                 "values (10, 1, 100, 0)");
     aSale(30, "S", "A", 100, 100, kDia);
     const QString vendida = chave(9);
     db().execute("update CUPOMFISCAL set CHAVE_ACESSO = :pa0, DIGITO_CHAVE_ACESSO = :pa1 where IDCUPOM = 30",
@@ -1099,7 +1102,7 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
                  "values (:pa0, 30, 1)",
                  {kVenda});
     db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
-                 {StoredPasswords::master("4321")});
+                 {StoredPasswords::master("654321")});
     const QString k = chave(1);
     autorizarEmLote(k);
     auto form = abrir("T");
@@ -1116,7 +1119,10 @@ TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsL
     clicar(*form, form->bbCancelarNFe);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
     EXPECT_FALSE(messages->contains("Caixa")) << messages->texts().join('\n').toStdString();
-    EXPECT_EQ(senhasPedidas, 1);
+    // The credit the return gave goes back with it, with no password asked.
+    EXPECT_EQ(senhasPedidas, 0);
+    EXPECT_EQ(daVenda("VALIDADO"), "N");
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 10").toDouble(), 0);
 
     // A workstation with a SAT hands the integrator the whole CF-e key with the letter.
     ScriptedFiscalIntegratorScope integrador;
@@ -1476,6 +1482,185 @@ TEST_F(VendaFiscalTest, TheClosedSalesNFCeIsEmittedByItsButtonAndByF8)
         aba(*form, form->tshCadastroExtra);
         UserInput::pressOnScreen(form.get(), Qt::Key_F8);
         EXPECT_EQ(emissoes, 3) << messages->texts().join('\n').toStdString();
+        form.reset();
+    }
+}
+
+// The counter's usual sales, typed on the sale screen, closed with F12 through the payment
+// dialog and sent as NFC-e to the authority on this computer, which applies its rules: a
+// consumer the shop does not identify (a customer without CPF or CNPJ) gets no recipient; a
+// customer with a CPF and no address gets the CPF alone; a customer with 30,00 of credit who
+// uses it on a sale of 85,30 and pays 60,00 in cash has the credit written as a payment of
+// store credit (05), the document's value staying 85,30 and the change (4,70) coming from the
+// cash: 30,00 + 60,00 - 85,30. Each NFC-e is authorised.
+TEST_F(VendaFiscalTest, TheCountersConsumerPaymentsAndChangeGoInTheNFCeAsTheLawWritesThem)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    ReportModulesScope relatorios;
+    setting("UTILIZA_CAIXA_TESOURARIA", "N");
+    setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+    setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+    sefaz.answerAsAnAuthority();
+    // 20: registered without a document nor an address; 21: a CPF and no address; customer 10
+    // has a CPF and a whole address, and 30,00 of credit.
+    for (const int id : {20, 21}) {
+        Customer c;
+        c.id = id;
+        c.nome = id == 20 ? "CONSUMIDOR" : "ANA LIMA";
+        aCustomer(c);
+    }
+    db().execute("update CLIENTE set CPF = null, CNPJ = null, UF = 'MG', ID_MUNICIPIO = 3106200 "
+                 "where ID = 20");
+    db().execute("update CLIENTE set CPF = '111.444.777-35', CNPJ = null, UF = 'MG', "
+                 "ID_MUNICIPIO = 3106200 where ID = 21");
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, "
+                 "VALOR_HAVER_USADO) values (10, 1, 30, 0)");
+    const struct
+    {
+        int venda;
+        int cliente;
+        const char *haver; // the credit typed on the sale
+        QList<std::pair<int, QString>> pagamentos;
+        QStringList noXml, foraDoXml;
+    } vendas[] = {
+        {41, 20, nullptr, {{101, "100,00"}},
+         {"<vNF>85.30</vNF>",
+          "<detPag><tPag>01</tPag><vPag>100.00</vPag></detPag><vTroco>14.70</vTroco>"},
+         {"<dest>"}},
+        {42, 21, nullptr, {{101, "85,30"}},
+         {"<dest><CPF>11144477735</CPF>", "<indIEDest>9</indIEDest></dest>",
+          "<detPag><tPag>01</tPag><vPag>85.30</vPag></detPag></pag>"},
+         {"<enderDest>", "<vTroco>"}},
+        {43, 10, "30,00", {{101, "60,00"}},
+         {"<vNF>85.30</vNF>", "<dest><CPF>12345678909</CPF>", "<enderDest><xLgr>RUA B</xLgr>",
+          "<detPag><tPag>05</tPag><vPag>30.00</vPag></detPag><detPag><tPag>01</tPag>"
+          "<vPag>60.00</vPag></detPag><vTroco>4.70</vTroco>"},
+         {}},
+    };
+    const auto padrao = onDialog;
+    QList<std::pair<int, QString>> pagamentos;
+    onDialog = [&](QDialog *d) {
+        auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        if (!p)
+            return padrao(d);
+        p->show();
+        for (const auto &[tipo, valor] : pagamentos) {
+            choose(p->ComboTipoPagamento, tipo);
+            UserInput::typeAndLeave(p->EditValorPago, valor);
+            UserInput::clickOn(p->botaoSim);
+        }
+        if (p->isVisible())
+            UserInput::clickOn(p->btnFimSair);
+        return p->result();
+    };
+    for (const auto &v : vendas) {
+        SCOPED_TRACE(v.venda);
+        // 85,30: two units at 42,65, sold a few minutes before the authority's clock.
+        aSale(v.venda, "N", "E", 85.30, 85.30, kDia);
+        db().execute("update CUPOMFISCAL set ID_CLIENTE = :pa0, HORA = '14:30:00', SERIE = '1', "
+                     "VALOR_ICMS_ST = 0, NUM_ORCAMENTO = 0 where IDCUPOM = :pa1",
+                     {v.cliente, v.venda});
+        anItem(v.venda, 1, 2, 42.65, 0, 0, "0000");
+        db().execute("update CUPOMITEM set NCM = '61091000' where IDCUPOM = :pa0", {v.venda});
+        pagamentos = v.pagamentos;
+        messages->clear();
+        auto form = abrir("C", v.venda);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+        ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+        if (v.haver)
+            UserInput::typeAndLeave(form->DBEditTOTALTROCA, QString::fromLatin1(v.haver));
+        UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+        ASSERT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {v.venda})
+                      .toString()
+                      .trimmed(),
+                  "S")
+            << messages->texts().join('\n').toStdString();
+        aba(*form, form->TabInfoAdicionais);
+        const int enviados = sefaz.received(QStringLiteral("NfeAutorizacao")).size();
+        UserInput::clickOn(form->btnEmitirNFCe);
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        ASSERT_EQ(pedidos.size(), enviados + 1) << memo.toStdString()
+                                                << messages->texts().join('\n').toStdString();
+        const QString xml = QString::fromUtf8(pedidos.last().body);
+        for (const QString &parte : v.noXml)
+            EXPECT_TRUE(xml.contains(parte)) << parte.toStdString() << "\n" << xml.toStdString();
+        for (const QString &parte : v.foraDoXml)
+            EXPECT_FALSE(xml.contains(parte)) << parte.toStdString() << "\n" << xml.toStdString();
+        EXPECT_EQ(FakeTaxAuthority::findingsOfDocuments(pedidos.last().body), QStringList());
+        EXPECT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0", {v.venda})
+                      .toString()
+                      .trimmed(),
+                  "A")
+            << memo.toStdString();
+        form.reset();
+    }
+    EXPECT_EQ(scalar("select VALOR_HAVER_USADO from CLIENTE_TROCA_HAVER where ID_CLIENTE = 10")
+                  .toDouble(),
+              30);
+}
+
+// A sale from R$ 10.000,00 on names its consumer in the NFC-e: for a customer without a CPF or
+// CNPJ the closing stops before the payment and says why and where the document is given; the
+// same sale to a customer with a CPF closes. A sale just under the limit needs none.
+TEST_F(VendaFiscalTest, FromTheLegalLimitTheNFCeSaleIsClosedOnlyForAnIdentifiedConsumer)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    setting("UTILIZA_CAIXA_TESOURARIA", "N");
+    setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+    setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+    Customer c;
+    c.id = 20;
+    c.nome = "CONSUMIDOR";
+    aCustomer(c);
+    db().execute("update CLIENTE set CPF = '000.000.000-00', CNPJ = null where ID = 20");
+    int pagamentos = 0;
+    const auto padrao = onDialog;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
+            ++pagamentos;
+            p->show();
+            choose(p->ComboTipoPagamento, 101);
+            UserInput::typeAndLeave(p->EditValorPago, p->EditValorPago->text());
+            UserInput::clickOn(p->botaoSim);
+            if (p->isVisible())
+                UserInput::clickOn(p->btnFimSair);
+            return p->result();
+        }
+        return padrao(d);
+    };
+    const struct
+    {
+        int venda;
+        int cliente;
+        double preco; // of each of two units
+        bool fecha;
+    } casos[] = {{51, 20, 5000.00, false}, {52, 10, 5000.00, true}, {53, 20, 4999.99, true}};
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.venda);
+        aSale(k.venda, "N", "E", 2 * k.preco, 2 * k.preco, kDia);
+        db().execute("update CUPOMFISCAL set ID_CLIENTE = :pa0, NUM_ORCAMENTO = 0 where IDCUPOM = :pa1",
+                     {k.cliente, k.venda});
+        anItem(k.venda, 1, 2, k.preco, 0, 0, "0000");
+        db().execute("update PRODUTOESTOQUE set ESTOQUE = 100");
+        messages->clear();
+        const int antes = pagamentos;
+        auto form = abrir("C", k.venda);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+        EXPECT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {k.venda})
+                      .toString()
+                      .trimmed(),
+                  k.fecha ? "S" : "N")
+            << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(pagamentos - antes, k.fecha ? 1 : 0);
+        EXPECT_EQ(messages->contains("A NFC-e desta venda, de R$ 10.000,00, precisa do CPF ou do CNPJ "
+                                     "do consumidor: a partir de R$ 10.000,00 a lei exige a "
+                                     "identificação do comprador.\rEscolha na venda um cliente com "
+                                     "CPF ou CNPJ (cadastre-o em Cadastros > \"Cliente\")."),
+                  !k.fecha)
+            << messages->texts().join('\n').toStdString();
         form.reset();
     }
 }

@@ -1,11 +1,25 @@
 #include "support/SalesFixture.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+#include "support/UserInput.h"
 
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
 #include "fiscal/invoicing/VendaFiscal.h"
+#include "core/ScreenRights.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "sales/SalesData.h"
+#include "sales/quotes/Orcamento.h"
+#include "sales/quotes/ReplicarNota.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +269,100 @@ TEST_F(OrcamentoParaVenda, ReplicationSplitsEveryLineBetweenTheTwoSales)
         }
     }
     EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE where SERIE = '900'"), 3);
+}
+
+// Under a real profile that may only view quotes, "Replicar Nota" and "Transferir para Venda"
+// create no sale, take no NF-e number and leave the quote as it was: making sales needs the
+// sales' right to insert, whoever opens the window. Given that right, the sales are recorded
+// under the user who made them (not the quote's) and each has its audit row.
+TEST_F(OrcamentoParaVenda, ReplicatingAQuoteNeedsTheSalesRightAndRecordsTheUserWhoDidIt)
+{
+    aQuote(1);
+    aLine(1, 1, 2, 50);
+    db().execute("update ORCAMENTO set ID_USUARIO = 0 where ID = 1"); // typed by MASTER
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO) values (5, 'CAIXA', 'CAIXA')");
+    db().execute("update USUARIO set ADMINISTRADOR = 'N', FKIDPERFIL = 5 where PKIDUSUARIO = 7");
+    const auto permitir = [this](const QString &acao, const QString &nivel) {
+        db().execute("update or insert into PERFIL_PERMISSAO (PKIDPERFIL, NOME, CAPTION, CATEGORIA, "
+                     "PERMISSAO, INSERIR, EXCLUIR, ALTERAR, CONSULTAR, IMPRIMIR) values (5, :pa0, "
+                     ":pa0, 'Movimento', 'V', :pa1, 'F', 'F', 'V', 'F') matching (PKIDPERFIL, NOME)",
+                     {acao, nivel});
+    };
+    permitir("ac_mov_orcamento", "F"); // quotes: view only
+    auto tela = std::make_unique<TfOrcamento>();
+    tela->setNameMenuAction("ac_mov_orcamento");
+    tela->resize(1366, 768);
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    // The quote on the screen, as its row opens it.
+    ASSERT_TRUE(salesData().SelecionaOrcamentoID(1));
+
+    QString percentual = "50";
+    onDialog = [&](QDialog *d) {
+        auto *replicar = qobject_cast<TfrmReplicarNota *>(d);
+        if (!replicar)
+            return -1;
+        UserInput::showWindow(d);
+        if (!d->isVisible())
+            return int(QDialog::Rejected);
+        screenshotIfAsked(d, "replicar-nota");
+        UserInput::type(replicar->editPercentual, percentual);
+        UserInput::clickOn(replicar->SpeedButton1);
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    const QString recusa = ScreenRights::textoRecusa(ScreenRights::Operacao::Incluir,
+                                                     "Venda Administrativa (Cliente)");
+    const auto nadaFeito = [&](const char *caminho) {
+        SCOPED_TRACE(caminho);
+        QTest::qWait(0); // the refusal is told once the opening is over
+        EXPECT_TRUE(messages->contains(recusa)) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 0);
+        EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE"), 0);
+        EXPECT_EQ(mark(1), 0);
+        EXPECT_EQ(count("select count(*) from LOG where TABELA = 'CupomFiscal'"), 0);
+    };
+    // Without the sales' right: the dialog does not open, whatever opens it...
+    for (const QString &vendas : {QString(), QString("F")}) {
+        if (!vendas.isEmpty())
+            permitir("ac_mov_cupom", vendas);
+        messages->clear();
+        messages->answerYes();
+        tela->sbReplicarClick();
+        nadaFeito("Replicar Nota");
+    }
+    // ... nor does its button replicate, nor the quote's transfer make a sale.
+    {
+        messages->clear();
+        // Its handler, reached some other way than by showing the window.
+        TfrmReplicarNota dialogo(tela.get(), 1);
+        dialogo.editPercentual->setText("50");
+        Handlers::run([&] { dialogo.SpeedButton1Click(); });
+        nadaFeito("the dialog's button");
+        messages->clear();
+        Handlers::run([&] { tela->ac_transferir_para_vendaExecute(); });
+        nadaFeito("Transferir para Venda");
+    }
+
+    // With it, the replication makes its two sales, under the user who made them.
+    permitir("ac_mov_cupom", "V");
+    messages->clear();
+    messages->answerYes();
+    tela->sbReplicarClick();
+    ASSERT_EQ(count("select count(*) from CUPOMFISCAL"), 2) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL where ID_USUARIO = 7"), 2);
+    EXPECT_NE(mark(1), 0);
+    QSqlQuery log = db().query("select ID_USUARIO, ACAO, CAMPOS from LOG where TABELA = 'CupomFiscal' "
+                               "order by ID");
+    int linhas = 0;
+    while (log.next()) {
+        ++linhas;
+        EXPECT_EQ(log.value(0).toInt(), 7);
+        EXPECT_EQ(log.value(1).toString().trimmed(), "I");
+        EXPECT_TRUE(log.value(2).toString().startsWith("ID Inseridos: IDCUPOM:"))
+            << log.value(2).toString().toStdString();
+    }
+    EXPECT_EQ(linhas, 2);
 }
 
 TEST_F(OrcamentoParaVenda, ReplicationRefusesPercentagesOutsideTheQuote)

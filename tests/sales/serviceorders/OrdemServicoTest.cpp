@@ -211,6 +211,65 @@ TEST_F(OrdemServicoTela, WithTheAuditLogOffAnOrderClosesAndReopens)
     EXPECT_EQ(count("select count(*) from LOG"), 0);
 }
 
+// An order's change is given back from its cash: 150,00 handed over for 110,00 leaves 40,00
+// of change, the order records it and the cash book gets the 110,00 kept. A cheque above the
+// balance is refused in the payment dialog (no change is given from it), and an order without
+// lines takes no payment at all.
+TEST_F(OrdemServicoTela, TheCashBookKeepsWhatStaysAfterTheChangeAndAnOrderOfNothingIsNotClosed)
+{
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    ASSERT_GT(id, 0);
+    onDialog = [](QDialog *dlg) {
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        QApplication::setActiveWindow(d);
+        choose(d->ComboTipoPagamento, 104);
+        UserInput::typeAndLeave(d->EditValorPago, "120,00");
+        EXPECT_FALSE(d->PanelPergunta->isVisible());
+        QTest::mouseClick(d->BotaoCancela, Qt::LeftButton);
+        return d->result();
+    };
+    const QStringList antes = snapshot(id);
+    UserInput::clickOn(form->sbFecharCupom);
+    EXPECT_TRUE(messages->contains("Atenção...\rO troco só pode ser dado do dinheiro recebido.\r"
+                                   "R$ 120,00 em CHEQUE deixaria R$ 10,00 de troco, e o dinheiro "
+                                   "recebido é de R$ 0,00.\rInforme no máximo R$ 110,00 em CHEQUE."))
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(snapshot(id), antes);
+
+    payWith({{101, "150,00"}});
+    UserInput::clickOn(form->sbFecharCupom);
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(osValue(id, "TROCO"), "40");
+    EXPECT_EQ(osValue(id, "VALORRECEBIDO"), "150");
+    EXPECT_DOUBLE_EQ(db().value("select VALOR_CREDITO from CAIXA_MOVIMENTO M join ORDEMSERVICO_CAIXA_MOVIMENTO L on "
+                                "L.ID_CAIXA_MOVIMENTO = M.ID where L.ID_OS = :pa0 and L.ID_PLANO_CONTA = 11",
+                                {id})
+                         .toDouble(),
+                     110);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                "ID_PLANO_CONTA = 11", {id}).toDouble(), 110);
+
+    const int vazia = newOrder(*form, 55, "1");
+    db().execute("delete from ORDEMSERVICOITEM where IDOS = :pa0", {vazia});
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    const QStringList antesDaVazia = snapshot(vazia);
+    messages->clear();
+    tecla(form.get(), Qt::Key_F12);
+    EXPECT_TRUE(messages->contains("Atenção...\rA Ordem de Serviço não tem nenhum item: uma ordem "
+                                   "sem produtos ou serviços não pode ser fechada."))
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_FALSE(dialogo);
+    EXPECT_EQ(snapshot(vazia), antesDaVazia);
+}
+
 TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
 {
     auto form = open();

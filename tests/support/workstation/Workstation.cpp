@@ -19,7 +19,10 @@
 //
 // The commands of a served workstation run the postings as the screens call them:
 //   receber ID VALOR         pays the receivable in cash (the settlement screens' service),
-//                            the title read first as the screen shows it
+//                            the title read first as the screen shows it; "receber ID VALOR
+//                            credito" takes instead the bank return's unidentified credit of
+//                            that value the settlement offers (with "espera", the offer is
+//                            answered before the wait)
 //   pagar ID VALOR           pays the payable in cash
 //   fechar-venda ID TIPO     closes the counter sale, its total paid with payment type TIPO
 //   fechar-orcamento ID TIPO closes the quote from its screen, paid with payment type TIPO
@@ -51,6 +54,15 @@
 //                            the receivables screen; followed by "espera", says "waiting" with
 //                            the list on the screen and waits for a line before the delete;
 //                            answers "kept" or "deleted"
+//   cancelamento-venda ID PROTOCOLO   records the cancellation of the sale's document that the
+//                            authority registered (135 with the protocol), as the sale screen
+//                            does with the authority's answer; "cancelamento-nota ID PROTOCOLO"
+//                            the same for a nota; answers "recorded" or "refused"
+//   excluir-cliente ID       deletes the customer from its registry (the list of every customer
+//                            read, the customer chosen, F3 and Yes); "excluir-fornecedor ID" the
+//                            supplier from its registry; followed by "espera", says "waiting"
+//                            with the confirmation on the screen and waits for a line before
+//                            answering it; answers "kept" or "deleted"
 // Each answers "message <text>" for a message box, "window <text>" for a message window and
 // "result <value>"; "hold <command>" runs the command in a transaction left open, says "held"
 // and commits when the line "go" arrives: another workstation meanwhile meets its locks.
@@ -58,6 +70,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/Mensagem.h"
+#include "core/PartyLookups.h"
 #include "shell/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -77,6 +90,8 @@
 #include "finance/banking/bank/RetornoCobranca.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "fiscal/invoicing/nota/CancelamentoNota.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/FirebirdTransactions.h"
 #include "platform/data/SqlConnection.h"
@@ -91,10 +106,13 @@
 #include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/CancelamentoVenda.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/SalesData.h"
 #include "sales/quotes/Orcamento.h"
+#include "customers/registry/CadClienteDizimista.h"
+#include "customers/registry/CadFornecedor.h"
 #include "finance/banking/ConsultaContaCorrente.h"
 
 #include <QApplication>
@@ -110,6 +128,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -236,7 +255,7 @@ void instalarDialogos(Respostas &respostas)
     });
 }
 
-int pagarReceber(int id, double valor, bool esperar)
+int pagarReceber(int id, double valor, bool esperar, bool credito)
 {
     QSqlQuery q = DMServer->Conexao->query(
         QStringLiteral("select ID_EMPRESA, DT_VENCIMENTO, PARCELA, PARCELA_DE, NUM_DOCUMENTO, "
@@ -260,10 +279,25 @@ int pagarReceber(int id, double valor, bool esperar)
     p.data = QDate::currentDate();
     p.idTipoPagamento = 1;
     p.valor = valor;
+    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    if (!credito) {
+        if (esperar)
+            esperarLinha();
+        return ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa, plano);
+    }
+    // The clerk answers the settlement's offer of the return's unidentified credit, and the
+    // posting goes on after the line (the question answered, another till may take it first).
+    ReceivableSettlement::Destino destino = ReceivableSettlement::Destino::Caixa;
+    ReceivableSettlement::LancarExtrato lancar;
+    ReceivableSettlement::oferecerCreditoNaoIdentificado(t, p, destino, lancar);
     if (esperar)
         esperarLinha();
-    return ReceivableSettlement::baixar(t, p, ReceivableSettlement::Destino::Caixa,
-                                        DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    return ReceivableSettlement::gravarOuAvisar(
+        [&] {
+            return ReceivableSettlement::gravarBaixa(t, ReceivableSettlement::textosTela(t), p,
+                                                     destino, plano, lancar);
+        },
+        0);
 }
 
 int pagarPagar(int id, double valor)
@@ -484,14 +518,55 @@ QString excluirTitulo(const char *acao, const char *tabela, int id, bool esperar
                : QStringLiteral("deleted");
 }
 
+// The workstation's message boxes: a confirmation the clerk reads while another workstation
+// works waits for a line before its answer.
+class MensagensDaEstacao : public ScriptedMessages
+{
+public:
+    bool esperarNaConfirmacao = false;
+    bool confirm(const QString &text, const QString &title, bool defaultYes) override
+    {
+        if (std::exchange(esperarNaConfirmacao, false))
+            esperarLinha();
+        return ScriptedMessages::confirm(text, title, defaultYes);
+    }
+};
+
+// A customer or supplier deleted from its registry as a clerk does: every party listed, the one
+// chosen in the list, F3 and Yes. Whether it is still there.
+template <typename Tela>
+QString excluirParte(const char *acao, const char *tabela, int id, bool esperar,
+                     MensagensDaEstacao &messages, ClientDataSet *lista)
+{
+    Tela tela;
+    tela.setNameMenuAction(QString::fromLatin1(acao));
+    tela.show();
+    Handlers::run([&] { tela.bbLocalizarClick(); });
+    if (!lista->locate(QStringLiteral("ID"), id))
+        return QStringLiteral("not listed");
+    messages.esperarNaConfirmacao = esperar;
+    messages.answerYes();
+    Handlers::run([&] { tela.ac_excluirExecute(); });
+    messages.esperarNaConfirmacao = false;
+    return DMServer->Conexao->exists(QStringLiteral("select 1 from %1 where ID = :pa0")
+                                         .arg(QLatin1String(tabela)),
+                                     {id})
+               ? QStringLiteral("kept")
+               : QStringLiteral("deleted");
+}
+
 // One served command; false for an unknown one.
 bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
 {
     const QString comando = partes.value(0);
     if (comando == QLatin1String("receber")) {
+        // The clerk takes the unidentified credit of a bank return the settlement offers.
+        const bool credito = partes.mid(3).contains(QLatin1String("credito"));
+        if (credito)
+            messages.answerYes();
         say(QStringLiteral("result %1")
                 .arg(pagarReceber(partes.value(1).toInt(), partes.value(2).toDouble(),
-                                  partes.value(3) == QLatin1String("espera"))));
+                                  partes.mid(3).contains(QLatin1String("espera")), credito)));
     } else if (comando == QLatin1String("pagar")) {
         say(QStringLiteral("result %1")
                 .arg(pagarPagar(partes.value(1).toInt(), partes.value(2).toDouble())));
@@ -560,6 +635,32 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
                 "ac_mov_lancamentosareceber", "LANCAMENTO_A_RECEBER", partes.value(1).toInt(),
                 partes.value(2) == QLatin1String("espera"),
                 [] { return receivablesData().cdsConsulta_A_Receber; }));
+    } else if (comando == QLatin1String("cancelamento-venda")
+               || comando == QLatin1String("cancelamento-nota")) {
+        VendaFiscal::CancelamentoRegistrado c;
+        c.cStat = 135;
+        c.resposta = QStringLiteral("135 - Evento registrado e vinculado a NF-e");
+        c.protocolo = partes.value(2);
+        const int id = partes.value(1).toInt();
+        bool gravado = false;
+        Handlers::run([&] {
+            gravado = comando == QLatin1String("cancelamento-venda") ? CancelamentoVenda::registrar(id, c)
+                                                                       : CancelamentoNota::registrar(id, c);
+        });
+        say(QStringLiteral("result ") + (gravado ? QStringLiteral("recorded") : QStringLiteral("refused")));
+    } else if (comando == QLatin1String("excluir-cliente")) {
+        say(QStringLiteral("result ")
+            + excluirParte<TfCadClienteDizimista>("ac_cliente", "CLIENTE", partes.value(1).toInt(),
+                                                  partes.value(2) == QLatin1String("espera"),
+                                                  static_cast<MensagensDaEstacao &>(messages),
+                                                  partyLookups().cdsConsCliente));
+    } else if (comando == QLatin1String("excluir-fornecedor")) {
+        say(QStringLiteral("result ")
+            + excluirParte<TfCadFornecedor>("ac_cad_fornecedor", "FORNECEDOR",
+                                            partes.value(1).toInt(),
+                                            partes.value(2) == QLatin1String("espera"),
+                                            static_cast<MensagensDaEstacao &>(messages),
+                                            partyLookups().cdsConsFornecedor));
     } else if (comando == QLatin1String("numeros")) {
         QStringList numeros;
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
@@ -665,7 +766,7 @@ int main(int argc, char *argv[])
                          QDir(folder.path()).filePath(QStringLiteral("remessa")));
     caminhos.save();
 
-    ScriptedMessages messages;
+    MensagensDaEstacao messages;
     int rc = 0;
     {
         DMServer = new TDMServer();

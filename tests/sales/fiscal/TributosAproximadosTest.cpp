@@ -1,0 +1,203 @@
+// The approximate taxes a consumer bears (Lei 12.741) on sales of any amount: closed from the
+// sale screen, stored on the sale, written as vTotTrib in the NFC-e the authority takes, and
+// printed on the receipt.
+
+#include "fiscal/emission/EmissionFixture.h"
+
+#include "sales/NFCupom.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "support/LoopbackRawPrinter.h"
+#include "support/UserInput.h"
+#include "core/SaleRecords.h"
+
+#include "../../fiscal/NFeDocumentos.h"
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QDate kDiaVenda(2019, 8, 10);
+
+} // namespace
+
+class TributosAproximados : public EmissionTest
+{
+protected:
+    void SetUp() override
+    {
+        EmissionTest::SetUp();
+        // The counter sells with NFC-e in Minas Gerais; the authority answers as one does.
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFCe = QStringLiteral("S");
+            r.Emit_Usar_NFe_Direto = QStringLiteral("N");
+            r.Emit_UF = QStringLiteral("MG");
+            r.Emit_IE = QStringLiteral("0623079040081");
+            r.WebService_UF = QStringLiteral("MG");
+            r.Emit_Cidade = QStringLiteral("Belo Horizonte");
+            r.Emit_CodigoCidade = 3106200;
+            m_emissor = r;
+        });
+        sefaz.answerAsAnAuthority();
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+                     "values (3106200, 'BELO HORIZONTE', 'Belo Horizonte', 'MG', 3106200)");
+        aCustomer(Customer{});
+        db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                     "CEP = '30110-000', UF = 'MG', ID_MUNICIPIO = 3106200, CPF = '529.982.247-25' "
+                     "where ID = 10");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        // The product's NCM in the IBPT table: 13,45 % federal for national goods, 17,28 % for
+        // imported ones, 18 % of the state, 0,50 % of the municipality.
+        db().execute("update FISCO_IBPT set NACIONAL_FEDERAL = 13.45, IMPORTADO_FEDERAL = 17.28, "
+                     "ESTADUAL = 18, MUNICIPAL = 0.5 where ID = 1");
+        db().execute("update PRODUTOESTOQUE set ESTOQUE = 1000");
+        setting("UTILIZA_CAIXA_TESOURARIA", "N");
+        setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+        setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+        setting("FORMA_EMITIR_NFE", 1);
+        setting("FORMA_VISUALIZAR_PREDANFE", 1);
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
+        ASSERT_TRUE(ini.save());
+        onDialog = [this](QDialog *d) { return janela(d); };
+    }
+
+    int janela(QDialog *d)
+    {
+        if (auto *j = qobject_cast<TfProgresso_NFe_NFCe *>(d)) {
+            j->Aguardar = [](int) {};
+            prepararComponente(*j);
+            executar(*j);
+            // The reprint window waits for its button.
+            if (j->NFe_Executar == obImprimirDANFE)
+                UserInput::clickOn(j->bbDANFE);
+            memo = j->MemoInfo->toPlainText();
+            return int(QDialog::Accepted);
+        }
+        if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
+            p->show();
+            choose(p->ComboTipoPagamento, 101);
+            UserInput::typeAndLeave(p->EditValorPago, pago);
+            UserInput::clickOn(p->botaoSim);
+            if (p->isVisible())
+                UserInput::clickOn(p->btnFimSair);
+            return p->result();
+        }
+        return -1;
+    }
+
+    // The receipt printer of the workstation (none while the sale closes: the NFC-e's
+    // receipt is the one looked at).
+    void impressora(const QString &modelo, quint16 porta = 0)
+    {
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", modelo);
+        ini.writeString("ConfiguracaoImpressoras", "PORTA", QStringLiteral("127.0.0.1:%1").arg(porta));
+        ASSERT_TRUE(ini.save());
+    }
+
+    QString pago;
+    QString memo;
+};
+
+// Four sales, of 4.000,00, 5.000,00, 50.000,00 and 250.000,00 (two units each), closed from
+// the screen (F2, F12 paid in cash) and issued as NFC-e. The approximate taxes are their value
+// at the NCM's rates, the federal one by the goods' origin, worked out by hand:
+//   4.000,00 national:  federal 13,45 % = 538,00; state 18 % = 720,00; municipal 0,50 % = 20,00;
+//                       1.278,00 in all.
+//   5.000,00 national:  672,50 + 900,00 + 25,00 = 1.597,50.
+//   50.000,00 imported (origin 1): federal 17,28 % = 8.640,00; state 9.000,00; municipal
+//                       250,00; 17.890,00.
+//   250.000,00 national: 33.625,00 + 45.000,00 + 1.250,00 = 79.875,00.
+// The engine overflowed on price x quantity x rate from about 4.611,69 at 20 %.
+TEST_F(TributosAproximados, SalesOfAnyAmountCarryTheirApproximateTaxesOnTheSaleTheNFCeAndTheReceipt)
+{
+    const struct
+    {
+        int venda;
+        double preco; // of each of the two units
+        const char *cst, *total, *nacional, *importado, *estadual, *municipal, *soma;
+    } casos[] = {
+        {41, 2000, "0102", "4000.00", "538.00", "0.00", "720.00", "20.00", "1278.00"},
+        {42, 2500, "0102", "5000.00", "672.50", "0.00", "900.00", "25.00", "1597.50"},
+        {43, 25000, "1102", "50000.00", "0.00", "8640.00", "9000.00", "250.00", "17890.00"},
+        {44, 125000, "0102", "250000.00", "33625.00", "0.00", "45000.00", "1250.00", "79875.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.total);
+        aSale(c.venda, "N", "E", 100, 100, kDiaVenda);
+        db().execute("update CUPOMFISCAL set SERIE = '1', HORA = '14:30:00' where IDCUPOM = :pa0", {c.venda});
+        anItem(c.venda, 1, 2, c.preco, 0, 0, QString::fromLatin1(c.cst));
+        pago = QString::fromLatin1(c.total).replace(QLatin1Char('.'), QLatin1Char(','));
+        impressora(QStringLiteral("0"));
+        messages->clear();
+
+        auto form = openScreen("C");
+        voltarAoEmissor();
+        form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), c.venda));
+        UserInput::press(form->Grid, Qt::Key_F4);
+        UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+        ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
+        UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+        ASSERT_EQ(scalar("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {c.venda}).toString(), "S")
+            << messages->texts().join('\n').toStdString();
+        EXPECT_FALSE(messages->contains("Integer overflow")) << messages->texts().join('\n').toStdString();
+        EXPECT_FALSE(messages->contains("Erro SQL"));
+
+        // On the sale, to the cent.
+        auto naVenda = [&](const char *coluna) {
+            return QString::number(
+                scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(QLatin1String(coluna)),
+                       {c.venda})
+                    .toDouble(),
+                'f', 2);
+        };
+        EXPECT_EQ(naVenda("TOTALLIQUIDO"), c.total);
+        EXPECT_EQ(naVenda("TOTAL_IBPT_NACIONAL_FEDERAL"), c.nacional);
+        EXPECT_EQ(naVenda("TOTAL_IBPT_IMPORTADO_FEDERAL"), c.importado);
+        EXPECT_EQ(naVenda("TOTAL_IBPT_ESTADUAL"), c.estadual);
+        EXPECT_EQ(naVenda("TOTAL_IBPT_MUNICIPAL"), c.municipal);
+
+        // In the NFC-e the authority took, on the item and in the totals: issued from the
+        // screen opened again with the workstation's receipt printer.
+        form.reset();
+        LoopbackRawPrinter termica;
+        impressora(QStringLiteral("1"), termica.port());
+        form = openScreen("C");
+        voltarAoEmissor();
+        form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), c.venda));
+        UserInput::press(form->Grid, Qt::Key_F4);
+        QTabBar *abas = form->PaginaExtra->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {},
+                          abas->tabRect(form->PaginaExtra->indexOf(form->tshCadastroExtra)).center());
+        ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
+        QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
+        ASSERT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0", {c.venda}).toString(), "A")
+            << memo.toStdString() << messages->texts().join('\n').toStdString();
+        const QString enviado = QString::fromUtf8(sefaz.received(QStringLiteral("NfeAutorizacao")).last().body);
+        const QString det = nfe_teste::entre(enviado, "<det nItem=\"1\">", "</det>");
+        EXPECT_EQ(nfe_teste::entre(det, "<vTotTrib>", "</vTotTrib>"), QLatin1String(c.soma)) << det.toStdString();
+        const QString totais = nfe_teste::entre(enviado, "<ICMSTot>", "</ICMSTot>");
+        EXPECT_EQ(nfe_teste::entre(totais, "<vTotTrib>", "</vTotTrib>"), QLatin1String(c.soma));
+        EXPECT_EQ(nfe_teste::entre(totais, "<vNF>", "</vNF>"), QLatin1String(c.total));
+
+        // And on the receipt, printed from the sale ("Visualizar DANFE"), as the law asks (the
+        // line wraps at the roll's width).
+        ASSERT_TRUE(form->bbReimprimirDANFE->isEnabled());
+        UserInput::clickOnItsTab(form->bbReimprimirDANFE);
+        const QString soma = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                 .toString(QString::fromLatin1(c.soma).toDouble(), 'f', 2);
+        ASSERT_TRUE(termica.contacted()) << messages->texts().join('\n').toStdString();
+        const QString recibo = QString::fromLatin1(termica.received());
+        EXPECT_TRUE(recibo.contains(QStringLiteral("Tributos Totais Incidentes")));
+        EXPECT_TRUE(recibo.contains(QStringLiteral("R$ ") + soma)) << soma.toStdString();
+        form.reset();
+    }
+}
