@@ -206,7 +206,8 @@ bool Desktop::start(QString *error)
         }
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10000 && m_server.state() == QProcess::Running
+        // A limit, not a pause: on a busy machine the server may take long to start.
+        while (clock.elapsed() < 60000 && m_server.state() == QProcess::Running
                && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
             QThread::msleep(50);
         if (m_server.state() != QProcess::Running) {
