@@ -1294,6 +1294,8 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("2"));
     s().key(QStringLiteral("Return"));
+    // The exchange's customer sets its CFOP again, and says again that the shop named none.
+    s().expectBox(QStringLiteral("Informar a CFOP de Devolução"));
     s().settle();
     s().noBox(QStringLiteral("troca-cliente"));
     escanear({jose});
@@ -1633,9 +1635,12 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     EXPECT_TRUE(s().visible(QStringLiteral("btnFecharCupom"))) << "the sale is not open";
     s().shot(QStringLiteral("venda-cheque-aberta"));
     STEP_OK();
-    // The list shows it open. The sale's page holds nothing typed (what was typed went to the
-    // payment's window): Esc goes back to the list without a question, and the sale's window is
-    // left as it was opened, whatever the earlier keys did.
+    // The clerk leaves the open sale for later as a person leaves a record being typed: saved
+    // (F6), so that Esc goes back to the list without asking to throw the typing away; the list
+    // shows it open.
+    s().key(QStringLiteral("F6"));
+    s().settle();
+    s().noBox(QStringLiteral("venda-cheque-salva"));
     s().key(QStringLiteral("Escape"));
     const bool naLista = s().waitUntil(
         [&] { return s().visible(QStringLiteral("Grid")) || s().boxUp(); }, 30000);
