@@ -348,6 +348,16 @@ bool Scenario::press(const QString &request, Clicks clicks, Aim aim)
     QString lastId;
     qint64 lastPid = 0;
     for (int attempt = 1; attempt <= 4; ++attempt) {
+        // A person looks before clicking again: a box (or a window) whose button was clicked and
+        // is now gone took the click, however late the program said so.
+        if (attempt > 1) {
+            settle();
+            if (!ask(request).value(QStringLiteral("found")).toBool()) {
+                std::fprintf(stderr, "scenario: \"%s\" is gone after the click: it took\n",
+                             qPrintable(request));
+                return true;
+            }
+        }
         QJsonObject target;
         QPoint origin;
         if (!placed(request, &target, &origin)) {
