@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,26 +14,167 @@
 #ifdef __SANITIZE_ADDRESS__
 extern "C" void __asan_init();
 #endif
+#include <cstdio>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// The guardian: it reads the folders to remove, one a line, for as long as the test process
+// holds its input open; when that ends (the test process ended, however) it ends every process
+// whose environment carries the marker ($1, "NAME=value"), asked to stop and then killed, and
+// removes the folders. It runs in a session of its own, so that a signal sent to the test's
+// process group does not end it before it has done its work, and writes nowhere (what read
+// the test's output may be gone).
+const char *const kGuardianScript = R"sh(
+trap '' HUP PIPE
+marker=$1
+folders=
+while IFS= read -r line; do folders="$folders
+$line"; done
+marked() {
+    grep -lzxF -- "$marker" /proc/[0-9]*/environ 2>/dev/null | while IFS= read -r e; do
+        p=${e#/proc/}; p=${p%/environ}
+        read -r stat 2>/dev/null < "/proc/$p/stat" || continue
+        state=${stat##*) }
+        [ "${state%% *}" = Z ] || echo "$p"
+    done
+}
+left=$(marked)
+[ -n "$left" ] && kill -TERM $left 2>/dev/null
+tries=0
+while [ -n "$left" ] && [ $tries -lt 50 ]; do
+    sleep 0.1
+    left=$(marked)
+    tries=$((tries + 1))
+done
+[ -n "$left" ] && kill -KILL $left 2>/dev/null
+printf '%s\n' "$folders" | while IFS= read -r f; do [ -n "$f" ] && rm -rf -- "$f"; done
+exit 0
+)sh";
+
+// Whether a process has ended (a zombie has: only its exit status is left to collect).
+bool isGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end < 0 || text.mid(end + 2, 1) == "Z";
+}
+
+} // namespace
 
 Desktop::Desktop() = default;
 
 Desktop::~Desktop()
 {
-    if (m_windowManager.state() != QProcess::NotRunning) {
-        m_windowManager.terminate();
-        if (!m_windowManager.waitForFinished(5000)) {
-            m_windowManager.kill();
-            m_windowManager.waitForFinished(5000);
+    endPrograms();
+    for (QProcess *p : {&m_windowManager, &m_server}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished(5000);
         }
     }
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
+    // The guardian ends what a process of the display may have started on its way out.
+    if (m_guardianInput >= 0) {
+        ::close(m_guardianInput);
+        QElapsedTimer clock;
+        clock.start();
+        while (!isGone(m_guardianPid) && clock.elapsed() < 30000)
+            QThread::msleep(20);
     }
+}
+
+QProcessEnvironment Desktop::markedEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kMarker), m_probes.path());
+    if (m_number > 0)
+        env.insert(QStringLiteral("DISPLAY"), display());
+    return env;
+}
+
+bool Desktop::startGuardian(QString *error)
+{
+    // Its input is a pipe whose writing end only this process holds (closed on exec, so no
+    // program started here inherits it): it reads the end of the file when this process ends.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        *error = QStringLiteral("no pipe for the guardian");
+        return false;
+    }
+    // Started apart (in a session of its own, and no child of this process), so that the
+    // test runner, which ends a test that ran out of time with the processes under it, does
+    // not end the guardian with it. The guardian itself carries no marker: it would end itself.
+    QProcess guardian;
+    guardian.setProgram(QStringLiteral("/bin/sh"));
+    guardian.setArguments({QStringLiteral("-c"), QString::fromLatin1(kGuardianScript),
+                           QStringLiteral("scenario-guardian"),
+                           QString::fromLatin1(kMarker) + QLatin1Char('=') + m_probes.path()});
+    guardian.setStandardInputFile(QStringLiteral("/proc/self/fd/%1").arg(ends[0]));
+    // Nothing to say, and nowhere to say it once the test process has ended.
+    guardian.setStandardOutputFile(QProcess::nullDevice());
+    guardian.setStandardErrorFile(QProcess::nullDevice());
+    const bool started = guardian.startDetached(&m_guardianPid);
+    ::close(ends[0]);
+    if (!started) {
+        ::close(ends[1]);
+        *error = QStringLiteral("the guardian does not start: ") + guardian.errorString();
+        return false;
+    }
+    m_guardianInput = ends[1];
+    removeAtTheEnd(m_probes.path());
+    return true;
+}
+
+void Desktop::removeAtTheEnd(const QString &folder)
+{
+    const QByteArray line = QFile::encodeName(folder) + '\n';
+    if (m_guardianInput >= 0 && ::write(m_guardianInput, line.constData(), size_t(line.size())) < 0)
+        std::fprintf(stderr, "the guardian will not remove %s\n", line.constData());
+}
+
+QList<qint64> Desktop::markedProcesses(const QList<qint64> &except) const
+{
+    const QByteArray marker = QByteArray(kMarker) + '=' + QFile::encodeName(m_probes.path());
+    QList<qint64> out;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == QCoreApplication::applicationPid() || except.contains(pid))
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(marker) && !isGone(pid))
+            out << pid;
+    }
+    return out;
+}
+
+void Desktop::endPrograms() const
+{
+    if (!m_probes.isValid())
+        return;
+    const QList<qint64> except{m_server.processId(), m_windowManager.processId()};
+    QList<qint64> left = markedProcesses(except);
+    for (qint64 pid : left)
+        ::kill(pid_t(pid), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (!left.isEmpty() && clock.elapsed() < 10000) {
+        QThread::msleep(50);
+        left.removeIf([](qint64 pid) { return isGone(pid); });
+    }
+    // What did not stop, and what a program asked to stop started on its way out (its restart).
+    for (qint64 pid : markedProcesses(except))
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 bool Desktop::start(QString *error)
@@ -41,6 +183,8 @@ bool Desktop::start(QString *error)
         *error = QStringLiteral("no temporary folder");
         return false;
     }
+    if (!startGuardian(error))
+        return false;
     // A display number nobody uses: its lock file is absent, and the server confirms it by
     // creating its socket (another run may take the same number at the same moment).
     for (int number = 140; number < 240; ++number) {
@@ -53,6 +197,7 @@ bool Desktop::start(QString *error)
                                QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                QStringLiteral("-noreset")});
+        m_server.setProcessEnvironment(markedEnvironment());
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         if (!m_server.waitForStarted(5000)) {
@@ -61,25 +206,38 @@ bool Desktop::start(QString *error)
         }
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10000 && m_server.state() == QProcess::Running
+        // A limit, not a pause: on a busy machine the server may take long to start.
+        while (clock.elapsed() < 60000 && m_server.state() == QProcess::Running
                && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
             QThread::msleep(50);
-        if (m_server.state() == QProcess::Running) {
-            m_number = number;
-            // Windows get their size and the focus from a window manager, as on a desktop.
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DISPLAY"), display());
-            m_windowManager.setProcessEnvironment(env);
-            m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            if (!m_windowManager.waitForStarted(5000)) {
-                *error = QStringLiteral("openbox does not start");
+        if (m_server.state() != QProcess::Running) {
+            m_server.waitForFinished(1000);
+            continue;
+        }
+        m_number = number;
+        // Windows get their size and the focus from a window manager, as on a desktop.
+        m_windowManager.setProcessEnvironment(markedEnvironment());
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_windowManager.waitForStarted(5000)) {
+            *error = QStringLiteral("openbox does not start");
+            return false;
+        }
+        // The window manager manages the screen once it names itself on the root window; a
+        // window shown before would be neither framed nor placed by it.
+        clock.restart();
+        QString check;
+        while (!runTool(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                        &check)
+               || !check.contains(QLatin1String("window id"))) {
+            if (clock.elapsed() > 60000 || m_windowManager.state() != QProcess::Running) {
+                *error = QStringLiteral("openbox does not manage the screen");
                 return false;
             }
-            QThread::msleep(800);
-            return true;
+            QThread::msleep(50);
         }
-        m_server.waitForFinished(1000);
+        return true;
     }
     *error = QStringLiteral("no free X display");
     return false;
@@ -103,8 +261,7 @@ QString preloadList(const QString &probeLibrary)
 
 QProcessEnvironment Desktop::environment(const QString &probeLibrary) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display());
+    QProcessEnvironment env = markedEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LD_PRELOAD"), preloadList(probeLibrary));
     env.insert(QStringLiteral("BRENTA_PROBE_DIR"), m_probes.path());
@@ -122,9 +279,7 @@ bool Desktop::xdotool(const QStringList &arguments, QString *output) const
 bool Desktop::runTool(const QString &program, const QStringList &arguments, QString *output) const
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display());
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(markedEnvironment());
     p.start(program, arguments);
     if (!p.waitForFinished(20000))
         return false;
@@ -133,29 +288,18 @@ bool Desktop::runTool(const QString &program, const QStringList &arguments, QStr
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-void Desktop::moveTo(int x, int y) const
-{
-    // "mousemove --sync" waits for the pointer to move, and never returns when it is already
-    // there (a second click on the same button): then there is nothing to move.
-    QString where;
-    if (xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &where)
-        && where.contains(QStringLiteral("X=%1\n").arg(x))
-        && where.contains(QStringLiteral("Y=%1\n").arg(y)))
-        return;
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
-             QString::number(y)});
-}
-
 void Desktop::click(int x, int y) const
 {
-    moveTo(x, y);
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    // One request after the other to the X server: the button goes down where the pointer
+    // was moved.
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+             QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void Desktop::doubleClick(int x, int y) const
 {
-    moveTo(x, y);
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
              QStringLiteral("1")});
 }
 
@@ -176,7 +320,8 @@ bool Desktop::windowOrigin(const QString &id, QPoint *origin) const
     // xwininfo, not xdotool: xdotool's geometry of a window inside a window manager's frame
     // counts the frame's title bar twice.
     QString info;
-    if (!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, &info))
+    if (!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, &info)
+        || !info.contains(QLatin1String("Map State: IsViewable")))
         return false;
     bool haveX = false, haveY = false;
     for (const QString &line : info.split(QLatin1Char('\n'))) {

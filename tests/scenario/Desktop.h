@@ -11,11 +11,17 @@
 // the real program runs as its own process, with the window probe loaded into it
 // (tests/support/probe). Keys and clicks go through the X
 // server (xdotool, XTest), so they pass every event filter of the program as a person's do.
+//
+// Every process started for the display carries the variable kMarker in its environment (the
+// X server, the window manager, the program and whatever it starts, even detached); a guardian
+// process ends them all and removes the display's folders when the test process ends, however
+// it ends (a failure, a crash, a time-out that kills it).
 class Desktop
 {
 public:
     static constexpr int kWidth = 1366;
     static constexpr int kHeight = 768;
+    static constexpr const char *kMarker = "BRENTA_SCENARIO_RUN";
 
     Desktop();
     ~Desktop();
@@ -31,7 +37,8 @@ public:
 
     // xdotool on this display; false when it failed.
     bool xdotool(const QStringList &arguments, QString *output = nullptr) const;
-    void moveTo(int x, int y) const;
+    // A click at a place of the screen: the pointer moved there, then the button pressed and
+    // released (whether the program got it is for the caller to see).
     void click(int x, int y) const;
     void doubleClick(int x, int y) const;
     // Types text as a keyboard does, one key at a time.
@@ -39,15 +46,30 @@ public:
     // Key names as xdotool knows them: "Return", "Tab", "F6", "ctrl+a", "BackSpace".
     void key(const QString &keys) const;
     // Where the X server shows a window's inside (its top-left corner), by the window's id;
-    // false when it does not know the window.
+    // false when it does not know the window or does not show it (not mapped yet: the window
+    // manager maps a window once it has framed and placed it).
     bool windowOrigin(const QString &id, QPoint *origin) const;
     // The size of every window the X server shows (the helper program's too): "title WxH".
     QStringList windowSizes(int *widest = nullptr, int *tallest = nullptr) const;
 
+    // Ends every process started on this display except the X server and the window manager
+    // (the program, the one it restarted into, its helpers): asked to stop, then killed.
+    void endPrograms() const;
+    // A folder the guardian removes should the test process end without removing it.
+    void removeAtTheEnd(const QString &folder);
+
 private:
     // A program of the X tools on this display; false when it failed.
     bool runTool(const QString &program, const QStringList &arguments, QString *output) const;
+    // The environment of every process of this display: the marker and the display.
+    QProcessEnvironment markedEnvironment() const;
+    bool startGuardian(QString *error);
+    // The processes carrying this display's marker, those given excepted.
+    QList<qint64> markedProcesses(const QList<qint64> &except) const;
 
+    // The guardian's process and the writing end of its input.
+    qint64 m_guardianPid = 0;
+    int m_guardianInput = -1;
     QProcess m_server;
     QProcess m_windowManager;
     int m_number = 0;

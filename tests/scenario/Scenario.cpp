@@ -10,8 +10,9 @@
 #include <QPoint>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
-#include <signal.h>
+#include <sched.h>
 
 namespace {
 
@@ -21,28 +22,51 @@ QString binFolder()
     return bin.isEmpty() ? QCoreApplication::applicationDirPath() : bin;
 }
 
+// The run queue per processor this test may use, from the load average: a first guess at the
+// machine's slowness until the program has run long enough to measure it.
+double loadPerProcessor()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const double load = QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toDouble();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int processors =
+        sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(CPU_COUNT(&set), 1) : 1;
+    return load / processors;
+}
+
+bool pathHas(const QJsonObject &seen, const QString &id)
+{
+    return seen.value(QStringLiteral("path")).toArray().contains(QJsonValue(id));
+}
+
+qint64 countOf(const QJsonObject &input, const char *kind)
+{
+    return input.value(QLatin1String(kind)).toObject().value(QStringLiteral("n")).toInteger();
+}
+
+// Whether a process has ended (a zombie has).
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end < 0 || text.mid(end + 2, 1) == "Z";
+}
+
 } // namespace
-
-QPoint Scenario::onScreen(const QJsonObject &o, int dx, int dy) const
-{
-    QPoint origin;
-    if (m_desktop.windowOrigin(o.value(QStringLiteral("win")).toString(), &origin))
-        return origin + QPoint(o.value(QStringLiteral("wx")).toInt() + dx,
-                               o.value(QStringLiteral("wy")).toInt() + dy);
-    return {o.value(QStringLiteral("x")).toInt() + dx, o.value(QStringLiteral("y")).toInt() + dy};
-}
-
-QPoint Scenario::centreOf(const QJsonObject &o) const
-{
-    return onScreen(o, o.value(QStringLiteral("w")).toInt() / 2,
-                    o.value(QStringLiteral("h")).toInt() / 2);
-}
 
 Scenario::Scenario() : m_bin(binFolder()) {}
 
 Scenario::~Scenario()
 {
     stop();
+    std::fprintf(stderr, "scenario: the program ran at most %.1f times slower than on an idle machine\n",
+                 m_slowest);
 }
 
 bool Scenario::prepare(QString *error)
@@ -52,7 +76,8 @@ bool Scenario::prepare(QString *error)
         return false;
     }
     // BRENTA_SCENARIO_KEEP keeps the program folder (database, settings) for a look afterwards.
-    if (!qEnvironmentVariableIsEmpty("BRENTA_SCENARIO_KEEP")) {
+    const bool keep = !qEnvironmentVariableIsEmpty("BRENTA_SCENARIO_KEEP");
+    if (keep) {
         m_home.setAutoRemove(false);
         std::fprintf(stderr, "scenario folder: %s\n", qPrintable(m_home.path()));
     }
@@ -98,7 +123,13 @@ bool Scenario::prepare(QString *error)
     QFile::link(QDir(m_bin).filePath(QStringLiteral("ScreenProgress")),
                 m_home.filePath(QStringLiteral("ScreenProgress")));
     QDir().mkpath(m_home.filePath(QStringLiteral("user")));
-    return m_desktop.start(error);
+    if (!m_desktop.start(error))
+        return false;
+    // Should the test process end without removing its folders, the desktop's guardian does.
+    m_desktop.removeAtTheEnd(m_runtime.path());
+    if (!keep)
+        m_desktop.removeAtTheEnd(m_home.path());
+    return true;
 }
 
 void Scenario::start()
@@ -122,6 +153,35 @@ qint64 Scenario::programPid() const
     return Probe(m_desktop.probeFolder()).newestProcess(QStringLiteral("brenta"));
 }
 
+double Scenario::patience() const
+{
+    if (m_sampled.isValid() && m_sampled.elapsed() < 500)
+        return std::clamp(m_slowness, 1.0, 8.0);
+    m_sampled.start();
+    // The program's main thread: the time it ran and the time it waited for a processor, since
+    // it started (ns). Over a stretch in which it ran at least 30 ms, their ratio is how much
+    // longer than its work the program takes on this machine now.
+    const qint64 pid = programPid();
+    QFile file(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (pid > 0 && file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+        const qint64 run = fields.value(0).toLongLong(), wait = fields.value(1).toLongLong();
+        if (pid != m_samplePid || run < m_sampleRun) {
+            m_samplePid = pid;
+            m_sampleRun = run;
+            m_sampleWait = wait;
+        } else if (run - m_sampleRun >= 30'000'000) {
+            m_slowness = 1.0 + double(wait - m_sampleWait) / double(run - m_sampleRun);
+            m_sampleRun = run;
+            m_sampleWait = wait;
+        }
+    }
+    if (m_slowness <= 0)
+        return std::clamp(loadPerProcessor(), 1.0, 4.0);
+    m_slowest = std::max(m_slowest, std::min(m_slowness, 8.0));
+    return std::clamp(m_slowness, 1.0, 8.0);
+}
+
 QJsonObject Scenario::ask(const QString &request) const
 {
     const qint64 pid = programPid();
@@ -134,7 +194,7 @@ bool Scenario::waitUntil(const std::function<bool()> &test, int ms) const
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) {
+    while (clock.elapsed() < patient(ms)) {
         if (test())
             return true;
         QThread::msleep(25);
@@ -223,19 +283,182 @@ void Scenario::waitFocus(const QString &name, int ms)
     }
 }
 
-void Scenario::clickAt(const QJsonObject &rect)
+QPoint Scenario::onScreen(const QJsonObject &o, int dx, int dy) const
 {
-    const QPoint p = centreOf(rect);
-    m_desktop.click(p.x(), p.y());
-    settle(200);
+    QPoint origin;
+    if (m_desktop.windowOrigin(o.value(QStringLiteral("win")).toString(), &origin))
+        return origin + QPoint(o.value(QStringLiteral("wx")).toInt() + dx,
+                               o.value(QStringLiteral("wy")).toInt() + dy);
+    return {o.value(QStringLiteral("x")).toInt() + dx, o.value(QStringLiteral("y")).toInt() + dy};
+}
+
+bool Scenario::placed(const QString &request, QJsonObject *target, QPoint *origin) const
+{
+    // A window shown by the program is mapped by the window manager once framed and placed;
+    // until then the X server's place of it is the one asked for, not the one it gets. Once
+    // mapped, its place is taken when the X server gives the same twice running, or gives the
+    // one the program itself knows (it learns it when the window manager has placed it).
+    QPoint last(-1, -1);
+    bool haveLast = false;
+    return waitUntil(
+        [&] {
+            *target = ask(request);
+            if (!target->value(QStringLiteral("found")).toBool()
+                || !target->value(QStringLiteral("exposed")).toBool()) {
+                haveLast = false;
+                return false;
+            }
+            QPoint now;
+            if (!m_desktop.windowOrigin(target->value(QStringLiteral("win")).toString(), &now)) {
+                haveLast = false;
+                return false;
+            }
+            const QPoint inWindow(target->value(QStringLiteral("wx")).toInt(),
+                                  target->value(QStringLiteral("wy")).toInt());
+            const QPoint known(target->value(QStringLiteral("x")).toInt(),
+                               target->value(QStringLiteral("y")).toInt());
+            const bool settled = now + inWindow == known || (haveLast && now == last);
+            last = now;
+            haveLast = true;
+            *origin = now;
+            return settled;
+        },
+        15000);
+}
+
+bool Scenario::press(const QString &request, Clicks clicks, Aim aim)
+{
+    const char *const taken = clicks == Clicks::Two ? "double" : "press";
+    // Whether a click reached the target: the program received it (the press and the double
+    // click) first on the target or on a widget inside it, and the release, when it went to
+    // the same widget (not to a window the press opened), inside it, as a button needs.
+    const auto reached = [&](const QJsonObject &after, const QJsonObject &before,
+                             const QString &id) {
+        if (countOf(after, taken) <= countOf(before, taken))
+            return false;
+        const QJsonObject got = after.value(QLatin1String(taken)).toObject();
+        const QJsonObject release = after.value(QStringLiteral("release")).toObject();
+        return pathHas(got, id)
+               && (clicks == Clicks::Two || countOf(after, "release") <= countOf(before, "release")
+                   || release.value(QStringLiteral("path")) != got.value(QStringLiteral("path"))
+                   || release.value(QStringLiteral("inside")).toBool());
+    };
+    QString missed;
+    QJsonObject lastBefore;
+    QString lastId;
+    qint64 lastPid = 0;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        // A person looks before clicking again: a box (or a window) whose button was clicked and
+        // is now gone took the click, however late the program said so.
+        if (attempt > 1) {
+            settle();
+            if (!ask(request).value(QStringLiteral("found")).toBool()) {
+                std::fprintf(stderr, "scenario: \"%s\" is gone after the click: it took\n",
+                             qPrintable(request));
+                return true;
+            }
+        }
+        QJsonObject target;
+        QPoint origin;
+        if (!placed(request, &target, &origin)) {
+            shot(QStringLiteral("sem-alvo"));
+            ADD_FAILURE() << "\"" << request.toStdString() << "\" is not on the screen"
+                          << missed.toStdString();
+            return false;
+        }
+        const qint64 pid = programPid();
+        const QJsonObject before = Probe(m_desktop.probeFolder()).ask(pid, QStringLiteral("input"));
+        if (before.isEmpty()) {
+            ADD_FAILURE() << "the program does not answer before a click on "
+                          << request.toStdString();
+            return false;
+        }
+        // A person looks again before clicking again: the last click may have come late.
+        if (pid == lastPid && reached(before, lastBefore, lastId)) {
+            std::fprintf(stderr, "scenario: the click on \"%s\" came late; not clicked again\n",
+                         qPrintable(request));
+            settle();
+            return true;
+        }
+        const int w = target.value(QStringLiteral("w")).toInt();
+        const int h = target.value(QStringLiteral("h")).toInt();
+        const QPoint at = origin
+                          + QPoint(target.value(QStringLiteral("wx")).toInt(),
+                                   target.value(QStringLiteral("wy")).toInt())
+                          + (aim == Aim::Box ? QPoint(8, h / 2) : QPoint(w / 2, h / 2));
+        if (clicks == Clicks::Two)
+            m_desktop.doubleClick(at.x(), at.y());
+        else
+            m_desktop.click(at.x(), at.y());
+        // The program has the click once its probe has noted it: the press and its release,
+        // or the double click.
+        QJsonObject after;
+        const bool noted = waitUntil(
+            [&] {
+                after = Probe(m_desktop.probeFolder()).ask(pid, QStringLiteral("input"));
+                return after.isEmpty()
+                       || (countOf(after, taken) > countOf(before, taken)
+                           && (clicks == Clicks::Two
+                               || countOf(after, "release") > countOf(before, "release")));
+            },
+            3000);
+        const QString id = target.value(QStringLiteral("id")).toString();
+        if (after.isEmpty()) {
+            // The program ended on the click (the company's setup starts it again): it stops
+            // answering, then its process ends.
+            if (waitUntil([&] { return processEnded(pid) || programPid() != pid; }, 60000))
+                return true;
+            ADD_FAILURE() << "the program does not answer after a click on "
+                          << request.toStdString();
+            return false;
+        }
+        if (reached(after, before, id)) {
+            // Clicked in a window that did not hold the keyboard: what is typed next goes to it
+            // (or to the window the click opened) once the window manager has handed it over;
+            // a window the click closed hands nothing.
+            if (!target.value(QStringLiteral("active")).toBool()) {
+                const qint64 activations = before.value(QStringLiteral("activations")).toInteger();
+                const auto handed = [&] {
+                    return ask(QStringLiteral("input")).value(QStringLiteral("activations")).toInteger()
+                               > activations
+                           || !ask(request).value(QStringLiteral("found")).toBool();
+                };
+                if (!waitUntil(handed, 3000)) {
+                    m_desktop.xdotool({QStringLiteral("windowactivate"),
+                                       target.value(QStringLiteral("win")).toString()});
+                    waitUntil(handed, 5000);
+                }
+            }
+            // Its handler has run once the program answers from its event loop again.
+            settle();
+            return true;
+        }
+        lastBefore = before;
+        lastId = id;
+        lastPid = pid;
+        const char *const where = noted ? "went elsewhere" : "was not received";
+        missed += QStringLiteral("; click %1 at %2,%3 %4")
+                      .arg(attempt)
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(QString::fromLatin1(where));
+        std::fprintf(stderr, "scenario: the click on \"%s\" at %d,%d %s; clicking again\n",
+                     qPrintable(request), at.x(), at.y(), where);
+    }
+    shot(QStringLiteral("clique-perdido"));
+    ADD_FAILURE() << "four clicks did not reach \"" << request.toStdString() << "\""
+                  << missed.toStdString();
+    return false;
 }
 
 void Scenario::click(const QString &name)
 {
     const QJsonObject c = control(name);
+    if (!c.value(QStringLiteral("found")).toBool())
+        return;
     if (!c.value(QStringLiteral("enabled")).toBool(true))
         ADD_FAILURE() << name.toStdString() << " is disabled";
-    clickAt(c);
+    press(QStringLiteral("find ") + name);
 }
 
 void Scenario::action(const QString &name)
@@ -249,67 +472,39 @@ void Scenario::action(const QString &name)
         ADD_FAILURE() << "ribbon action " << name.toStdString() << " is disabled";
     clickTab(where.value(QStringLiteral("tab")).toString());
     click(name);
-    settle(500);
+    settle();
 }
 
 void Scenario::tick(const QString &name)
 {
-    const QJsonObject c = control(name);
-    const QPoint p = onScreen(c, 8, c.value(QStringLiteral("h")).toInt() / 2);
-    m_desktop.click(p.x(), p.y());
-    settle(200);
+    if (control(name).value(QStringLiteral("found")).toBool())
+        press(QStringLiteral("find ") + name, Clicks::One, Aim::Box);
 }
 
 void Scenario::doubleClick(const QString &name)
 {
-    const QPoint p = centreOf(control(name));
-    m_desktop.doubleClick(p.x(), p.y());
-    settle(300);
+    if (control(name).value(QStringLiteral("found")).toBool())
+        press(QStringLiteral("find ") + name, Clicks::Two);
 }
 
 void Scenario::clickTab(const QString &caption)
 {
-    QJsonObject tab;
-    waitUntil([&] {
-        tab = ask(QStringLiteral("tab ") + caption);
-        return tab.value(QStringLiteral("found")).toBool();
-    }, 15000);
-    if (!tab.value(QStringLiteral("found")).toBool()) {
-        shot(QStringLiteral("sem-aba"));
-        ADD_FAILURE() << "no tab " << caption.toStdString();
-        return;
-    }
-    clickAt(tab);
+    press(QStringLiteral("tab ") + caption);
 }
 
 bool Scenario::clickButton(const QString &caption)
 {
-    QJsonObject b;
-    waitUntil([&] {
-        b = ask(QStringLiteral("button ") + caption);
-        return b.value(QStringLiteral("found")).toBool();
-    }, 15000);
-    if (!b.value(QStringLiteral("found")).toBool()) {
-        shot(QStringLiteral("sem-botao"));
-        ADD_FAILURE() << "no button " << caption.toStdString();
-        return false;
-    }
-    clickAt(b);
-    return true;
+    return press(QStringLiteral("button ") + caption);
 }
 
 void Scenario::clickCell(const QString &grid, int row, int column)
 {
-    QJsonObject cell;
-    waitUntil([&] {
-        cell = ask(QStringLiteral("cell %1 %2 %3").arg(grid).arg(row).arg(column));
-        return cell.value(QStringLiteral("found")).toBool();
-    }, 15000);
-    if (!cell.value(QStringLiteral("found")).toBool()) {
-        ADD_FAILURE() << "no cell " << row << "," << column << " in " << grid.toStdString();
-        return;
-    }
-    clickAt(cell);
+    press(QStringLiteral("cell %1 %2 %3").arg(grid).arg(row).arg(column));
+}
+
+void Scenario::doubleClickCell(const QString &grid, int row, int column)
+{
+    press(QStringLiteral("cell %1 %2 %3").arg(grid).arg(row).arg(column), Clicks::Two);
 }
 
 QString Scenario::cell(const QString &grid, int row, const QString &heading) const
@@ -333,21 +528,88 @@ int Scenario::rows(const QString &grid) const
 void Scenario::typeInto(const QString &name, const QString &text)
 {
     click(name);
-    m_desktop.type(text);
-    settle(200);
+    type(text);
+    settle();
+}
+
+void Scenario::type(const QString &text)
+{
+    send(int(text.size()), [&] { m_desktop.type(text); });
+}
+
+void Scenario::key(const QString &keys)
+{
+    send(int(keys.count(QLatin1Char(' '))) + 1, [&] { m_desktop.key(keys); });
+}
+
+void Scenario::send(int keys, const std::function<void()> &typing)
+{
+    const Probe probe(m_desktop.probeFolder());
+    qint64 pid = programPid();
+    QJsonObject before = probe.ask(pid, QStringLiteral("input"));
+    if (before.value(QStringLiteral("holder")).toString().isEmpty()) {
+        keyboardBack(QString(), QString());
+        pid = programPid();
+        before = probe.ask(pid, QStringLiteral("input"));
+    }
+    typing();
+    // Every key received; or a box came up on one of them and took the keyboard from what
+    // followed, as it does from a person typing.
+    QJsonObject after;
+    bool interrupted = false;
+    const bool received = waitUntil(
+        [&] {
+            after = probe.ask(pid, QStringLiteral("input"));
+            if (after.isEmpty()
+                || after.value(QStringLiteral("keys")).toInteger()
+                       >= before.value(QStringLiteral("keys")).toInteger() + keys)
+                return true;
+            const QString modal = after.value(QStringLiteral("modal")).toString();
+            interrupted = !modal.isEmpty() && modal != before.value(QStringLiteral("modal")).toString();
+            return interrupted;
+        },
+        3000 + 60 * keys);
+    if (after.isEmpty()) {
+        // The program ended on the key, or does not answer.
+        if (!waitUntil([&] { return processEnded(pid) || programPid() != pid; }, 60000))
+            ADD_FAILURE() << "the program does not answer after keys were sent";
+        return;
+    }
+    if (!received && !interrupted) {
+        shot(QStringLiteral("teclas-perdidas"));
+        ADD_FAILURE() << "the program received "
+                      << after.value(QStringLiteral("keys")).toInteger()
+                             - before.value(QStringLiteral("keys")).toInteger()
+                      << " of the " << keys << " keys sent";
+    }
 }
 
 void Scenario::choose(const QString &combo, const QString &item)
 {
     click(combo);
-    settle(300);
-    m_desktop.type(item);
-    m_desktop.key(QStringLiteral("Return"));
-    settle(300);
+    settle();
+    type(item);
+    key(QStringLiteral("Return"));
+    settle();
     const QString now = text(combo);
     if (!now.startsWith(item, Qt::CaseInsensitive))
         ADD_FAILURE() << combo.toStdString() << " shows " << now.toStdString() << ", not "
                       << item.toStdString();
+}
+
+QStringList Scenario::otherWindows(const QString &win) const
+{
+    // A tooltip or a list dropped down is no window left open.
+    static const QStringList passing{QStringLiteral("QTipLabel"), QStringLiteral("QMenu"),
+                                     QStringLiteral("QComboBoxPrivateContainer")};
+    QStringList titles;
+    for (const QJsonValue &w : ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject o = w.toObject();
+        if (o.value(QStringLiteral("win")).toString() != win
+            && !passing.contains(o.value(QStringLiteral("class")).toString()))
+            titles << o.value(QStringLiteral("title")).toString();
+    }
+    return titles;
 }
 
 QJsonObject Scenario::messageBox() const
@@ -371,6 +633,92 @@ QJsonObject Scenario::messageBox() const
     return {};
 }
 
+bool Scenario::keyboardBack(const QString &leaving, const QString &under)
+{
+    const auto holds = [&] {
+        const QJsonObject k = ask(QStringLiteral("keyboard"));
+        return k.value(QStringLiteral("found")).toBool()
+               && (leaving.isEmpty() || k.value(QStringLiteral("id")).toString() != leaving);
+    };
+    if (waitUntil(holds, 3000))
+        return true;
+    // The window manager left no window of the program with the keyboard: a person clicks the
+    // window in front: a box (or another modal window), else the one under the box they
+    // answered, else the one last in front.
+    QString front;
+    QString latestWin;
+    qint64 latest = -1;
+    for (const QJsonValue &w :
+         ask(QStringLiteral("windows")).value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject o = w.toObject();
+        if (o.value(QStringLiteral("id")).toString() == leaving)
+            continue;
+        if (front.isEmpty() && o.value(QStringLiteral("modal")).toBool())
+            front = o.value(QStringLiteral("win")).toString();
+        if (o.value(QStringLiteral("activated")).toInteger() > latest) {
+            latest = o.value(QStringLiteral("activated")).toInteger();
+            latestWin = o.value(QStringLiteral("win")).toString();
+        }
+    }
+    if (front.isEmpty())
+        front = under.isEmpty() || under == QLatin1String("0") ? latestWin : under;
+    if (!front.isEmpty())
+        m_desktop.xdotool({QStringLiteral("windowactivate"), front});
+    if (waitUntil(holds, 10000))
+        return true;
+    shot(QStringLiteral("sem-teclado"));
+    ADD_FAILURE() << "no window of the program holds the keyboard; windows: "
+                  << QJsonDocument(ask(QStringLiteral("windows"))).toJson().toStdString();
+    return false;
+}
+
+bool Scenario::closeBox(const QJsonObject &box, const std::function<bool()> &answer)
+{
+    const QString id = box.value(QStringLiteral("id")).toString();
+    const QString message = box.value(QStringLiteral("message")).toString();
+    // Gone: that box is no longer shown (another may have come in its place).
+    const auto gone = [&] {
+        const QJsonObject now = messageBox();
+        return now.value(QStringLiteral("id")).toString() != id
+               || now.value(QStringLiteral("message")).toString() != message;
+    };
+    // A person answers, and answers again while the box is still there.
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        if (!answer())
+            return false;
+        closed = waitUntil(gone, attempt < 2 ? 5000 : 30000);
+    }
+    if (!closed) {
+        shot(QStringLiteral("caixa-nao-fechou"));
+        ADD_FAILURE() << "the message with \"" << message.toStdString() << "\" did not close";
+        return false;
+    }
+    // The next key goes where the box leaves the keyboard: not before a window holds it.
+    keyboardBack(id, box.value(QStringLiteral("underWin")).toString());
+    return true;
+}
+
+bool Scenario::answerBox(const QJsonObject &box, const QString &button)
+{
+    const QString request =
+        QStringLiteral("boxbutton %1 %2").arg(box.value(QStringLiteral("id")).toString(), button);
+    return closeBox(box, [&] { return press(request); });
+}
+
+bool Scenario::answerWithKey(const QString &keys)
+{
+    const QJsonObject box = messageBox();
+    if (box.isEmpty()) {
+        ADD_FAILURE() << "no message to answer with " << keys.toStdString();
+        return false;
+    }
+    return closeBox(box, [&] {
+        key(keys);
+        return true;
+    });
+}
+
 void Scenario::expectBox(const QString &part, const QString &button)
 {
     QJsonObject box;
@@ -385,19 +733,8 @@ void Scenario::expectBox(const QString &part, const QString &button)
                       << message.toStdString() << "\"";
     }
     if (!box.isEmpty()) {
-        clickButton(button);
-        // The next key goes where the box leaves the keyboard: not before it is gone (another
-        // box may follow it).
-        const auto gone = [&] {
-            const QJsonObject now = messageBox();
-            return now.value(QStringLiteral("win")) != box.value(QStringLiteral("win"))
-                   || now.value(QStringLiteral("message")) != box.value(QStringLiteral("message"));
-        };
-        if (!waitUntil(gone, 30000)) {
-            shot(QStringLiteral("caixa-nao-fechou"));
-            ADD_FAILURE() << "the message with \"" << part.toStdString() << "\" did not close";
-        }
-        settle(400);
+        answerBox(box, button);
+        settle();
     }
 }
 
@@ -405,10 +742,11 @@ void Scenario::passBoxes(const QStringList &expected, int quietMs)
 {
     QElapsedTimer quiet;
     quiet.start();
-    while (quiet.elapsed() < quietMs) {
+    while (quiet.elapsed() < patient(quietMs)) {
+        settle();
         const QJsonObject box = messageBox();
         if (box.isEmpty()) {
-            settle(100);
+            QThread::msleep(25);
             continue;
         }
         const QString message = box.value(QStringLiteral("message")).toString();
@@ -419,13 +757,12 @@ void Scenario::passBoxes(const QStringList &expected, int quietMs)
             shot(QStringLiteral("caixa-inesperada"));
             ADD_FAILURE() << "unexpected message: \"" << message.toStdString() << "\"";
             // The step has failed: one try to close it, never a wait on a box that stays.
-            clickButton(QStringLiteral("OK"));
+            answerBox(box, QStringLiteral("OK"));
             return;
         }
         // A box without OK (a question) is not passed over: the step fails once.
-        if (!clickButton(QStringLiteral("OK")))
+        if (!answerBox(box, QStringLiteral("OK")))
             return;
-        settle(400);
         quiet.restart();
     }
 }
@@ -439,20 +776,14 @@ void Scenario::noBox(const QString &step)
     ADD_FAILURE() << "unexpected message at " << step.toStdString() << ": \""
                   << box.value(QStringLiteral("message")).toString().toStdString() << "\"";
     // Out of the way, so the next steps show what else is wrong.
-    m_desktop.key(QStringLiteral("Return"));
-    settle(400);
+    answerWithKey(QStringLiteral("Return"));
 }
 
-void Scenario::settle(int ms) const
+void Scenario::settle() const
 {
-    // A moment for the X server to hand the program what was typed or clicked, then two
-    // questions the program answers only from its event loop: a handler still busy with a key
-    // holds the answer back until it is done, and what it left for the loop's next turn runs
-    // between the two. Waiting the whole time asked for only made the day longer.
-    QThread::msleep(ulong(qMin(ms, 120)));
-    ask(QStringLiteral("focus"));
-    QThread::msleep(ulong(qMin(ms, 60)));
-    ask(QStringLiteral("focus"));
+    // Until the program has nothing left to do: it answers once its event loop has slept
+    // (a long job may outlast one question); a program that ended has nothing to do.
+    waitUntil([&] { return programPid() <= 0 || !ask(QStringLiteral("idle")).isEmpty(); }, 120000);
 }
 
 void Scenario::shot(const QString &step)
@@ -480,25 +811,9 @@ void Scenario::shot(const QString &step)
 
 void Scenario::stop()
 {
-    // The processes this scenario started: the program, the one it restarted into and the
-    // helpers they started, each announced by its probe.
-    QList<qint64> pids;
-    for (const QFileInfo &f : QDir(m_desktop.probeFolder()).entryInfoList(QDir::Files))
-        if (const qint64 pid = f.fileName().toLongLong(); pid > 0 && ::kill(pid_t(pid), 0) == 0)
-            pids << pid;
-    for (qint64 pid : pids)
-        ::kill(pid_t(pid), SIGTERM);
-    waitUntil([&] {
-        for (qint64 pid : pids)
-            if (::kill(pid_t(pid), 0) == 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid))) {
-                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-                if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
-                    return false;
-            }
-        return true;
-    }, 10000);
-    for (qint64 pid : pids)
-        ::kill(pid_t(pid), SIGKILL);
+    // The program, the one it restarted into and the helpers they started: every process of
+    // the display but the X server and its window manager.
+    m_desktop.endPrograms();
     if (m_program.state() != QProcess::NotRunning) {
         m_program.kill();
         m_program.waitForFinished(5000);

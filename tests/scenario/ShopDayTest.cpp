@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdio>
 #include <tuple>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,7 +73,7 @@ protected:
     {
         s().waitWindow(QStringLiteral("Login"));
         STEP_OK();
-        s().settle(500);
+        s().settle();
         // The login remembers the user of the last login on this computer.
         if (s().text(QStringLiteral("EdtUsuario")) != QLatin1String("MASTER")) {
             s().typeInto(QStringLiteral("EdtUsuario"), QString());
@@ -100,8 +101,19 @@ protected:
     // alone it starts the program on the database the first start left.
     void ensureMainWindow()
     {
-        if (s().programPid() > 0 && s().visible(QStringLiteral("RibbonMenu")))
-            return;
+        if (s().programPid() > 0 && s().visible(QStringLiteral("RibbonMenu"))) {
+            // Alone on the screen: the earlier step finished its screens.
+            const QString main = s().control(QStringLiteral("RibbonMenu")).value(QStringLiteral("win")).toString();
+            const QStringList left = s().otherWindows(main);
+            if (left.isEmpty())
+                return;
+            // An earlier step that failed halfway left a screen or a box up (a record in edit
+            // mode asks before it goes): the day goes on from a fresh start, not from its
+            // leftovers, so that one failure is not the cause of every one after it.
+            s().shot(QStringLiteral("janelas-deixadas"));
+            std::fprintf(stderr, "scenario: an earlier step left \"%s\" up: the program starts again\n",
+                         qPrintable(left.join(QStringLiteral("\", \""))));
+        }
         s().stop();
         s().start();
         const QString master = QStringLiteral("Senha do usuário MASTER");
@@ -126,7 +138,7 @@ protected:
     {
         s().action(action);
         s().waitWindow(title);
-        s().settle(500);
+        s().settle();
         s().noBox(action);
     }
 
@@ -143,18 +155,18 @@ protected:
         }
         s().shot(QStringLiteral("visualizacao-") + name);
         s().click(QStringLiteral("btnSalvar"));
-        s().settle(500);
+        s().settle();
         s().key(QStringLiteral("Up"));
         s().key(QStringLiteral("Return"));
         s().waitWindow(QStringLiteral("Salvar como"));
-        s().settle(500);
+        s().settle();
         s().key(QStringLiteral("ctrl+a"));
         s().type(file);
         s().key(QStringLiteral("Return"));
         s().waitUntil([&] { return QFileInfo(file).size() > 0; }, 30000);
-        s().settle(500);
+        s().settle();
         s().key(QStringLiteral("Escape")); // the preview
-        s().settle(500);
+        s().settle();
         return pdfTextOf(file);
     }
 
@@ -185,7 +197,7 @@ protected:
         }
         if (!closed)
             ADD_FAILURE() << title.toStdString() << " did not close";
-        s().settle(300);
+        s().settle();
     }
 
     static std::unique_ptr<Scenario> s_scenario;
@@ -266,12 +278,12 @@ TEST_F(ShopDay, ADayOfTheShop)
         s().tick(QStringLiteral("rgTipo_0"));
         s().shot(QStringLiteral("plano-de-contas"));
         s().key(QStringLiteral("F6"));
-        s().settle(800);
+        s().settle();
         s().noBox(QStringLiteral("plano-de-contas"));
         STEP_OK();
     }
     s().key(QStringLiteral("Escape"));
-    s().settle(800);
+    s().settle();
 
     // General settings: the company has none yet; Alterar makes them.
     s().action(QStringLiteral("ac_config_paramgerais"));
@@ -302,7 +314,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().waitFocus(QStringLiteral("DBEditDescricao"));
     s().type(QStringLiteral("GENERICA"));
     s().key(QStringLiteral("F6"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("marca"));
     s().shot(QStringLiteral("marca"));
     closeWindow(QStringLiteral("Marca do Produto"));
@@ -313,14 +325,14 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().waitFocus(QStringLiteral("DBEditDescricao"));
     s().type(QStringLiteral("VESTUARIO"));
     s().key(QStringLiteral("F6"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("setor"));
     // Its sub-sectors are kept on the sector's record page.
     s().key(QStringLiteral("F4"));
     s().click(QStringLiteral("sbIncluirSubSetor"));
     s().typeInto(QStringLiteral("DBEditSubSetorDescricao"), QStringLiteral("CAMISETAS"));
     s().click(QStringLiteral("sbSalvarSubSetor"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("subsetor"));
     s().shot(QStringLiteral("setor"));
     closeWindow(QStringLiteral("Setor do Produto"));
@@ -341,14 +353,14 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().key(QStringLiteral("F1"));
     s().typeInto(QStringLiteral("DBEditPorcICMS"), QStringLiteral("18"));
     s().key(QStringLiteral("F6"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("icms"));
     closeWindow(QStringLiteral("ICMS"));
     STEP_OK();
 
     openRegistry(QStringLiteral("ac_cad_fornecedor"), QStringLiteral("Fornecedor"));
     s().key(QStringLiteral("F1"));
-    s().settle(500);
+    s().settle();
     s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("MALHARIA MODELO"));
     s().key(QStringLiteral("Return"));
     s().type(QStringLiteral("MALHARIA MODELO LTDA"));
@@ -357,7 +369,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().choose(QStringLiteral("dblIDMunicipio"), QStringLiteral("Adamantina"));
     s().shot(QStringLiteral("fornecedor"));
     s().key(QStringLiteral("F6"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("fornecedor"));
     closeWindow(QStringLiteral("Fornecedor"));
     STEP_OK();
@@ -369,7 +381,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().waitFocus(QStringLiteral("DBEditCodigoBarra"));
     s().type(kBarcode);
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("codigo-de-barra"));
     s().typeInto(QStringLiteral("DBEditDescrECF"), QStringLiteral("CAMISETA BRANCA"));
     s().key(QStringLiteral("Return"));
@@ -383,7 +395,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     EXPECT_EQ(s().text(QStringLiteral("edtEstoquePRVenda")), QStringLiteral("18,90"));
     // A Simples Nacional shop is proposed its CSOSN; the NCM waits to be chosen.
     s().clickTab(QStringLiteral("Tributação"));
-    s().settle(500);
+    s().settle();
     EXPECT_TRUE(s().text(QStringLiteral("dblID_CSOSN")).startsWith(QStringLiteral("102 - ")))
         << s().text(QStringLiteral("dblID_CSOSN")).toStdString();
     EXPECT_EQ(s().text(QStringLiteral("dblID_NCM_SH")), QString());
@@ -396,7 +408,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().expectBox(QStringLiteral("Fornecedor incluido com sucesso."));
     s().shot(QStringLiteral("produto"));
     s().key(QStringLiteral("F6"));
-    s().settle(1500);
+    s().settle();
     s().noBox(QStringLiteral("produto"));
     closeWindow(QStringLiteral("Produto"));
     STEP_OK();
@@ -413,14 +425,14 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().shot(QStringLiteral("entrada-estoque"));
     s().click(QStringLiteral("bbGravar"));
     s().waitUntil([&] { return !s().hasWindow(QStringLiteral("Entrada Estoque Manual")); }, 10000);
-    s().settle(500);
+    s().settle();
     s().noBox(QStringLiteral("entrada-estoque"));
     STEP_OK();
 
     // A customer with a birth date typed digit by digit into its masked box.
     openRegistry(QStringLiteral("ac_cliente"), QStringLiteral("Cliente"));
     s().key(QStringLiteral("F1"));
-    s().settle(800);
+    s().settle();
     s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("MARIA DA SILVA"));
     s().typeInto(QStringLiteral("DBEditCPF"), QStringLiteral("52998224725"));
     s().typeInto(QStringLiteral("DBEditNascimento"), QStringLiteral("01011990"));
@@ -433,7 +445,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().choose(QStringLiteral("dblVendedor"), QStringLiteral("VENDEDOR"));
     s().shot(QStringLiteral("cliente"));
     s().key(QStringLiteral("F6"));
-    s().settle(1500);
+    s().settle();
     s().noBox(QStringLiteral("cliente"));
     closeWindow(QStringLiteral("Cliente"));
     STEP_OK();
@@ -450,7 +462,7 @@ TEST_F(ShopDay, ADayOfTheShop)
         s().tick(caixa);
         s().choose(QStringLiteral("DBLookupNFCePagto"), nfce);
         s().key(QStringLiteral("F6"));
-        s().settle(800);
+        s().settle();
         s().noBox(QStringLiteral("tipo-pagamento"));
     }
     closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
@@ -461,7 +473,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().type(QStringLiteral("A VISTA"));
     s().typeInto(QStringLiteral("DBEditQtdParcelas"), QStringLiteral("1"));
     s().key(QStringLiteral("F6"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("forma-pagamento"));
     closeWindow(QStringLiteral("Forma de Pagamento"));
     STEP_OK();
@@ -469,7 +481,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     // The day's cash book.
     openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
     s().key(QStringLiteral("F1"));
-    s().settle(800);
+    s().settle();
     s().key(QStringLiteral("F6"));
     s().expectBox(QStringLiteral("Caixa salvo com sucesso"));
     s().shot(QStringLiteral("caixa-aberto"));
@@ -482,17 +494,17 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     EXPECT_EQ(s().text(QStringLiteral("DBEditIDCliente")), QStringLiteral("0"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("consumidor"));
     EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("CONSUMIDOR"));
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
     s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("codigo-de-barra-venda"));
     EXPECT_EQ(s().text(QStringLiteral("editItemValorItem")), QStringLiteral("18,90"));
     s().click(QStringLiteral("btGravarItem"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("gravar-item"));
     s().shot(QStringLiteral("venda-item"));
     STEP_OK();
@@ -506,7 +518,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     EXPECT_EQ(s().text(QStringLiteral("EditValorPago")), QStringLiteral("18,90"));
     s().key(QStringLiteral("Return"));
     s().click(QStringLiteral("botaoSim"));
-    s().settle(1500);
+    s().settle();
     s().shot(QStringLiteral("pagamento-fim"));
     s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
                    QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
@@ -531,16 +543,16 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("1"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("cliente-da-venda"));
     EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("MARIA DA SILVA"));
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("E1 -"));
     s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("codigo-de-barra-prazo"));
     s().click(QStringLiteral("btGravarItem"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("gravar-item-prazo"));
     s().key(QStringLiteral("F12"));
     s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
@@ -548,7 +560,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().click(QStringLiteral("EditValorPago"));
     s().key(QStringLiteral("Return"));
     s().click(QStringLiteral("botaoSim"));
-    s().settle(1500);
+    s().settle();
     s().passBoxes({QStringLiteral("Impressora Termica não selecionada"),
                    QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO")},
                   4000);
@@ -564,7 +576,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().clickCell(QStringLiteral("Grid"), linha, 0);
     s().key(QStringLiteral("F4"));
     s().clickTab(QStringLiteral("Contas à Receber"));
-    s().settle(800);
+    s().settle();
     EXPECT_EQ(s().rows(QStringLiteral("GridReceber")), 2);
     s().shot(QStringLiteral("contas-a-receber"));
     s().clickCell(QStringLiteral("GridReceber"), 0, 0);
@@ -593,7 +605,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     s().typeInto(QStringLiteral("dtpFinal"), fimDoAno.toString(QStringLiteral("ddMMyyyy")));
     EXPECT_EQ(s().text(QStringLiteral("dtpFinal")), fimDoAno.toString(QStringLiteral("dd/MM/yyyy")));
     s().click(QStringLiteral("bbLocalizar"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("contas-a-receber-periodo"));
     EXPECT_EQ(s().rows(QStringLiteral("Grid")), 2);
     s().shot(QStringLiteral("contas-a-receber-periodo"));
@@ -603,7 +615,7 @@ TEST_F(ShopDay, ADayOfTheShop)
     // The cash book of the day shows the cash sale and the instalment received.
     openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
     s().key(QStringLiteral("F4"));
-    s().settle(1000);
+    s().settle();
     s().shot(QStringLiteral("caixa-do-dia"));
     // The day's sales by payment type, and the receivables paid into the cash book.
     auto valorDe = [&](const QString &grade, const QString &tipo) {
@@ -659,7 +671,7 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
         s().expectBox(QStringLiteral("Fornecedor incluido com sucesso."));
         s().shot(QStringLiteral("produto-lido"));
         s().key(QStringLiteral("F6"));
-        s().settle(1500);
+        s().settle();
         s().noBox(QStringLiteral("produto-lido"));
         STEP_OK();
     }
@@ -676,7 +688,7 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
         s().key(QStringLiteral("Tab"));
         s().click(QStringLiteral("bbGravar"));
         s().waitUntil([&] { return !s().hasWindow(QStringLiteral("Entrada Estoque Manual")); }, 10000);
-        s().settle(500);
+        s().settle();
         s().noBox(QStringLiteral("entrada-estoque-lido"));
         STEP_OK();
     }
@@ -686,11 +698,11 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
     s().key(QStringLiteral("F1"));
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
     for (int i = 0; i < 8 && s().focused() != QLatin1String("EdtCodigoBarra"); ++i) {
         s().key(QStringLiteral("Return"));
-        s().settle(300);
+        s().settle();
     }
     s().waitFocus(QStringLiteral("EdtCodigoBarra"));
     s().noBox(QStringLiteral("venda-cabecalho"));
@@ -723,7 +735,7 @@ TEST_F(ShopDay, TheCounterScansAndSellsWithTheKeyboardAlone)
     s().waitFocus(QStringLiteral("botaoSim"));
     s().shot(QStringLiteral("pagamento-pergunta"));
     s().key(QStringLiteral("Return"));
-    s().settle(1500);
+    s().settle();
     // Where the dialog stays to show its end, Enter on "Finalizar e Fechar" closes it.
     if (s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"))
         && s().focused() == QLatin1String("btnFimSair"))
@@ -766,9 +778,9 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     ASSERT_GE(venda, 0) << "the first sale is not listed";
     s().clickCell(QStringLiteral("Grid"), venda, 0);
     s().key(QStringLiteral("F4"));
-    s().settle(800);
+    s().settle();
     s().clickTab(QStringLiteral("Informações Adicionais NFe"));
-    s().settle(500);
+    s().settle();
     EXPECT_TRUE(s().visible(QStringLiteral("lblEmissorNaoConfigurado")));
     s().shot(QStringLiteral("venda-sem-emissor"));
     s().click(QStringLiteral("btnPreVisualizar"));
@@ -801,21 +813,19 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     ASSERT_GE(venda, 0);
     s().clickCell(QStringLiteral("Grid"), venda, 0);
     s().key(QStringLiteral("F4"));
-    s().settle(800);
+    s().settle();
     s().clickTab(QStringLiteral("Informações Adicionais NFe"));
     s().click(QStringLiteral("btnPreVisualizar"));
-    ASSERT_TRUE(s().waitUntil(
-        [&] {
-            return s().ask(QStringLiteral("find bbFechar")).value(QStringLiteral("enabled")).toBool();
-        },
-        60000))
-        << "the preview did not end";
+    // The window's Fechar is there all along: the preview has ended when the program has
+    // nothing left to do, as a person sees who waits for the window to stop moving.
+    s().settle();
+    ASSERT_TRUE(s().visible(QStringLiteral("bbFechar"))) << "the preview did not end";
     s().shot(QStringLiteral("previa-abortada"));
     s().click(QStringLiteral("bbFechar"));
-    s().settle(1000);
+    s().settle();
     s().passBoxes({QStringLiteral("Atenção")}, 2000);
     s().clickTab(QStringLiteral("Dados Cupom"));
-    s().settle(500);
+    s().settle();
     EXPECT_EQ(s().text(QStringLiteral("DBEditNUMERO")).trimmed(), QString());
     closeWindow(QStringLiteral("Venda Cliente"));
     STEP_OK();
@@ -827,7 +837,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("1"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("orcamento-cliente"));
     EXPECT_FALSE(s().text(QStringLiteral("dblID_Vendedor")).isEmpty());
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
@@ -835,7 +845,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     // commission, where the next scan lands.
     for (int i = 0; i < 8 && s().focused() != QLatin1String("DBEditComissao"); ++i) {
         s().key(QStringLiteral("Tab"));
-        s().settle(300);
+        s().settle();
     }
     s().waitFocus(QStringLiteral("DBEditComissao"));
     s().type(kBarcode);
@@ -846,7 +856,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().key(QStringLiteral("Return"));
     s().waitFocus(QStringLiteral("editItemQuantidade"));
     s().key(QStringLiteral("Return"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("orcamento-item"));
     EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
     s().shot(QStringLiteral("orcamento"));
@@ -861,7 +871,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().key(QStringLiteral("Return"));
     s().waitFocus(QStringLiteral("botaoSim"));
     s().key(QStringLiteral("Return"));
-    s().settle(1500);
+    s().settle();
     if (s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"))
         && s().focused() == QLatin1String("btnFimSair"))
         s().key(QStringLiteral("Return"));
@@ -875,7 +885,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     // the series' next number.
     s().clickCell(QStringLiteral("Grid"), 0, 0);
     s().key(QStringLiteral("F4"));
-    s().settle(800);
+    s().settle();
     s().click(QStringLiteral("tbtnAuxiliar"));
     s().expectBox(QStringLiteral("Transferência para o Cupom de Venda Nº 4 , efetuado com sucesso."));
     s().passBoxes({}, 1500);
@@ -888,14 +898,14 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     const QStringList partida = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     openRegistry(QStringLiteral("ac_config_empresa"), QStringLiteral("Empresa"));
     s().key(QStringLiteral("F2"));
-    s().settle(1000);
+    s().settle();
     s().passBoxes({}, 1500);
     s().clickTab(QStringLiteral("Configurações NF-e / NFC-e ( Funcional Vendas )"));
-    s().settle(500);
+    s().settle();
     s().tick(QStringLiteral("DBRadioGroup_Usar_NFCe_0"));
     s().shot(QStringLiteral("empresa-nfce"));
     s().key(QStringLiteral("F6"));
-    s().settle(1500);
+    s().settle();
     s().passBoxes({QStringLiteral("sucesso")}, 2000);
     closeWindow(QStringLiteral("Empresa"));
     EXPECT_TRUE(QDir(s().home()).exists(QStringLiteral("XML/Cancelado")));
@@ -909,7 +919,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     ASSERT_GE(venda, 0) << "the quote's sale is not listed";
     s().clickCell(QStringLiteral("Grid"), venda, 0);
     s().key(QStringLiteral("F2"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("venda-do-orcamento"));
     // The first number of the series: the aborted preview gave its number back.
     EXPECT_EQ(s().text(QStringLiteral("DBEditNUMERO")).trimmed(), QStringLiteral("00000001"));
@@ -924,7 +934,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().key(QStringLiteral("Return"));
     s().waitFocus(QStringLiteral("botaoSim"));
     s().key(QStringLiteral("Return"));
-    s().settle(1500);
+    s().settle();
     if (s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"))
         && s().focused() == QLatin1String("btnFimSair"))
         s().key(QStringLiteral("Return"));
@@ -934,7 +944,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().shot(QStringLiteral("venda-do-orcamento-fechada"));
     STEP_OK();
     s().clickTab(QStringLiteral("Informações Adicionais NFe"));
-    s().settle(500);
+    s().settle();
     EXPECT_TRUE(s().visible(QStringLiteral("sbEmitirNFCe")));
     EXPECT_FALSE(s().visible(QStringLiteral("lblEmissorNaoConfigurado")));
     s().shot(QStringLiteral("venda-nfce"));
@@ -942,7 +952,7 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     // The NFC-e's emission asks to keep the sale's number, then runs as this workstation
     // allows (here, without the fiscal integrator and certificate, it says what it misses).
     s().expectBox(QStringLiteral("Nota já com nº \"00000001\""), QStringLiteral("Sim"));
-    s().settle(3000);
+    s().settle();
     s().shot(QStringLiteral("emissao-nfce"));
     // Each thing the workstation misses has its message, then "Operação abortada", and the
     // process window closes itself: the messages are read as they come, however slowly, and
@@ -961,15 +971,14 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
                 EXPECT_TRUE(texto.contains(QStringLiteral("Antes faça as configurações necessárias"))
                             || texto.contains(QStringLiteral("Atenção")))
                     << texto.toStdString();
-                s().key(QStringLiteral("Return"));
-                s().settle(500);
+                s().answerWithKey(QStringLiteral("Return"));
                 return false;
             }
             return !s().hasWindow(QStringLiteral("Processo - NF-e"));
         },
         60000);
     EXPECT_TRUE(processoFechado) << "the NFC-e's process window did not close";
-    s().settle(1000);
+    s().settle();
     EXPECT_TRUE(mensagem().isEmpty()) << mensagem().toStdString();
     // The sale's window has the keyboard back, with no click: Esc takes its sale's page back
     // to the list, and Esc again closes it.
@@ -1002,7 +1011,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
         s().click(caixa);
         s().key(QStringLiteral("ctrl+a"));
         s().type(texto);
-        s().settle(200);
+        s().settle();
     };
 
     s().action(QStringLiteral("ac_config_paramgerais"));
@@ -1018,7 +1027,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
 
     openRegistry(QStringLiteral("ac_config_empresa"), QStringLiteral("Empresa"));
     s().key(QStringLiteral("F2"));
-    s().settle(1000);
+    s().settle();
     s().passBoxes({}, 1500);
     s().clickTab(QStringLiteral("Cadastro"));
     sobrescrever(QStringLiteral("DBEditInscEstadual"), QStringLiteral("110042490114"));
@@ -1040,7 +1049,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     s().choose(QStringLiteral("cbSSLType"), QStringLiteral("LT_all"));
     s().shot(QStringLiteral("empresa-nfe-tuca"));
     s().key(QStringLiteral("F6"));
-    s().settle(1500);
+    s().settle();
     s().passBoxes({QStringLiteral("sucesso")}, 2000);
     closeWindow(QStringLiteral("Empresa"));
     STEP_OK();
@@ -1056,16 +1065,16 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
         s().waitFocus(QStringLiteral("DBEditDescricao"));
         s().type(descricao);
         s().click(QStringLiteral("DBLookupNFCePagto"));
-        s().settle(300);
+        s().settle();
         s().type(QStringLiteral("Cart"));
         for (int i = 0; i < abaixo; ++i)
             s().key(QStringLiteral("Down"));
         s().key(QStringLiteral("Return"));
-        s().settle(300);
+        s().settle();
         EXPECT_EQ(s().text(QStringLiteral("DBLookupNFCePagto")), nfce);
         s().choose(QStringLiteral("DBLookupNFCeBandeira"), bandeira);
         s().key(QStringLiteral("F6"));
-        s().settle(800);
+        s().settle();
         s().noBox(QStringLiteral("tipo-pagamento-cartao"));
     }
     closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
@@ -1074,7 +1083,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     // A customer whose address the document carries whole.
     openRegistry(QStringLiteral("ac_cliente"), QStringLiteral("Cliente"));
     s().key(QStringLiteral("F1"));
-    s().settle(800);
+    s().settle();
     s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("JOSE DE SOUZA"));
     s().typeInto(QStringLiteral("DBEditCPF"), QStringLiteral("11144477735"));
     s().typeInto(QStringLiteral("DBEditNascimento"), QStringLiteral("15061985"));
@@ -1087,7 +1096,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     s().choose(QStringLiteral("DBComboEstCivil"), QStringLiteral("Sol"));
     s().choose(QStringLiteral("dblVendedor"), QStringLiteral("VENDEDOR"));
     s().key(QStringLiteral("F6"));
-    s().settle(1500);
+    s().settle();
     s().noBox(QStringLiteral("cliente-nfce"));
     closeWindow(QStringLiteral("Cliente"));
     STEP_OK();
@@ -1098,7 +1107,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("2"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("cliente-venda-nfce"));
     EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("JOSE DE SOUZA"));
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
@@ -1129,7 +1138,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
         s().key(QStringLiteral("Return"));
         s().waitFocus(QStringLiteral("botaoSim"));
         s().key(QStringLiteral("Return"));
-        s().settle(800);
+        s().settle();
     }
     // The change is shown; Enter on "Finalizar e Fechar".
     s().waitFocus(QStringLiteral("btnFimSair"));
@@ -1143,7 +1152,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     // Its NFC-e, from the sale's page; the process window says when the document is
     // authorised, and is closed.
     s().clickTab(QStringLiteral("Informações Adicionais NFe"));
-    s().settle(500);
+    s().settle();
     s().key(QStringLiteral("F8"));
     // "Fechar" is enabled all along: the document's end is the window's line of success.
     const bool terminou = s().waitUntil(
@@ -1157,7 +1166,7 @@ TEST_F(ShopDay, ASalePaidWithTwoCardsAndChangeHasItsNFCeAuthorised)
     const QString situacao = s().text(QStringLiteral("lbl_RespostaSEFAZ"));
     EXPECT_TRUE(situacao.contains(QStringLiteral("Autorizado o uso da NF-e"))) << situacao.toStdString();
     s().click(QStringLiteral("bbFechar"));
-    s().settle(1000);
+    s().settle();
     s().passBoxes({QStringLiteral("Impressora")}, 1500);
     const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
     ASSERT_EQ(pedidos.size(), 1);
@@ -1208,7 +1217,7 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     // The sale's NFC-e from its page: the request the authority got.
     const auto emitir = [&](const QString &passo) {
         s().clickTab(QStringLiteral("Informações Adicionais NFe"));
-        s().settle(500);
+        s().settle();
         const int antes = sefaz.received(QStringLiteral("NfeAutorizacao")).size();
         s().key(QStringLiteral("F8"));
         const bool terminou = s().waitUntil(
@@ -1222,7 +1231,7 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
         const QString situacao = s().text(QStringLiteral("lbl_RespostaSEFAZ"));
         EXPECT_TRUE(situacao.contains(QStringLiteral("Autorizado o uso da NF-e"))) << situacao.toStdString();
         s().click(QStringLiteral("bbFechar"));
-        s().settle(1000);
+        s().settle();
         s().passBoxes({QStringLiteral("Impressora")}, 1500);
         const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
         if (pedidos.size() != antes + 1) {
@@ -1260,7 +1269,7 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     s().key(QStringLiteral("ctrl+a"));
     s().type(QStringLiteral("0"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("consumidor"));
     EXPECT_EQ(s().text(QStringLiteral("EditNomeCliente")), QStringLiteral("CONSUMIDOR"));
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
@@ -1285,7 +1294,9 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("2"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    // The exchange's customer sets its CFOP again, and says again that the shop named none.
+    s().expectBox(QStringLiteral("Informar a CFOP de Devolução"));
+    s().settle();
     s().noBox(QStringLiteral("troca-cliente"));
     escanear({jose});
     STEP_OK();
@@ -1303,7 +1314,7 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("2"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("cliente-haver"));
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
     escanear({caneca, jose, jose});
@@ -1312,7 +1323,7 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     s().key(QStringLiteral("ctrl+a"));
     s().type(QStringLiteral("25,00"));
     s().key(QStringLiteral("Tab"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("venda-haver"));
     s().shot(QStringLiteral("venda-com-haver"));
     STEP_OK();
@@ -1349,11 +1360,11 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
 
     openRegistry(QStringLiteral("ac_pcad_banco"), QStringLiteral("Bancos"));
     s().key(QStringLiteral("F1"));
-    s().settle(500);
+    s().settle();
     s().typeInto(QStringLiteral("DBEditCodigo"), QStringLiteral("237"));
     s().typeInto(QStringLiteral("DBEditNome"), QStringLiteral("BRADESCO"));
     s().key(QStringLiteral("F6"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("banco"));
     closeWindow(QStringLiteral("Bancos"));
     STEP_OK();
@@ -1361,7 +1372,7 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
     // The account and its collection agreement: Bradesco, carteira 09, CNAB 400.
     openRegistry(QStringLiteral("ac_pcad_contasbancarias"), QStringLiteral("Contas Bancárias"));
     s().key(QStringLiteral("F1"));
-    s().settle(800);
+    s().settle();
     s().choose(QStringLiteral("DBLookupBanco"), QStringLiteral("BRADESCO"));
     s().typeInto(QStringLiteral("DBEditAgencia"), QStringLiteral("1234"));
     s().typeInto(QStringLiteral("DBEditAgenciaDigito"), QStringLiteral("5"));
@@ -1382,7 +1393,7 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
     s().typeInto(QStringLiteral("DBEditMENS_LOCAL_PAGTO"), QStringLiteral("PAGAVEL EM QUALQUER BANCO"));
     s().shot(QStringLiteral("conta-bancaria-cobranca"));
     s().key(QStringLiteral("F6"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("conta-bancaria"));
     closeWindow(QStringLiteral("Contas Bancárias"));
     STEP_OK();
@@ -1397,7 +1408,7 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
     s().clickCell(QStringLiteral("Grid"), venda, 0);
     s().key(QStringLiteral("F4"));
     s().clickTab(QStringLiteral("Contas à Receber"));
-    s().settle(800);
+    s().settle();
     int aberta = -1, marca = -1;
     const QJsonArray titulos =
         s().ask(QStringLiteral("rows GridReceber")).value(QStringLiteral("headers")).toArray();
@@ -1410,14 +1421,14 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
     ASSERT_GE(aberta, 0) << "no open instalment";
     ASSERT_GE(marca, 0);
     s().clickCell(QStringLiteral("GridReceber"), aberta, marca);
-    s().settle(500);
+    s().settle();
     s().noBox(QStringLiteral("marcar-parcela"));
 
     // The remittance: the account chosen in its look-up, the bank confirmed.
     s().click(QStringLiteral("btnGerarRemessa"));
     s().waitWindow(QStringLiteral("Consulta de Contas Correntes"));
     STEP_OK();
-    s().settle(800);
+    s().settle();
     int conta = -1;
     for (int r = 0; r < s().rows(QStringLiteral("Grid")); ++r)
         if (s().cell(QStringLiteral("Grid"), r, QStringLiteral("Banco")) == QLatin1String("BRADESCO"))
@@ -1425,9 +1436,7 @@ TEST_F(ShopDay, TheOpenInstalmentGoesToTheBankAsABoleto)
     ASSERT_GE(conta, 0) << "the account is not in the look-up";
     s().shot(QStringLiteral("remessa-conta"));
     // A double click on the account's row chooses it.
-    const QJsonObject linha = s().ask(QStringLiteral("cell Grid %1 0").arg(conta));
-    const QPoint centro = s().centreOf(linha);
-    s().desktop().doubleClick(centro.x(), centro.y());
+    s().doubleClickCell(QStringLiteral("Grid"), conta, 0);
     s().expectBox(QStringLiteral("Deseja definir todos os vencimentos para o banco: BRADESCO"),
                   QStringLiteral("Sim"));
     s().passBoxes({}, 3000);
@@ -1479,10 +1488,10 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     // company's purchase price, closed in cash.
     openRegistry(QStringLiteral("ac_pedido_compras"), QStringLiteral("Pedido Fornecedor"));
     s().key(QStringLiteral("F1"));
-    s().settle(800);
+    s().settle();
     s().typeInto(QStringLiteral("DBEditIDFornecedor"), QStringLiteral("1"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("pedido-fornecedor"));
     EXPECT_TRUE(s().text(QStringLiteral("edtNomeFornecedor")).contains(QStringLiteral("MALHARIA")))
         << s().text(QStringLiteral("edtNomeFornecedor")).toStdString();
@@ -1495,13 +1504,13 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
         s().typeInto(QStringLiteral("DBLCBoxCFOP"), QStringLiteral("1102"));
     s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("pedido-codigo-de-barra"));
     EXPECT_EQ(s().text(QStringLiteral("edtPrecoUnitario")), QStringLiteral("10,00"));
     s().typeInto(QStringLiteral("edtQuantidade"), QStringLiteral("12"));
     s().key(QStringLiteral("Tab"));
     s().click(QStringLiteral("btGravarItem"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("pedido-item"));
     // Twelve at 10,00: the proposed quantity of 1 gave way to what was typed.
     EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
@@ -1520,12 +1529,12 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     // scanned once, and the count is posted.
     openRegistry(QStringLiteral("ac_proc_balanco"), QStringLiteral("Balanço"));
     s().key(QStringLiteral("F1"));
-    s().settle(800);
+    s().settle();
     s().click(QStringLiteral("EdtCodigoBarra"));
     for (int i = 0; i < 7; ++i) {
         s().type(kBarcode);
         s().key(QStringLiteral("Return"));
-        s().settle(500);
+        s().settle();
     }
     s().noBox(QStringLiteral("balanco-leitura"));
     EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
@@ -1541,7 +1550,7 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     // The customer list, to PDF.
     s().action(QStringLiteral("ac_rel_basicos_clientes"));
     s().waitWindow(QStringLiteral("Parâmetros Relatório - Clientes"));
-    s().settle(500);
+    s().settle();
     s().noBox(QStringLiteral("relatorio-clientes"));
     STEP_OK();
     s().shot(QStringLiteral("relatorio-clientes"));
@@ -1567,7 +1576,7 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     s().tick(QStringLiteral("DBCheckBoxChamaCheque"));
     s().choose(QStringLiteral("DBLookupNFCePagto"), QStringLiteral("Che"));
     s().key(QStringLiteral("F6"));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("tipo-pagamento-cheque"));
     closeWindow(QStringLiteral("Tipos de Pagamentos/Recebimento"));
     STEP_OK();
@@ -1580,11 +1589,11 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     s().key(QStringLiteral("F1"));
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().key(QStringLiteral("Return"));
-    s().settle(800);
+    s().settle();
     s().choose(QStringLiteral("dblID_FormaPagamento"), QStringLiteral("A VISTA"));
     for (int i = 0; i < 8 && s().focused() != QLatin1String("EdtCodigoBarra"); ++i) {
         s().key(QStringLiteral("Return"));
-        s().settle(300);
+        s().settle();
     }
     s().waitFocus(QStringLiteral("EdtCodigoBarra"));
     s().type(kBarcode); // the shirts the stock count left
@@ -1610,7 +1619,7 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     s().waitFocus(QStringLiteral("botaoSim"));
     s().key(QStringLiteral("Return"));
     s().waitWindow(QStringLiteral("Cadastro de Cheques Cliente na Venda"));
-    s().settle(500);
+    s().settle();
     s().shot(QStringLiteral("cheques-da-venda"));
     STEP_OK();
     // Leaving the cheques takes the payment again; given up there, the sale stays open.
@@ -1620,15 +1629,29 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     s().waitFocus(QStringLiteral("ComboTipoPagamento"));
     s().key(QStringLiteral("Escape"));
     s().expectBox(QStringLiteral("Operação de Fechamento Cancelada."));
-    s().settle(800);
+    s().settle();
     s().noBox(QStringLiteral("venda-cheque-cancelada"));
     EXPECT_FALSE(s().hasWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda")));
     EXPECT_TRUE(s().visible(QStringLiteral("btnFecharCupom"))) << "the sale is not open";
     s().shot(QStringLiteral("venda-cheque-aberta"));
     STEP_OK();
-    // The list shows it open.
+    // The clerk leaves the open sale for later as a person leaves a record being typed: saved
+    // (F6), so that Esc goes back to the list without asking to throw the typing away; the list
+    // shows it open.
+    s().key(QStringLiteral("F6"));
+    s().settle();
+    s().noBox(QStringLiteral("venda-cheque-salva"));
     s().key(QStringLiteral("Escape"));
-    ASSERT_TRUE(s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }, 3000));
+    const bool naLista = s().waitUntil(
+        [&] { return s().visible(QStringLiteral("Grid")) || s().boxUp(); }, 30000);
+    if (s().boxUp()) {
+        s().shot(QStringLiteral("venda-cheque-esc"));
+        ADD_FAILURE() << "Esc on the open sale's page asked: " << s().boxText().toStdString();
+        // Out of the way as a person does who typed nothing there: what is left is not theirs.
+        s().expectBox(QString(), QStringLiteral("Sim"));
+    }
+    ASSERT_TRUE(naLista && s().waitUntil([&] { return s().visible(QStringLiteral("Grid")); }))
+        << "the sale's page did not go back to its list";
     const int linhas = s().rows(QStringLiteral("Grid"));
     ASSERT_GT(linhas, 0);
     EXPECT_EQ(s().cell(QStringLiteral("Grid"), linhas - 1, QStringLiteral("Fechado")), QStringLiteral("Não"));
@@ -1647,7 +1670,7 @@ TEST_F(ShopDay, TheDayEndsWithItsSalesReportAndTheCashClosed)
     // the simple listing.
     s().action(QStringLiteral("ac_rel_basicos_vendas"));
     s().waitWindow(QStringLiteral("Parâmetros Relatório - Cupom de Venda"));
-    s().settle(500);
+    s().settle();
     s().noBox(QStringLiteral("relatorio-vendas"));
     STEP_OK();
     s().shot(QStringLiteral("relatorio-vendas"));
@@ -1663,11 +1686,11 @@ TEST_F(ShopDay, TheDayEndsWithItsSalesReportAndTheCashClosed)
     // balance and the credits, "( B - A = )".
     openRegistry(QStringLiteral("ac_mov_caixa_tesouraria"), QStringLiteral("Caixa"));
     s().key(QStringLiteral("F2"));
-    s().settle(1000);
+    s().settle();
     s().noBox(QStringLiteral("caixa-alterar"));
     s().typeInto(QStringLiteral("DBEditDinheiro"), QStringLiteral("30,00"));
     s().key(QStringLiteral("Tab"));
-    s().settle(500);
+    s().settle();
     auto valor = [&](const char *caixa) {
         return QString(s().text(QString::fromLatin1(caixa))).remove(QLatin1Char('.'))
             .replace(QLatin1Char(','), QLatin1Char('.')).toDouble();

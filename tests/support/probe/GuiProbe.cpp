@@ -2,12 +2,16 @@
 // It changes nothing in the program: it answers where a control is on the screen, what it
 // shows, which windows are open and what their messages say, and it photographs the screen,
 // so that the test can send real key presses and mouse clicks (through the X server) to the
-// right place and see what the program answers.
+// right place and see what the program answers. It also notes which widget took the last
+// click and which window last took the keyboard, so that the test can tell a click that
+// reached its button from one that went elsewhere, as a person sees it.
 //
 // Each process that loads it (the program, the program it restarts, the wait-screen helper)
 // listens on a local socket and announces it with a file named after its process id in the
-// folder BRENTA_PROBE_DIR names. One request per line, one JSON answer per line.
+// folder BRENTA_PROBE_DIR names. One request per line, one JSON answer per line; "idle" is
+// answered once the program has nothing left to do.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,13 +25,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -36,6 +43,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,22 +68,35 @@ QString widgetText(const QWidget *w)
     return QString();
 }
 
+// A widget's or a window's id in the answers.
+QString idOf(const QObject *o)
+{
+    return QString::number(quintptr(o), 16);
+}
+
 // Where a part of a widget is: on the screen as the toolkit believes it, and within its
 // top-level window with that window's X id. A window the window manager has just placed may
 // not have told the toolkit its position yet (on a busy machine it can stay so), while the X
-// server always knows: the test asks it for the window's place and adds the offset.
+// server always knows: the test asks it for the window's place and adds the offset. With it:
+// the widget's id (what the receiver of a click is compared with), whether its window holds
+// the keyboard ("active") and whether the X server shows the window ("exposed": mapped, not
+// merely asked to be).
 QJsonObject rectOf(const QWidget *w, const QRect &local)
 {
     const QPoint topLeft = w->mapToGlobal(local.topLeft());
     const QWidget *window = w->window();
     const QPoint inWindow = w->mapTo(window, local.topLeft());
+    const QWindow *handle = window->windowHandle();
     return QJsonObject{{QStringLiteral("x"), topLeft.x()},
                        {QStringLiteral("y"), topLeft.y()},
                        {QStringLiteral("w"), local.width()},
                        {QStringLiteral("h"), local.height()},
+                       {QStringLiteral("id"), idOf(w)},
                        {QStringLiteral("win"), QString::number(window->internalWinId())},
                        {QStringLiteral("wx"), inWindow.x()},
-                       {QStringLiteral("wy"), inWindow.y()}};
+                       {QStringLiteral("wy"), inWindow.y()},
+                       {QStringLiteral("active"), window->isActiveWindow()},
+                       {QStringLiteral("exposed"), handle && handle->isExposed()}};
 }
 
 QJsonObject describe(const QWidget *w)
@@ -97,6 +118,117 @@ QJsonObject describe(const QWidget *w)
         o.insert(QStringLiteral("checked"), b->isChecked());
     return o;
 }
+
+// What the program received of the mouse and the keyboard, and which window last took the
+// keyboard: the widget that first took the last press, release and double click (with the
+// widgets it sits in), whether the release fell inside it (a button clicks only then), how many
+// keys it received (modifiers aside, each once: as a shortcut or as a key), and the order in
+// which the windows became active. A click sent through the X server may land elsewhere or be
+// lost (a window not yet where the window manager puts it), keys typed while no window holds
+// the keyboard are lost: this is how the test sees where they went. Only what came from the X
+// server counts (it carries the server's time), not an event the program makes itself. It
+// only watches events; it never filters one out.
+class InputWatch : public QObject
+{
+public:
+    struct Seen
+    {
+        quint64 count = 0;
+        quint64 stamp = 0;
+        QJsonArray path;
+        bool inside = false;
+    };
+
+    explicit InputWatch(QObject *parent) : QObject(parent) {}
+
+    quint64 activations() const { return m_activations; }
+    quint64 activated(const QWidget *window) const { return m_activated.value(window); }
+
+    QJsonObject seen() const
+    {
+        const auto json = [](const Seen &s) {
+            return QJsonObject{{QStringLiteral("n"), qint64(s.count)},
+                               {QStringLiteral("path"), s.path},
+                               {QStringLiteral("inside"), s.inside}};
+        };
+        // The window that takes what is typed now (an open popup, else the active window)
+        // and the modal window in front (a box), by their ids; empty when none.
+        QWidget *holder = QApplication::activePopupWidget();
+        if (!holder)
+            holder = QApplication::activeWindow();
+        const QWidget *modal = QApplication::activeModalWidget();
+        return QJsonObject{{QStringLiteral("found"), true},
+                           {QStringLiteral("holder"), holder ? idOf(holder) : QString()},
+                           {QStringLiteral("modal"), modal ? idOf(modal) : QString()},
+                           {QStringLiteral("keys"), qint64(m_keys)},
+                           {QStringLiteral("press"), json(m_press)},
+                           {QStringLiteral("release"), json(m_release)},
+                           {QStringLiteral("double"), json(m_double)},
+                           {QStringLiteral("activations"), qint64(m_activations)}};
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::ShortcutOverride || t == QEvent::KeyPress) {
+            // A key goes first to the shortcuts (ShortcutOverride), then, unless a shortcut took
+            // it, to the widget with the focus, and up to its parents: the same key each time.
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            static const QList<int> modifiers{Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt,
+                                              Qt::Key_Meta, Qt::Key_AltGr, Qt::Key_CapsLock,
+                                              Qt::Key_NumLock};
+            if (key->timestamp() != 0 && !modifiers.contains(key->key())
+                && (key->timestamp() != m_keyStamp || key->key() != m_lastKey)) {
+                m_keyStamp = key->timestamp();
+                m_lastKey = key->key();
+                ++m_keys;
+            }
+            return false;
+        }
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w)
+            return false;
+        if (t == QEvent::WindowActivate) {
+            if (w->isWindow()) {
+                if (!m_activated.contains(w))
+                    connect(w, &QObject::destroyed, this, [this, w] { m_activated.remove(w); });
+                m_activated[w] = ++m_activations;
+            }
+            return false;
+        }
+        Seen *seen = t == QEvent::MouseButtonPress     ? &m_press
+                     : t == QEvent::MouseButtonRelease  ? &m_release
+                     : t == QEvent::MouseButtonDblClick ? &m_double
+                                                         : nullptr;
+        if (!seen)
+            return false;
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        // The same event passed on to the parents of a widget that ignored it: the widget that
+        // took it first is the one clicked.
+        if (seen->count > 0 && mouse->timestamp() == seen->stamp)
+            return false;
+        seen->count++;
+        seen->stamp = mouse->timestamp();
+        seen->inside = w->rect().contains(mouse->position().toPoint());
+        seen->path = QJsonArray();
+        for (const QWidget *p = w; p; p = p->parentWidget())
+            seen->path.append(idOf(p));
+        return false;
+    }
+
+private:
+    Seen m_press;
+    Seen m_release;
+    Seen m_double;
+    quint64 m_keys = 0;
+    quint64 m_keyStamp = 0;
+    int m_lastKey = 0;
+    quint64 m_activations = 0;
+    QHash<const QWidget *, quint64> m_activated;
+};
+
+InputWatch *g_input = nullptr;
 
 // The windows a person can see, the one in front first.
 QList<QWidget *> visibleWindows()
@@ -135,6 +267,13 @@ QJsonObject windowInfo(QWidget *w)
     o.insert(QStringLiteral("title"), w->windowTitle());
     o.insert(QStringLiteral("modal"), w->isModal() || w == QApplication::activeModalWidget());
     o.insert(QStringLiteral("active"), w->isActiveWindow());
+    // The order in which windows took the keyboard: the latest is the one a person sees in front.
+    o.insert(QStringLiteral("activated"), qint64(g_input ? g_input->activated(w) : 0));
+    // A box's window under it, which takes the keyboard back once the box is answered.
+    if (const QWidget *parent = w->parentWidget()) {
+        o.insert(QStringLiteral("underTitle"), parent->window()->windowTitle());
+        o.insert(QStringLiteral("underWin"), QString::number(parent->window()->internalWinId()));
+    }
     if (auto *box = qobject_cast<QMessageBox *>(w)) {
         o.insert(QStringLiteral("message"), box->text());
         o.insert(QStringLiteral("icon"), int(box->icon()));
@@ -234,6 +373,30 @@ QJsonObject answer(const QStringList &words, const QString &rest)
                 if (b->isVisible() && plain(b->text()) == rest)
                     return describe(b);
         return notFound();
+    }
+    if (verb == QLatin1String("boxbutton")) {
+        // boxbutton WINDOW CAPTION: a button of that window (a box's, by the window's id).
+        const QString window = words.value(1);
+        const QString caption = rest.section(QLatin1Char(' '), 1);
+        for (QWidget *w : visibleWindows())
+            if (idOf(w) == window)
+                for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                    if (b->isVisible() && plain(b->text()) == caption)
+                        return describe(b);
+        return notFound();
+    }
+    if (verb == QLatin1String("input"))
+        return g_input ? g_input->seen() : notFound();
+    if (verb == QLatin1String("keyboard")) {
+        // The window that takes what is typed now: an open popup, else the active window.
+        QWidget *holder = QApplication::activePopupWidget();
+        if (!holder)
+            holder = QApplication::activeWindow();
+        if (!holder)
+            return notFound();
+        QJsonObject o = windowInfo(holder);
+        o.insert(QStringLiteral("found"), true);
+        return o;
     }
     if (verb == QLatin1String("cell") || verb == QLatin1String("rows")) {
         // cell NAME ROW COLUMN: where a grid cell is and what it shows; rows NAME: the count.
@@ -337,21 +500,114 @@ private:
     QHash<QObject *, QSize> m_largest;
 };
 
+// When the program has nothing left to do: its event loop sleeps, waiting for the user, the
+// clock or the network (with a box or a dialog up, it waits for the user too). A handler
+// still at work, even one that lets events through now and then (a long job that repaints its
+// window), keeps it from sleeping. The loop says when it is about to wait; whether it did wait
+// shows in the thread's voluntary context switches (being pushed off the processor by another
+// program is no wait). An "idle" request is answered once the loop has slept since it came.
+class IdleWatch : public QObject
+{
+public:
+    explicit IdleWatch(QObject *parent) : QObject(parent)
+    {
+        QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            m_waiting = true;
+            m_switches = voluntarySwitches();
+        });
+        connect(loop, &QAbstractEventDispatcher::awake, this, [this] {
+            // Also said on entering a loop run by a handler (which never waits).
+            m_sleptLast = m_waiting && voluntarySwitches() > m_switches;
+            if (m_sleptLast)
+                ++m_sleeps;
+            m_waiting = false;
+        });
+        // Wakes the loop now and then while a request waits, so that a loop asleep for good
+        // shows it has slept.
+        m_tick.setInterval(20);
+        connect(&m_tick, &QTimer::timeout, this, [this] { answerWaiting(); });
+    }
+
+    // Answers now when the loop has just slept, else once it has.
+    void ask(QLocalSocket *socket)
+    {
+        if (m_sleptLast) {
+            answer(socket);
+            return;
+        }
+        m_pending.append({socket, m_sleeps});
+        m_tick.start();
+    }
+
+private:
+    struct Pending
+    {
+        QPointer<QLocalSocket> socket;
+        quint64 since;
+    };
+
+    static long voluntarySwitches()
+    {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    }
+
+    static void answer(QLocalSocket *socket)
+    {
+        socket->write(QJsonDocument(QJsonObject{{QStringLiteral("found"), true}})
+                          .toJson(QJsonDocument::Compact)
+                      + '\n');
+        socket->flush();
+    }
+
+    void answerWaiting()
+    {
+        for (qsizetype i = 0; i < m_pending.size();) {
+            if (!m_pending[i].socket) {
+                m_pending.removeAt(i);
+            } else if (m_sleeps > m_pending[i].since) {
+                answer(m_pending[i].socket);
+                m_pending.removeAt(i);
+            } else {
+                ++i;
+            }
+        }
+        if (m_pending.isEmpty())
+            m_tick.stop();
+    }
+
+    bool m_waiting = false;
+    bool m_sleptLast = false;
+    long m_switches = 0;
+    quint64 m_sleeps = 0;
+    QTimer m_tick;
+    QList<Pending> m_pending;
+};
+
 class GuiProbe : public QObject
 {
 public:
     explicit GuiProbe(const QString &folder) : QObject(qApp), m_folder(folder)
     {
         qApp->installEventFilter(new WindowWatch(folder, this));
+        g_input = new InputWatch(this);
+        qApp->installEventFilter(g_input);
+        auto *idle = new IdleWatch(this);
         const QString name =
             QStringLiteral("brenta-probe-%1").arg(QCoreApplication::applicationPid());
         QLocalServer::removeServer(name);
         m_server.listen(name);
-        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        connect(&m_server, &QLocalServer::newConnection, this, [this, idle] {
             while (QLocalSocket *s = m_server.nextPendingConnection()) {
-                connect(s, &QLocalSocket::readyRead, s, [s] {
+                connect(s, &QLocalSocket::readyRead, s, [s, idle] {
                     while (s->canReadLine()) {
                         const QString line = QString::fromUtf8(s->readLine()).trimmed();
+                        if (line == QLatin1String("idle")) {
+                            idle->ask(s);
+                            continue;
+                        }
                         const QStringList words = line.split(QLatin1Char(' '));
                         const QString rest = line.section(QLatin1Char(' '), 1);
                         s->write(QJsonDocument(answer(words, rest)).toJson(QJsonDocument::Compact)
