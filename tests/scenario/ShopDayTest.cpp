@@ -1203,13 +1203,17 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     ASSERT_TRUE(locais.save());
     const QString jose = QStringLiteral("7891234500021"); // 25,00
     const QString caneca = QStringLiteral("7891234500014"); // 12,90
-    // Scans each code into the sale or exchange being typed.
+    // Scans each code into the sale or exchange being typed. The day's earlier sales may have
+    // taken a product's last pieces: the clerk reads the stock warning and goes on with OK.
+    const QStringList avisoDeEstoque{QStringLiteral("AVISO - ESTOQUE DO PRODUTO BARRA")};
     const auto escanear = [&](const QStringList &codigos) {
         for (const QString &codigo : codigos) {
             s().typeInto(QStringLiteral("EdtCodigoBarra"), codigo);
             s().key(QStringLiteral("Return"));
+            s().passBoxes(avisoDeEstoque, 300);
             s().waitFocus(QStringLiteral("editItemQuantidade"));
             s().key(QStringLiteral("Return"));
+            s().passBoxes(avisoDeEstoque, 300);
             s().waitFocus(QStringLiteral("EdtCodigoBarra"));
             s().noBox(QStringLiteral("item-") + codigo);
         }
