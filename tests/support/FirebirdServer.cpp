@@ -8,11 +8,14 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <limits>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;
+// A busy machine may take long to prepare or start the server: it is waited for until it
+// answers or ends (the test's own time limit bounds a hang), never for a set time.
+constexpr int kWhileItRuns = std::numeric_limits<int>::max();
 const char *const kLegacySecurityScript = "/usr/share/firebird/3.0/security.sql";
 
 QString firebirdProgram(const QString &name)
@@ -104,7 +107,7 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
                         legacyTables)
                    .toUtf8());
     isql.closeWriteChannel();
-    if (!isql.waitForFinished(kStartTimeoutMs) || isql.exitCode() != 0
+    if (!isql.waitForFinished(-1) || isql.exitCode() != 0
         || !QFile::exists(security))
         throw Error(QStringLiteral("Não foi possível preparar o servidor Firebird: %1")
                         .arg(QString::fromLocal8Bit(isql.readAll())));
@@ -112,9 +115,9 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(firebirdProgram(QStringLiteral("firebird")), {});
-    if (!m_process.waitForStarted(kStartTimeoutMs))
+    if (!m_process.waitForStarted(-1))
         throw Error(QStringLiteral("O servidor Firebird não iniciou: %1").arg(m_process.errorString()));
-    if (LocalServer::waitUntil(kStartTimeoutMs, [this] { return LocalServer::listening(m_port); },
+    if (LocalServer::waitUntil(kWhileItRuns, [this] { return LocalServer::listening(m_port); },
                                [this] { return m_process.state() == QProcess::NotRunning; }))
         return;
     // The destructor does not run for an object whose construction fails.

@@ -17,12 +17,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kMariaDbStartTimeoutMs = 60000;
+// A busy machine may take minutes to make the data folder or start the server: each is waited
+// for until it ends or answers (the test's own time limit bounds a hang), never for a set time.
+constexpr int kWaitWhileAlive = std::numeric_limits<int>::max();
 constexpr int kStopTimeoutMs = 30000;
 constexpr int kPollMs = 20;
 const char *const kUser = "root";
@@ -70,7 +73,7 @@ void run(const QString &exe, const QStringList &args)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(exe, args);
-    if (!p.waitForFinished(kMariaDbStartTimeoutMs) || p.exitStatus() != QProcess::NormalExit
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit
         || p.exitCode() != 0)
         throw Error(QStringLiteral("%1 falhou: %2").arg(exe, QString::fromLocal8Bit(p.readAll())));
 }
@@ -114,12 +117,14 @@ int startServer(const Files &files)
                       QStringLiteral("--ssl-cert=") + TestPki::files().serverCert,
                       QStringLiteral("--ssl-key=") + TestPki::files().serverKey};
     // Detached: the server outlives the test that started it and serves the whole run.
+    qint64 servidor = 0;
     if (!QProcess::startDetached(program({QStringLiteral("mariadbd"), QStringLiteral("mysqld")}),
-                                 args))
+                                 args, QString(), &servidor))
         throw Error(QStringLiteral("Não foi possível iniciar o MariaDB"));
-    if (LocalServer::waitUntil(kMariaDbStartTimeoutMs, [&] {
-            return QFileInfo::exists(files.pid()) && LocalServer::listening(port);
-        })) {
+    if (LocalServer::waitUntil(
+            kWaitWhileAlive,
+            [&] { return QFileInfo::exists(files.pid()) && LocalServer::listening(port); },
+            [&] { return ::kill(pid_t(servidor), 0) != 0 && errno == ESRCH; })) {
         QFile f(files.port());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Error(QStringLiteral("Não foi possível gravar %1").arg(files.port()));
@@ -136,7 +141,7 @@ int ensureServer(const QString &folder)
     // Test processes of one run start together: one starts the server, the others wait.
     QLockFile lock(folder + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(kMariaDbStartTimeoutMs))
+    if (!lock.tryLock(-1))
         throw Error(QStringLiteral("O servidor MariaDB de teste está bloqueado: %1").arg(folder));
     const Files files(folder);
     const int known = readFile(files.port()).toInt();

@@ -35,7 +35,7 @@ void openssl(const QString &folder, const QStringList &arguments)
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         throw std::runtime_error(("openssl " + arguments.join(' ') + ": "
                                   + QString::fromLocal8Bit(process.readAll()))
                                      .toStdString());
@@ -169,7 +169,7 @@ QString verifySignature(const QString &file, const QString &idElement)
     process.start(QStringLiteral("xmlsec1"),
                   {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
                    files().companyCert, QStringLiteral("--id-attr:Id"), idElement, file});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("xmlsec1 não terminou: ") + process.errorString();
     const QString output = QString::fromLocal8Bit(process.readAll());
     return process.exitCode() == 0 && output.contains(QLatin1String("OK"))
