@@ -1,5 +1,6 @@
 #include "platform/ui/DelayedWait.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -34,15 +35,29 @@ void DelayedWait::pulse()
 {
     if (!m_running || m_window || now() - m_start < m_delayMs || !m_make)
         return;
+    m_previous = QApplication::activeWindow();
     m_window = m_make();
-    if (m_window)
-        m_window->show();
+    if (!m_window)
+        return;
+    m_window->show();
+    // The wait window only tells that the work goes on: keys (a scanner's, a cashier's) still
+    // belong to the window the user works in, and the control the work leaves the focus on
+    // keeps it.
+    if (m_previous)
+        m_previous->activateWindow();
 }
 
 void DelayedWait::close()
 {
     m_running = false;
-    delete m_window.data();
+    if (!m_window)
+        return;
+    QWidget *const espera = m_window.data();
+    const QWidget *const ativa = QApplication::activeWindow();
+    const bool tinhaATela = !ativa || ativa == espera;
+    delete espera;
+    if (tinhaATela && m_previous)
+        m_previous->activateWindow();
 }
 
 void DelayedWait::restart()

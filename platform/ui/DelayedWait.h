@@ -42,5 +42,7 @@ private:
     qint64 m_start = 0;
     bool m_running = true;
     QPointer<QWidget> m_window;
+    // The window the user was working in when the wait window came: it gets the keyboard back.
+    QPointer<QWidget> m_previous;
     DelayedWait *m_outer = nullptr;
 };

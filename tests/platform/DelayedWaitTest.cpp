@@ -3,7 +3,11 @@
 // the delay starts again, and reached from further down through the innermost wait.
 #include "platform/ui/DelayedWait.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +99,32 @@ TEST_F(DelayedWaitTest, APulseFromFurtherDownReachesTheInnermostWait)
     DelayedWait::pulseActive();
     EXPECT_EQ(made, 2);
     EXPECT_TRUE(outer.isShown());
+}
+
+// A scanner's keys go to the box the cashier works in while the wait window is up and after it
+// has gone, as they do when the step is quick: the wait window takes the keyboard from nobody.
+TEST_F(DelayedWaitTest, TheKeysStayWithTheWindowTheUserWorksIn)
+{
+    auto *box = new QLineEdit(parent);
+    auto *layout = new QVBoxLayout(parent);
+    layout->addWidget(box);
+    parent->show();
+    parent->activateWindow();
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parent));
+    {
+        DelayedWait wait(maker(), 300);
+        now += 300;
+        wait.pulse();
+        ASSERT_TRUE(last && last->isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("789"));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+    EXPECT_EQ(box->text(), QStringLiteral("789123"));
 }
 
 } // namespace
