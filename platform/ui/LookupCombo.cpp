@@ -135,10 +135,17 @@ void LookupCombo::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     // The letters of one word come within the keyboard interval of each other, as the list's
-    // own search takes them.
+    // own search takes them. Pressed, that is: the window system stamps each key with the time
+    // it was pressed, and a busy machine may hand the program a word's letters a second apart
+    // that the clerk typed together. Keys without a stamp are timed as they arrive.
+    const ulong stamp = event->timestamp();
+    const ulong interval = ulong(QApplication::keyboardInputInterval());
     const bool continuing =
-        m_typedAt.isValid() && m_typedAt.elapsed() < QApplication::keyboardInputInterval();
+        stamp != 0 && m_typedStamp != 0
+            ? stamp >= m_typedStamp && stamp - m_typedStamp < interval
+            : m_typedAt.isValid() && m_typedAt.elapsed() < qint64(interval);
     m_typedAt.start();
+    m_typedStamp = stamp;
     if (!continuing) {
         m_typed.clear();
         m_typedRefused = false;

@@ -57,5 +57,6 @@ private:
     bool m_refuseUnknown = false;
     QString m_typed;
     QElapsedTimer m_typedAt;
+    ulong m_typedStamp = 0;
     bool m_typedRefused = false;
 };

@@ -12,6 +12,7 @@
 #include "support/UserInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -352,6 +353,53 @@ TEST_F(EfetuaPagamento, ATypeTypedThatTheListDoesNotHoldIsRefusedThere)
     UserInput::typeAndLeave(d->EditValorPago, "35,00");
     UserInput::clickOn(d->botaoSim);
     EXPECT_EQ(rows(), (QList<QStringList>{{"102", "35.00"}}));
+}
+
+// A word's letters are timed as the clerk pressed them (the window system's stamp on each key):
+// a busy machine that hands the program "CHE" with a pause after the C still chooses CHEQUE,
+// and letters pressed apart are two words however fast the program takes them.
+TEST_F(EfetuaPagamento, TheLettersOfAWordAreTimedAsTheClerkPressedThem)
+{
+    auto d = dialog(35, true, false);
+    const ulong interval = ulong(QApplication::keyboardInputInterval());
+    const auto pressAt = [&](char letter, ulong at) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, Qt::Key_A + (letter - 'A'), Qt::ShiftModifier, QString(QChar(letter)));
+            e.setTimestamp(at);
+            QApplication::sendEvent(d->ComboTipoPagamento, &e);
+        }
+    };
+    struct Case {
+        const char *what;
+        ulong pressedC, pressedH, pressedE;
+        bool takenLate;
+        int chosen;
+        QStringList told;
+    };
+    const ulong later = 100000;
+    for (const Case &c : {
+             Case{"pressed together, taken late", 1000, 1100, 1150, true, 104, QStringList()},
+             Case{"pressed apart, taken at once", later, later + interval + 100,
+                  later + interval + 150, false, -1,
+                  {"Atenção...\rNenhum Tipo de Pagamento da lista começa com \"H\".\rEscolha um "
+                   "dos tipos da lista."}},
+         }) {
+        choose(d->ComboTipoPagamento, 101);
+        messages->clear();
+        UserInput::focus(d->ComboTipoPagamento);
+        // The letters of the choice above are a word of their own.
+        QTest::qWait(int(interval) + 10);
+        pressAt('C', c.pressedC);
+        if (c.takenLate)
+            QTest::qWait(int(interval) + 100);
+        pressAt('H', c.pressedH);
+        pressAt('E', c.pressedE);
+        EXPECT_EQ(messages->texts(), c.told) << c.what;
+        if (c.chosen < 0)
+            EXPECT_FALSE(d->ComboTipoPagamento->hasKey()) << c.what;
+        else
+            EXPECT_EQ(d->ComboTipoPagamento->key().toInt(), c.chosen) << c.what;
+    }
 }
 
 } // namespace

@@ -1617,6 +1617,12 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     s().waitFocus(QStringLiteral("ComboTipoPagamento"));
     s().shot(QStringLiteral("pagamento-tipo-recusado"));
     s().type(QStringLiteral("CHE"));
+    // The clerk looks at the list before the Enter.
+    EXPECT_TRUE(s().waitUntil(
+        [this] { return s().text(QStringLiteral("ComboTipoPagamento")) == QLatin1String("CHEQUE"); },
+        15000))
+        << "the list shows \"" << s().text(QStringLiteral("ComboTipoPagamento")).toStdString()
+        << "\" after \"CHE\"";
     s().key(QStringLiteral("Return"));
     s().waitFocus(QStringLiteral("EditValorPago"));
     s().key(QStringLiteral("Return"));
