@@ -153,19 +153,10 @@ TEST_F(ScannerSale, ThreeScannedItemsAndTheirPaymentCloseTheSaleWithTheKeyboardA
 
     // One item: the scan and Enter.
     UserInput::scanHere("7890000000017");
-    ASSERT_TRUE(form->editItemQuantidade->hasFocus())
-        << messages->texts().join("|").toStdString() << " focus: "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+    ASSERT_TRUE(form->editItemQuantidade->hasFocus()) << messages->texts().join("|").toStdString();
     EXPECT_EQ(form->editItemQuantidade->selectedText(), "1,0000");
     UserInput::pressHere(Qt::Key_Return);
-    EXPECT_TRUE(form->EdtCodigoBarra->hasFocus()) << [] {
-        std::string o = "active: ";
-        o += QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none";
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                o += std::string(" | ") + w->metaObject()->className() + ":" + w->objectName().toStdString();
-        return o;
-    }();
+    EXPECT_TRUE(form->EdtCodigoBarra->hasFocus());
     // Three of the next: the quantity typed over the proposed one, then Enter.
     UserInput::scanHere("7890000000024");
     UserInput::typeKeys(QApplication::focusWidget(), "3");
