@@ -168,4 +168,29 @@ void LookupCombo::keyPressEvent(QKeyEvent *event)
     const QString typed = m_typed;
     clearKey();
     emit typedNotFound(typed);
+    // Told (in a box the clerk answered), the refused word is over: what is typed after it is a
+    // word of its own however soon, or the clerk's next try, typed at once, would be taken for
+    // the rest of the refused one and choose nothing.
+    forgetTypedWord();
+}
+
+void LookupCombo::forgetTypedWord()
+{
+    m_typed.clear();
+    m_typedRefused = false;
+    m_typedStamp = 0;
+    m_typedAt.invalidate();
+}
+
+void LookupCombo::focusInEvent(QFocusEvent *event)
+{
+    // Letters typed elsewhere in between are no part of a word typed here.
+    forgetTypedWord();
+    QComboBox::focusInEvent(event);
+}
+
+void LookupCombo::focusOutEvent(QFocusEvent *event)
+{
+    forgetTypedWord();
+    QComboBox::focusOutEvent(event);
 }

@@ -33,7 +33,8 @@ public:
     // Letters typed in the list choose the entry that starts with them (accents and case
     // aside), as a list does. Refusing, letters that start no entry leave no entry chosen and
     // are told through typedNotFound, once per word, instead of keeping the entry chosen
-    // before as if it were the one typed.
+    // before as if it were the one typed. A word ends once its refusal is told and when the
+    // list loses or regains the keyboard.
     void setRefuseUnknownTyping(bool refuse) { m_refuseUnknown = refuse; }
 
 signals:
@@ -44,9 +45,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showKey();
+    void forgetTypedWord();
     // The entry that the word typed so far chooses, -1 for none; `continuing`: the word goes
     // on from the entry it chose already.
     int entryTyped(const QString &typed, bool continuing) const;

@@ -304,11 +304,12 @@ TEST_F(EfetuaPagamento, TheConditionLimitsTheTypesOffered)
     EXPECT_GE(referenceLookups().cdsTipoPagamento->recordCount(), 3);
 }
 
-// A type typed that the list does not hold is refused in the list, once for the word: under a
-// condition that makes no receivables the clerk's "CRED" is told why, the list chooses no
-// type (so the value, F2 and Enter all ask for one), and nothing is paid as the type the list
-// showed before. A word no type starts with is refused the same way; a type the list holds is
-// chosen by its first letters, accents aside.
+// A type typed that the list does not hold is refused in the list as soon as its letters leave
+// the list: under a condition that makes no receivables the clerk's "CR" is told why, the list
+// chooses no type (so the value, F2 and Enter all ask for one), and nothing is paid as the type
+// the list showed before. A word no type starts with is refused the same way; a type the list
+// holds is chosen by its first letters, accents aside. (The letters a clerk types after the
+// refused one go to its box, which takes the keyboard.)
 TEST_F(EfetuaPagamento, ATypeTypedThatTheListDoesNotHoldIsRefusedThere)
 {
     db().execute("update TIPOPAGAMENTO set DESCRICAO = 'CARTÃO' where ID = 102");
@@ -323,10 +324,10 @@ TEST_F(EfetuaPagamento, ATypeTypedThatTheListDoesNotHoldIsRefusedThere)
     };
     struct Case { QString digitado; QString mensagem; };
     for (const Case &c :
-         {Case{"CRED", "Atenção...\rO Tipo de Pagamento \"CREDIARIO\" não é aceito pela Forma de "
+         {Case{"CR", "Atenção...\rO Tipo de Pagamento \"CREDIARIO\" não é aceito pela Forma de "
                        "Pagamento \"A VISTA\", que não gera Contas à Receber.\rEscolha um dos tipos "
                        "da lista, ou cancele o pagamento e troque a Forma de Pagamento."},
-          Case{"XYZ", "Atenção...\rNenhum Tipo de Pagamento da lista começa com \"X\".\rEscolha um "
+          Case{"X", "Atenção...\rNenhum Tipo de Pagamento da lista começa com \"X\".\rEscolha um "
                       "dos tipos da lista."}}) {
         choose(d->ComboTipoPagamento, 101);
         digita(c.digitado);
@@ -355,6 +356,17 @@ TEST_F(EfetuaPagamento, ATypeTypedThatTheListDoesNotHoldIsRefusedThere)
     EXPECT_EQ(rows(), (QList<QStringList>{{"102", "35.00"}}));
 }
 
+// A letter pressed in the payment type's list at a moment of the window system's clock (the
+// stamp every key carries), as the clerk pressed it.
+void pressAt(QWidget *list, char letter, ulong at)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, Qt::Key_A + (letter - 'A'), Qt::ShiftModifier, QString(QChar(letter)));
+        e.setTimestamp(at);
+        QApplication::sendEvent(list, &e);
+    }
+}
+
 // A word's letters are timed as the clerk pressed them (the window system's stamp on each key):
 // a busy machine that hands the program "CHE" with a pause after the C still chooses CHEQUE,
 // and letters pressed apart are two words however fast the program takes them.
@@ -362,25 +374,17 @@ TEST_F(EfetuaPagamento, TheLettersOfAWordAreTimedAsTheClerkPressedThem)
 {
     auto d = dialog(35, true, false);
     const ulong interval = ulong(QApplication::keyboardInputInterval());
-    const auto pressAt = [&](char letter, ulong at) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent e(type, Qt::Key_A + (letter - 'A'), Qt::ShiftModifier, QString(QChar(letter)));
-            e.setTimestamp(at);
-            QApplication::sendEvent(d->ComboTipoPagamento, &e);
-        }
-    };
     struct Case {
         const char *what;
-        ulong pressedC, pressedH, pressedE;
+        QList<ulong> pressed; // C, H and E (when given)
         bool takenLate;
         int chosen;
         QStringList told;
     };
     const ulong later = 100000;
     for (const Case &c : {
-             Case{"pressed together, taken late", 1000, 1100, 1150, true, 104, QStringList()},
-             Case{"pressed apart, taken at once", later, later + interval + 100,
-                  later + interval + 150, false, -1,
+             Case{"pressed together, taken late", {1000, 1100, 1150}, true, 104, QStringList()},
+             Case{"pressed apart, taken at once", {later, later + interval + 100}, false, -1,
                   {"Atenção...\rNenhum Tipo de Pagamento da lista começa com \"H\".\rEscolha um "
                    "dos tipos da lista."}},
          }) {
@@ -389,17 +393,57 @@ TEST_F(EfetuaPagamento, TheLettersOfAWordAreTimedAsTheClerkPressedThem)
         UserInput::focus(d->ComboTipoPagamento);
         // The letters of the choice above are a word of their own.
         QTest::qWait(int(interval) + 10);
-        pressAt('C', c.pressedC);
+        pressAt(d->ComboTipoPagamento, 'C', c.pressed[0]);
         if (c.takenLate)
             QTest::qWait(int(interval) + 100);
-        pressAt('H', c.pressedH);
-        pressAt('E', c.pressedE);
+        for (qsizetype i = 1; i < c.pressed.size(); ++i)
+            pressAt(d->ComboTipoPagamento, "CHE"[i], c.pressed[i]);
         EXPECT_EQ(messages->texts(), c.told) << c.what;
         if (c.chosen < 0)
             EXPECT_FALSE(d->ComboTipoPagamento->hasKey()) << c.what;
         else
             EXPECT_EQ(d->ComboTipoPagamento->key().toInt(), c.chosen) << c.what;
     }
+}
+
+// A refused word is over once its box is answered: the clerk who typed "CR" (no type of the
+// list offers starts so), read why and at once typed "CHE" gets CHEQUE, though the letters came within
+// the keyboard interval of the refused R. A word does not run on across a stay in another box
+// either: a D typed before leaving the list and a C typed on coming back are two words.
+TEST_F(EfetuaPagamento, ARefusedWordEndsWithItsBox)
+{
+    auto d = dialog(35, true, false);
+    choose(d->ComboTipoPagamento, 101);
+    messages->clear();
+    UserInput::focus(d->ComboTipoPagamento);
+    QTest::qWait(QApplication::keyboardInputInterval() + 10);
+    const ulong t = 50000;
+    pressAt(d->ComboTipoPagamento, 'C', t);
+    pressAt(d->ComboTipoPagamento, 'R', t + 80);
+    // Under a condition that makes no receivables, "CR" is the credit type the list leaves out.
+    ASSERT_EQ(messages->texts().size(), 1);
+    const QString refused = messages->texts().front();
+    EXPECT_TRUE(refused.contains("\"CREDIARIO\" não é aceito")) << refused.toStdString();
+    EXPECT_FALSE(d->ComboTipoPagamento->hasKey());
+    // The box was answered at once (the scripted answer): the next letters follow the R by
+    // well under the interval.
+    pressAt(d->ComboTipoPagamento, 'C', t + 200);
+    pressAt(d->ComboTipoPagamento, 'H', t + 260);
+    pressAt(d->ComboTipoPagamento, 'E', t + 310);
+    EXPECT_EQ(messages->texts(), QStringList{refused});
+    EXPECT_EQ(d->ComboTipoPagamento->key().toInt(), 104);
+    EXPECT_TRUE(d->ComboTipoPagamento->hasFocus());
+
+    choose(d->ComboTipoPagamento, 101);
+    messages->clear();
+    UserInput::focus(d->ComboTipoPagamento);
+    QTest::qWait(QApplication::keyboardInputInterval() + 10);
+    pressAt(d->ComboTipoPagamento, 'D', t + 5000);
+    UserInput::focus(d->GridValores);
+    UserInput::focus(d->ComboTipoPagamento);
+    pressAt(d->ComboTipoPagamento, 'C', t + 5050);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(d->ComboTipoPagamento->listValue("DESCRICAO").toString().startsWith('C'));
 }
 
 } // namespace
