@@ -5,6 +5,8 @@
 // read again, the tax calculator and the totals written to the sale.
 #include "products/registry/ProductsData.h"
 #include "core/SaleRecords.h"
+#include "data/ClientSession.h"
+#include "finance/banking/BankingData.h"
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/BenchMessages.h"
@@ -76,6 +78,8 @@ TfNFCupom &openSale()
     ini.writeString(QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP"), QStringLiteral("5.102"));
     ini.writeString(QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS"), QStringLiteral("1"));
     ini.save();
+    // The clerk opens the day's cash book before the first sale, as the counter asks.
+    bankingData().IncluirCaixaAutomatico(QDate::currentDate(), 1, clientSession().IDUsuario);
     form = new TfNFCupom(nullptr, QStringLiteral("C"));
     form->setNameMenuAction(QStringLiteral("ac_mov_cupom"));
     form->resize(1366, 768);
