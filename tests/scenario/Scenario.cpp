@@ -355,6 +355,9 @@ bool Scenario::press(const QString &request, Clicks clicks, Aim aim)
             if (!ask(request).value(QStringLiteral("found")).toBool()) {
                 std::fprintf(stderr, "scenario: \"%s\" is gone after the click: it took\n",
                              qPrintable(request));
+                // As after any click that closes a window: the next key waits for the
+                // keyboard to come back to a window of the program.
+                keyboardBack(QString(), QString());
                 return true;
             }
         }
@@ -682,14 +685,11 @@ bool Scenario::closeBox(const QJsonObject &box, const std::function<bool()> &ans
         return now.value(QStringLiteral("id")).toString() != id
                || now.value(QStringLiteral("message")).toString() != message;
     };
-    // A person answers, and answers again while the box is still there.
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        if (!answer())
-            return false;
-        closed = waitUntil(gone, attempt < 2 ? 5000 : 30000);
-    }
-    if (!closed) {
+    // A person answers once, and waits: an answer given again while a slow program closes the
+    // box would go to the window under it.
+    if (!answer())
+        return false;
+    if (!waitUntil(gone, 30000)) {
         shot(QStringLiteral("caixa-nao-fechou"));
         ADD_FAILURE() << "the message with \"" << message.toStdString() << "\" did not close";
         return false;
@@ -699,11 +699,55 @@ bool Scenario::closeBox(const QJsonObject &box, const std::function<bool()> &ans
     return true;
 }
 
-bool Scenario::answerBox(const QJsonObject &box, const QString &button)
+bool Scenario::boxHoldsKeyboard(const QJsonObject &box)
 {
+    const QString id = box.value(QStringLiteral("id")).toString();
+    const auto holds = [&] {
+        return ask(QStringLiteral("keyboard")).value(QStringLiteral("id")).toString() == id;
+    };
+    if (waitUntil(holds, 3000))
+        return true;
+    // The window manager has not handed the box the keyboard: a person clicks on it first.
+    m_desktop.xdotool({QStringLiteral("windowactivate"), box.value(QStringLiteral("win")).toString()});
+    if (waitUntil(holds, 10000))
+        return true;
+    shot(QStringLiteral("caixa-sem-teclado"));
+    ADD_FAILURE() << "the message with \"" << box.value(QStringLiteral("message")).toString().toStdString()
+                  << "\" does not hold the keyboard";
+    return false;
+}
+
+bool Scenario::answerBox(const QJsonObject &box, const QString &button, Answer how)
+{
+    // As a clerk at the keyboard answers: Enter for the default button, else the button's
+    // accelerator; the mouse only for a button the keyboard cannot reach.
     const QString request =
         QStringLiteral("boxbutton %1 %2").arg(box.value(QStringLiteral("id")).toString(), button);
-    return closeBox(box, [&] { return press(request); });
+    QJsonObject target;
+    waitUntil([&] {
+        target = ask(request);
+        return target.value(QStringLiteral("found")).toBool();
+    }, 5000);
+    if (!target.value(QStringLiteral("found")).toBool()) {
+        shot(QStringLiteral("caixa-sem-botao"));
+        ADD_FAILURE() << "the message with \"" << box.value(QStringLiteral("message")).toString().toStdString()
+                      << "\" has no button " << button.toStdString();
+        return false;
+    }
+    QString keys; // none: clicked
+    const QString shortcut = target.value(QStringLiteral("shortcut")).toString();
+    if (how == Answer::Key && target.value(QStringLiteral("default")).toBool())
+        keys = QStringLiteral("Return");
+    else if (how == Answer::Key && shortcut.startsWith(QLatin1String("Alt+")))
+        keys = QStringLiteral("alt+") + shortcut.mid(4).toLower();
+    if (keys.isEmpty())
+        return closeBox(box, [&] { return press(request); });
+    return closeBox(box, [&] {
+        if (!boxHoldsKeyboard(box))
+            return false;
+        key(keys);
+        return true;
+    });
 }
 
 bool Scenario::answerWithKey(const QString &keys)
@@ -714,12 +758,14 @@ bool Scenario::answerWithKey(const QString &keys)
         return false;
     }
     return closeBox(box, [&] {
+        if (!boxHoldsKeyboard(box))
+            return false;
         key(keys);
         return true;
     });
 }
 
-void Scenario::expectBox(const QString &part, const QString &button)
+void Scenario::expectBox(const QString &part, const QString &button, Answer how)
 {
     QJsonObject box;
     waitUntil([&] {
@@ -733,7 +779,7 @@ void Scenario::expectBox(const QString &part, const QString &button)
                       << message.toStdString() << "\"";
     }
     if (!box.isEmpty()) {
-        answerBox(box, button);
+        answerBox(box, button, how);
         settle();
     }
 }

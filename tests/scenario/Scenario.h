@@ -19,9 +19,9 @@
 // - a click (click, clickButton, clickTab, clickCell, tick, doubleClick...) waits until what it
 //   clicks is on the screen where the window manager put it, clicks there, checks that the
 //   program received the click on it, and clicks again when it did not;
-// - a box (expectBox, passBoxes, noBox) is answered by such a click on its button, clicked
-//   again while the box stays, and the next key waits until the window under it holds the
-//   keyboard again;
+// - a box (expectBox, passBoxes, noBox) is answered once with its key, as a clerk answers it
+//   (Enter, or the button's accelerator), once the box holds the keyboard, and the next key
+//   waits until the window under it holds the keyboard again;
 // - a key (key, type) waits until a window of the program holds the keyboard, brings the
 //   window in front to it when the window manager left it with none, and checks that the
 //   program received every key.
@@ -132,8 +132,11 @@ public:
     void choose(const QString &combo, const QString &item);
 
     // A message box that must come now: its text contains `part`; it is answered with the
-    // button of that caption. Fails the test when another box, or none, shows.
-    void expectBox(const QString &part, const QString &button = QStringLiteral("OK"));
+    // button of that caption, by its key (Answer::Click: by a click on it, where the step is
+    // about the mouse). Fails the test when another box, or none, shows.
+    enum class Answer { Key, Click };
+    void expectBox(const QString &part, const QString &button = QStringLiteral("OK"),
+                   Answer how = Answer::Key);
     // Answers with OK each message box that comes up while the program settles, as long as
     // its text contains one of `expected`; fails the test on any other. The program has
     // settled when it has nothing left to do and no box came for quietMs (what it does later on
@@ -142,8 +145,8 @@ public:
     // Fails the test when a message box is up (its text is reported).
     void noBox(const QString &step);
     // Answers the message box in front with a key (Enter, as a clerk at the keyboard does),
-    // pressed again while the box stays; then waits as answerBox does. False (the test
-    // failed) when it did not close.
+    // once it holds the keyboard; then waits as answerBox does. False (the test failed) when
+    // it did not close.
     bool answerWithKey(const QString &keys);
     // Waits until the program has nothing left to do of what it was given: its event loop
     // sleeps, waiting for the user (with a box up, for the user to answer it).
@@ -157,13 +160,17 @@ public:
 
 private:
     QJsonObject messageBox() const;
-    // Answers the box with its button, clicked again while the box stays; then waits for
-    // the keyboard to come back to the window under it. False (the test failed) when the box
-    // has no such button or does not close.
-    bool answerBox(const QJsonObject &box, const QString &button);
-    // Answers the box by `answer` (a click or a key), given again while the box stays, up to
-    // three times; then waits for the keyboard as answerBox does.
+    // Answers the box with its button as a person at the keyboard does (Enter for the default
+    // button, else the button's accelerator; a click only where neither reaches it); then
+    // waits for the keyboard to come back to the window under it. False (the test failed)
+    // when the box has no such button or does not close.
+    bool answerBox(const QJsonObject &box, const QString &button, Answer how = Answer::Key);
+    // Answers the box once by `answer` (a click or a key) and waits for it to close; then
+    // waits for the keyboard as answerBox does.
     bool closeBox(const QJsonObject &box, const std::function<bool()> &answer);
+    // Waits until the box holds the keyboard, handing it to it as a person who clicks on it
+    // does when the window manager did not; false (the test failed) when it never did.
+    bool boxHoldsKeyboard(const QJsonObject &box);
     // Waits until a window of the program holds the keyboard, other than the window of this
     // id; brings the one that should (`under`, else the one last in front) to the front
     // when the window manager left none with it. False when none came.

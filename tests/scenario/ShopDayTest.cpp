@@ -1611,11 +1611,19 @@ TEST_F(ShopDay, ASaleIsNeverClosedOnAPaymentThatIsNotThere)
     s().key(QStringLiteral("F12"));
     s().waitWindow(QStringLiteral("Efetua Pagamento para Encerrar Venda"));
     s().waitFocus(QStringLiteral("ComboTipoPagamento"));
-    // "A VISTA" takes no receivables: the store credit typed is refused, in the list.
+    // "A VISTA" takes no receivables: the store credit typed is refused, in the list (the
+    // letters typed after the refused one go to its box). Its box answered with Enter, and
+    // once more with a click on its OK, leaves the keyboard in the list, where the clerk's next
+    // word goes at once.
+    const QString recusado =
+        QStringLiteral("\"CREDIARIO\" não é aceito pela Forma de Pagamento \"A VISTA\"");
     s().type(QStringLiteral("CRED"));
-    s().expectBox(QStringLiteral("\"CREDIARIO\" não é aceito pela Forma de Pagamento \"A VISTA\""));
+    s().expectBox(recusado);
     s().waitFocus(QStringLiteral("ComboTipoPagamento"));
     s().shot(QStringLiteral("pagamento-tipo-recusado"));
+    s().type(QStringLiteral("CR"));
+    s().expectBox(recusado, QStringLiteral("OK"), Scenario::Answer::Click);
+    s().waitFocus(QStringLiteral("ComboTipoPagamento"));
     s().type(QStringLiteral("CHE"));
     // The clerk looks at the list before the Enter.
     EXPECT_TRUE(s().waitUntil(

@@ -35,6 +35,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -114,8 +115,16 @@ QJsonObject describe(const QWidget *w)
         o.insert(QStringLiteral("cursor"), e->cursorPosition());
         o.insert(QStringLiteral("selected"), e->selectedText());
     }
-    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+    if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
         o.insert(QStringLiteral("checked"), b->isChecked());
+        // How a person at the keyboard presses it: Enter for the window's default button (or
+        // the button with the focus), else its accelerator ("Alt+S" of "&Sim").
+        const auto *push = qobject_cast<const QPushButton *>(w);
+        o.insert(QStringLiteral("default"),
+                 push && (push->isDefault()
+                           || (push->autoDefault() && push->window()->focusWidget() == push)));
+        o.insert(QStringLiteral("shortcut"), b->shortcut().toString(QKeySequence::PortableText));
+    }
     return o;
 }
 
