@@ -51,8 +51,63 @@ TTucaTitulo *TTucaBancoClass::tituloDaLista(const TTucaTitulo &titulo) const
     return i >= 0 ? lista[i] : nullptr;
 }
 
+namespace {
+
+// A field of the account as it is compared: a number without its leading zeros, else the text
+// trimmed, in capitals.
+QString comparable(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.isEmpty() || !Cnab::isNumber(t))
+        return t;
+    qsizetype i = 0;
+    while (i < t.size() - 1 && t.at(i) == QLatin1Char('0'))
+        ++i;
+    return t.mid(i);
+}
+
+} // namespace
+
+void TTucaBancoClass::checkAccount(const PayeeFromFile &arquivo) const
+{
+    if (TucaBoleto()->LeCedenteRetorno)
+        return;
+    const TTucaCedente &c = cedente();
+    struct Campo
+    {
+        const char *nome;
+        QString doArquivo, daConta;
+        bool opcional; // a blank in the file names nothing (a check digit left blank)
+    };
+    const Campo campos[] = {
+        {"agência", arquivo.agencia, c.Agencia(), false},
+        {"conta", arquivo.conta, c.Conta(), false},
+        {"dígito da conta", arquivo.contaDigito, c.ContaDigito, true},
+        {"código do beneficiário", arquivo.codigo, c.CodigoCedente, false},
+        {"convênio", arquivo.convenio, c.Convenio, false},
+    };
+    QStringList doArquivo, daConta;
+    bool difere = false;
+    for (const Campo &campo : campos) {
+        if (campo.doArquivo.isNull() || (campo.opcional && campo.doArquivo.trimmed().isEmpty()))
+            continue;
+        const QString nome = QString::fromUtf8(campo.nome);
+        doArquivo << nome + QLatin1Char(' ') + campo.doArquivo.trimmed();
+        daConta << nome + QLatin1Char(' ') + campo.daConta.trimmed();
+        if (comparable(campo.doArquivo) != comparable(campo.daConta))
+            difere = true;
+    }
+    if (difere)
+        throw Error(QStringLiteral("O arquivo de retorno é de outra conta (%1), e não da conta "
+                                   "escolhida (%2): um retorno é lido só na conta de que é. "
+                                   "Nada foi lido.")
+                        .arg(doArquivo.join(QStringLiteral(", ")),
+                             daConta.join(QStringLiteral(", "))));
+}
+
 void TTucaBancoClass::takePayee(const PayeeFromFile &p)
 {
+    checkAccount(p);
     TTucaCedente &c = cedente();
     if (p.tipoInscricao)
         c.TipoInscricao = *p.tipoInscricao;
@@ -82,6 +137,7 @@ void TTucaBancoClass::takePayee(const PayeeFromFile &p)
 
 void TTucaBancoClass::takeKindOrPayee(const PayeeFromFile &p)
 {
+    checkAccount(p);
     if (TucaBoleto()->LeCedenteRetorno)
         takePayee(p);
     else if (p.tipoInscricao)
@@ -179,6 +235,13 @@ TTucaTitulo &TTucaBancoClass::novoTitulo(const Cnab::ReturnLine &line) const
         if (!m_contaLida) {
             m_contaDoArquivo = lida.toString();
             m_contaLida = true;
+            if (ContaNoSegmentoT240 && conta.first == 18) {
+                try {
+                    checkAccount({.agencia = line.at(18, 5), .conta = line.at(24, 12)});
+                } catch (const Error &e) {
+                    line.fail(e.message());
+                }
+            }
         } else if (QAnyStringView::compare(lida, m_contaDoArquivo) != 0) {
             line.fail(QStringLiteral("a agência e a conta do beneficiário (posições %1 a %2) "
                                      "são \"%3\", e as da primeira linha de títulos, \"%4\": um "

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <optional>
 
@@ -97,6 +98,35 @@ protected:
                      {id, credito > 0 ? 2 : 3, credito > 0 ? "C" : "D", dia, credito, debito});
         db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
     }
+    // A credit of `valor` a bank return wrote on bank account 1's statement on `dia` for a line
+    // of no known boleto ("NÃO IDENTIFICADO - PAGADOR"), as the return's run records it: its
+    // statement row `id`, the return file 60 and its line 2, nosso número 99.
+    void anUnidentifiedCredit(int id, double valor, const QDate &dia)
+    {
+        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                     "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO, "
+                     "CONCILIADO) values (:pa0, 1, 2, 'C', 'NÃO IDENTIFICADO - PAGADOR', "
+                     "'00000000099', :pa1, 0, :pa2, 0, 'S')",
+                     {id, dia, valor});
+        db().execute("insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, "
+                     "NUMERO_ARQUIVO, HASH_SHA256, LINHAS_REGISTRADAS) values (:pa0, 1, 1, 60, "
+                     ":pa1, 'S')",
+                     {id, QString(64, QLatin1Char('a'))});
+        db().execute("insert into RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+                     "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, DATA_OCORRENCIA, "
+                     "ID_BANCO_CONTA_EXTRATO, NAO_IDENTIFICADO, DESCRICAO_CREDITO) values (1, "
+                     ":pa0, 1, :pa1, 2, '99', :pa2, :pa1, 'S', 'NÃO IDENTIFICADO - PAGADOR')",
+                     {QString(64, QLatin1Char('b')), id, dia});
+        db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
+    }
+    // The question a settlement of `total` asks about that credit of `valor`, first part.
+    static QString unidentifiedCreditQuestion(double valor)
+    {
+        return QStringLiteral("Atenção...\nO extrato da conta  ag. 1234 c/c 5678-9 tem um "
+                              "crédito não identificado de R$ %1")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2));
+    }
+
     // A saved daily balance of bank account 1.
     void aSavedBalance(const QDate &dia, double saldo)
     {
