@@ -73,28 +73,38 @@ void TTucaBancoClass::checkAccount(const PayeeFromFile &arquivo) const
     if (TucaBoleto()->LeCedenteRetorno)
         return;
     const TTucaCedente &c = cedente();
+    const auto dado = [](const QString &v) { return !v.isNull() && !v.trimmed().isEmpty(); };
     struct Campo
     {
         const char *nome;
         QString doArquivo, daConta;
-        bool opcional; // a blank in the file names nothing (a check digit left blank)
     };
-    const Campo campos[] = {
-        {"agência", arquivo.agencia, c.Agencia(), false},
-        {"conta", arquivo.conta, c.Conta(), false},
-        {"dígito da conta", arquivo.contaDigito, c.ContaDigito, true},
-        {"código do beneficiário", arquivo.codigo, c.CodigoCedente, false},
-        {"convênio", arquivo.convenio, c.Convenio, false},
-    };
+    // The account with its agency; where the layout names no account, the payee's code; where
+    // neither, the convênio. The account's check digit tells no account from another (it is
+    // worked out from the agency and the number), and a file may correct the one the payee
+    // was given. A field the layout reads and the file leaves blank names no account: such a
+    // file is not taken for the account's.
+    QList<Campo> campos;
+    if (!arquivo.conta.isNull()) {
+        campos << Campo{"conta", arquivo.conta, c.Conta()};
+        if (!arquivo.agencia.isNull())
+            campos.prepend(Campo{"agência", arquivo.agencia, c.Agencia()});
+    } else if (!arquivo.codigo.isNull()) {
+        if (!arquivo.agencia.isNull())
+            campos << Campo{"agência", arquivo.agencia, c.Agencia()};
+        campos << Campo{"código do beneficiário", arquivo.codigo, c.CodigoCedente};
+    } else if (!arquivo.convenio.isNull()) {
+        campos << Campo{"convênio", arquivo.convenio, c.Convenio};
+    }
     QStringList doArquivo, daConta;
     bool difere = false;
-    for (const Campo &campo : campos) {
-        if (campo.doArquivo.isNull() || (campo.opcional && campo.doArquivo.trimmed().isEmpty()))
-            continue;
+    for (const Campo &campo : std::as_const(campos)) {
         const QString nome = QString::fromUtf8(campo.nome);
-        doArquivo << nome + QLatin1Char(' ') + campo.doArquivo.trimmed();
+        doArquivo << nome + QLatin1Char(' ')
+                         + (dado(campo.doArquivo) ? campo.doArquivo.trimmed()
+                                                  : QStringLiteral("em branco"));
         daConta << nome + QLatin1Char(' ') + campo.daConta.trimmed();
-        if (comparable(campo.doArquivo) != comparable(campo.daConta))
+        if (!dado(campo.doArquivo) || comparable(campo.doArquivo) != comparable(campo.daConta))
             difere = true;
     }
     if (difere)
@@ -235,7 +245,9 @@ TTucaTitulo &TTucaBancoClass::novoTitulo(const Cnab::ReturnLine &line) const
         if (!m_contaLida) {
             m_contaDoArquivo = lida.toString();
             m_contaLida = true;
-            if (ContaNoSegmentoT240 && conta.first == 18) {
+            // A group left blank names nothing here: the header named the account.
+            if (ContaNoSegmentoT240 && conta.first == 18
+                && !m_contaDoArquivo.trimmed().isEmpty()) {
                 try {
                     checkAccount({.agencia = line.at(18, 5), .conta = line.at(24, 12)});
                 } catch (const Error &e) {

@@ -301,12 +301,13 @@ protected:
     // asks for it. The file is first checked to be the account's (checkAccount).
     void takeKindOrPayee(const PayeeFromFile &payee);
     // A return is of one account: read on an account (the payee not taken from the file), the
-    // account the file names (`arquivo`: its agency, account and the account's digit, the
-    // payee's code and convênio, each as the file gives it, null where it gives none) must be
-    // the payee's, compared as numbers where both are numbers; a file of another account, of
-    // the same company and bank, fails the reading naming both. Every reader passes the
-    // payee as its header (or first detail) names it, through takePayee, takeKindOrPayee or
-    // this; novoTitulo holds every detail to the first one.
+    // account the file names (`arquivo`, as the file gives it, null where the layout reads
+    // none: its agency and account; where it names no account, the payee's code; where
+    // neither, the convênio) must be the payee's, compared as numbers where both are numbers.
+    // A file of another account of the same company and bank, or one that leaves blank what
+    // the layout reads, fails the reading naming both. Every reader passes the payee as its
+    // header (or first detail) names it, through takePayee, takeKindOrPayee or this;
+    // novoTitulo holds every detail to the first one.
     void checkAccount(const PayeeFromFile &arquivo) const;
     // The payee's kind and document as the first detail of a CNAB 400 return gives them
     // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document

@@ -92,6 +92,9 @@ struct Row
     TTucaPessoa tipoEsperado; // a file that gives no kind leaves the payee's (pFisica)
     QString nomeEsperado;     // the file's name where the layout takes it in every case
     QString agencia = QStringLiteral("1234");
+    // A file for the account check alone: the layout takes neither the kind nor the name from
+    // every file.
+    bool soConta = false;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -226,6 +229,7 @@ public:
             {"Uniprime 240", TTucaTipoCobranca::cobUniprime, nada,
              {linha240({{1, QStringLiteral("09900000")},
                         {18, QStringLiteral("211222333000181")},
+                        {33, QStringLiteral("1234567")},
                         {73, kNome},
                         {143, QStringLiteral("206032025")}}),
               linha240({{1, QStringLiteral("09999999")}})},
@@ -233,6 +237,9 @@ public:
             {"Amazônia 240", TTucaTipoCobranca::cobBancoDaAmazonia, nada,
              {linha240({{1, QStringLiteral("00300000")},
                         {18, QStringLiteral("211222333000181")},
+                        {33, QStringLiteral("1234567")},
+                        {53, QStringLiteral("00123") + QStringLiteral("5")
+                                 + QStringLiteral("000000012345") + QStringLiteral("6")},
                         {73, kNome},
                         {143, QStringLiteral("206032025")}}),
               linha240({{1, QStringLiteral("00399999")}})},
@@ -240,6 +247,9 @@ public:
             {"CrediSIS 240", TTucaTipoCobranca::cobCrediSIS, nada,
              {linha240({{1, QStringLiteral("09700000")},
                         {18, QStringLiteral("211222333000181")},
+                        {33, QStringLiteral("001234567")},
+                        {53, QStringLiteral("01234") + QStringLiteral("5")
+                                 + QStringLiteral("000000012345") + QStringLiteral("6")},
                         {73, kNome},
                         {143, QStringLiteral("206032025")}}),
               linha240({{1, QStringLiteral("09700011R01")}}),
@@ -271,12 +281,12 @@ public:
              TTucaPessoa::pFisica, kNomeDaLoja},
             {"Amazônia 400", TTucaTipoCobranca::cobBancoDaAmazonia, nada,
              {cabecalho400(QStringLiteral("003BANCO DA AMAZONIA"),
-                           {{27, QStringLiteral("1234500012345") + QStringLiteral("6")},
+                           {{27, QStringLiteral(" 1234 0012345") + QStringLiteral("6")},
                             {41, QStringLiteral("000000")},
                             {101, QStringLiteral("0000042")},
                             {150, QStringLiteral("1234567")}}),
               kTrailer400},
-             TTucaPessoa::pFisica, kNomeDaLoja},
+             TTucaPessoa::pFisica, kNomeDaLoja, QStringLiteral("123")},
             {"BB-SICOOB 240", TTucaTipoCobranca::cobBancoDoBrasilSICOOB, nada,
              {linha240({{1, QStringLiteral("75600001R")},
                         {19, QStringLiteral("1234")},
@@ -287,7 +297,7 @@ public:
                         {189, QStringLiteral("06032025")}}),
               linha240({{1, QStringLiteral("00000005")}}),
               linha240({{1, QStringLiteral("00099999")}})},
-             TTucaPessoa::pFisica, kNome},
+             TTucaPessoa::pJuridica, kNome, QStringLiteral("1234"), true},
             {"Cecred 240", TTucaTipoCobranca::cobBancoCECRED, nada,
              {cabecalho240(QStringLiteral("085")), trailer240(QStringLiteral("085"))},
              TTucaPessoa::pFisica, kNomeDaLoja},
@@ -305,14 +315,14 @@ public:
               linha240({{1, QStringLiteral("39900011R01")},
                         {18, QStringLiteral("211222333000181")}}),
               trailer240(QStringLiteral("399"))},
-             TTucaPessoa::pJuridica, kNomeDaLoja},
+             TTucaPessoa::pJuridica, kNomeDaLoja, QStringLiteral("1234"), true},
             {"Banese 240", TTucaTipoCobranca::cobBanese,
              [](TTucaCedente &c) { c.CodigoCedente = QStringLiteral("123456"); },
-             {cabecalho240(QStringLiteral("047"), {{53, QStringLiteral("01234 123456")}}),
+             {cabecalho240(QStringLiteral("047"), {{53, QStringLiteral("00012 123456")}}),
               linha240({{1, QStringLiteral("04700011R01")},
                         {18, QStringLiteral("211222333000181")}}),
               trailer240(QStringLiteral("047"))},
-             TTucaPessoa::pJuridica, kNomeDaLoja},
+             TTucaPessoa::pJuridica, kNomeDaLoja, QStringLiteral("12"), true},
             {"Caixa 400", TTucaTipoCobranca::cobCaixaEconomica,
              [](TTucaCedente &c) { c.CodigoCedente = QStringLiteral("123456"); },
              {cabecalho400(QStringLiteral("104C ECON FEDERAL"),
@@ -328,7 +338,7 @@ public:
                         {18, QStringLiteral("2011222333000181")},
                         {192, QStringLiteral("0603202507032025")}}),
               trailer240(QStringLiteral("104"))},
-             TTucaPessoa::pJuridica, kNomeDaLoja},
+             TTucaPessoa::pJuridica, kNomeDaLoja, QStringLiteral("1234"), true},
             {"Caixa SICOB 400", TTucaTipoCobranca::cobCaixaSicob, nada,
              {cabecalho400(QStringLiteral("104C ECON FEDERAL"),
                            {{27, QStringLiteral("1234500012345") + QStringLiteral("6")},
@@ -344,7 +354,7 @@ public:
               linha240({{1, QStringLiteral("10400011R01  020 2011222333000181")},
                         {200, QStringLiteral("07032025")}}),
               trailer240(QStringLiteral("104"))},
-             TTucaPessoa::pJuridica, kNome},
+             TTucaPessoa::pJuridica, kNome, QStringLiteral("1234"), true},
             {"SICOOB 400", TTucaTipoCobranca::cobBancoob, nada,
              {cabecalho400(QStringLiteral("756BANCOOBCED"),
                            {{27, QStringLiteral("12345004567890")},
@@ -356,17 +366,25 @@ public:
                         {109, QStringLiteral("02070325000123")},
                         {147, QStringLiteral("100325") + QStringLiteral("0000000015000")}}),
               kTrailer400},
-             TTucaPessoa::pJuridica, kNome},
+             TTucaPessoa::pJuridica, kNome, QStringLiteral("1234"), true},
             {"SICOOB 240", TTucaTipoCobranca::cobBancoob, nada,
              {cabecalho240(QStringLiteral("756")),
               linha240({{1, QStringLiteral("75600011R01  040 2011222333000181")},
                         {200, QStringLiteral("07032025")}}),
               trailer240(QStringLiteral("756"))},
-             TTucaPessoa::pJuridica, kNome},
-            {"Safra via Bradesco 400", TTucaTipoCobranca::cobSafraBradesco, nada,
-             {retornoHeader(QStringLiteral("237"), bradesco),
-              retornoDetalhe(QStringLiteral("02")), retornoTrailer()},
-             TTucaPessoa::pJuridica, kNomeDaLoja},
+             TTucaPessoa::pJuridica, kNome, QStringLiteral("1234"), true},
+            {"Safra via Bradesco 400", TTucaTipoCobranca::cobSafraBradesco,
+             [](TTucaCedente &c) { c.CodigoCedente = QStringLiteral("12345001234506"); },
+             {retornoHeader(QStringLiteral("422"), QStringLiteral("12345001234506"))
+                  .at(41, QString(6, ' '))
+                  .at(392, QStringLiteral("042")),
+              retornoDetalhe(QStringLiteral("02"), QString(10, ' '))
+                  .at(63, QStringLiteral("000000001"))
+                  .at(72, QString(11, ' '))
+                  .at(105, QStringLiteral("000"))
+                  .at(108, QStringLiteral("1")),
+              retornoTrailer()},
+             TTucaPessoa::pJuridica, kNomeDaLoja, QStringLiteral("1234"), true},
         };
     }
 };
@@ -376,6 +394,8 @@ public:
 TEST_P(ReturnPayee, WhatTheFileGivesInEveryCaseIsTakenWithoutTakingThePayee)
 {
     const Row &row = GetParam();
+    if (row.soConta)
+        GTEST_SKIP() << "a file of the account check alone";
     useBank(row.tipo, row.agencia);
     TTucaCedente &c = *boleto.Cedente();
     row.loja(c);

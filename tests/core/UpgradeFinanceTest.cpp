@@ -708,6 +708,8 @@ TEST_F(UpgradeFinanceTest, ReturnLinesKnowTheirUnidentifiedCreditAndNameNoRowTha
 TEST_F(UpgradeFinanceTest, ACreditTakenBeforeIsTheUseOfThePaymentItsLineNamed)
 {
     const QByteArray nova = Upgrade::structureDigest();
+    db().execute("drop trigger TR_BANCO_CONTA_EXTRATO_USOS");
+    db().execute("drop trigger TR_CHEQUE_DEV_PAGTO_USOS");
     db().execute("drop table RETORNO_COBRANCA_USO");
     db().execute("drop sequence GEN_RETORNO_COBRANCA_USO_ID");
     db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "

@@ -1208,11 +1208,12 @@ TEST_F(BankReturnTest, AReturnIsOneWholeFileOfOneAccount)
     EXPECT_DOUBLE_EQ(owed(1), 0);
 }
 
-// Two accounts of the company at one bank, 1234/77777-6 and 1234/88888-6, each numbering its
-// boletos from the start: both gave nosso número 11 to a title of 100,00. The bank's CNAB 240
-// return of account 88888 (100,00 paid on 13/04, fee 1,00) read on account 77777 is refused
-// and writes nothing; read on its own account it posts: 100,00 in and 1,00 out of 88888's
-// statement, 88888's title paid, 77777's title still owing 100,00. Bradesco and Itaú alike.
+// Two accounts of the company at one bank, 1234/77777-6 and 1234/88888-6 at Bradesco (55555
+// and 66666 at Itaú), each numbering its boletos from the start: both gave nosso número 11 to
+// a title of 100,00. The bank's CNAB 240 return of account 88888 (100,00 paid on 13/04, fee
+// 1,00) read on account 77777 is refused and writes nothing; read on its own account it posts:
+// 100,00 in and 1,00 out of 88888's statement, 88888's title paid, 77777's title still owing
+// 100,00.
 TEST_F(BankReturnTest, AReturnOfAnotherAccountOfTheCompanyIsRefusedAndPostsOnItsOwn)
 {
     bank(341, "ITAU");
@@ -1223,14 +1224,16 @@ TEST_F(BankReturnTest, AReturnOfAnotherAccountOfTheCompanyIsRefusedAndPostsOnIts
         const char *contaNoCabecalho; // positions 53-72 of the file header
         int nossoNumero, tamanho;     // where the segment T has the nosso número
         const char *carteira;         // at 38, where the bank puts one there
-    } bancos[] = {{"237", 237, "01234" "5" "000000088888" "6" " ", 46, 11, ""},
-                  {"341", 341, "01234" " " "000000088888" " " "6", 41, 8, "109"}};
+        const char *outraConta, *propriaConta;
+    } bancos[] = {
+        {"237", 237, "01234" "5" "000000088888" "6" " ", 46, 11, "", "77777", "88888"},
+        {"341", 341, "01234" " " "000000066666" " " "6", 41, 8, "109", "55555", "66666"}};
     int id = 10;
     for (const auto &b : bancos) {
         SCOPED_TRACE(b.banco);
         const int outra = id++, propria = id++;
-        anAccount(outra, b.idBanco, "C240", "1234", "77777");
-        anAccount(propria, b.idBanco, "C240", "1234", "88888");
+        anAccount(outra, b.idBanco, "C240", "1234", b.outraConta);
+        anAccount(propria, b.idBanco, "C240", "1234", b.propriaConta);
         const int tituloOutra = id++, tituloPropria = id++;
         anIssuedReceivable(tituloOutra, 100, venc, outra, "11");
         anIssuedReceivable(tituloPropria, 100, venc, propria, "11");
@@ -1265,22 +1268,21 @@ TEST_F(BankReturnTest, AReturnOfAnotherAccountOfTheCompanyIsRefusedAndPostsOnIts
         conta = outra;
         messages->clear();
         auto tela = readFile(arquivo);
-        EXPECT_TRUE(messages->contains("O arquivo de retorno é de outra conta (agência 01234, "
-                                       "conta 000000088888"))
-            << messages->texts().join("
-").toStdString();
+        EXPECT_TRUE(messages->contains(
+            QStringLiteral("O arquivo de retorno é de outra conta (agência 01234, conta "
+                           "0000000%1), e não da conta escolhida (agência 1234, conta ")
+                .arg(QLatin1String(b.propriaConta))))
+            << messages->texts().join("\n").toStdString();
         EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
         EXPECT_EQ(moneyAndReturns(), antes);
 
         conta = propria;
         messages->clear();
         tela = readFile(arquivo);
-        ASSERT_EQ(tela->cdsBoletos->recordCount(), 1) << messages->texts().join("
-").toStdString();
+        ASSERT_EQ(tela->cdsBoletos->recordCount(), 1) << messages->texts().join("\n").toStdString();
         UserInput::clickOn(tela->btnProcessarRetorno);
         EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
-            << messages->texts().join("
-").toStdString();
+            << messages->texts().join("\n").toStdString();
         EXPECT_EQ(scalar("select list(ID_BANCO_CONTA || ' ' || TIPO || ' ' || VALOR_CREDITO || "
                          "' ' || VALOR_DEBITO, ';') from (select * from BANCO_CONTA_EXTRATO "
                          "where ID_BANCO_CONTA in (:pa0, :pa1) order by ID)",

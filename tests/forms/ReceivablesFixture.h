@@ -122,8 +122,8 @@ protected:
     // The question a settlement of `total` asks about that credit of `valor`, first part.
     static QString unidentifiedCreditQuestion(double valor)
     {
-        return QStringLiteral("Atenção...\nO extrato da conta  ag. 1234 c/c 5678-9 tem um "
-                              "crédito não identificado de R$ %1")
+        return QStringLiteral("Atenção...\nO extrato da conta BANCO PADRÃO ag. 1234 c/c 5678-9 "
+                              "tem um crédito não identificado de R$ %1")
             .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2));
     }
 

@@ -231,7 +231,8 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
     // A return's unidentified credit may be this money: what it covers comes in no more.
     Settlement::CreditoNaoIdentificado credito;
     {
-        double total = 0;
+        // The instalments paid now and the IGP-M's.
+        double total = Format::roundHalfAway(EditParcelaIGPM->value(), 2);
         for (const DadosRefinanciamento::Linha &linha : dados.baixa)
             total += linha.amortizacao;
         credito.oferecer(dados.idEmpresa, dados.idCliente, dados.nomeCliente, total, true);
@@ -521,6 +522,10 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
                          dados.indiceIGPM, mesAno, f, businessClock().agora(), QStringLiteral("N"),
                          QStringLiteral("S")});
     int idMovimento = 0, idCaixa = 0;
-    lancar(parcelaIGPM, 0, f, idMovimento, idCaixa);
-    BaixarParcela_Vencimento(parcelaIGPM, 0, idIGPM, idMovimento, idCaixa, hoje);
+    const double doCredito = lancar(parcelaIGPM, 0, f, idMovimento, idCaixa);
+    const int idPagamento =
+        BaixarParcela_Vencimento(parcelaIGPM, 0, idIGPM, idMovimento, idCaixa, hoje);
+    if (doCredito > 0)
+        m_credito->registrar(QStringLiteral("ID_LANCAMENTO_A_RECEBER_PG"), idPagamento,
+                             doCredito);
 }

@@ -292,7 +292,7 @@ int pagarReceber(int id, double valor, bool esperar, bool credito)
         t.idEmpresa, ReceivableSettlement::clienteDoTitulo(t.id), t.nomeCliente, p.valor);
     if (esperar)
         esperarLinha();
-    const int id = ReceivableSettlement::gravarOuAvisar(
+    const int pago = ReceivableSettlement::gravarOuAvisar(
         [&] {
             if (!aceito)
                 return ReceivableSettlement::gravarBaixa(t, ReceivableSettlement::textosTela(t),
@@ -302,8 +302,8 @@ int pagarReceber(int id, double valor, bool esperar, bool credito)
                 naoIdentificado, t, ReceivableSettlement::textosTela(t), p, plano);
         },
         0);
-    naoIdentificado.concluir(id > 0);
-    return id;
+    naoIdentificado.concluir(pago > 0);
+    return pago;
 }
 
 int pagarPagar(int id, double valor)
