@@ -78,6 +78,18 @@ QString cabecalho240(const QString &banco,
     return r;
 }
 
+// Banco do Brasil's CNAB 400 header, which other banks write too: the payee's agency 1234-5 and
+// account 00012345-6 at 27-40 (the agency in `agenciaEConta`'s first five), a convênio of
+// seven digits at 150, file 42.
+QString cabecalhoBB400(const QString &banco,
+                       const QString &agenciaEConta = QStringLiteral("1234500012345"))
+{
+    return cabecalho400(banco, {{27, agenciaEConta + QStringLiteral("6")},
+                                {41, QStringLiteral("000000")},
+                                {101, QStringLiteral("0000042")},
+                                {150, QStringLiteral("1234567")}});
+}
+
 QString trailer240(const QString &banco)
 {
     return RecordText(240).at(1, banco + QStringLiteral("99999"));
@@ -268,11 +280,7 @@ public:
               trailer240(QStringLiteral("341"))},
              TTucaPessoa::pFisica, kNomeDaLoja},
             {"Banco do Brasil 400", TTucaTipoCobranca::cobBancoDoBrasil, nada,
-             {cabecalho400(QStringLiteral("001BANCO DO BRASIL"),
-                           {{27, QStringLiteral("1234500012345") + QStringLiteral("6")},
-                            {41, QStringLiteral("000000")},
-                            {101, QStringLiteral("0000042")},
-                            {150, QStringLiteral("1234567")}}),
+             {cabecalhoBB400(QStringLiteral("001BANCO DO BRASIL")),
               kTrailer400},
              TTucaPessoa::pFisica, kNomeDaLoja},
             {"Banco do Brasil 240", TTucaTipoCobranca::cobBancoDoBrasil, nada,
@@ -280,11 +288,8 @@ public:
               trailer240(QStringLiteral("001"))},
              TTucaPessoa::pFisica, kNomeDaLoja},
             {"Amazônia 400", TTucaTipoCobranca::cobBancoDaAmazonia, nada,
-             {cabecalho400(QStringLiteral("003BANCO DA AMAZONIA"),
-                           {{27, QStringLiteral(" 1234 0012345") + QStringLiteral("6")},
-                            {41, QStringLiteral("000000")},
-                            {101, QStringLiteral("0000042")},
-                            {150, QStringLiteral("1234567")}}),
+             {cabecalhoBB400(QStringLiteral("003BANCO DA AMAZONIA"),
+                             QStringLiteral(" 1234 0012345")),
               kTrailer400},
              TTucaPessoa::pFisica, kNomeDaLoja, QStringLiteral("123")},
             {"BB-SICOOB 240", TTucaTipoCobranca::cobBancoDoBrasilSICOOB, nada,
@@ -302,11 +307,7 @@ public:
              {cabecalho240(QStringLiteral("085")), trailer240(QStringLiteral("085"))},
              TTucaPessoa::pFisica, kNomeDaLoja},
             {"CrediSIS 400", TTucaTipoCobranca::cobCrediSIS, nada,
-             {cabecalho400(QStringLiteral("097CREDISIS"),
-                           {{27, QStringLiteral("1234500012345") + QStringLiteral("6")},
-                            {41, QStringLiteral("000000")},
-                            {101, QStringLiteral("0000042")},
-                            {150, QStringLiteral("1234567")}}),
+             {cabecalhoBB400(QStringLiteral("097CREDISIS")),
               kTrailer400},
              TTucaPessoa::pFisica, kNomeDaLoja},
             {"HSBC 240", TTucaTipoCobranca::cobHSBC,

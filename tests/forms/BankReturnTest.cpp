@@ -1660,21 +1660,13 @@ protected:
     void SetUp() override
     {
         BankReturnTest::SetUp();
-        UserDataFolder::setPath(m_pasta.path());
-        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
-        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+        m_lote = std::make_unique<BatchWithoutPauses>();
         const auto contaDoRetorno = onScreenDialog;
         onScreenDialog = [this, contaDoRetorno](QDialog *d) {
             if (const std::optional<int> resposta = answerSettlement(d))
                 return *resposta;
-            if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
-                showWindow(lote);
-                UserInput::clickOn(lote->sbMTodos);
-                UserInput::clickOn(lote->rgTipoParam->button(0));
-                choose(lote->dblTipoRecebimento, "DINHEIRO");
-                UserInput::clickOn(lote->bbGravar);
-                return lote->result();
-            }
+            if (const std::optional<int> resposta = answerBatch(d))
+                return *resposta;
             return contaDoRetorno(d);
         };
         aReceivable(1, 570, kHoje);
@@ -1686,9 +1678,7 @@ protected:
     }
     void TearDown() override
     {
-        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
-        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
-        UserDataFolder::setPath(QString());
+        m_lote.reset();
         BankReturnTest::TearDown();
     }
 
@@ -1736,7 +1726,7 @@ protected:
             .toInt();
     }
     QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60");
-    QTemporaryDir m_pasta;
+    std::unique_ptr<BatchWithoutPauses> m_lote;
 };
 
 TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndItsReversalGivesItBack)

@@ -662,13 +662,7 @@ TEST_F(LotSettlementTest, AnUnidentifiedCreditPaysTheSettlementWhateverItsValue)
             scalar("select min(ID) from LANCAMENTO_A_RECEBER_PG").toInt(), true))
             << messages->texts().join("\n").toStdString();
         EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
-        EXPECT_EQ(count("RETORNO_COBRANCA_USO"), 0);
-        EXPECT_EQ(scalar("select DESCRICAO from BANCO_CONTA_EXTRATO").toString(),
-                  QStringLiteral("NÃO IDENTIFICADO - PAGADOR"));
-        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_HAVER - VALOR_HAVER_USADO), 0) from "
-                                "CLIENTE_TROCA_HAVER")
-                             .toDouble(),
-                         0);
+        expectTheUnidentifiedCreditBack();
     }
 }
 

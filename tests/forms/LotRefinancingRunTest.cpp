@@ -223,13 +223,7 @@ TEST_F(RefinancingRunTest, AnUnidentifiedCreditPaysWhatItCoversWhateverItsValue)
         UserInput::clickOn(tela.BitBtn1);
         EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"))
             << messages->texts().join("\n").toStdString();
-        EXPECT_EQ(count("RETORNO_COBRANCA_USO"), 0);
-        EXPECT_EQ(scalar("select DESCRICAO from BANCO_CONTA_EXTRATO").toString(),
-                  QStringLiteral("NÃO IDENTIFICADO - PAGADOR"));
-        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_HAVER - VALOR_HAVER_USADO), 0) from "
-                                "CLIENTE_TROCA_HAVER")
-                             .toDouble(),
-                         0);
+        expectTheUnidentifiedCreditBack();
         // Ready for the next value: the contract as it was, no credit.
         for (const char *tabela : {"RETORNO_COBRANCA_LINHA", "RETORNO_COBRANCA",
                                    "BANCO_CONTA_EXTRATO", "CLIENTE_TROCA_HAVER",

@@ -10,13 +10,11 @@
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/os/UserDataFolder.h"
 #include "platform/ui/RadioGroup.h"
 #include "support/UserInput.h"
 
 #include <QDateEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -51,28 +49,18 @@ protected:
     void SetUp() override
     {
         ReceivablesTest::SetUp();
-        UserDataFolder::setPath(m_pasta.path());
-        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
-        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+        m_lote = std::make_unique<BatchWithoutPauses>();
         onScreenDialog = [this](QDialog *d) {
             if (const std::optional<int> resposta = answerSettlement(d))
                 return *resposta;
-            if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
-                showWindow(lote);
-                UserInput::clickOn(lote->sbMTodos);
-                UserInput::clickOn(lote->rgTipoParam->button(0));
-                choose(lote->dblTipoRecebimento, "DINHEIRO");
-                UserInput::clickOn(lote->bbGravar);
-                return lote->result();
-            }
+            if (const std::optional<int> resposta = answerBatch(d))
+                return *resposta;
             return int(QDialog::Rejected);
         };
     }
     void TearDown() override
     {
-        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
-        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
-        UserDataFolder::setPath(QString());
+        m_lote.reset();
         ReceivablesTest::TearDown();
     }
 
@@ -170,7 +158,7 @@ protected:
         return scalar("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO").toDouble();
     }
 
-    QTemporaryDir m_pasta;
+    std::unique_ptr<BatchWithoutPauses> m_lote;
 };
 
 TEST_P(UnidentifiedCreditPaths, TheCreditPaysWhatItCoversAndTheMoneyIsCountedOnce)

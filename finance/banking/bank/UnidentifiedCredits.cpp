@@ -29,6 +29,17 @@ qint64 centavos(double valor)
 const char *const kTomado = "(SELECT COALESCE(SUM(U.VALOR + U.VALOR_HAVER), 0) FROM "
                             "RETORNO_COBRANCA_USO U WHERE U.ID_BANCO_CONTA_EXTRATO = E.ID)";
 
+// What no payment took of the credit on statement row `idExtrato`.
+double emAberto(SqlConnection &conexao, int idExtrato)
+{
+    return conexao
+        .value(QStringLiteral("SELECT E.VALOR_CREDITO - %1 FROM BANCO_CONTA_EXTRATO E WHERE "
+                              "E.ID = :pa0")
+                   .arg(QLatin1String(kTomado)),
+               {idExtrato})
+        .toDouble();
+}
+
 } // namespace
 
 QList<Credito> emAberto(int idEmpresa, double valor)
@@ -132,12 +143,7 @@ Settlement::Extrato tomar(const Credito &c, double valor)
         {c.idExtrato});
     if (!extrato)
         throw recusa;
-    const double aberto = conexao
-                              .value(QStringLiteral("SELECT E.VALOR_CREDITO - %1 FROM "
-                                                    "BANCO_CONTA_EXTRATO E WHERE E.ID = :pa0")
-                                         .arg(QLatin1String(kTomado)),
-                                     {c.idExtrato})
-                              .toDouble();
+    const double aberto = emAberto(conexao, c.idExtrato);
     if (centavos(valor) <= 0 || centavos(valor) > centavos(aberto))
         throw recusa;
     return {c.idBancoConta, c.idExtrato};
@@ -163,12 +169,7 @@ void registrar(const Credito &c, const QString &colunaPagamento, int idPagamento
                     {empresa, c.idExtrato, idPagamento, Format::roundHalfAway(valor, 2), haver});
     if (haver > 0 && !customersData().InserirAlterarTotalTroca(idCliente, empresa, haver))
         abortSilently(); // the credit service told the user
-    const double aberto = conexao
-                              .value(QStringLiteral("SELECT E.VALOR_CREDITO - %1 FROM "
-                                                    "BANCO_CONTA_EXTRATO E WHERE E.ID = :pa0")
-                                         .arg(QLatin1String(kTomado)),
-                                     {c.idExtrato})
-                              .toDouble();
+    const double aberto = emAberto(conexao, c.idExtrato);
     if (centavos(aberto) <= 0)
         conexao.execute(QStringLiteral("UPDATE BANCO_CONTA_EXTRATO SET DESCRICAO = :pa0, "
                                        "DATA_ALT = :pa1 WHERE ID = :pa2"),
