@@ -51,8 +51,73 @@ TTucaTitulo *TTucaBancoClass::tituloDaLista(const TTucaTitulo &titulo) const
     return i >= 0 ? lista[i] : nullptr;
 }
 
+namespace {
+
+// A field of the account as it is compared: a number without its leading zeros, else the text
+// trimmed, in capitals.
+QString comparable(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.isEmpty() || !Cnab::isNumber(t))
+        return t;
+    qsizetype i = 0;
+    while (i < t.size() - 1 && t.at(i) == QLatin1Char('0'))
+        ++i;
+    return t.mid(i);
+}
+
+} // namespace
+
+void TTucaBancoClass::checkAccount(const PayeeFromFile &arquivo) const
+{
+    if (TucaBoleto()->LeCedenteRetorno)
+        return;
+    const TTucaCedente &c = cedente();
+    const auto dado = [](const QString &v) { return !v.isNull() && !v.trimmed().isEmpty(); };
+    struct Campo
+    {
+        const char *nome;
+        QString doArquivo, daConta;
+    };
+    // The account with its agency; where the layout names no account, the payee's code; where
+    // neither, the convênio. The account's check digit tells no account from another (it is
+    // worked out from the agency and the number), and a file may correct the one the payee
+    // was given. A field the layout reads and the file leaves blank names no account: such a
+    // file is not taken for the account's.
+    QList<Campo> campos;
+    if (!arquivo.conta.isNull()) {
+        campos << Campo{"conta", arquivo.conta, c.Conta()};
+        if (!arquivo.agencia.isNull())
+            campos.prepend(Campo{"agência", arquivo.agencia, c.Agencia()});
+    } else if (!arquivo.codigo.isNull()) {
+        if (!arquivo.agencia.isNull())
+            campos << Campo{"agência", arquivo.agencia, c.Agencia()};
+        campos << Campo{"código do beneficiário", arquivo.codigo, c.CodigoCedente};
+    } else if (!arquivo.convenio.isNull()) {
+        campos << Campo{"convênio", arquivo.convenio, c.Convenio};
+    }
+    QStringList doArquivo, daConta;
+    bool difere = false;
+    for (const Campo &campo : std::as_const(campos)) {
+        const QString nome = QString::fromUtf8(campo.nome);
+        doArquivo << nome + QLatin1Char(' ')
+                         + (dado(campo.doArquivo) ? campo.doArquivo.trimmed()
+                                                  : QStringLiteral("em branco"));
+        daConta << nome + QLatin1Char(' ') + campo.daConta.trimmed();
+        if (!dado(campo.doArquivo) || comparable(campo.doArquivo) != comparable(campo.daConta))
+            difere = true;
+    }
+    if (difere)
+        throw Error(QStringLiteral("O arquivo de retorno é de outra conta (%1), e não da conta "
+                                   "escolhida (%2): um retorno é lido só na conta de que é. "
+                                   "Nada foi lido.")
+                        .arg(doArquivo.join(QStringLiteral(", ")),
+                             daConta.join(QStringLiteral(", "))));
+}
+
 void TTucaBancoClass::takePayee(const PayeeFromFile &p)
 {
+    checkAccount(p);
     TTucaCedente &c = cedente();
     if (p.tipoInscricao)
         c.TipoInscricao = *p.tipoInscricao;
@@ -82,6 +147,7 @@ void TTucaBancoClass::takePayee(const PayeeFromFile &p)
 
 void TTucaBancoClass::takeKindOrPayee(const PayeeFromFile &p)
 {
+    checkAccount(p);
     if (TucaBoleto()->LeCedenteRetorno)
         takePayee(p);
     else if (p.tipoInscricao)
@@ -179,6 +245,15 @@ TTucaTitulo &TTucaBancoClass::novoTitulo(const Cnab::ReturnLine &line) const
         if (!m_contaLida) {
             m_contaDoArquivo = lida.toString();
             m_contaLida = true;
+            // A group left blank names nothing here: the header named the account.
+            if (ContaNoSegmentoT240 && conta.first == 18
+                && !m_contaDoArquivo.trimmed().isEmpty()) {
+                try {
+                    checkAccount({.agencia = line.at(18, 5), .conta = line.at(24, 12)});
+                } catch (const Error &e) {
+                    line.fail(e.message());
+                }
+            }
         } else if (QAnyStringView::compare(lida, m_contaDoArquivo) != 0) {
             line.fail(QStringLiteral("a agência e a conta do beneficiário (posições %1 a %2) "
                                      "são \"%3\", e as da primeira linha de títulos, \"%4\": um "

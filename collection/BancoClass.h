@@ -173,6 +173,10 @@ public:
         int last = 0;
     };
     Columns ContaNoDetalhe400;
+    // Whether each segment T of a CNAB 240 return names the payee's agency (18-22) and account
+    // (24-35) as the standard has it: read on an account, the first one is held to it
+    // (checkAccount), and every other to the first.
+    bool ContaNoSegmentoT240 = false;
     // Whether each detail of a CNAB 400 return gives the nosso número as a number filling its
     // field, zeros on the left: a blank after its digits stands where a digit was. Other
     // layouts (and CNAB 240, where the field is text, left-aligned) allow blanks after it.
@@ -289,11 +293,22 @@ protected:
         QString contaDigito{};
         QString convenio{};
     };
+    // A file read on an account (the payee not taken from it) is first checked to be that
+    // account's (checkAccount).
     void takePayee(const PayeeFromFile &payee);
     // For a layout whose file gives the payee's kind of person in every case: the kind from
     // every file that passed the payee check, the rest of the payee only when LeCedenteRetorno
-    // asks for it.
+    // asks for it. The file is first checked to be the account's (checkAccount).
     void takeKindOrPayee(const PayeeFromFile &payee);
+    // A return is of one account: read on an account (the payee not taken from the file), the
+    // account the file names (`arquivo`, as the file gives it, null where the layout reads
+    // none: its agency and account; where it names no account, the payee's code; where
+    // neither, the convênio) must be the payee's, compared as numbers where both are numbers.
+    // A file of another account of the same company and bank, or one that leaves blank what
+    // the layout reads, fails the reading naming both. Every reader passes the payee as its
+    // header (or first detail) names it, through takePayee, takeKindOrPayee or this;
+    // novoTitulo holds every detail to the first one.
+    void checkAccount(const PayeeFromFile &arquivo) const;
     // The payee's kind and document as the first detail of a CNAB 400 return gives them
     // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
     // the payee's writer refuses fails the reading, and the agency's digit is "0".

@@ -181,6 +181,7 @@ TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : PlainTrailer400(owne
     Digito = 2;
     Nome = QStringLiteral("Bradesco");
     TamanhoMaximoNossoNum = 11;
+    ContaNoSegmentoT240 = true;
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;

@@ -176,6 +176,7 @@ void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const Return240 file(*boleto, aRetorno, Numero, Nome);
     const ReturnLine &header = file.header();
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
+    checkAccount(payeeOfHeader240(header));
     // The kind of person is the file's whether or not the payee is taken from it.
     TTucaCedente &c = cedente();
     c.TipoInscricao = header.view(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica

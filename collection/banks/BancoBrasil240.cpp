@@ -208,11 +208,11 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     convenioLido = convenioLido.trimmed();
 
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
-    if (boleto->LeCedenteRetorno) {
-        PayeeFromFile payee = payeeOfHeader240(header);
-        payee.convenio = convenioLido;
+    PayeeFromFile payee = payeeOfHeader240(header);
+    payee.convenio = convenioLido;
+    checkAccount(payee);
+    if (boleto->LeCedenteRetorno)
         takePayee(payee);
-    }
 
     // The nosso número sits in positions 38-57 after the convênio, as long as the convênio
     // leaves it; the free number of six-digit convênios fills 17 positions.

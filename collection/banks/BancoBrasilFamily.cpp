@@ -121,6 +121,14 @@ TTucaBancoClass::PayeeFromFile BancoBrasilFamily::payeeOfHeader400(const Cnab::R
             .convenio = convenio};
 }
 
+TTucaBancoClass::PayeeFromFile
+BancoBrasilFamily::contaDoCabecalho400(const PayeeFromFile &cabecalho)
+{
+    PayeeFromFile conta = cabecalho;
+    conta.codigo = QString();
+    return conta;
+}
+
 void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Return400Layout &layout)
 {
     TTucaBoleto *boleto = TucaBoleto();
@@ -132,6 +140,7 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
     const PayeeFromFile payee = payeeOfHeader400(
         header, *boleto, (layout.convenio7 ? header.at(150, 7) : header.at(41, 6)).trimmed());
     ValidarDadosRetorno(payee.agencia, payee.conta);
+    checkAccount(contaDoCabecalho400(payee));
     if (boleto->LeCedenteRetorno)
         takePayee(payee);
 

@@ -20,6 +20,9 @@ public:
     // writes the same header.
     static PayeeFromFile payeeOfHeader400(const Cnab::ReturnLine &header, TTucaBoleto &boleto,
                                           const QString &convenio);
+    // The account that header names, for the account check: its convênio stands as the code
+    // only when the payee is taken from the file.
+    static PayeeFromFile contaDoCabecalho400(const PayeeFromFile &cabecalho);
 
     using PlainTrailer400::PlainTrailer400;
 

@@ -510,6 +510,11 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     // Once the document matches (or the payee is to be taken from the file), the payee is
     // the one the file names.
     ValidarDadosRetorno(QString(), QString(), documento);
+    // The header names the payee's agency, and its account with the digit, where the
+    // remittance's header puts them.
+    checkAccount({.agencia = header.at(19, 4).trimmed(),
+                  .conta = header.at(30, 10).trimmed(),
+                  .contaDigito = header.at(40, 1)});
     TTucaCedente &c = cedente();
     c.Nome = nome;
     c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;

@@ -175,6 +175,7 @@ void TTucaBancoCecred::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         documento = documento.right(11);
 
     ValidarDadosRetorno(QString(), QString(), documento);
+    checkAccount(payeeOfHeader240(header));
     if (boleto->LeCedenteRetorno) {
         TTucaCedente &c = cedente();
         c.Nome = header.at(73, 30).trimmed();

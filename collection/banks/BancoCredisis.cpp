@@ -434,6 +434,7 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
     const PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(
         header, *boleto, header.at(forma.convenioStart, forma.convenioWidth));
     ValidarDadosRetorno(payee.agencia, payee.conta);
+    checkAccount(BancoBrasilFamily::contaDoCabecalho400(payee));
     if (boleto->LeCedenteRetorno)
         takePayee(payee);
 

@@ -323,6 +323,7 @@ TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : PlainTrailer400(owner)
     Digito = 7;
     Nome = QStringLiteral("Banco Itau");
     TamanhoMaximoNossoNum = 8;
+    ContaNoSegmentoT240 = true;
     TamanhoAgencia = 4;
     TamanhoConta = 5;
     TamanhoCarteira = 3;

@@ -172,13 +172,13 @@ void TTucaBancoItau::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const Return240 file(*boleto, aRetorno, Numero, Nome);
     const ReturnLine &header = file.header();
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
-    if (boleto->LeCedenteRetorno) {
-        // The digits as the file gives them, a blank included.
-        PayeeFromFile payee = payeeOfHeader240(header);
-        payee.agenciaDigito = header.at(58, 1);
-        payee.contaDigito = header.at(71, 1);
+    // The digits as the file gives them, a blank included.
+    PayeeFromFile payee = payeeOfHeader240(header);
+    payee.agenciaDigito = header.at(58, 1);
+    payee.contaDigito = header.at(71, 1);
+    checkAccount(payee);
+    if (boleto->LeCedenteRetorno)
         takePayee(payee);
-    }
 
     SegmentT segmentoT;
     segmentoT.carteira = {38, 3};

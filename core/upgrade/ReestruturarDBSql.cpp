@@ -795,6 +795,7 @@ const Step kSteps[] = {
     closingExactCustomerCredit,
     closingReturnExcessCredit,
     closingCollectionReturnLineCredits,
+    closingUnidentifiedCreditUses,
     closingRefinancingOrigin,
     closingPartyDocumentKeys,
     closingProductSearchIndexes,

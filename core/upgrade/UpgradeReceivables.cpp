@@ -446,6 +446,43 @@ void closingCollectionReturns()
          "(ID_BANCO_CONTA, HASH_SHA256)"});
 }
 
+void closingUnidentifiedCreditUses()
+{
+    // Each payment that took part of an unidentified credit in place of new money, with what
+    // it took and what of the credit it kept as the customer's credit: the credit is open for
+    // what no payment took. A payment reversed takes its use with it.
+    run({"CREATE TABLE RETORNO_COBRANCA_USO (ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
+         "ID_BANCO_CONTA_EXTRATO INTEGER NOT NULL, ID_LANCAMENTO_A_RECEBER_PG INTEGER, "
+         "ID_CHEQUE_EXTERNO_DEV_PAGTO INTEGER, VALOR NUMERIC(15,2) NOT NULL, VALOR_HAVER "
+         "NUMERIC(15,2) DEFAULT 0 NOT NULL)",
+         "ALTER TABLE RETORNO_COBRANCA_USO ADD CONSTRAINT PK_RETORNO_COBRANCA_USO PRIMARY KEY "
+         "(ID)",
+         "CREATE SEQUENCE GEN_RETORNO_COBRANCA_USO_ID",
+         "ALTER TABLE RETORNO_COBRANCA_USO ADD CONSTRAINT FK_RET_COB_USO_RECEBER FOREIGN KEY "
+         "(ID_LANCAMENTO_A_RECEBER_PG) REFERENCES LANCAMENTO_A_RECEBER_PG (ID) ON DELETE "
+         "CASCADE",
+         "CREATE INDEX IDX_RET_COB_USO_EXTRATO ON RETORNO_COBRANCA_USO (ID_BANCO_CONTA_EXTRATO)",
+         "CREATE INDEX IDX_RET_COB_USO_CHEQUE ON RETORNO_COBRANCA_USO "
+         "(ID_CHEQUE_EXTERNO_DEV_PAGTO)",
+         // The statement and the returned cheques' payments have no key to refer to: whatever
+         // removes one of their rows removes the uses that name it.
+         "CREATE OR ALTER TRIGGER TR_BANCO_CONTA_EXTRATO_USOS FOR BANCO_CONTA_EXTRATO ACTIVE "
+         "AFTER DELETE POSITION 1 AS BEGIN DELETE FROM RETORNO_COBRANCA_USO WHERE "
+         "ID_BANCO_CONTA_EXTRATO = OLD.ID; END",
+         "CREATE OR ALTER TRIGGER TR_CHEQUE_DEV_PAGTO_USOS FOR CHEQUE_EXTERNO_DEV_PAGTO ACTIVE "
+         "AFTER DELETE POSITION 0 AS BEGIN DELETE FROM RETORNO_COBRANCA_USO WHERE "
+         "ID_CHEQUE_EXTERNO_DEV_PAGTO = OLD.ID; END",
+         // The payments a clerk settled with a credit before: each took the whole of it.
+         "INSERT INTO RETORNO_COBRANCA_USO (ID, ID_EMPRESA, ID_BANCO_CONTA_EXTRATO, "
+         "ID_LANCAMENTO_A_RECEBER_PG, VALOR) SELECT GEN_ID(GEN_RETORNO_COBRANCA_USO_ID, 1), "
+         "L.ID_EMPRESA, L.ID_BANCO_CONTA_EXTRATO, L.ID_LANCAMENTO_A_RECEBER_PG, P.VALOR FROM "
+         "RETORNO_COBRANCA_LINHA L JOIN LANCAMENTO_A_RECEBER_PG P ON P.ID = "
+         "L.ID_LANCAMENTO_A_RECEBER_PG WHERE L.NAO_IDENTIFICADO = 'S' AND "
+         "L.ID_BANCO_CONTA_EXTRATO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "RETORNO_COBRANCA_USO U WHERE U.ID_LANCAMENTO_A_RECEBER_PG = "
+         "L.ID_LANCAMENTO_A_RECEBER_PG)"});
+}
+
 QStringList nossosNumerosRepetidos()
 {
     QStringList linhas;

@@ -223,6 +223,9 @@ void closingCollectionReturnLines();
 // A return line's unidentified credit, and the payment a clerk settled with it; a line never
 // names a statement row that is gone.
 void closingCollectionReturnLineCredits();
+// What each settlement took of a return's unidentified credit: a credit pays several titles,
+// or part of one, and its rest is the customer's credit or stays unidentified.
+void closingUnidentifiedCreditUses();
 // The default seller has a region in each company, as every seller the registry saves.
 void closingSellerRegions();
 // The nossos números an account gave to receivables of more than one customer (before the

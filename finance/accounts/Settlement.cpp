@@ -8,6 +8,7 @@
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "finance/banking/bank/UnidentifiedCredits.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -445,6 +448,97 @@ int gravarBaixa(const Livro &livro, const Baixa &baixa, const AposGravar &aposGr
     livro.recalcular(baixa.titulo.id, baixa.titulo.idEmpresa);
     tx.commit();
     return idPagamento;
+}
+
+CreditoNaoIdentificado::CreditoNaoIdentificado() = default;
+CreditoNaoIdentificado::~CreditoNaoIdentificado() = default;
+
+bool CreditoNaoIdentificado::oferecer(int idEmpresa, int idCliente, const QString &cliente,
+                                      double total, bool restoEmDinheiro)
+{
+    total = Format::roundHalfAway(total, 2);
+    if (!(total > 0))
+        return false;
+    for (const UnidentifiedCredits::Credito &c : UnidentifiedCredits::emAberto(idEmpresa, total)) {
+        if (!Messages::confirm(UnidentifiedCredits::pergunta(c, total, restoEmDinheiro)))
+            continue;
+        m_credito = std::make_unique<UnidentifiedCredits::Credito>(c);
+        m_idCliente = idCliente;
+        m_cliente = cliente;
+        m_aUsar = std::min(c.disponivel, total);
+        const double sobra = Format::roundHalfAway(c.disponivel - total, 2);
+        // The rest is one customer's only when the settlement is of one customer.
+        if (sobra > 0 && idCliente > 0
+            && Messages::confirm(UnidentifiedCredits::perguntaSobra(sobra, cliente)))
+            m_haver = sobra;
+        return true;
+    }
+    return false;
+}
+
+bool CreditoNaoIdentificado::aceito() const
+{
+    return m_credito != nullptr;
+}
+
+int CreditoNaoIdentificado::idExtrato() const
+{
+    return m_credito ? m_credito->idExtrato : 0;
+}
+
+double CreditoNaoIdentificado::cobre(double valor) const
+{
+    if (!m_credito)
+        return 0;
+    const double resta = Format::roundHalfAway(m_aUsar - m_usado - m_pendente, 2);
+    return std::max(0.0, std::min(Format::roundHalfAway(valor, 2), resta));
+}
+
+Pagamento CreditoNaoIdentificado::cortado(const Pagamento &p, double valor)
+{
+    valor = Format::roundHalfAway(valor, 2);
+    if (!(p.valor > valor))
+        return p;
+    const double f = valor / p.valor;
+    const auto acima = [f](double v) { return std::ceil(v * f * 100 - 1e-6) / 100; };
+    const auto abaixo = [f](double v) { return std::floor(v * f * 100 + 1e-6) / 100; };
+    Pagamento c = p;
+    c.valor = valor;
+    c.juros = acima(p.juros);
+    c.multa = acima(p.multa);
+    c.outros = acima(p.outros);
+    c.honorarios = acima(p.honorarios);
+    c.desconto = abaixo(p.desconto);
+    return c;
+}
+
+Extrato CreditoNaoIdentificado::tomar(double valor)
+{
+    // What the settlement still takes, and the customer's credit with the first payment.
+    const bool comHaver = !m_haverGuardado && !m_haverPendente && m_haver > 0;
+    const Extrato e = UnidentifiedCredits::tomar(*m_credito, valor + (comHaver ? m_haver : 0));
+    m_pendente = Format::roundHalfAway(m_pendente + valor, 2);
+    m_haverPendente = m_haverPendente || comHaver;
+    return e;
+}
+
+void CreditoNaoIdentificado::registrar(const QString &colunaPagamento, int idPagamento,
+                                       double valor)
+{
+    const bool comHaver = m_haverPendente && !m_haverRegistrado;
+    UnidentifiedCredits::registrar(*m_credito, colunaPagamento, idPagamento, valor,
+                                   comHaver ? m_haver : 0.0, m_idCliente, m_cliente);
+    m_haverRegistrado = m_haverRegistrado || comHaver;
+}
+
+void CreditoNaoIdentificado::concluir(bool gravado)
+{
+    if (gravado) {
+        m_usado = Format::roundHalfAway(m_usado + m_pendente, 2);
+        m_haverGuardado = m_haverGuardado || m_haverPendente;
+    }
+    m_pendente = 0;
+    m_haverPendente = m_haverRegistrado = false;
 }
 
 bool estornar(const Livro &livro, const PagamentoAEstornar &pg, int idEmpresa,

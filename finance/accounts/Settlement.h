@@ -10,10 +10,14 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class SqlConnection;
+namespace UnidentifiedCredits {
+struct Credito;
+}
 
 // Settling a title of either ledger (payables or receivables) and reversing its payment. The
 // steps, their order, the locking, the cash or statement posting, the charges ("JUROS/") row,
@@ -283,5 +287,58 @@ bool confirmarDataSeguranca(const QDate &pagamento, int limite, bool emLote = fa
 
 // The finance message window: "Korva - Brenta" and the module line.
 void janela(const QString &texto, const QString &modulo);
+
+// A bank credit that came with no known payer (a return's "NÃO IDENTIFICADO", see
+// finance/banking/bank/UnidentifiedCredits) taken by a settlement of a customer's debt in place
+// of new money. Every path that settles a customer's debt offers it once for the titles chosen,
+// whatever their values: the credit pays them in order while it lasts (a payment it covers in
+// part is cut to that part, and what follows it is not paid by it), no cash and no second
+// credit come in, and what is left of the credit once the settlement took its part is the
+// customer's credit (haver) or stays unidentified, as the clerk answers.
+class CreditoNaoIdentificado
+{
+public:
+    CreditoNaoIdentificado();
+    ~CreditoNaoIdentificado();
+    CreditoNaoIdentificado(const CreditoNaoIdentificado &) = delete;
+    CreditoNaoIdentificado &operator=(const CreditoNaoIdentificado &) = delete;
+
+    // Asks the clerk, credit by credit (those of the settlement's value first, then the
+    // oldest), whether the settlement of `total` of the customer's debt is that money; then,
+    // for a credit larger than `total`, whether its rest is the customer's credit. False when
+    // none was taken (nothing open, or every one refused).
+    // `restoEmDinheiro`: the settlement's amount is fixed, and what the credit does not cover
+    // comes in as money (UnidentifiedCredits::pergunta).
+    bool oferecer(int idEmpresa, int idCliente, const QString &cliente, double total,
+                  bool restoEmDinheiro = false);
+    bool aceito() const;
+    // What of a payment of `valor` the credit still covers in this settlement.
+    double cobre(double valor) const;
+    // A payment cut to `valor`, what the credit covers of it: its charges and discount in the
+    // same proportion (charges rounded up and discount down, so the title's balance takes it).
+    static Pagamento cortado(const Pagamento &pagamento, double valor);
+    // Inside the payment's transaction: `valor` of the credit taken (held and checked again);
+    // the statement row the payment names.
+    Extrato tomar(double valor);
+    // After the payment row, inside the same transaction: what it took, recorded against it
+    // (`colunaPagamento`, the use's link to its payment table); the first payment keeps the
+    // credit's rest as the customer's credit when the clerk asked for it.
+    void registrar(const QString &colunaPagamento, int idPagamento, double valor);
+    // After the payment's transaction ended: committed, what it took is the settlement's;
+    // undone, it is not.
+    void concluir(bool gravado);
+    // The payments' statement row, the credit's.
+    int idExtrato() const;
+
+private:
+    std::unique_ptr<UnidentifiedCredits::Credito> m_credito;
+    int m_idCliente = 0;
+    QString m_cliente;
+    double m_aUsar = 0;   // what the settlement takes of the credit
+    double m_usado = 0;   // taken by payments that committed
+    double m_pendente = 0; // taken by the payment being written
+    double m_haver = 0;   // the rest kept as the customer's credit
+    bool m_haverPendente = false, m_haverRegistrado = false, m_haverGuardado = false;
+};
 
 } // namespace Settlement

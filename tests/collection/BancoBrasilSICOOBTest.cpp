@@ -15,6 +15,8 @@ protected:
     {
         return RecordText(240)
             .at(1, banco + QStringLiteral("00001R"))
+            .at(19, QStringLiteral("1234"))
+            .at(30, QStringLiteral("0000012345") + QStringLiteral("6"))
             .at(71, QStringLiteral("LOJA EXEMPLO LTDA"))
             .at(143, QStringLiteral("2"))
             .at(158, QStringLiteral("000042"))

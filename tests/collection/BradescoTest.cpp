@@ -347,6 +347,8 @@ TEST_F(Bradesco, Cnab240ReturnReadsSegmentsTAndU)
     const QString header = RecordText(240)
                                .at(1, QStringLiteral("23700000"))
                                .at(18, QStringLiteral("211222333000181"))
+                               .at(53, QStringLiteral("01234") + QStringLiteral("5") + QStringLiteral("000000012345")
+                                        + QStringLiteral("6"))
                                .at(73, QStringLiteral("LOJA EXEMPLO LTDA"))
                                .at(143, QStringLiteral("206032025"))
                                .at(158, QStringLiteral("000042"));
@@ -417,6 +419,8 @@ TEST_F(Bradesco, BothReturnsGiveThePayeesKindOfPersonWhetherOrNotThePayeeIsTaken
         return QStringList{RecordText(240)
                                .at(1, QStringLiteral("23700000"))
                                .at(18, QLatin1String(tipo) + QLatin1String(documento))
+                               .at(53, QStringLiteral("01234") + QStringLiteral("5") + QStringLiteral("000000012345")
+                                        + QStringLiteral("6"))
                                .at(73, QStringLiteral("LOJA DO ARQUIVO"))
                                .at(143, QStringLiteral("206032025")),
                            RecordText(240).at(1, QStringLiteral("23799999"))};

@@ -50,6 +50,8 @@ protected:
         return RecordText(240)
             .at(1, QStringLiteral("08500000"))
             .at(18, QStringLiteral("211222333000181"))
+            .at(53, QStringLiteral("01234") + QStringLiteral("5") + QStringLiteral("000000012345")
+                        + QStringLiteral("6"))
             .at(73, QStringLiteral("LOJA EXEMPLO LTDA"))
             .at(143, QStringLiteral("206032025"))
             .at(158, QStringLiteral("000042"));

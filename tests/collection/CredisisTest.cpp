@@ -563,6 +563,9 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
 {
     // A CNAB 400 return read before leaves no wider nosso número behind.
     lerRetorno({header400(), detalheRetorno(false, QStringLiteral("02")), trailer400()});
+    // The CNAB 240 file is of the shop's account 54321-7.
+    boleto.Cedente()->setConta(QStringLiteral("54321"));
+    boleto.Cedente()->ContaDigito = QStringLiteral("7");
     lerRetorno({header240(), lote240(), segmentoU(), segmentoT(QStringLiteral("06")), segmentoU(),
                 segmentoT(QStringLiteral("03"), QStringLiteral("0108      "), QString()),
                 segmentoT(QStringLiteral("02")),
@@ -610,6 +613,9 @@ TEST_F(Credisis, Cnab240ReturnTakesSegmentsTAndU)
 
 TEST_F(Credisis, Cnab240ReturnChecksThePayeeUnlessAskedToTakeIt)
 {
+    // The shop's account, which the file names.
+    boleto.Cedente()->setConta(QStringLiteral("54321"));
+    boleto.Cedente()->ContaDigito = QStringLiteral("7");
     boleto.NomeArqRetorno = QStringLiteral("ret.txt");
     EXPECT_EQ(errorOf([&] { boleto.Banco()->LerRetorno240({QString(240, '0')}); }),
               QStringLiteral("ret.txtnãoé um arquivo de retorno do CrediSIS"));

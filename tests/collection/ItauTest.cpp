@@ -300,6 +300,7 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
     const QString header = RecordText(240)
                                .at(1, QStringLiteral("34100000"))
                                .at(18, QStringLiteral("211222333000181"))
+                               .at(53, QStringLiteral("01234 000000012345 6"))
                                .at(73, QStringLiteral("LOJA EXEMPLO LTDA"))
                                .at(143, QStringLiteral("206032025"))
                                .at(158, QStringLiteral("000042"));

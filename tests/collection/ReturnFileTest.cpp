@@ -80,6 +80,8 @@ protected:
         return RecordText(240)
             .at(1, QStringLiteral("23700000"))
             .at(18, QStringLiteral("211222333000181"))
+            .at(53, QStringLiteral("01234") + QStringLiteral("5") + QStringLiteral("000000012345")
+                        + QStringLiteral("6"))
             .at(143, QStringLiteral("206032025"));
     }
     QString segmentT(int n) const

@@ -702,6 +702,38 @@ TEST_F(UpgradeFinanceTest, ReturnLinesKnowTheirUnidentifiedCreditAndNameNoRowTha
                  DatabaseError);
 }
 
+// A database whose unidentified credits were each taken whole by the one payment their line
+// named: the upgrade records that payment's use of the whole credit (570,00), so the credit is
+// open for nothing, and gives the structure of a new database; a second run adds no use.
+TEST_F(UpgradeFinanceTest, ACreditTakenBeforeIsTheUseOfThePaymentItsLineNamed)
+{
+    const QByteArray nova = Upgrade::structureDigest();
+    db().execute("drop trigger TR_BANCO_CONTA_EXTRATO_USOS");
+    db().execute("drop trigger TR_CHEQUE_DEV_PAGTO_USOS");
+    db().execute("drop table RETORNO_COBRANCA_USO");
+    db().execute("drop sequence GEN_RETORNO_COBRANCA_USO_ID");
+    db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                 "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO) values (10, "
+                 "5, 2, 'C', 'CLIENTE UM', '00000000099', '2026-04-15', 0, 570, 0)");
+    aReceivable(1, QDate(2026, 3, 1));
+    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 7}, {"ID_EMPRESA", 1}, {"VALOR", 570.0},
+                                          {"ID_LANCAMENTO_A_RECEBER", 1},
+                                          {"ID_BANCO_CONTA_EXTRATO", 10}});
+    db().execute("insert into RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+                 "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, DATA_OCORRENCIA, "
+                 "ID_BANCO_CONTA_EXTRATO, NAO_IDENTIFICADO, DESCRICAO_CREDITO, "
+                 "ID_LANCAMENTO_A_RECEBER_PG) values (5, :pa0, 1, 1, 2, '99', '2026-04-15', 10, "
+                 "'S', 'NÃO IDENTIFICADO', 7)",
+                 {QString(64, QLatin1Char('a'))});
+    upgrade();
+    EXPECT_EQ(Upgrade::structureDigest(), nova);
+    upgrade();
+    EXPECT_EQ(scalar("select list(ID_BANCO_CONTA_EXTRATO || '/' || ID_LANCAMENTO_A_RECEBER_PG || "
+                     "'/' || VALOR || '/' || VALOR_HAVER) from RETORNO_COBRANCA_USO")
+                  .toString(),
+              "10/7/570.00/0.00");
+}
+
 // Payments an older version left without their receivable: one whose instalment a
 // renegotiation removed (its backup still holds it), and one whose receivable is nowhere. The
 // first instalment comes back under the renegotiation, closed at what was paid; the second

@@ -461,8 +461,8 @@ TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
 // once, each clerk taking the credit the settlement offers: the second answered the offer
 // before the first took it, and its posting meets the first's lock. The credit is taken once:
 // the first desk's title is paid by it, the second desk is told that the credit was used and
-// writes nothing. The statement holds the 100,00 once, the cash book nothing, and the return
-// line names the one payment.
+// writes nothing. The statement holds the 100,00 once, the cash book nothing, and the credit's
+// one use names the one payment.
 TEST_F(PostagensConcorrentes, TwoTillsTakingOneUnidentifiedCreditTakeItOnce)
 {
     aCollectionAccount();
@@ -478,9 +478,9 @@ TEST_F(PostagensConcorrentes, TwoTillsTakingOneUnidentifiedCreditTakeItOnce)
     EXPECT_NE(primeira.resultado, "0") << primeira.mensagens.join('|').toStdString();
     EXPECT_EQ(r.resultado, "0");
     EXPECT_TRUE(r.mensagens.join('|').contains(
-        QStringLiteral("O crédito não identificado de R$ 100,00 de %1 já foi usado para baixar "
-                       "outro título ou saiu do extrato (em outra estação de trabalho). Nada foi "
-                       "gravado.")
+        QStringLiteral("O crédito não identificado de R$ 100,00 de %1 já foi usado ou saiu do "
+                       "extrato (em outra estação de trabalho): não tem mais os R$ 100,00 desta "
+                       "baixa. Nada foi gravado.")
             .arg(m_hoje.toString(QStringLiteral("dd/MM/yyyy")))))
         << r.mensagens.join('|').toStdString();
     EXPECT_EQ(scalar("select list(ID_LANCAMENTO_A_RECEBER || ':' || VALOR) from "
@@ -491,7 +491,7 @@ TEST_F(PostagensConcorrentes, TwoTillsTakingOneUnidentifiedCreditTakeItOnce)
                      "BANCO_CONTA_EXTRATO")
                   .toString(),
               "C 100.00 CLIENTE");
-    EXPECT_EQ(scalar("select L.ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA L")
+    EXPECT_EQ(scalar("select U.ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_USO U")
                   .toInt(),
               scalar("select ID from LANCAMENTO_A_RECEBER_PG").toInt());
     expectReceivablesPaidAtMostOnce();

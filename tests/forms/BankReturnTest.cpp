@@ -214,9 +214,10 @@ protected:
 
 const QString kSemBoleto = QStringLiteral(
     "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou e "
-    "debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
-    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
-    "lançar o dinheiro de novo.");
+    "debitou foi lançado no extrato como não identificado: identifique o pagador e baixe os "
+    "títulos dele; a baixa oferece usar o crédito não identificado, sem lançar o dinheiro de "
+    "novo, para um ou vários títulos, e o que sobrar dele fica como haver do cliente ou "
+    "continua não identificado.");
 
 TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefused)
 {
@@ -458,8 +459,8 @@ TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
     EXPECT_TRUE(messages->contains(
         "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
         "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente "
-        "os boletos desses lançamentos e baixe este pagamento à mão, no valor do crédito; a "
-        "baixa oferece usar o crédito não identificado, sem lançar o dinheiro de novo.\nLinha "
+        "os boletos desses lançamentos e baixe os títulos deste pagamento; a baixa oferece usar "
+        "o crédito não identificado, sem lançar o dinheiro de novo.\nLinha "
         "2, nosso nº 00000000030: 06-Liquidação Normal em 13/04/2026, crédito de R$ 150,00"))
         << messages->texts().join("\n").toStdString();
     EXPECT_EQ(written(), "0 1 0 0");
@@ -478,7 +479,9 @@ TEST_F(BankReturnTest, ANumberOfTwoCustomersPaysNoOneElsesReceivable)
 
 // Lines the bank cannot mean refuse the whole file before anything is written, each named by
 // its line and field. The boletos were issued on 11/03/2026 (30 days before they fall due).
-TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
+// A line with a date or an amount the bank cannot mean is refused alone, named with its
+// reason; the file's other lines post, and the line corrected by the bank is read again.
+TEST_F(BankReturnTest, ALineOfImpossibleDatesOrAmountsIsRefusedAloneAndReadAgainCorrected)
 {
     anIssuedReceivable(1, 100, venc, 5, "11");
     anIssuedReceivable(2, 100, venc, 5, "12");
@@ -506,17 +509,20 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
          "Linha 3, nosso nº 00000000012: data da ocorrência (01/01/2000) anterior à emissão do "
          "boleto (11/03/2026)"},
         // A boleto of 100,00 owes at most its value and charges no greater than it: 100,00 +
-        // 0,00 of charges.
+        // 0,00 of charges, ten times that 1.000,00.
         {titulo([](TituloRetorno &t) { t.pago = 99999999999.99; }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima do que o título "
-         "pode dever (R$ 100,00)"},
-        // 100,00 + 99,00 of interest = 199,00 at most.
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
+         "que o título pode dever (R$ 100,00)"},
+        {titulo([](TituloRetorno &t) { t.pago = 1000.01; }),
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 1.000,01) acima de 10 vezes o que o "
+         "título pode dever (R$ 100,00)"},
+        // 100,00 + 99,00 of interest = 199,00, ten times 1.990,00.
         {titulo([](TituloRetorno &t) {
              t.juros = 99;
              t.pago = 10999;
          }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 10.999,00) acima do que o título pode "
-         "dever (R$ 199,00)"},
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 10.999,00) acima de 10 vezes o que o "
+         "título pode dever (R$ 199,00)"},
         // Interest as large as the payment is no longer a way past the bound: 10.899,00 of
         // interest on a title of 100,00.
         {titulo([](TituloRetorno &t) {
@@ -530,8 +536,8 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
              t.valor = 0;
              t.pago = 99999999999.99;
          }),
-         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima do que o título "
-         "pode dever (R$ 100,00)"},
+         "Linha 3, nosso nº 00000000012: valor pago (R$ 99.999.999.999,99) acima de 10 vezes o "
+         "que o título pode dever (R$ 100,00)"},
         // A number no boleto of the account carries is bound by the value its line gives.
         {titulo([](TituloRetorno &t) {
              t.nossoNumero = "77";
@@ -555,19 +561,76 @@ TEST_F(BankReturnTest, ImpossibleDatesAndAmountsWriteNothing)
          "Linha 3, nosso nº 00000000012: data da ocorrência (01/01/2000) anterior à emissão do "
          "boleto (11/03/2026)"},
     };
+    const QString recusadas = QStringLiteral(
+        "Linhas com valores ou datas impossíveis: nada delas foi lançado (nem crédito, nem "
+        "tarifa), e as outras linhas do arquivo foram lançadas. Confira-as com o banco: "
+        "corrigidas, o arquivo pode ser lido de novo e só elas serão lançadas.\n");
     int numero = 20;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.defeito);
         messages->clear();
+        const QStringList antes = moneyAndReturns();
         auto tela = readFile(returnFile(numero++, {bom, c.titulo}));
         UserInput::clickOn(tela->btnProcessarRetorno);
-        EXPECT_TRUE(messages->contains("O arquivo de retorno tem dados inválidos e nada foi "
-                                       "gravado:\n" + QString::fromUtf8(c.defeito)))
+        EXPECT_TRUE(messages->contains(recusadas + QString::fromUtf8(c.defeito)))
             << messages->texts().join("\n").toStdString();
-        EXPECT_EQ(written(), "0 0 0 0");
-        EXPECT_TRUE(account(5, "ULTIMO_RET_COBRANCA").isNull());
-        EXPECT_EQ(count("RETORNO_COBRANCA"), 0);
+        // Nothing of the refused line: its receivable unpaid, no credit, fee or history of it.
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER = 2"), 0);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "DOCUMENTO <> '00000000011'"), 0);
+        EXPECT_EQ(count("HISTORICO_COBRANCA", "ID_LANCTO_A_RECEBER = 2"), 0);
+        EXPECT_EQ(count("RETORNO_COBRANCA_LINHA", "NOSSO_NUMERO <> '11'"), 0);
+        if (numero == 21) {
+            // The good line beside it posted: 100,00 for receivable 1, on the statement once.
+            EXPECT_EQ(payment(1), "100.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+            EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM");
+            EXPECT_NE(moneyAndReturns(), antes);
+        } else {
+            EXPECT_TRUE(messages->contains("Linhas já lançadas por um retorno processado antes"));
+        }
     }
+    // Corrected by the bank, the file posts the line it refused, and only it.
+    messages->clear();
+    auto tela = readFile(returnFile(numero, {bom, titulo([](TituloRetorno &) {})}));
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_EQ(payment(2), "100.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+    EXPECT_EQ(statement(), "C 100.00 0.00 00000000011 CLIENTE UM;"
+                           "C 100.00 0.00 00000000012 CLIENTE UM");
+}
+
+// A payer's cent over the title is money: a file whose line pays 100,01 for a title of 100,00
+// (and one 102,01 for 100,00 with 2,00 of interest) posts every line, each title settled and
+// its 0,01 listed and kept as the customer's credit; the statement has what the bank credited:
+// 50,00 + 100,01 + 102,01 = 252,02.
+TEST_F(BankReturnTest, APaymentACentAboveWhatTheTitleOwesSettlesItAndKeepsTheCent)
+{
+    anIssuedReceivable(1, 50, venc, 5, "11");
+    anIssuedReceivable(2, 100, venc, 5, "12");
+    anIssuedReceivable(3, 100, venc, 5, "13");
+    TituloRetorno centavo{"06", "12", venc, QDate(2026, 4, 13), 100};
+    centavo.pago = 100.01;
+    TituloRetorno comJuros{"06", "13", venc, QDate(2026, 4, 13), 100};
+    comJuros.juros = 2;
+    comJuros.pago = 102.01;
+    auto tela = readFile(returnFile(30, {{"06", "11", venc, QDate(2026, 4, 13), 50}, centavo,
+                                         comJuros}));
+    messages->answerYes();
+    UserInput::clickOn(tela->btnProcessarRetorno);
+    EXPECT_TRUE(messages->contains("Linha 3, nosso nº 00000000012, CLIENTE UM: excedente de "
+                                   "R$ 0,01\nLinha 4, nosso nº 00000000013, CLIENTE UM: "
+                                   "excedente de R$ 0,01"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(payment(1), "50.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+    EXPECT_EQ(payment(2), "100.00|0.00|0.00|0.00|0.00|-3|2026-04-13|1");
+    // 100,00 + 2,00 of interest: 102,00.
+    EXPECT_EQ(payment(3), "102.00|0.00|2.00|0.00|2.00|-3|2026-04-13|1");
+    EXPECT_DOUBLE_EQ(owed(1), 0.0);
+    EXPECT_EQ(scalar("select sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "252.02");
+    EXPECT_EQ(scalar("select list(ID_CLIENTE || ':' || (VALOR_HAVER - VALOR_HAVER_USADO), ';') "
+                     "from (select * from CLIENTE_TROCA_HAVER order by ID_CLIENTE)")
+                  .toString(),
+              "1:0.02");
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 3);
 }
 
 // A grouped boleto of 100,00 (due 10/04) and 200,50 (due 20/04) whose first instalment was paid
@@ -1145,10 +1208,98 @@ TEST_F(BankReturnTest, AReturnIsOneWholeFileOfOneAccount)
     EXPECT_DOUBLE_EQ(owed(1), 0);
 }
 
+// Two accounts of the company at one bank, 1234/77777-6 and 1234/88888-6 at Bradesco (55555
+// and 66666 at Itaú), each numbering its boletos from the start: both gave nosso número 11 to
+// a title of 100,00. The bank's CNAB 240 return of account 88888 (100,00 paid on 13/04, fee
+// 1,00) read on account 77777 is refused and writes nothing; read on its own account it posts:
+// 100,00 in and 1,00 out of 88888's statement, 88888's title paid, 77777's title still owing
+// 100,00.
+TEST_F(BankReturnTest, AReturnOfAnotherAccountOfTheCompanyIsRefusedAndPostsOnItsOwn)
+{
+    bank(341, "ITAU");
+    const struct
+    {
+        const char *banco;
+        int idBanco;
+        const char *contaNoCabecalho; // positions 53-72 of the file header
+        int nossoNumero, tamanho;     // where the segment T has the nosso número
+        const char *carteira;         // at 38, where the bank puts one there
+        const char *outraConta, *propriaConta;
+    } bancos[] = {
+        {"237", 237, "01234" "5" "000000088888" "6" " ", 46, 11, "", "77777", "88888"},
+        {"341", 341, "01234" " " "000000066666" " " "6", 41, 8, "109", "55555", "66666"}};
+    int id = 10;
+    for (const auto &b : bancos) {
+        SCOPED_TRACE(b.banco);
+        const int outra = id++, propria = id++;
+        anAccount(outra, b.idBanco, "C240", "1234", b.outraConta);
+        anAccount(propria, b.idBanco, "C240", "1234", b.propriaConta);
+        const int tituloOutra = id++, tituloPropria = id++;
+        anIssuedReceivable(tituloOutra, 100, venc, outra, "11");
+        anIssuedReceivable(tituloPropria, 100, venc, propria, "11");
+        const QString lote = QString::fromLatin1(b.banco) + "0001";
+        const QStringList linhas{
+            Linha(240)
+                .at(1, QString::fromLatin1(b.banco) + "00000")
+                .at(18, "211222333000181")
+                .at(53, b.contaNoCabecalho)
+                .at(73, "LOJA EXEMPLO LTDA")
+                .at(143, "220042026")
+                .at(158, "000001"),
+            Linha(240)
+                .at(1, lote + "3")
+                .at(9, "00001T 06")
+                .at(18, b.contaNoCabecalho)
+                .at(38, b.carteira)
+                .at(b.nossoNumero, QStringLiteral("11").rightJustified(b.tamanho, '0'))
+                .at(59, "DOC")
+                .at(74, "10042026000000000010000")
+                .at(199, "000000000000100")
+                .at(214, "00"),
+            Linha(240)
+                .at(1, lote + "3")
+                .at(9, "00002U 06")
+                .at(78, "000000000010000")
+                .at(138, "1304202614042026"),
+            Linha(240).at(1, QString::fromLatin1(b.banco) + "99999")};
+        const QString arquivo = writeFile(linhas);
+        const QStringList antes = moneyAndReturns();
+
+        conta = outra;
+        messages->clear();
+        auto tela = readFile(arquivo);
+        EXPECT_TRUE(messages->contains(
+            QStringLiteral("O arquivo de retorno é de outra conta (agência 01234, conta "
+                           "0000000%1), e não da conta escolhida (agência 1234, conta ")
+                .arg(QLatin1String(b.propriaConta))))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
+        EXPECT_EQ(moneyAndReturns(), antes);
+
+        conta = propria;
+        messages->clear();
+        tela = readFile(arquivo);
+        ASSERT_EQ(tela->cdsBoletos->recordCount(), 1) << messages->texts().join("\n").toStdString();
+        UserInput::clickOn(tela->btnProcessarRetorno);
+        EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(scalar("select list(ID_BANCO_CONTA || ' ' || TIPO || ' ' || VALOR_CREDITO || "
+                         "' ' || VALOR_DEBITO, ';') from (select * from BANCO_CONTA_EXTRATO "
+                         "where ID_BANCO_CONTA in (:pa0, :pa1) order by ID)",
+                         {outra, propria})
+                      .toString(),
+                  QStringLiteral("%1 C 100.00 0.00;%1 D 0.00 1.00").arg(propria));
+        EXPECT_DOUBLE_EQ(receivable(tituloPropria, "TOTAL_PAGO").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(receivable(tituloOutra, "TOTAL_PAGO").toDouble(), 0);
+        EXPECT_EQ(count("RETORNO_COBRANCA_LINHA", QStringLiteral("ID_BANCO_CONTA = %1").arg(outra)),
+                  0);
+    }
+}
+
 // A CNAB 240 title reports what was paid and what the account is credited apart: a credit
 // beyond what was paid (plus the bank's other credits) is a damaged line, and the file is
 // refused before anything is written.
-TEST_F(BankReturnTest, ACreditBeyondWhatWasPaidRefusesTheFile)
+TEST_F(BankReturnTest, ACreditBeyondWhatWasPaidRefusesItsLine)
 {
     anIssuedReceivable(1, 100, venc, 6, "11");
     TTucaBoleto boleto;
@@ -1162,16 +1313,18 @@ TEST_F(BankReturnTest, ACreditBeyondWhatWasPaidRefusesTheFile)
     t.ValorPago = Currency::fromDouble(100);
     t.ValorRecebido = Currency::fromDouble(99999999999.99);
     t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRetornoLiquidado;
-    const QStringList antes = moneyAndReturns();
-    try {
-        RetornoCobrancaBaixa::processar(boleto, 6, QString(64, QLatin1Char('a')));
-        ADD_FAILURE() << "the file was taken";
-    } catch (const Error &e) {
-        EXPECT_TRUE(e.message().endsWith("valor recebido (R$ 99.999.999.999,99) acima do valor "
-                                         "pago (R$ 100,00)"))
-            << e.message().toStdString();
-    }
-    EXPECT_EQ(moneyAndReturns(), antes);
+    RetornoCobrancaBaixa::Execucao execucao;
+    EXPECT_EQ(RetornoCobrancaBaixa::processar(boleto, 6, QString(64, QLatin1Char('a')), {},
+                                              &execucao),
+              RetornoCobrancaBaixa::Resultado::Concluido);
+    ASSERT_EQ(execucao.listados.size(), 1);
+    EXPECT_EQ(execucao.listados[0].second,
+              QStringList{"Linha 3, nosso nº 000000000011: valor recebido "
+                          "(R$ 99.999.999.999,99) acima do valor pago (R$ 100,00)"});
+    EXPECT_EQ(execucao.lancadas, 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("RETORNO_COBRANCA_LINHA"), 0);
 }
 
 // Contract 55 owes receivable 1 (300,00, boleto 11 at the bank) and receivable 2 (200,00,
@@ -1507,21 +1660,13 @@ protected:
     void SetUp() override
     {
         BankReturnTest::SetUp();
-        UserDataFolder::setPath(m_pasta.path());
-        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
-        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+        m_lote = std::make_unique<BatchWithoutPauses>();
         const auto contaDoRetorno = onScreenDialog;
         onScreenDialog = [this, contaDoRetorno](QDialog *d) {
             if (const std::optional<int> resposta = answerSettlement(d))
                 return *resposta;
-            if (auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d)) {
-                showWindow(lote);
-                UserInput::clickOn(lote->sbMTodos);
-                UserInput::clickOn(lote->rgTipoParam->button(0));
-                choose(lote->dblTipoRecebimento, "DINHEIRO");
-                UserInput::clickOn(lote->bbGravar);
-                return lote->result();
-            }
+            if (const std::optional<int> resposta = answerBatch(d))
+                return *resposta;
             return contaDoRetorno(d);
         };
         aReceivable(1, 570, kHoje);
@@ -1533,9 +1678,7 @@ protected:
     }
     void TearDown() override
     {
-        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
-        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
-        UserDataFolder::setPath(QString());
+        m_lote.reset();
         BankReturnTest::TearDown();
     }
 
@@ -1583,7 +1726,7 @@ protected:
             .toInt();
     }
     QString tarifa = QString::fromUtf8("TARIFAS DE COBRANÇA - RETORNO Nº 60");
-    QTemporaryDir m_pasta;
+    std::unique_ptr<BatchWithoutPauses> m_lote;
 };
 
 TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndItsReversalGivesItBack)
@@ -1591,9 +1734,9 @@ TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndI
     const QString pergunta = QString::fromUtf8(
         "Atenção...\nO extrato da conta BRADESCO ag. 1234 c/c 12345 tem um crédito não "
         "identificado de R$ 570,00 em 15/04/2026, de um retorno do banco (arquivo nº 60, linha 2, "
-        "nosso nº 99: \"NÃO IDENTIFICADO\").\nSe este recebimento é esse crédito, baixe o título "
-        "com ele: o crédito passa para o título e nenhum dinheiro novo entra no caixa nem no "
-        "banco.\n\nBaixar o título com este crédito não identificado?");
+        "nosso nº 99: \"NÃO IDENTIFICADO\").\nSe este recebimento é esse crédito, baixe com "
+        "ele: o crédito passa para a baixa e nenhum dinheiro novo entra no caixa nem no banco. "
+        "Ele paga os R$ 570,00 desta baixa.\n\nBaixar com este crédito não identificado?");
     ASSERT_EQ(statement(), "C 570.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 00000000099 " + tarifa);
     const int credito = scalar("select ID from BANCO_CONTA_EXTRATO where TIPO = 'C'").toInt();
     const auto semCaixaDoDia = [this] {
@@ -1665,8 +1808,10 @@ TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndI
                          {pagamento})
                       .toString(),
                   QStringLiteral("570.00|%1|0.00").arg(credito));
-        EXPECT_EQ(scalar("select ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA").toInt(),
-                  pagamento);
+        EXPECT_EQ(scalar("select ID_LANCAMENTO_A_RECEBER_PG || '|' || VALOR from "
+                         "RETORNO_COBRANCA_USO")
+                      .toString(),
+                  QStringLiteral("%1|570.00").arg(pagamento));
         EXPECT_DOUBLE_EQ(owed(1), 0);
         // The cash book lists no money received for it.
         EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO").toDouble(), 0);
@@ -1689,7 +1834,7 @@ TEST_F(UnidentifiedCreditTest, TheClerkSettlesATitleWithTheCreditOnEveryPathAndI
     EXPECT_EQ(statement(), "C 570.00 0.00 00000000099 NÃO IDENTIFICADO;D 0.00 1.50 00000000099 " + tarifa);
     EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_CREDITO) from CAIXA_MOVIMENTO").toDouble(), 570);
     EXPECT_EQ(cashBookReceipts(), QStringList{"DINHEIRO 570,00"});
-    EXPECT_TRUE(scalar("select ID_LANCAMENTO_A_RECEBER_PG from RETORNO_COBRANCA_LINHA").isNull());
+    EXPECT_EQ(count("RETORNO_COBRANCA_USO"), 0);
     messages->answerYes();
     ASSERT_TRUE(ReceivableSettlement::estornar(paymentOf1()));
     EXPECT_EQ(semCaixaDoDia(), comRetorno);

@@ -7,6 +7,7 @@
 #include "support/UserInput.h"
 
 #include "verticals/lots/CalcularValorPresente.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "verticals/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "verticals/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "core/GradeExportacaoOffice.h"
@@ -612,6 +613,57 @@ TEST_F(LotSettlementTest, ReversingOnTheReceivablesScreenTakesTheBankCreditAndIt
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'Quitado-CLIENTE UM'"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'N' and TOTAL_PAGO = 0 and VALOR = 100"),
               10);
+}
+
+// A lot settled at present value (947,13 for the ten instalments of 100,00) with a bank
+// return's unidentified credit, whatever its value: the credit covers what it can, the rest
+// comes in as the clerk chose (the cash book here), and a credit larger than the settlement
+// leaves its rest as the customer's credit. Each figure by hand: 947,13 - 500,00 = 447,13 in
+// the cash; 1.000,00 - 947,13 = 52,87 kept. Reversing the settlement gives the credit back.
+TEST_F(LotSettlementTest, AnUnidentifiedCreditPaysTheSettlementWhateverItsValue)
+{
+    const struct
+    {
+        double credito, caixa, haver;
+    } casos[] = {{947.13, 0, 0}, {500, 447.13, 0}, {1000, 0, 52.87}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.credito);
+        db().execute("delete from RETORNO_COBRANCA_USO");
+        db().execute("delete from RETORNO_COBRANCA_LINHA");
+        db().execute("delete from RETORNO_COBRANCA");
+        db().execute("delete from BANCO_CONTA_EXTRATO");
+        db().execute("delete from CLIENTE_TROCA_HAVER");
+        db().execute("delete from LANCAMENTO_A_RECEBER");
+        aContract(1, 10, 10, 100);
+        anUnidentifiedCredit(90, c.credito, kHoje.addDays(-5));
+        messages->clear();
+        messages->answerYes(2); // the credit, and its rest kept as the customer's
+        auto d = opened(1);
+        settle(*d);
+        ASSERT_TRUE(windowTexts.contains("LOTE QUITADO COM SUCESSO !!!"))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_TRUE(messages->contains(unidentifiedCreditQuestion(c.credito)));
+        EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG").toDouble(),
+                         947.13);
+        EXPECT_DOUBLE_EQ(scalar("select VALOR_CREDITO from CAIXA_MOVIMENTO where DESCRICAO = "
+                                "'Quitado-CLIENTE UM'")
+                             .toDouble(),
+                         c.caixa);
+        // The bank's credit alone on the statement.
+        EXPECT_EQ(scalar("select count(*) || '|' || sum(VALOR_CREDITO) from BANCO_CONTA_EXTRATO")
+                      .toString(),
+                  QStringLiteral("1|%1").arg(c.credito, 0, 'f', 2));
+        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_HAVER), 0) from CLIENTE_TROCA_HAVER")
+                             .toDouble(),
+                         c.haver);
+
+        messages->answerYes(4);
+        ASSERT_TRUE(ReceivableSettlement::estornar(
+            scalar("select min(ID) from LANCAMENTO_A_RECEBER_PG").toInt(), true))
+            << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+        expectTheUnidentifiedCreditBack();
+    }
 }
 
 // No cascade removes payment rows unseen: the movement cannot go while they name it.

@@ -183,6 +183,57 @@ TEST_F(RefinancingRunTest, ThroughTheBankEachPaymentIsAStatementCreditWithItsLin
     EXPECT_EQ(scalar("select CAIXA_OU_BANCO from LANCTO_A_REC_CONTRREFI").toString(), "B");
 }
 
+// The refinancing pays 90,53 + 91,43 + 92,35 and the IGP-M's 27,43 = 301,74. A bank return's
+// unidentified credit of that money, whatever its value, covers what it can, each payment in
+// turn; the rest comes in as the clerk chose (the cash book): 200,00 covers 90,53, 91,43 and
+// 18,04 of the third, whose cash entry is 92,35 - 18,04 = 74,31, and the IGP-M's 27,43 is cash.
+// 400,00 leaves 98,26 as the customer's credit. The statement keeps the bank's credit alone;
+// undoing the refinancing gives the credit back whole.
+TEST_F(RefinancingRunTest, AnUnidentifiedCreditPaysWhatItCoversWhateverItsValue)
+{
+    const struct
+    {
+        double credito;
+        const char *caixa;
+        double haver;
+    } casos[] = {{301.74, "0.00 0.00 0.00 0.00", 0},
+                 {200, "0.00 0.00 74.31 27.43", 0},
+                 {400, "0.00 0.00 0.00 0.00", 98.26}};
+    const QStringList antes = snapshot();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.credito);
+        anUnidentifiedCredit(90, c.credito, kHoje.addDays(-5));
+        messages->clear();
+        messages->answerYes(2); // the credit, and its rest kept as the customer's
+        ASSERT_TRUE(refinance()) << messages->texts().join("\n").toStdString();
+        EXPECT_TRUE(messages->contains(unidentifiedCreditQuestion(c.credito)));
+        EXPECT_EQ(rows("select VALOR_CREDITO as x from CAIXA_MOVIMENTO where " +
+                       kDoRefinanciamento + " order by ID"),
+                  QString::fromLatin1(c.caixa));
+        EXPECT_EQ(rows("select VALOR_CREDITO as x from BANCO_CONTA_EXTRATO"),
+                  QString::number(c.credito, 'f', 2));
+        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_HAVER), 0) from CLIENTE_TROCA_HAVER")
+                             .toDouble(),
+                         c.haver);
+
+        ASSERT_TRUE(receivablesData().Selecionar_Controle_Refinanciado(1, 1));
+        TfConsultaRefinanciamento tela;
+        tela.show();
+        messages->clear();
+        UserInput::clickOn(tela.BitBtn1);
+        EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"))
+            << messages->texts().join("\n").toStdString();
+        expectTheUnidentifiedCreditBack();
+        // Ready for the next value: the contract as it was, no credit.
+        for (const char *tabela : {"RETORNO_COBRANCA_LINHA", "RETORNO_COBRANCA",
+                                   "BANCO_CONTA_EXTRATO", "CLIENTE_TROCA_HAVER",
+                                   "LANCTO_A_REC_CONTRREFI"})
+            db().execute(QStringLiteral("delete from %1").arg(QLatin1String(tabela)));
+        db().execute("delete from CAIXA_MOVIMENTO where " + kDoRefinanciamento);
+    }
+    Q_UNUSED(antes);
+}
+
 TEST_F(RefinancingRunTest, AFailureAtTheNewInstalmentsLeavesEveryTableAsBefore)
 {
     const QStringList antes = snapshot();

@@ -5,13 +5,39 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/ParamRelDinamico.h"
+#include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "platform/os/UserDataFolder.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
 
 #include <optional>
+
+// The receivables' batch settlement, while it lives, without the pauses that keep its gauge
+// moving and with its list of rows written in a folder of its own; as it was after.
+class BatchWithoutPauses
+{
+public:
+    BatchWithoutPauses()
+    {
+        UserDataFolder::setPath(m_pasta.path());
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+    }
+    ~BatchWithoutPauses()
+    {
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
+        UserDataFolder::setPath(QString());
+    }
+
+private:
+    QTemporaryDir m_pasta;
+};
 
 // A receivables test: the cash-book company with customer 1 ("CLIENTE UM") of seller 1,
 // payment type 1 ("DINHEIRO"), the cash opened on demand, receivable settings of 3 % a month
@@ -86,6 +112,21 @@ protected:
         return std::nullopt;
     }
 
+    // The receivables' batch settlement as its clerk runs it: every title marked, into the cash
+    // book, as DINHEIRO; its result. Nothing for another dialog.
+    std::optional<int> answerBatch(QDialog *d)
+    {
+        auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
+        if (!lote)
+            return std::nullopt;
+        showWindow(lote);
+        UserInput::clickOn(lote->sbMTodos);
+        UserInput::clickOn(lote->rgTipoParam->button(0));
+        choose(lote->dblTipoRecebimento, "DINHEIRO");
+        UserInput::clickOn(lote->bbGravar);
+        return lote->result();
+    }
+
     // A reconciled row of bank account 1's statement (under account 2 for a credit, 3 for a
     // debit); rows the program writes afterwards take keys from 100.
     void aStatementRow(int id, const QDate &dia, double credito, double debito)
@@ -97,6 +138,48 @@ protected:
                      {id, credito > 0 ? 2 : 3, credito > 0 ? "C" : "D", dia, credito, debito});
         db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
     }
+    // A credit of `valor` a bank return wrote on bank account 1's statement on `dia` for a line
+    // of no known boleto ("NÃO IDENTIFICADO - PAGADOR"), as the return's run records it: its
+    // statement row `id`, the return file 60 and its line 2, nosso número 99.
+    void anUnidentifiedCredit(int id, double valor, const QDate &dia)
+    {
+        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, TIPO, "
+                     "DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, VALOR_DEBITO, "
+                     "CONCILIADO) values (:pa0, 1, 2, 'C', 'NÃO IDENTIFICADO - PAGADOR', "
+                     "'00000000099', :pa1, 0, :pa2, 0, 'S')",
+                     {id, dia, valor});
+        db().execute("insert into RETORNO_COBRANCA (ID, ID_EMPRESA, ID_BANCO_CONTA, "
+                     "NUMERO_ARQUIVO, HASH_SHA256, LINHAS_REGISTRADAS) values (:pa0, 1, 1, 60, "
+                     ":pa1, 'S')",
+                     {id, QString(64, QLatin1Char('a'))});
+        db().execute("insert into RETORNO_COBRANCA_LINHA (ID_BANCO_CONTA, IDENTIDADE, ID_EMPRESA, "
+                     "ID_RETORNO_COBRANCA, LINHA, NOSSO_NUMERO, DATA_OCORRENCIA, "
+                     "ID_BANCO_CONTA_EXTRATO, NAO_IDENTIFICADO, DESCRICAO_CREDITO) values (1, "
+                     ":pa0, 1, :pa1, 2, '99', :pa2, :pa1, 'S', 'NÃO IDENTIFICADO - PAGADOR')",
+                     {QString(64, QLatin1Char('b')), id, dia});
+        db().execute("alter sequence GEN_BANCO_CONTA_EXTRATO_ID restart with 100");
+    }
+    // The credit as it was before a settlement took it: no payment's use of it, named on the
+    // statement as the return named it, and no customer's credit kept from it.
+    void expectTheUnidentifiedCreditBack()
+    {
+        EXPECT_EQ(count("RETORNO_COBRANCA_USO"), 0);
+        EXPECT_EQ(scalar("select list(DESCRICAO) from BANCO_CONTA_EXTRATO where TIPO = 'C'")
+                      .toString(),
+                  QStringLiteral("NÃO IDENTIFICADO - PAGADOR"));
+        EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_HAVER - VALOR_HAVER_USADO), 0) from "
+                                "CLIENTE_TROCA_HAVER")
+                             .toDouble(),
+                         0);
+    }
+    // The question a settlement of `total` asks about that credit of `valor`, first part.
+    static QString unidentifiedCreditQuestion(double valor)
+    {
+        return QStringLiteral("Atenção...\nO extrato da conta BANCO PADRÃO ag. 1234 c/c 5678-9 "
+                              "tem um crédito não identificado de R$ %1")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2));
+    }
+
     // A saved daily balance of bank account 1.
     void aSavedBalance(const QDate &dia, double saldo)
     {

@@ -7,6 +7,7 @@
 #include "verticals/lots/Refinanciamento.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
+#include "finance/banking/bank/UnidentifiedCredits.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -301,6 +302,14 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
                 }
                 pagamentos.append({q.value(0).toInt(), idCaixa, q.value(2).toInt()});
             }
+        }
+        // What its payments took of a return's unidentified credit goes back to it.
+        {
+            QList<int> ids;
+            for (const Pagamento &p : pagamentos)
+                ids << p.id;
+            UnidentifiedCredits::devolver(QStringLiteral("ID_LANCAMENTO_A_RECEBER_PG"), ids,
+                                          empresa);
         }
         for (const Pagamento &p : pagamentos) {
             c.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"), {p.id});

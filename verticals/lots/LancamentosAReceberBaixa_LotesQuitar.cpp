@@ -4,6 +4,7 @@
 #include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/Utilities.h"
+#include "finance/accounts/Settlement.h"
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/banking/BankingData.h"
@@ -191,11 +192,17 @@ void TfLancamentosAReceberBaixa_LotesQuitar::bbGravarClick()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
         abortSilently();
     }
+    // A return's unidentified credit may be this money: what it covers comes in no more.
+    Settlement::CreditoNaoIdentificado credito;
+    credito.oferecer(parcelas.first().idEmpresa, parcelas.first().idCliente, sNomeCliente,
+                     dValor_Presente_Total, true);
     Gauge->setRange(0, iParcelasRestantes);
     Gauge->setValue(0);
     Gauge->setVisible(true);
     QApplication::processEvents();
-    if (!quitar(parcelas, parcelas.first().parcelaDe)) {
+    const bool quitado = quitar(parcelas, parcelas.first().parcelaDe, credito);
+    credito.concluir(quitado);
+    if (!quitado) {
         Gauge->setVisible(false);
         abortSilently();
     }
@@ -212,7 +219,8 @@ void TfLancamentosAReceberBaixa_LotesQuitar::bbGravarClick()
 }
 
 bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcelas,
-                                                    int parcelasContrato)
+                                                    int parcelasContrato,
+                                                    Settlement::CreditoNaoIdentificado &credito)
 {
     const bool banco = rgTipoParam->itemIndex() == 1;
     const QDate dataPagamento = JvDBDateEditPagamento->date();
@@ -267,13 +275,18 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
              + QStringLiteral("-") + sNomeCliente)
                 .left(50);
         const QDateTime quando(dataPagamento, businessClock().agora().time());
+        // What an unidentified credit covers of the amount is in the bank already: only the
+        // rest comes in now.
+        const double doCredito = credito.cobre(dValor_Presente_Total);
+        const double novo = Format::roundHalfAway(dValor_Presente_Total - doCredito, 2);
         const int idMovimento = bankingData().VincularAOCaixa(
             usuario, idEmpresa, idPlanoConta, quando, descricao, documento, QStringLiteral("C"),
-            banco ? 0 : dValor_Presente_Total, 0);
+            banco ? 0 : novo, 0);
         // Every payment names the statement credit of the whole amount: reversing the
-        // settlement takes it off the account.
-        int idExtrato = 0;
-        if (banco) {
+        // settlement takes it off the account. Paid by an unidentified credit, they name that
+        // credit, which a reversal leaves on the statement.
+        int idExtrato = doCredito > 0 ? credito.tomar(doCredito).id : 0;
+        if (banco && novo > 0) {
             const int conta = dblBancoConta->key().toInt();
             idExtrato = serverConnections().GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
             c.execute(QStringLiteral(
@@ -285,7 +298,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                        ((bQuitar ? QStringLiteral("QUITAÇÃO") : QStringLiteral("AMORTIZADO"))
                         + QStringLiteral("/") + sNomeCliente)
                            .left(80),
-                       documento.left(30), dValor_Presente_Total, businessClock().agora()});
+                       documento.left(30), novo, businessClock().agora()});
             // A settlement dated before days whose balances are saved changes every one of them.
             if (!bankingData().RefazSaldoContaAPartirDe(conta, idEmpresa, dataPagamento))
                 abortSilently(); // reported by the rebuild
@@ -294,6 +307,7 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         const QString obs = QStringLiteral(" | Aplicado o Valor Presente para ")
                             + (bQuitar ? QStringLiteral("Quitação") : QStringLiteral("Amortização"));
         const int tipoPagamento = dblTipoPagamento->key().toInt();
+        bool usoRegistrado = doCredito <= 0;
         for (const Parcela &p : parcelas) {
             if (p.saldo > 0) {
                 c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET VALOR_ORIGINAL = VALOR, "
@@ -327,6 +341,13 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                          + 1,
                      dataPagamento, pago, taxa(desconto), desconto, taxa(juros), juros,
                      DiasEntreDatas(p.vencimento, dataPagamento), idExtrato});
+                // What the credit paid, recorded once against the settlement's first payment:
+                // reversing the settlement gives it back.
+                if (!usoRegistrado) {
+                    credito.registrar(QStringLiteral("ID_LANCAMENTO_A_RECEBER_PG"), idPagamento,
+                                      doCredito);
+                    usoRegistrado = true;
+                }
                 receivablesData().SelecionarLancamento_Receber_Cupom_PG(p.id, p.idEmpresa);
                 if (!receivablesData().RecalcularTotaisLancamento_A_Receber(p.id))
                     abortSilently(); // reported by the update

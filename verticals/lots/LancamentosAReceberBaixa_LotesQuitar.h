@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QVector>
 
+namespace Settlement {
+class CreditoNaoIdentificado;
+}
+
 class LookupCombo;
 class QDateEdit;
 class QProgressBar;
@@ -68,5 +72,6 @@ private:
     // The contract's instalments from the start one on; with `travar`, their rows held until
     // the settlement commits.
     QList<Parcela> parcelasAbertas(bool travar = false) const;
-    bool quitar(const QList<Parcela> &parcelas, int parcelasContrato);
+    bool quitar(const QList<Parcela> &parcelas, int parcelasContrato,
+                Settlement::CreditoNaoIdentificado &credito);
 };

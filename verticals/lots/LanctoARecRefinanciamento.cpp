@@ -1,6 +1,7 @@
 #include "verticals/lots/LanctoARecRefinanciamento.h"
 
 #include "finance/accounts/Instalments.h"
+#include "finance/accounts/Settlement.h"
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
@@ -227,6 +228,16 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
     progresso(QStringLiteral("Aguarde... Criando log do refinanciamento."));
     EventWait::processEventsFor(pausaMs);
 
+    // A return's unidentified credit may be this money: what it covers comes in no more.
+    Settlement::CreditoNaoIdentificado credito;
+    {
+        // The instalments paid now and the IGP-M's.
+        double total = Format::roundHalfAway(EditParcelaIGPM->value(), 2);
+        for (const DadosRefinanciamento::Linha &linha : dados.baixa)
+            total += linha.amortizacao;
+        credito.oferecer(dados.idEmpresa, dados.idCliente, dados.nomeCliente, total, true);
+    }
+    m_credito = &credito;
     SqlConnection &c = *serverConnections().Conexao;
     bool gravado = false;
     try {
@@ -251,15 +262,21 @@ void TfLanctoARecRefinanciamento::bbGravarClick()
             Messages::error(QStringLiteral("Erro no processo de refinanciamento:\n") + e.message()
                             + QStringLiteral("\nOperação abortada"));
     }
+    credito.concluir(gravado);
+    m_credito = nullptr;
     // Only a refinancing that was written counts as confirmed; the dialog closes either way.
     bConfirmar = gravado;
     Gauge->setVisible(false);
     accept();
 }
 
-void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefinanciamento,
-                                         int &idMovimento, int &idCaixa)
+double TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefinanciamento,
+                                           int &idMovimento, int &idCaixa)
 {
+    const double doCredito = m_credito ? m_credito->cobre(valor) : 0.0;
+    if (doCredito > 0)
+        m_credito->tomar(doCredito);
+    valor = Format::roundHalfAway(valor - doCredito, 2);
     // Instalment 0 is the IGP-M one.
     const bool igpm = parcela == 0;
     const bool banco = rgTipoParam->itemIndex() == 1;
@@ -276,8 +293,8 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
          + dados.nomeCliente)
             .left(50),
         documento, QStringLiteral("C"), banco ? 0 : valor, 0);
-    if (!banco)
-        return;
+    if (!banco || valor <= 0)
+        return doCredito;
     Lancar_Conta_Banco(valor,
                        (igpm ? QStringLiteral("IGP-M Aplicado./") : QStringLiteral("Quitação Parc./"))
                            + dados.nomeCliente,
@@ -285,6 +302,7 @@ void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefina
     const int conta = dblBancoConta->key().toInt();
     // A payment dated before days whose balances are saved changes every one of them.
     bankingData().RefazSaldoContaAPartirDe(conta, dados.idEmpresa, pagamento);
+    return doCredito;
 }
 
 void TfLanctoARecRefinanciamento::Lancar_Conta_Banco(double valor, const QString &descricao,
@@ -305,10 +323,11 @@ void TfLanctoARecRefinanciamento::Lancar_Conta_Banco(double valor, const QString
               {id, idRefinanciamento});
 }
 
-void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double desconto,
-                                                           int idReceber, int idMovimento,
-                                                           int idCaixa, const QDate &vencimento)
+int TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double desconto,
+                                                          int idReceber, int idMovimento,
+                                                          int idCaixa, const QDate &vencimento)
 {
+    const int id = serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
     const double saldo = Format::roundHalfAway(valor, 2);
     const double descontoCentavos = Format::roundHalfAway(desconto, 2);
     const double pago = Format::roundHalfAway(saldo - descontoCentavos, 2);
@@ -322,7 +341,7 @@ void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double 
                        "TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, "
                        "VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
                        ":pa7, :pa8, :pa9, :pa10, :pa11, 0, 0, 0, 0, 0, 0, :pa12)"),
-        {serverConnections().GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG")), idReceber,
+        {id, idReceber,
          dados.idEmpresa, dblTipoPagamento->key().toInt(), FormSession::loggedUser().id,
          idMovimento == 0 ? 0 : idCaixa, idMovimento,
          receivablesData().SelecionarLancamento_Receber_Cupom_PG_MAX(idReceber, dados.idEmpresa)
@@ -331,6 +350,7 @@ void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double 
     receivablesData().SelecionarLancamento_Receber_Cupom_PG(idReceber, dados.idEmpresa);
     if (!receivablesData().RecalcularTotaisLancamento_A_Receber(idReceber))
         abortSilently(); // reported by the update
+    return id;
 }
 
 void TfLanctoARecRefinanciamento::processar()
@@ -389,9 +409,12 @@ void TfLanctoARecRefinanciamento::processar()
     progresso(QStringLiteral("Aguarde... Verificando lançamentos."));
     for (const DadosRefinanciamento::Linha &linha : dados.baixa) {
         int idMovimento = 0, idCaixa = 0;
-        lancar(linha.amortizacao, linha.parcela, f, idMovimento, idCaixa);
-        BaixarParcela_Vencimento(linha.prestacao, linha.juros, linha.id, idMovimento, idCaixa,
-                                 linha.vencimento);
+        const double doCredito = lancar(linha.amortizacao, linha.parcela, f, idMovimento, idCaixa);
+        const int idPagamento = BaixarParcela_Vencimento(linha.prestacao, linha.juros, linha.id,
+                                                         idMovimento, idCaixa, linha.vencimento);
+        if (doCredito > 0)
+            m_credito->registrar(QStringLiteral("ID_LANCAMENTO_A_RECEBER_PG"), idPagamento,
+                                 doCredito);
         progresso(QStringLiteral("Aguarde... Quitando parcelas."));
         Gauge->setValue(std::min(Gauge->value() + 1, Gauge->maximum()));
     }
@@ -499,6 +522,10 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
                          dados.indiceIGPM, mesAno, f, businessClock().agora(), QStringLiteral("N"),
                          QStringLiteral("S")});
     int idMovimento = 0, idCaixa = 0;
-    lancar(parcelaIGPM, 0, f, idMovimento, idCaixa);
-    BaixarParcela_Vencimento(parcelaIGPM, 0, idIGPM, idMovimento, idCaixa, hoje);
+    const double doCredito = lancar(parcelaIGPM, 0, f, idMovimento, idCaixa);
+    const int idPagamento =
+        BaixarParcela_Vencimento(parcelaIGPM, 0, idIGPM, idMovimento, idCaixa, hoje);
+    if (doCredito > 0)
+        m_credito->registrar(QStringLiteral("ID_LANCAMENTO_A_RECEBER_PG"), idPagamento,
+                             doCredito);
 }

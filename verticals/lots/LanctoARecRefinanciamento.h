@@ -5,6 +5,10 @@
 
 #include <QDate>
 
+namespace Settlement {
+class CreditoNaoIdentificado;
+}
+
 class DecimalEdit;
 class LookupCombo;
 class QComboBox;
@@ -55,15 +59,20 @@ private:
     void progresso(const QString &texto);
     void processar();
     // One payment row of a receivable and its totals.
-    void BaixarParcela_Vencimento(double valor, double desconto, int idReceber, int idMovimento,
-                                  int idCaixa, const QDate &vencimento);
+    // Its key.
+    int BaixarParcela_Vencimento(double valor, double desconto, int idReceber, int idMovimento,
+                                 int idCaixa, const QDate &vencimento);
     // A statement credit of the chosen account and its link to the refinancing.
     void Lancar_Conta_Banco(double valor, const QString &descricao, const QString &documento,
                             int idRefinanciamento);
     // The cash-book entry of a paid instalment (0: the IGP-M one); through the bank its
-    // amount goes to a statement credit instead.
-    void lancar(double valor, int parcela, int idRefinanciamento, int &idMovimento, int &idCaixa);
+    // amount goes to a statement credit instead. What a return's unidentified credit the run
+    // took covers of it comes in no more: that part, taken from the credit, is answered.
+    double lancar(double valor, int parcela, int idRefinanciamento, int &idMovimento,
+                  int &idCaixa);
     void GerarContasAReceber(int idRefinanciamento);
 
     QList<int> m_tiposDocumento;
+    // The unidentified credit the run takes, while it runs.
+    Settlement::CreditoNaoIdentificado *m_credito = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSet>
 #include <QSpacerItem>
 
 using namespace ReceivableSettlement;
@@ -115,6 +116,29 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
     const int conta = DBLCBOxIDContaBancaria->currentData().toInt();
     const int planoJuros = cboxPlanoJuros->currentData().toInt();
 
+    // A return's unidentified credit is offered once for the whole batch: it pays the marked
+    // titles in their order while it lasts; what is left of it is the customer's credit only
+    // when the titles are of one customer.
+    Settlement::CreditoNaoIdentificado credito;
+    {
+        double total = 0;
+        QSet<int> clientes;
+        QString nome;
+        const auto marca = cds_Baixar->bookmark();
+        for (cds_Baixar->first(); !cds_Baixar->eof(); cds_Baixar->next()) {
+            if (campo("Marcar")->asString() != QLatin1String("S"))
+                continue;
+            total += PreencherTaxasLote(campo("Saldo")->asFloat(), campo("Juros")->asFloat(),
+                                        campo("Multa")->asFloat(), campo("Desconto")->asFloat())
+                         .valorPagar;
+            clientes.insert(clienteDoTitulo(campo("ID")->asInteger()));
+            nome = campo("Nome")->asString();
+        }
+        cds_Baixar->gotoBookmark(marca);
+        credito.oferecer(clientSession().idEmpresa_DM,
+                         clientes.size() == 1 ? *clientes.begin() : 0, nome, total);
+    }
+
     const int baixados = baixarMarcados([&] {
         const double saldo = campo("Saldo")->asFloat();
         const Taxas tx = PreencherTaxasLote(saldo, campo("Juros")->asFloat(),
@@ -132,14 +156,23 @@ void TfLancamentosAReceber_BaixaEmLote::bbGravarClick()
             t.numDocumento + QStringLiteral(" -PARC.") + campo("Parcelas")->asString();
         const QString descricao = t.nomeCliente.left(50);
         const Pagamento p = pagamentoDaLinha(tx);
-        Destino destino = banco ? Destino::Banco : Destino::Caixa;
-        LancarExtrato lancar = [&] {
+        const Textos textos{descricao, documento, descricao, documento};
+        if (credito.aceito()) {
+            bool gravado = false;
+            try {
+                gravarBaixaComCredito(credito, t, textos, p, plano);
+                gravado = true;
+            } catch (...) {
+                credito.concluir(false);
+                throw;
+            }
+            credito.concluir(gravado);
+            return;
+        }
+        gravarBaixa(t, textos, p, banco ? Destino::Banco : Destino::Caixa, plano, [&] {
             return lancarExtratoLote(conta, plano, planoJuros, t.nomeCliente, documento,
                                      recebimento, tx.valorPagar, tx.juros, tx.multa, outros);
-        };
-        oferecerCreditoNaoIdentificado(t, p, destino, lancar);
-        gravarBaixa(t, Textos{descricao, documento, descricao, documento}, p, destino, plano,
-                    lancar);
+        });
     });
     concluir(baixados);
 }

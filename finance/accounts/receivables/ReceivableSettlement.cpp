@@ -237,19 +237,32 @@ Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento)
     return {t.nomeCliente, h, QStringLiteral("EXTRATO BANCO-") + t.nomeCliente, h};
 }
 
-bool oferecerCreditoNaoIdentificado(const Titulo &titulo, const Pagamento &pagamento,
-                                    Destino &destino, LancarExtrato &lancarExtrato)
+int clienteDoTitulo(int idReceber)
 {
-    for (const UnidentifiedCredits::Credito &c :
-         UnidentifiedCredits::emAberto(titulo.idEmpresa, pagamento.valor)) {
-        if (!Messages::confirm(UnidentifiedCredits::pergunta(c)))
-            continue;
-        destino = Destino::Banco;
-        const QString nome = titulo.nomeCliente;
-        lancarExtrato = [c, nome] { return UnidentifiedCredits::tomar(c, nome); };
-        return true;
-    }
-    return false;
+    return serverConnections()
+        .Conexao
+        ->value(QStringLiteral("SELECT ID_CLIENTE FROM LANCAMENTO_A_RECEBER WHERE ID = :pa0"),
+                {idReceber})
+        .toInt();
+}
+
+const QString kColunaUso = QStringLiteral("ID_LANCAMENTO_A_RECEBER_PG");
+
+int gravarBaixaComCredito(Settlement::CreditoNaoIdentificado &credito, const Titulo &titulo,
+                          const Textos &textos, const Pagamento &pagamento, int idPlanoConta)
+{
+    const double coberto = credito.cobre(pagamento.valor);
+    if (!(coberto > 0))
+        throw RecusaDaPostagem(QStringLiteral(
+            "Atenção...\nO crédito não identificado já pagou tudo o que cobria nesta baixa: este "
+            "título não foi baixado."));
+    const Pagamento parte = Settlement::CreditoNaoIdentificado::cortado(pagamento, coberto);
+    return gravarBaixa(
+        titulo, textos, parte, Destino::Banco, idPlanoConta,
+        [&] { return credito.tomar(parte.valor); },
+        [&](int idPagamento, const Extrato &) {
+            credito.registrar(kColunaUso, idPagamento, parte.valor);
+        });
 }
 
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
@@ -259,7 +272,8 @@ int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, in
 }
 
 int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
-                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
+                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato,
+                const Settlement::AposGravar &depois)
 {
     return Settlement::gravarBaixa(
         livro(),
@@ -273,18 +287,28 @@ int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pag
                 && aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel))
                 aluguel.inserirContasProprietario(contrato, imovel, titulo.id,
                                                   titulo.tipoLancamento);
-            UnidentifiedCredits::vincular(idPagamento, extrato.id);
+            if (depois)
+                depois(idPagamento, extrato);
         });
 }
 
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
-    LancarExtrato lancar = lancarExtrato;
-    oferecerCreditoNaoIdentificado(titulo, pagamento, destino, lancar);
-    return gravarOuAvisar(
-        [&] { return gravarBaixa(titulo, textos, pagamento, destino, idPlanoConta, lancar); },
+    Settlement::CreditoNaoIdentificado credito;
+    if (!credito.oferecer(titulo.idEmpresa, clienteDoTitulo(titulo.id), titulo.nomeCliente,
+                          pagamento.valor))
+        return gravarOuAvisar(
+            [&] {
+                return gravarBaixa(titulo, textos, pagamento, destino, idPlanoConta,
+                                   lancarExtrato);
+            },
+            0);
+    const int id = gravarOuAvisar(
+        [&] { return gravarBaixaComCredito(credito, titulo, textos, pagamento, idPlanoConta); },
         0);
+    credito.concluir(id > 0);
+    return id;
 }
 
 namespace {
@@ -394,17 +418,15 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
             return false;
     }
 
-    // A payment that took over a return's unidentified credit leaves that money where the bank
-    // put it: the credit stays on the statement, unidentified again.
-    QList<int> tomados;
+    // A payment that took a return's unidentified credit leaves that money where the bank
+    // put it: the credit stays on the statement, open again for what the payment took.
     QList<Settlement::Estorno> estornos;
+    QList<int> ids;
     for (const PagamentoEstornado &p : pagamentos) {
-        const bool tomou =
-            tomados.contains(p.idExtrato) || UnidentifiedCredits::tomado(p.idExtrato);
-        if (tomou && !tomados.contains(p.idExtrato))
-            tomados << p.idExtrato;
+        const bool tomou = UnidentifiedCredits::tomado(p.idExtrato);
         estornos << Settlement::Estorno{p.id, p.idReceber, tomou ? 0 : p.idExtrato, p.valor,
                                         p.texto};
+        ids << p.id;
     }
     Settlement::PassosEstorno passos;
     passos.antesDeExcluir = [&] {
@@ -441,8 +463,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                                                ":pa1 AND DATA = :pa2 ORDER BY ID DESC ROWS 1"),
                                 {p.idReceber, empresa, p.dia});
         }
-        for (const int id : std::as_const(tomados))
-            UnidentifiedCredits::devolver(id);
+        UnidentifiedCredits::devolver(kColunaUso, ids, empresa);
         // What the bank paid beyond the receivables and was kept as the customer's credit
         // leaves with the payment, unless the customer has spent it.
         for (const PagamentoEstornado &p : pagamentos) {

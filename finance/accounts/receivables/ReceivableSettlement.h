@@ -102,28 +102,29 @@ Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJu
 // (Settlement::confirmarDataSeguranca).
 bool confirmarDataSeguranca(const QDate &pagamento, bool emLote = false);
 
-// Before a title is settled by hand: where a bank return left on a statement a credit it
-// could not tell whose ("NÃO IDENTIFICADO") of the payment's value, the clerk is asked whether
-// this payment is that money (each such credit in turn, oldest first). One accepted makes the
-// payment take that credit over in place of new money in the cash or a second credit: `destino`
-// becomes the bank and `lancarExtrato` the taking over. False, with nothing changed, when none
-// was accepted.
-bool oferecerCreditoNaoIdentificado(const Titulo &titulo, const Pagamento &pagamento,
-                                    Destino &destino, LancarExtrato &lancarExtrato);
+// The customer whose receivable it is (0 when it is gone).
+int clienteDoTitulo(int idReceber);
 
-// Records the payment, after oferecerCreditoNaoIdentificado. Returns the payment row's key, or
-// 0 when nothing was written (a service refused and told the user, or the database failed:
-// reported here).
+// Records the payment. A return's unidentified credit is offered first
+// (Settlement::CreditoNaoIdentificado): taken, the payment is what the credit covers of it,
+// and no new money comes in. Returns the payment row's key, or 0 when nothing was written (a
+// service refused and told the user, or the database failed: reported here).
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
            const LancarExtrato &lancarExtrato = {});
-// The same, telling nothing of its own (the batch settlement asks oferecerCreditoNaoIdentificado
-// itself): a refusal under lock (RecusaDaPostagem), another workstation's change
-// (ConflitoDeAtualizacao), a silent abort after a service told the user or a database failure
-// reaches the caller as an exception, after nothing was written. The batch settlement goes on
-// past a title another workstation paid. A payment into the bank that names a return's
-// unidentified credit is named by that return line.
+// The same without the offer, telling nothing of its own: a refusal under lock
+// (RecusaDaPostagem), another workstation's change (ConflitoDeAtualizacao), a silent abort
+// after a service told the user or a database failure reaches the caller as an exception,
+// after nothing was written. The batch settlement goes on past a title another workstation
+// paid. `depois` runs after the payment row, inside its transaction.
 int gravarBaixa(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
-                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
+                Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {},
+                const Settlement::AposGravar &depois = {});
+// A title's payment out of the unidentified credit its settlement took: cut to what the credit
+// still covers of it, into the credit's bank with no new money, its use recorded. Refused
+// (RecusaDaPostagem) when the credit covers nothing of it any more; tells nothing of its own,
+// as gravarBaixa. The caller ends the payment with credito.concluir().
+int gravarBaixaComCredito(Settlement::CreditoNaoIdentificado &credito, const Titulo &titulo,
+                          const Textos &textos, const Pagamento &pagamento, int idPlanoConta);
 int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 

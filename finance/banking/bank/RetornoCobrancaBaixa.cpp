@@ -130,6 +130,10 @@ double valorDoTitulo(const TTucaTitulo &t, double valorDeFace)
                     std::isfinite(documento) && documento > 0 ? documento : 0.0);
 }
 
+// How many times what a title can owe (its value and charges) a payment may be before it is
+// taken for a damaged line rather than an excess of the customer's.
+constexpr qint64 kVezesOQueDeve = 10;
+
 // What the run checks of a title before it writes anything: the fields a settlement or a fee
 // stands on. `emissao`: the day its boleto was issued (null when no boleto is known);
 // `valorDeFace`: what the boleto was issued for (0 when none is known). Empty when the line is
@@ -191,12 +195,17 @@ QStringList defeitos(const TTucaTitulo &t, bool liquidado, const QDate &hoje, co
                             + emCentavos(t.ValorOutrosCreditos.toDouble());
     const qint64 descontos =
         emCentavos(t.ValorDesconto.toDouble()) + emCentavos(t.ValorAbatimento.toDouble());
+    // A payer may pay a little more than the title owes (a cent over, a fine paid twice):
+    // that is money, settled with the excess kept for the customer. Many times what it can
+    // owe is a damaged line.
     if (encargos > titulo)
         d << QStringLiteral("juros e multa (%1) acima do valor do título (%2)")
                  .arg(textoEmReais(reais(encargos)), textoEmReais(reais(titulo)));
-    else if (emCentavos(pago) > titulo + encargos)
-        d << QStringLiteral("valor pago (%1) acima do que o título pode dever (%2)")
-                 .arg(textoEmReais(pago), textoEmReais(reais(titulo + encargos)));
+    else if (emCentavos(pago) > kVezesOQueDeve * (titulo + encargos))
+        d << QStringLiteral("valor pago (%1) acima de %2 vezes o que o título pode dever (%3)")
+                 .arg(textoEmReais(pago))
+                 .arg(kVezesOQueDeve)
+                 .arg(textoEmReais(reais(titulo + encargos)));
     if (descontos > titulo)
         d << QStringLiteral("desconto e abatimento (%1) acima do valor do título (%2)")
                  .arg(textoEmReais(reais(descontos)), textoEmReais(reais(titulo)));
@@ -273,28 +282,33 @@ private:
 
 const QString kSemTitulo = QStringLiteral(
     "Nenhum boleto desta conta tem este nosso número: nada foi baixado. O que o banco creditou "
-    "e debitou foi lançado no extrato como não identificado: identifique o pagador e baixe o "
-    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
-    "lançar o dinheiro de novo.");
+    "e debitou foi lançado no extrato como não identificado: identifique o pagador e baixe os "
+    "títulos dele; a baixa oferece usar o crédito não identificado, sem lançar o dinheiro de "
+    "novo, para um ou vários títulos, e o que sobrar dele fica como haver do cliente ou "
+    "continua não identificado.");
 const QString kDeVariosClientes = QStringLiteral(
     "O nosso número foi dado a lançamentos de mais de um cliente: nada foi baixado. O que o "
     "banco creditou e debitou foi lançado no extrato como não identificado. Emita novamente os "
-    "boletos desses lançamentos e baixe este pagamento à mão, no valor do crédito; a baixa "
-    "oferece usar o crédito não identificado, sem lançar o dinheiro de novo.");
+    "boletos desses lançamentos e baixe os títulos deste pagamento; a baixa oferece usar o "
+    "crédito não identificado, sem lançar o dinheiro de novo.");
 const QString kEmUso = QStringLiteral(
     "Lançamento em uso em outra estação de trabalho: nada foi baixado nem lançado no extrato. "
     "Quando a outra estação terminar, processe este arquivo de novo.");
 const QString kValoresSemPagamento = QStringLiteral(
     "Os valores do título não dão um pagamento positivo a cada parcela: nada foi baixado. O "
-    "crédito e a tarifa do banco foram lançados no extrato como não identificados: baixe o "
-    "título à mão, no valor do crédito; a baixa oferece usar o crédito não identificado, sem "
-    "lançar o dinheiro de novo.");
+    "crédito e a tarifa do banco foram lançados no extrato como não identificados: baixe os "
+    "títulos deste pagamento; a baixa oferece usar o crédito não identificado, sem lançar o "
+    "dinheiro de novo.");
 const QString kJaLancada = QStringLiteral(
     "Linhas já lançadas por um retorno processado antes: nada foi lançado de novo.");
 const QString kSemValor = QStringLiteral(
     "Nenhum boleto desta conta tem este nosso número e a linha não dá o valor do título: sem "
     "saber quanto ele vale, nada desta linha foi lançado (nem crédito, nem tarifa). Confira-a "
     "com o banco.");
+const QString kRecusada = QStringLiteral(
+    "Linhas com valores ou datas impossíveis: nada delas foi lançado (nem crédito, nem tarifa), "
+    "e as outras linhas do arquivo foram lançadas. Confira-as com o banco: corrigidas, o "
+    "arquivo pode ser lido de novo e só elas serão lançadas.");
 const QString kSubstituido = QStringLiteral(
     "Boleto de lançamentos renegociados ou refinanciados: o valor pago foi baixado nas parcelas "
     "que os substituíram.");
@@ -626,14 +640,16 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
         // A liquidation of no boleto of the account whose line gives the title no value: no
         // bound holds it, and it is refused alone.
         bool semValor = false;
+        // What makes the line impossible (a date or an amount the bank cannot mean): it is
+        // refused alone, named with its reasons, and read again once the bank corrects it.
+        QString defeitos;
     };
     std::vector<Linha> linhas(size_t(std::max(0, titulosNoArquivo)));
     QDate primeiraData, ultimaData;
     bool semData = false;
     // Every line the run stands on is checked before anything is written: a date or an amount
-    // the bank's file cannot mean refuses the whole file, line by line.
+    // the bank's file cannot mean refuses that line, and the others post.
     {
-        QStringList erros;
         QHash<QString, int> vezes;
         for (int i = 0; i < titulosNoArquivo; ++i) {
             const TTucaTitulo &t = *lista[i];
@@ -659,13 +675,8 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             }
             const QStringList d = defeitos(t, liquidado, agora.date(), l.boleto.emissao(),
                                            l.boleto.valorDeFace());
-            if (!d.isEmpty())
-                erros << linhaDoTitulo(t, l.numero) + QStringLiteral(": ") + d.join(QStringLiteral("; "));
+            l.defeitos = d.join(QStringLiteral("; "));
         }
-        if (!erros.isEmpty())
-            throw Error(QStringLiteral("O arquivo de retorno tem dados inválidos e nada foi "
-                                       "gravado:\n")
-                        + erros.join(QLatin1Char('\n')));
     }
     if (execucao)
         execucao->linhas = titulosNoArquivo;
@@ -1094,6 +1105,11 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta, const QString &conteu
             // Not posted, so not kept: the line corrected by the bank is read again.
             if (l.semValor) {
                 anotarRecusa(execucao, kSemValor, descricaoDaLinha(t, numero, true));
+                continue;
+            }
+            if (!l.defeitos.isEmpty()) {
+                anotarRecusa(execucao, kRecusada,
+                             linhaDoTitulo(t, numero) + QStringLiteral(": ") + l.defeitos);
                 continue;
             }
             // The line is this run's once posted, whatever became of it: the statement's credit

@@ -138,12 +138,15 @@ QString conteudoDoArquivo(const QString &caminho);
 // fee) and is posted once, whatever the file it comes in: the lines posted before, by a
 // committed run, are passed over and listed, and a file whose lines were all posted before is
 // JaProcessado with nothing written. The file number only numbers the file.
-// Before anything is written every line the run uses is checked, and any fault refuses the
-// whole file with Error naming each line and field: a liquidation or a fee without a valid
-// occurrence date, dated after today or before its boleto was issued; a liquidation without a
-// paid value, with interest beyond it, with more received than paid, or paid many times what
-// the title (or, for a title of no value, its boleto) could be paid; a fee above the paid
-// value or above kTarifaMaxima.
+// Before anything is written every line the run uses is checked; a line with a fault is
+// refused alone and listed with each field's fault, nothing of it written nor kept (read
+// again once the bank corrects it), and the other lines post: a liquidation or a fee without
+// a valid occurrence date, dated after today or before its boleto was issued; a liquidation
+// without a paid value, with interest beyond it, with more received than paid, with interest
+// and fine or discount and rebate beyond the title's value, or paid more than ten times what
+// the title (or, for a title of no value, its boleto) could owe; a fee above the paid value or
+// above kTarifaMaxima. A payment above what the title can owe, short of that, settles it and
+// its excess is listed in `excedentes`.
 // A title pays its own boleto's receivables only, in due-date order, each up to what it owes;
 // then the instalments that replaced receivables of the boleto (a renegotiation or a
 // refinancing); the rebate counts as discount; the interest and the discount are shared in

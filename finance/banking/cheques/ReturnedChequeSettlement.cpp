@@ -2,6 +2,7 @@
 
 #include "core/FormSession.h"
 #include "finance/banking/BankingData.h"
+#include "finance/banking/bank/UnidentifiedCredits.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
@@ -19,6 +20,8 @@ using ReceivableSettlement::usuarioAtual;
 namespace {
 
 const QString kTabelaPagamentos = QStringLiteral("Cheque_Externo_Dev_Pagto");
+// The link of an unidentified credit's use to these payments.
+const QString kColunaUso = QStringLiteral("ID_CHEQUE_EXTERNO_DEV_PAGTO");
 
 // The totals are read from the payment rows this transaction wrote; then the settled flag
 // follows what is left to pay.
@@ -70,14 +73,38 @@ double saldo(int idCheque)
     return Format::roundHalfAway(v.toDouble(), 2);
 }
 
-int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino destino,
+int baixar(int idCheque, int idCliente, const Pagamento &oferecido, Destino destino,
            int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
     SqlConnection &conexao = *serverConnections().Conexao;
     const int usuario = usuarioAtual();
     const int empresa = clientSession().idEmpresa_DM;
     const QString doc = documento(idCheque, idCliente);
-    return ReceivableSettlement::gravarOuAvisar(
+    // A return's unidentified credit taken for this payment: the payment is what it covers,
+    // into its bank, with no new money.
+    Settlement::CreditoNaoIdentificado credito;
+    Pagamento pagamento = oferecido;
+    if (credito.oferecer(empresa, idCliente,
+                         conexao
+                             .value(QStringLiteral("SELECT NOME FROM CLIENTE WHERE ID = :pa0 AND "
+                                                   "ID_EMPRESA = :pa1"),
+                                    {idCliente, empresa})
+                             .toString(),
+                         oferecido.valor)) {
+        Settlement::Pagamento p;
+        p.valor = oferecido.valor;
+        p.juros = oferecido.juros;
+        p.multa = oferecido.multa;
+        p.desconto = oferecido.desconto;
+        const Settlement::Pagamento parte =
+            Settlement::CreditoNaoIdentificado::cortado(p, credito.cobre(oferecido.valor));
+        pagamento.valor = parte.valor;
+        pagamento.juros = parte.juros;
+        pagamento.multa = parte.multa;
+        pagamento.desconto = parte.desconto;
+        destino = Destino::Banco;
+    }
+    const int id = ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
             // The return's balance as it stands now, held until this payment commits: another
@@ -106,7 +133,10 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                     usuario, empresa, idPlanoConta, quando,
                     QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
                     0, 0);
-                extrato = lancarExtrato ? lancarExtrato() : ReceivableSettlement::Extrato{};
+                if (credito.aceito())
+                    extrato = credito.tomar(pagamento.valor);
+                else if (lancarExtrato)
+                    extrato = lancarExtrato();
                 // The statement dialog cancelled: nothing of the payment is written.
                 if (lancarExtrato && extrato.id <= 0)
                     abortSilently();
@@ -139,11 +169,15 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                 usuario, QStringLiteral("I"),
                 QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento), businessClock().agora(),
                 kTabelaPagamentos));
+            if (credito.aceito())
+                credito.registrar(kColunaUso, idPagamento, pagamento.valor);
             recalcular(idCheque);
             tx.commit();
             return idPagamento;
         },
         0);
+    credito.concluir(id > 0);
+    return id;
 }
 
 bool estornar(int idPagamento)
@@ -168,6 +202,9 @@ bool estornar(int idPagamento)
                 QStringLiteral("SELECT ID_CHEQUE_EXTERNO FROM CHEQUE_EXTERNO_DEVOLVIDO WHERE "
                                "ID_CHEQUE_EXTERNO = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
                 {idCheque, empresa});
+            // What the payment took of a return's unidentified credit goes back to it, with the
+            // customer's credit it kept.
+            UnidentifiedCredits::devolver(kColunaUso, {idPagamento}, empresa);
             // The placeholder movement 0 carries every payment made without the cash book: it
             // stays, only this payment goes.
             if (pg->idMovimento != 0)
@@ -177,7 +214,9 @@ bool estornar(int idPagamento)
                             {idPagamento});
             // The money that went to a bank leaves its statement, and the saved balances from
             // that day on no longer count it.
-            if (const int idExtrato = pg->linha.value(10).toInt(); idExtrato > 0)
+            // An unidentified credit it took stays where the bank put it.
+            if (const int idExtrato = pg->linha.value(10).toInt();
+                idExtrato > 0 && !UnidentifiedCredits::tomado(idExtrato))
                 ReceivableSettlement::excluirExtratoDoPagamento(conexao, idExtrato, empresa,
                                                                 pg->valor);
             ReceivableSettlement::exigirAuditoria(

@@ -287,17 +287,23 @@ int pagarReceber(int id, double valor, bool esperar, bool credito)
     }
     // The clerk answers the settlement's offer of the return's unidentified credit, and the
     // posting goes on after the line (the question answered, another till may take it first).
-    ReceivableSettlement::Destino destino = ReceivableSettlement::Destino::Caixa;
-    ReceivableSettlement::LancarExtrato lancar;
-    ReceivableSettlement::oferecerCreditoNaoIdentificado(t, p, destino, lancar);
+    Settlement::CreditoNaoIdentificado naoIdentificado;
+    const bool aceito = naoIdentificado.oferecer(
+        t.idEmpresa, ReceivableSettlement::clienteDoTitulo(t.id), t.nomeCliente, p.valor);
     if (esperar)
         esperarLinha();
-    return ReceivableSettlement::gravarOuAvisar(
+    const int pago = ReceivableSettlement::gravarOuAvisar(
         [&] {
-            return ReceivableSettlement::gravarBaixa(t, ReceivableSettlement::textosTela(t), p,
-                                                     destino, plano, lancar);
+            if (!aceito)
+                return ReceivableSettlement::gravarBaixa(t, ReceivableSettlement::textosTela(t),
+                                                         p, ReceivableSettlement::Destino::Caixa,
+                                                         plano);
+            return ReceivableSettlement::gravarBaixaComCredito(
+                naoIdentificado, t, ReceivableSettlement::textosTela(t), p, plano);
         },
         0);
+    naoIdentificado.concluir(pago > 0);
+    return pago;
 }
 
 int pagarPagar(int id, double valor)
