@@ -124,7 +124,7 @@ QStringList Linhas(int idCupom, const QString &modo, bool *semCliente)
         l << kTroca;
     l << kNaoFiscal << kNove;
     // The customer of this company only: another company's customer of the same id is not it.
-    auto cli = c.query(QStringLiteral("select C.CNPJ, C.CPF, C.RAZAO, C.NOME, M.NOME, C.UF, C.FONE1 from CLIENTE C "
+    auto cli = c.query(QStringLiteral("select C.CNPJ, C.CPF, C.RAZAO, C.NOME, coalesce(M.NOMEACENTUADO, M.NOME), C.UF, C.FONE1 from CLIENTE C "
                                       "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID = :pa0 "
                                       "and C.ID_EMPRESA = :pa1"),
                        {cliente, empresa});
