@@ -4,7 +4,6 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ModalRunner.h"
 #include "products/registry/ProductsData.h"
 
 #include <QApplication>

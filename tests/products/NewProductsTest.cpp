@@ -9,7 +9,6 @@
 #include "products/registry/Produto_Inserir_Varios.h"
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "support/Screenshots.h"
-#include "platform/ui/ModalRunner.h"
 #include "customers/ConsultaFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Messages.h"

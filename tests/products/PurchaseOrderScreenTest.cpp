@@ -484,7 +484,8 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupOpensOnTheSuppliersSearchWithThe
             listados << linhas->index(linha, descricao).data().toString();
         EXPECT_EQ(listados, QStringList({"CADERNO", "CONSERTO DE CANETA", "LAPIS"}));
         EXPECT_EQ(linhas->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Preço de Compra");
-        EXPECT_EQ(linhas->index(0, 4).data().toString(), "5"); // the company's, not the product row's 1,50
+        // The company's, not the product row's 1,50, shown with its cents.
+        EXPECT_EQ(linhas->index(0, 4).data().toString(), "5,00");
         EXPECT_TRUE(c->edtPesquisa->text().isEmpty());
         EXPECT_EQ(c->cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
         UserInput::clickOn(c->bbSair);
