@@ -136,11 +136,18 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_FALSE(form->LMargem->isVisible()) << "the commercial view hides the margin";
 
     QString veredito;
+    bool cadastroAberto = false;
     onDialog = [&](QDialog *d) {
+        if (d->objectName() == "JanelaCadastroClientes") {
+            cadastroAberto = true;
+            return int(QDialog::Rejected);
+        }
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
             c->show();
+            // Enter in the search box searches, as the button does.
             UserInput::type(c->edtPesquisa, "souza");
-            UserInput::clickOn(c->bbLocalizar);
+            UserInput::press(c->edtPesquisa, Qt::Key_Return);
+            EXPECT_EQ(c->Grid->model()->rowCount(), 1);
             UserInput::press(c->Grid, Qt::Key_Return);
             return c->result();
         }
@@ -159,6 +166,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_TRUE(dialogTexts.join('|').contains("AVISO - ANALISAR O CLIENTE !!!  (Contas à Receber Vencida)|"));
     EXPECT_TRUE(dialogTexts.contains("Lembrete... : Cobrar carnê"));
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
+    EXPECT_FALSE(cadastroAberto) << "Enter opened the customer registry";
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
 
     // The item panel writes the header before its first line (items come with their dialog):
