@@ -452,10 +452,11 @@ TEST_F(SupplierRegistryTest, APayablePaidWithTheSuppliersOwnAccountNeedsNoGenera
 
     aPayable(2, 60, kHoje);
     settings("UTILIZAR_PLANO_CONTA_FORNEC = 'N'");
-    showSupplier(form, form.tshLancamentosAPagar);
-    payables()->locate("ID", 2);
+    TfCadFornecedor outra;
+    showSupplier(outra, outra.tshLancamentosAPagar);
+    ASSERT_TRUE(payables()->locate("ID", 2));
     messages->clear();
-    UserInput::clickOn(form.sbPagarContasAPagar);
+    UserInput::clickOn(outra.sbPagarContasAPagar);
     EXPECT_TRUE(messages->contains("É necessário fixar um Plano de Contas.")) << messages->texts().join("|").toStdString();
     EXPECT_EQ(payments(2), 0);
 }

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -628,7 +629,10 @@ TEST_F(PurchaseOrderScreenTest, AnAlteredLineKeepsItsTaxesIntoTheEntryNota)
     };
     EXPECT_DOUBLE_EQ(linha("VALOR_ICMS"), 3.60);
 
-    // Altered from the grid's menu, as its caption tells.
+    // Altered from the grid's menu, as its caption tells (the record page scrolled to it).
+    for (QWidget *w = form.GridItens->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(form.GridItens);
     ASSERT_TRUE(clickRowOf(form.GridItens, "ID", 1));
     UserInput::chooseInContextMenu(form.GridItens, form.AlterarItem1,
                                    form.GridItens->visualRect(form.GridItens->currentIndex()).center());
@@ -681,7 +685,7 @@ TEST_F(PurchaseOrderScreenTest, AnAlterationRefusesAProductGoneOrMadeAService)
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(form.EdtCodigoBarra->isEnabled());
     messages->clear();
-    db().execute("update PRODUTOESTOQUE set ID_EMPRESA = 99 where ID_PRODUTO = :pa0", {caderno});
+    db().execute("update PRODUTO set CODBAR = '7899999' where ID = :pa0", {caderno});
     UserInput::press(form.GridItens, Qt::Key_Return);
     EXPECT_TRUE(messages->contains(
         "Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor."));

@@ -464,6 +464,7 @@ TEST_F(StockReports, ThePlaceFilterChoosesNaoAlocadoAndBelongsToTheStockByAddres
     EXPECT_FALSE(form.dblookEndereco->isVisible());
     clickOption(form.rgTipoRelatorio->button(13));
     ASSERT_TRUE(form.dblookEndereco->isVisible());
+    screenshotIfAsked(&form, "saldo-estoque-por-endereco");
     const auto listados = [] {
         QStringList nomes = column(productsReportsData().cdsRelProdutoEnderecoAgrupado, "DESCRICAOLONGA");
         nomes.sort();
