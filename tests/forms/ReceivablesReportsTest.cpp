@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,6 +185,7 @@ TEST_F(ReceivablesReportsTest, TheListingsTotalsCaptionsFitTheirBoxes)
     TfParamRelLancamentosAReceber p;
     p.show();
     std::vector<Report::TextRun> textos;
+    int modeloAtual = 0;
     const auto anterior = ModalRunner::setRunner([&](QDialog *d) {
         if (auto *previa = qobject_cast<ReportPreview *>(d)) {
             const Report::Document &doc = previa->document();
@@ -192,13 +194,16 @@ TEST_F(ReceivablesReportsTest, TheListingsTotalsCaptionsFitTheirBoxes)
                 QPainter pintor(&folha);
                 doc.drawPage(pintor, pagina, 1.0, &textos); // millimetres
             }
-            screenshotIfAsked(previa, "contas-receber-totais");
+            if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                doc.pageImage(0, 110).save(
+                    QDir(pasta).filePath(QStringLiteral("contas-receber-totais-%1.png").arg(modeloAtual)));
         }
         return int(QDialog::Accepted);
     });
     for (const int modelo : {0, 1, 2, 5}) {
         SCOPED_TRACE(modelo);
         textos.clear();
+        modeloAtual = modelo;
         UserInput::clickOn(p.rgModeloRelatorio->button(modelo));
         period(p);
         UserInput::clickOn(p.bbVisualizar);
