@@ -74,6 +74,7 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     auto *form = new QFormLayout(resumo);
     LTotalVenda = rotuloValor(resumo, "LTotalVenda");
     LDesconto = rotuloValor(resumo, "LDesconto");
+    LCredito = rotuloValor(resumo, "LCredito");
     LAcrescimo = rotuloValor(resumo, "LAcrescimo");
     LTotalReceber = rotuloValor(resumo, "LTotalReceber");
     LTotalRecebido = rotuloValor(resumo, "LTotalRecebido");
@@ -81,6 +82,7 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     LSaldoRestante = rotuloValor(resumo, "LSaldoRestante");
     form->addRow(QStringLiteral("Total Venda:"), LTotalVenda);
     form->addRow(QStringLiteral("Desconto:"), LDesconto);
+    form->addRow(QStringLiteral("Crédito do Cliente:"), LCredito);
     form->addRow(QStringLiteral("Acréscimo:"), LAcrescimo);
     form->addRow(QStringLiteral("Total a Receber:"), LTotalReceber);
     form->addRow(QStringLiteral("Total Recebido:"), LTotalRecebido);
@@ -225,7 +227,7 @@ void TfFormBaseEfetuaPagamento::FormActivate()
 {
     ValorRecebido = 0;
     Troco = 0;
-    ValorAReceber = Corta(TotalVenda + Acrescimo - Desconto);
+    ValorAReceber = Corta(TotalVenda + Acrescimo - Desconto - Credito);
     SaldoRestante = ValorAReceber;
     CupomCancelado = true;
     m_fechado = false;
@@ -254,6 +256,10 @@ void TfFormBaseEfetuaPagamento::AtualizaLabelsValores()
 {
     LTotalVenda->setText(Format::formatFloat(kMascara, TotalVenda));
     LDesconto->setText(Format::formatFloat(kMascara, Desconto));
+    LCredito->setText(Format::formatFloat(kMascara, Credito));
+    // Shown only where the document uses a credit.
+    if (auto *form = qobject_cast<QFormLayout *>(LCredito->parentWidget()->layout()))
+        form->setRowVisible(LCredito, Credito != 0);
     LAcrescimo->setText(Format::formatFloat(kMascara, Acrescimo));
     LTotalReceber->setText(Format::formatFloat(kMascara, ValorAReceber));
     LTotalRecebido->setText(Format::formatFloat(kMascara, ValorRecebido));

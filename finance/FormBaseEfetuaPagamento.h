@@ -33,6 +33,9 @@ public:
     double TotalVenda = 0;
     double Desconto = 0;
     double Acrescimo = 0;
+    // The customer's credit (exchanges, store credit) the document uses: it lowers what is
+    // received as a discount does, and is shown under its own name.
+    double Credito = 0;
     // Result: true unless the dialog ended by finishing.
     bool CupomCancelado = true;
     // False leaves the rows posted but not applied, so that the caller writes them together
@@ -57,7 +60,7 @@ public:
     QWidget *PanelPergunta, *PanelFim;
     QLabel *LabelPergunta, *Label1, *Label2;
     QLabel *LTotalVenda, *LDesconto, *LAcrescimo, *LTotalReceber, *LTotalRecebido, *LTroco,
-        *LSaldoRestante;
+        *LSaldoRestante, *LCredito;
 
     void FormActivate();
     void TelaPadrao();

@@ -672,7 +672,7 @@ void TfParamRelCupomVenda::bbVisualizarClick()
             m == Autorizadas
                 ? QStringLiteral("Relatório de Cupom de Venda Resumido - Controle do XML da NF-e")
                 : rel.RLLabel13->Caption.replace(QStringLiteral("{0}"), QStringLiteral("Cupom de Venda"));
-        pagamentos(rel.RLMemo1, rel.RLMemo2, 35, m == SemXml ? 18 : 10);
+        pagamentos(rel.RLMemo1, rel.RLMemo2, 35, 18);
         rel.Previsualizar(rel.rlControleNFe, this);
         break;
     case PorData:

@@ -4,6 +4,7 @@
 #include "core/FormSupport.h"
 
 #include <functional>
+#include <optional>
 
 namespace JanelasFechamento {
 class Aguarde;
@@ -165,6 +166,7 @@ public:
     // Fills the entry from the current product; false when the entry stops there.
     bool PreencherDadosItem();
     void VerificarStatusEstoque();
+    std::optional<double> estoqueQueNaoCobre(double quantidade) const;
     void Verifica_Aplica_Promocao_Vigente();
     void CarregarClienteCupom();
     // Writes the typed line (new or changed) with its taxes and, for a DIFAL sale, its DIFAL

@@ -345,6 +345,38 @@ bool TfNFCupom::PreencherDadosItem()
     return true;
 }
 
+// One setting decides whether a sale goes below the stock: without "VENDER_COM_ESTOQUE_ZERO" a
+// line that would take the company's stock below zero (with what this sale's other lines of the
+// product already take) is refused, as a product without stock is; with it the line goes in
+// with the warning. Exchanges and returns put goods back and are not held to the stock. The
+// stock the line does not fit when refused.
+std::optional<double> TfNFCupom::estoqueQueNaoCobre(double quantidade) const
+{
+    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
+    ClientDataSet *prod = productsData().cdsConsProduto;
+    ClientDataSet *cab = salesData().cdsCupomFiscal;
+    if (texto(geral, "VENDER_COM_ESTOQUE_ZERO") == QStringLiteral("S") || !prod->active() || prod->isEmpty()
+        || texto(prod, "SERVICO") == QStringLiteral("S") || texto(cab, "TIPO_OPERACAO").trimmed() != QStringLiteral("C"))
+        return std::nullopt;
+    const int produto = prod->fieldByName(QStringLiteral("ID"))->asInteger();
+    const bool alterando = sInserirAlterarItem == QStringLiteral("A");
+    double naVenda = 0;
+    ClientDataSet *itens = salesData().cdsCupomItemRel;
+    if (itens->active()) {
+        const Field *idProduto = itens->fieldByName(QStringLiteral("ID_PRODUTO"));
+        const Field *idLinha = itens->fieldByName(QStringLiteral("ID"));
+        const Field *qtd = itens->fieldByName(QStringLiteral("QUANTIDADE"));
+        for (int r = 0; r < itens->recordCount(); ++r)
+            if (itens->valueAt(r, idProduto).toInt() == produto
+                && !(alterando && itens->valueAt(r, idLinha).toInt() == iIDItemAlterado))
+                naVenda += itens->valueAt(r, qtd).toDouble();
+    }
+    const double estoque = valor(prod, "ESTOQUE");
+    if (Format::roundHalfAway(estoque - naVenda - quantidade, 4) >= 0)
+        return std::nullopt;
+    return estoque;
+}
+
 void TfNFCupom::VerificarStatusEstoque()
 {
     ClientDataSet *prod = productsData().cdsConsProduto;
@@ -649,6 +681,10 @@ void TfNFCupom::btGravarItemClick()
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Custo Zero ( 0 )."), EdtCodigoBarra);
         if (valor(prod, "PRCOMPRA") <= 0)
             recusa(kAtencao + QStringLiteral("Não é permitido a venda com o Preço de Compra Zero ( 0 )."), EdtCodigoBarra);
+        if (const std::optional<double> estoque = estoqueQueNaoCobre(numero(editItemQuantidade)))
+            recusa(kAtencao + QStringLiteral("Não é permitido vender mais que o Estoque do produto. Estoque( %1 ).")
+                                  .arg(Format::generalText(*estoque)),
+                   editItemQuantidade);
     }
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     ClientDataSet *cli = partyLookups().cdsConsCliente;

@@ -40,6 +40,8 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
     btnCadClientes->setObjectName(QStringLiteral("btnCadClientes"));
     btnCadClientes->setToolTip(QStringLiteral("Clientes"));
     btnCadClientes->setEnabled(static_cast<bool>(AbrirCadastroClientes));
+    // Enter in the search box searches: it never presses the registry's button.
+    btnCadClientes->setAutoDefault(false);
     if (auto *layout = qobject_cast<QVBoxLayout *>(this->layout())) {
         auto *linha = new QHBoxLayout;
         linha->addStretch(1);

@@ -6,6 +6,7 @@
 #include "customers/messaging/SMS.h"
 #include "data/StoredSecrets.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
@@ -214,7 +215,7 @@ void TfCadEmpresas_SMS::btnAtualizarSaldoClick()
         return;
     TSMS sms;
     lerContaSms(sms.Empresa(), ds);
-    DBEditSaldo->setText(QString::number(sms.VerCredito(), 'f', 2));
+    DBEditSaldo->setText(Format::formatFloat(QStringLiteral("0.00"), sms.VerCredito()));
 }
 
 void TfCadEmpresas_SMS::btnAlterarSenhaClick()

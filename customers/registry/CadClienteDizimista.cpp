@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -662,6 +663,26 @@ void TfCadClienteDizimista::montaDadosAdicionais()
                       [this] { municipioPadrao("ID_MUNICIPIO_COBR", "UF_COBR"); });
 }
 
+namespace {
+
+// Closes the window a screen is shown in when the screen itself is closed.
+class FecharJanelaComATela : public QObject
+{
+public:
+    explicit FecharJanelaComATela(QDialog *janela) : m_janela(janela) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close && m_janela->isVisible())
+            QMetaObject::invokeMethod(m_janela, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QDialog *m_janela;
+};
+
+} // namespace
+
 // The sale screen's "&Clientes" opens the registry in a window of its own.
 static const bool abreCadastroClientes = [] {
     TfConsultaCliente::AbrirCadastroClientes = [](QWidget *owner) {
@@ -680,11 +701,15 @@ static const bool abreCadastroClientes = [] {
         if (tela->isHidden())
             return;
         janela.resize(1200, 700);
-        // Closing the registry (Sair) closes the window around it; once the window is done,
+        // Closing the registry (Sair, Esc) closes the window around it, whether the registry
+        // is closed or deleted: an empty window is never left behind. Once the window is done,
         // the registry it then deletes as its child no longer tells it.
         const QMetaObject::Connection fechaJanela =
             QObject::connect(tela, &QObject::destroyed, &janela, &QDialog::reject);
+        FecharJanelaComATela fecharComATela(&janela);
+        tela->installEventFilter(&fecharComATela);
         ModalRunner::exec(&janela);
+        tela->removeEventFilter(&fecharComATela);
         QObject::disconnect(fechaJanela);
     };
     return true;

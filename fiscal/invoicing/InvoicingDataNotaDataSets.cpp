@@ -177,8 +177,8 @@ const DataSetDecl kInvoicingNotaDataSets[] = {
      "dspNotaFiscalRel_Resumido", "sdsNotaFiscalRel_Resumido", kText, kKeyOnly,
      "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; NUMERO string(9); "
      "SERIE char(3); STATUS_NOTA char(1); CANCELADA char(1); TIPO_NOTA char(1); "
-     "DATA_EMISSAO date req; VALOR_TOTAL_PRODUTOS decimal(15,6); "
-     "VALOR_TOTAL_NOTA decimal(15,6); TIPO_OPERACAO char(1); NOMEFANTASIA string(50) req; "
+     "DATA_EMISSAO date req; VALOR_TOTAL_PRODUTOS decimal(15,6) fmt(#,##0.00); "
+     "VALOR_TOTAL_NOTA decimal(15,6) fmt(#,##0.00); TIPO_OPERACAO char(1); NOMEFANTASIA string(50) req; "
      "RAZAOSOCIAL string(80) req; CNPJ string(18); CPF string(14); FONE1 string(18); "
      "FONE2 string(18); NOMEUSUARIO string(50); CFOP string(7) req; CFOPCURTA string(20) req; "
      "NOMEMUNICIPIO_FORNECEDOR string(40); DATA_ENTRADA_SAIDA date req; "

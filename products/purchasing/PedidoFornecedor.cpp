@@ -228,17 +228,33 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     GridItens->setReadOnly(true);
     GridItens->setMinimumHeight(160); // several lines in view; the record page scrolls
     GridItens->setDataSet(purchasingData().cdsPedidoItemRel);
-    GridItens->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CODBAR"),
-                                        QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
-                                        QStringLiteral("DESCRICAO"), QStringLiteral("VALOR_UNITARIO"),
-                                        QStringLiteral("VALOR_DESCONTO"), QStringLiteral("VALOR_TOTAL")});
     const QList<QPair<const char *, const char *>> titulosItens = {
-        {"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Produto"},
-        {"QUANTIDADE", "Qtde."}, {"DESCRICAO", "Unidade"}, {"VALOR_UNITARIO", "Pr. Unitário"},
-        {"VALOR_DESCONTO", "Desconto"}, {"VALOR_TOTAL", "Total"}};
-    for (const auto &t : titulosItens)
+        {"ID", "ID"}, {"CODBAR", "Código"}, {"DESCRICAOECF", "Descrição"},
+        {"QUANTIDADE", "Qtde."}, {"QUANTIDADE_ENTREGUE", "Recebido"}, {"SALDO_RECEBER", "A Receber"},
+        {"DESCRICAO", "Unidade"}, {"VALOR_UNITARIO", "Preço"}, {"TAXA_DESCONTO", "% Desconto"},
+        {"TAXA_ACRESCIMO", "% Acréscimo"}, {"xSubTotal", "Sub-Total Liquido"},
+        {"xAutoriazado", "Status"}};
+    QStringList colunasItens;
+    for (const auto &t : titulosItens) {
+        colunasItens << QString::fromLatin1(t.first);
         if (Field *f = purchasingData().cdsPedidoItemRel->findField(QString::fromLatin1(t.first)))
             f->setDisplayLabel(QString::fromUtf8(t.second));
+    }
+    for (const char *taxaItem : {"TAXA_DESCONTO", "TAXA_ACRESCIMO"})
+        if (Field *f = purchasingData().cdsPedidoItemRel->findField(QString::fromLatin1(taxaItem)))
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
+    GridItens->dataModel()->setColumns(colunasItens);
+    GridItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AlterarItem1 = new QAction(QStringLiteral("Alterar Item selecionado"), GridItens);
+    AlterarItem1->setObjectName(QStringLiteral("AlterarItem1"));
+    GridItens->addAction(AlterarItem1);
+    auto *tituloItens = new QLabel(
+        QStringLiteral("  Produtos Lançados :   (para excluir um produto já lançado, selecione o registro "
+                       "e aperte DELETE no teclado | para Alterar botão direito do mouse)"),
+        GroupBox1);
+    tituloItens->setObjectName(QStringLiteral("lblProdutosLancados"));
+    tituloItens->setWordWrap(true);
+    grid->addWidget(tituloItens, r++, 0, 1, 5);
     grid->addWidget(GridItens, r++, 0, 1, 5);
     grid->setRowStretch(r - 1, 1);
 
@@ -282,11 +298,11 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     }
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, &TfPedidoFornecedor::EdtCodigoBarraEnter);
     connect(GridItens, &DataGrid::rowActivated, this, &TfPedidoFornecedor::AlterarItem1Click);
-    auto *excluirItem = new QAction(GridItens);
-    excluirItem->setShortcut(Qt::Key_Delete);
-    excluirItem->setShortcutContext(Qt::WidgetShortcut);
-    GridItens->addAction(excluirItem);
-    connect(excluirItem, &QAction::triggered, this, &TfPedidoFornecedor::ExcluirItem);
+    Handlers::connect(AlterarItem1, &QAction::triggered, this, [this] { AlterarItem1Click(); });
+    // Delete is a key of the grid, not an entry of its menu.
+    auto *excluirItem = new QShortcut(QKeySequence(Qt::Key_Delete), GridItens, nullptr, nullptr,
+                                      Qt::WidgetShortcut);
+    connect(excluirItem, &QShortcut::activated, this, &TfPedidoFornecedor::ExcluirItem);
     connect(btGravarItem, &QPushButton::clicked, this, &TfPedidoFornecedor::btGravarItemClick);
     connect(sbFecharCupom, &QPushButton::clicked, this, &TfPedidoFornecedor::sbFecharCupomClick);
     connect(sbReabrirCupom, &QPushButton::clicked, this, &TfPedidoFornecedor::sbReabrirCupomClick);
@@ -676,6 +692,58 @@ void TfPedidoFornecedor::dtPrevisaoEntregaExit()
     ds->fieldByName(QStringLiteral("DATA_ENTREGA"))->setValue(dtPrevisaoEntrega->date());
 }
 
+// The prices are the company's, as the product search gives them (the product row keeps them
+// only where the settings share one price among the companies).
+TfPedidoFornecedor::ProdutoDoPedido TfPedidoFornecedor::localizarProduto(const QString &codbar)
+{
+    QSqlQuery q = serverConnections().Conexao->query(
+        QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), PE.PRCOMPRA, PE.PRVENDA, "
+                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA, P.NCM_SH, "
+                       "COALESCE(P.TAXA_ICMS_ST, 0), COALESCE(I.PORCICMS, 0) FROM PRODUTO P "
+                       "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
+                       "LEFT JOIN ICMS I ON I.ID = P.ID_ICMS WHERE P.CODBAR = :pa1"),
+        {clientSession().idEmpresa_DM, codbar});
+    ProdutoDoPedido p;
+    if (!q.next())
+        return p;
+    p.encontrado = true;
+    p.id = q.value(0).toInt();
+    p.descricao = q.value(1).toString().trimmed();
+    p.estoque = q.value(2).toString();
+    p.prCompra = q.value(3).toDouble();
+    p.prVenda = q.value(4).toDouble();
+    p.servico = q.value(5).toString().trimmed() == QLatin1String("S");
+    p.ativo = q.value(6).toString().trimmed() != QLatin1String("N");
+    p.cst = q.value(7).toString().trimmed();
+    p.taxaIpi = q.value(8).toDouble();
+    p.idUnidade = q.value(9);
+    p.ncm = q.value(10).toString().remove(QLatin1Char('.')).trimmed();
+    p.taxaIcmsSt = q.value(11).toDouble();
+    p.taxaIcms = q.value(12).toDouble();
+    return p;
+}
+
+void TfPedidoFornecedor::PreencherItemProduto(const ProdutoDoPedido &produto)
+{
+    m_idProduto = produto.id;
+    lblProduto->setText(QStringLiteral("Produto: ") + produto.descricao
+                        + QStringLiteral("  | Estoque: ") + produto.estoque);
+    const Field *conf =
+        clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("PR_COMPRA_NO_PEDIDO"));
+    const bool venda = conf && conf->asString().trimmed() == QLatin1String("N");
+    edtPrecoUnitario->setText(taxa(venda ? produto.prVenda : produto.prCompra));
+    const int unidade = cBoxUnidade->findData(produto.idUnidade);
+    if (unidade >= 0)
+        cBoxUnidade->setCurrentIndex(unidade);
+    edtNCM->setText(produto.ncm);
+    edtNCMExit();
+    edtCST->setText(produto.cst);
+    edtCSTExit();
+    edtTaxaIPI->setText(taxa(produto.taxaIpi));
+    m_taxaIcmsSt = produto.taxaIcmsSt;
+    m_taxaIcms = produto.taxaIcms;
+}
+
 void TfPedidoFornecedor::EdtCodigoBarraEnter()
 {
     if (campoTexto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
@@ -685,45 +753,21 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
     const QString codbar = EdtCodigoBarra->text().trimmed();
     if (codbar.isEmpty() || !ValidarCabecalhoPedido())
         return;
-    // The prices are the company's, as the product search gives them (the product row keeps
-    // them only where the settings share one price among the companies).
-    QSqlQuery q = serverConnections().Conexao->query(
-        QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), PE.PRCOMPRA, PE.PRVENDA, "
-                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA, P.NCM_SH, "
-                       "COALESCE(P.TAXA_ICMS_ST, 0), COALESCE(I.PORCICMS, 0) FROM PRODUTO P "
-                       "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
-                       "LEFT JOIN ICMS I ON I.ID = P.ID_ICMS WHERE P.CODBAR = :pa1"),
-        {clientSession().idEmpresa_DM, codbar});
-    if (!q.next()) {
+    const ProdutoDoPedido produto = localizarProduto(codbar);
+    if (!produto.encontrado) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;
     }
-    if (q.value(5).toString().trimmed() == QLatin1String("S")) {
+    if (produto.servico) {
         Messages::warning(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
         return;
     }
-    if (q.value(6).toString().trimmed() == QLatin1String("N")) {
+    if (!produto.ativo) {
         Messages::warning(QStringLiteral("Atenção...\rO código de barra está \"INATIVO\"."));
         return;
     }
-    m_idProduto = q.value(0).toInt();
-    lblProduto->setText(QStringLiteral("Produto: ") + q.value(1).toString().trimmed()
-                        + QStringLiteral("  | Estoque: ") + q.value(2).toString());
-    const Field *conf =
-        clientSession().cdsConfiguracoesGerais->findField(QStringLiteral("PR_COMPRA_NO_PEDIDO"));
-    const bool venda = conf && conf->asString().trimmed() == QLatin1String("N");
-    edtPrecoUnitario->setText(taxa(venda ? q.value(4).toDouble() : q.value(3).toDouble()));
-    const int unidade = cBoxUnidade->findData(q.value(9));
-    if (unidade >= 0)
-        cBoxUnidade->setCurrentIndex(unidade);
-    edtNCM->setText(q.value(10).toString().remove(QLatin1Char('.')).trimmed());
-    edtNCMExit();
-    edtCST->setText(q.value(7).toString().trimmed());
-    edtCSTExit();
-    edtTaxaIPI->setText(taxa(q.value(8).toDouble()));
-    m_taxaIcmsSt = q.value(11).toDouble();
-    m_taxaIcms = q.value(12).toDouble();
+    PreencherItemProduto(produto);
     edtQuantidade->setText(QStringLiteral("1"));
     edtQuantidade->setFocus();
 }
@@ -908,8 +952,21 @@ void TfPedidoFornecedor::AlterarItem1Click()
     ClientDataSet *itens = purchasingData().cdsPedidoItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
+    // The altered line is written with its product's taxes as they stand, as a new line is.
+    const ProdutoDoPedido produto = localizarProduto(campoTexto(itens, "CODBAR"));
+    if (!produto.encontrado) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    if (produto.servico) {
+        Messages::warning(QStringLiteral("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."));
+        return;
+    }
     EdtCodigoBarra->setText(campoTexto(itens, "CODBAR"));
     EdtCodigoBarra->setEnabled(false);
+    PreencherItemProduto(produto);
     iID_Item_Alterar = itens->fieldByName(QStringLiteral("ID"))->asInteger();
     const double q = itens->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
     edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(q, 'f', 2));

@@ -2,6 +2,8 @@
 
 #include "core/FormBase.h"
 #include "core/FormSupport.h"
+#include <QString>
+#include <QVariant>
 #include <functional>
 #include "products/purchasing/PedidoCompraCalculos.h"
 
@@ -81,6 +83,7 @@ public:
     // replication, entry nota export, related items and pre-billing
     // (PedidoFornecedorExportacao.cpp); prints (PedidoFornecedorImpressao.cpp)
     QAction *ac_replicar;
+    QAction *AlterarItem1 = nullptr;
     QMenu *PopupMenuNFEntrada;
     QAction *ParaNFEntradaTotal1, *riNFEntrada;
     QToolButton *tbtnNFEntrada;
@@ -193,6 +196,17 @@ private:
     bool naPesquisa() const;
     void recarregarRelacionados();
     void botoesRelac(bool entrando);
+    // A product as the item panel takes it, looked up by the company and the barcode.
+    struct ProdutoDoPedido
+    {
+        bool encontrado = false, servico = false, ativo = true;
+        int id = 0;
+        QString descricao, estoque, cst, ncm;
+        double prCompra = 0, prVenda = 0, taxaIpi = 0, taxaIcms = 0, taxaIcmsSt = 0;
+        QVariant idUnidade;
+    };
+    static ProdutoDoPedido localizarProduto(const QString &codbar);
+    void PreencherItemProduto(const ProdutoDoPedido &produto);
 
     int m_idProduto = 0;
     double m_taxaIcms = 0;   // the product's ICMS rate, kept for the line

@@ -399,26 +399,7 @@ void TfCadProduto::sbExcluirFotoClick()
 void TfCadProduto::sbConsultaRefFabricanteClick()
 {
     ClientDataSet *p = produto();
-    const QString referencia = p->fieldByName(QStringLiteral("REFFABRICANTE"))->asString();
-    const int marca = p->fieldByName(QStringLiteral("ID_PRODUTO_MARCA"))->asInteger();
-    Pesquisando aviso(this, QStringLiteral("Pesqisando referências relacionadas..."));
-    ClientDataSet *achados = DMClient->sds_Con_2Camadas;
-    if (!productsData().LocalizaRefFabricante_Produto(
-            QLatin1Char('%') + referencia + QLatin1Char('%'), marca, QStringLiteral("LIKE"))) {
-        aviso.close();
-        Messages::information(QStringLiteral("Essa refência é unica para a Marca / Fabricante."));
-        return;
-    }
-    aviso.close();
-    TfProduto_ReferenciaRelacionadas janela(this);
-    QStringList linhas{QStringLiteral("    Produtos já cadastrado com a referência: ") + referencia,
-                       QStringLiteral("*** Referências encontradas para a Marca / Fornecedor ***"),
-                       QStringLiteral("    ")};
-    for (achados->first(); !achados->eof(); achados->next())
-        linhas << QStringLiteral("Barra: ") + achados->fieldByName(QStringLiteral("CODBAR"))->asString()
-                      + QStringLiteral("  Decrição Cupom:")
-                      + achados->fieldByName(QStringLiteral("DESCRICAOECF"))->asString();
-    achados->close();
-    janela.MemoReferencias->setPlainText(linhas.join(QLatin1Char('\n')));
-    ModalRunner::exec(&janela);
+    TfProduto_ReferenciaRelacionadas::consultar(
+        this, p->fieldByName(QStringLiteral("REFFABRICANTE"))->asString(),
+        p->fieldByName(QStringLiteral("ID_PRODUTO_MARCA"))->asInteger());
 }

@@ -84,8 +84,9 @@ const DataSetDecl kProductsDataSets[] = {
     {"cdsConsProdutoRes", "PRODUTO", "dsConsProdutoRes", "sdsConsProdutoRes",
      kCascade | kText, kKeyOnly,
      "ID integer req; CODBAR string(20) req; DESCRICAOLONGA string(100); "
-     "REFFABRICANTE string(50); PRCOMPRA decimal(15,6); PRCUSTO decimal(15,6); "
-     "PRVENDA decimal(15,6); ESTOQUE decimal(15,2) req; ESTOQUEMIN decimal(15,2); "
+     "REFFABRICANTE string(50); PRCOMPRA decimal(15,6) fmt(#,##0.00); "
+     "PRCUSTO decimal(15,6) fmt(#,##0.00); PRVENDA decimal(15,6) fmt(#,##0.00); "
+     "ESTOQUE decimal(15,2) req fmt(#,##0.00); ESTOQUEMIN decimal(15,2) fmt(#,##0.00); "
      "MARCA string(50) req; FORNECEDOR string(50)",
      kProductsConsProdutoResSelect},
     {"cdsProdutoConsResumo", "PRODUTO", "dspProdutoConsResumo", "sdsProdutoConsResumo", kText, kAll,

@@ -13,6 +13,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/EntryBehaviour.h"
+#include "platform/ui/Handlers.h"
+#include "products/registry/Produto_ReferenciaRelacionadas.h"
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/NewProducts.h"
@@ -168,7 +170,7 @@ TfProduto_Inserir_Varios::TfProduto_Inserir_Varios(QWidget *owner) : QDialog(own
     bbProcessar = botao("bbProcessar", QStringLiteral("Processar"));
     barra->addStretch(1);
     bbFechar = botao("bbFechar", QStringLiteral("&Fechar"));
-    bbPesquisarRef = nullptr;
+    bbPesquisarRef = botao("bbPesquisarRef", QStringLiteral("Pesquisar Ref.Fabricante"));
     layout->addLayout(barra);
     Gauge = new QProgressBar(this);
     Gauge->setObjectName(QStringLiteral("Gauge"));
@@ -195,6 +197,10 @@ TfProduto_Inserir_Varios::TfProduto_Inserir_Varios(QWidget *owner) : QDialog(own
     connect(bbLimparTudo, &QPushButton::clicked, this,
             &TfProduto_Inserir_Varios::bbLimparTudoClick);
     connect(bbProcessar, &QPushButton::clicked, this, &TfProduto_Inserir_Varios::bbProcessarClick);
+    Handlers::connect(bbPesquisarRef, &QPushButton::clicked, this,
+                      [this] { bbPesquisarRefClick(); });
+    Handlers::connect(edtRefFabricante, &QLineEdit::editingFinished, this,
+                      [this] { pesquisarReferencia(edtRefFabricante->text()); });
     connect(bbFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(sbLocMarca, &QPushButton::clicked, this, &TfProduto_Inserir_Varios::sbLocMarcaClick);
     connect(sbLocFornecedor, &QPushButton::clicked, this,
@@ -457,3 +463,21 @@ void TfProduto_Inserir_Varios::done(int result)
 }
 
 static const bool registeredTfProduto_Inserir_Varios = ScreenRegistry::add<TfProduto_Inserir_Varios>();
+
+void TfProduto_Inserir_Varios::pesquisarReferencia(const QString &referencia)
+{
+    // A blank reference is no reference: it would list every product of the brand.
+    if (referencia.trimmed().isEmpty())
+        return;
+    TfProduto_ReferenciaRelacionadas::consultar(this, referencia.trimmed(),
+                                                edtCodMarca->text().trimmed().toInt());
+}
+
+void TfProduto_Inserir_Varios::bbPesquisarRefClick()
+{
+    QString referencia;
+    if (!Messages::inputQuery(QStringLiteral("Pesquisar Ref.Fabricante"),
+                              QStringLiteral("Entre com a referência a ser pesquisada :"), referencia))
+        return;
+    pesquisarReferencia(referencia);
+}

@@ -53,6 +53,7 @@ public slots:
     void sbLocFornecedorClick();
     void sbLocSetorClick();
     void calculaMarkups();
+    void bbPesquisarRefClick();
 
 protected:
     void done(int result) override;
@@ -60,4 +61,5 @@ protected:
 private:
     void botoes(bool editando);
     void gravaLista();
+    void pesquisarReferencia(const QString &referencia);
 };

@@ -1,5 +1,14 @@
 #include "products/registry/Produto_ReferenciaRelacionadas.h"
 
+#include "core/ScreenProgress_Informar.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/ProductsData.h"
+
+#include <QApplication>
+#include <QLabel>
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,4 +33,32 @@ TfProduto_ReferenciaRelacionadas::TfProduto_ReferenciaRelacionadas(QWidget *owne
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(MemoReferencias, 1);
     layout->addLayout(botoes);
+}
+
+void TfProduto_ReferenciaRelacionadas::consultar(QWidget *owner, const QString &referencia, int marca)
+{
+    auto aviso = std::make_unique<TfScreenProgress_Informar>(owner);
+    aviso->lblInformacao->setText(QStringLiteral("Pesqisando referências relacionadas..."));
+    fScreenProgress_Informar = aviso.get();
+    aviso->show();
+    QApplication::processEvents();
+    ClientDataSet *achados = DMClient->sds_Con_2Camadas;
+    const bool encontrou = productsData().LocalizaRefFabricante_Produto(
+        QLatin1Char('%') + referencia + QLatin1Char('%'), marca, QStringLiteral("LIKE"));
+    aviso.reset();
+    if (!encontrou) {
+        Messages::information(QStringLiteral("Essa refência é unica para a Marca / Fabricante."));
+        return;
+    }
+    TfProduto_ReferenciaRelacionadas janela(owner);
+    QStringList linhas{QStringLiteral("    Produtos já cadastrado com a referência: ") + referencia,
+                       QStringLiteral("*** Referências encontradas para a Marca / Fornecedor ***"),
+                       QStringLiteral("    ")};
+    for (achados->first(); !achados->eof(); achados->next())
+        linhas << QStringLiteral("Barra: ") + achados->fieldByName(QStringLiteral("CODBAR"))->asString()
+                      + QStringLiteral("  Decrição Cupom:")
+                      + achados->fieldByName(QStringLiteral("DESCRICAOECF"))->asString();
+    achados->close();
+    janela.MemoReferencias->setPlainText(linhas.join(QLatin1Char('\n')));
+    ModalRunner::exec(&janela);
 }

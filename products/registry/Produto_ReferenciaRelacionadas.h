@@ -13,6 +13,10 @@ class TfProduto_ReferenciaRelacionadas : public TfFormBaseDialogo
 public:
     explicit TfProduto_ReferenciaRelacionadas(QWidget *owner = nullptr);
 
+    // Checks a manufacturer reference against the brand's products: lists those whose
+    // reference contains it, or says that it is the only one.
+    static void consultar(QWidget *owner, const QString &referencia, int marca);
+
     QPlainTextEdit *MemoReferencias;
     QPushButton *bbFechar;
 };

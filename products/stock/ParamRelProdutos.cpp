@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 using FiltrosRelatorio::combo;
@@ -33,11 +35,32 @@ void carrega(QComboBox *c, ClientDataSet *ds, const QString &coluna)
 {
     const QSignalBlocker bloqueio(c);
     c->clear();
-    c->addItem(QString(), 0);
+    // The blank entry chooses nothing: it carries no id, for a place of id 0 ("Não Alocado")
+    // is a place to filter by.
+    c->addItem(QString(), QVariant());
     if (!ds->active())
         return;
     for (ds->first(); !ds->eof(); ds->next())
         c->addItem(ds->fieldByName(coluna)->asString(), ds->fieldByName(QStringLiteral("ID"))->asInteger());
+}
+
+// The id chosen in a box of places; none for its blank entry.
+std::optional<int> escolhido(const QComboBox *c)
+{
+    const QVariant id = c->currentData();
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toInt();
+}
+
+// The chosen place, or the first one listed while none is chosen.
+std::optional<int> escolhidoOuPrimeiro(const QComboBox *c)
+{
+    if (const std::optional<int> id = escolhido(c))
+        return id;
+    if (c->count() > 1)
+        return c->itemData(1).toInt();
+    return std::nullopt;
 }
 
 } // namespace
@@ -186,12 +209,9 @@ void TfParamRelProdutos::FormShow()
 void TfParamRelProdutos::dsEndereco_EstoqueDataChange()
 {
     // The heights of the chosen address (of the first one while none is chosen).
-    int endereco = dblookEndereco->currentData().toInt();
-    if (endereco == 0 && dblookEndereco->count() > 1)
-        endereco = dblookEndereco->itemData(1).toInt();
-    if (endereco != 0)
+    if (const std::optional<int> endereco = escolhidoOuPrimeiro(dblookEndereco))
         warehouseData().SelecionaEnd_EstoqueAlturaPorEndereco(
-            endereco, clientSession().idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
+            *endereco, clientSession().idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
     else
         warehouseData().cdsEnd_Estoque_Altura->close();
     carrega(JvDBLookupCombo1, warehouseData().cdsEnd_Estoque_Altura, QStringLiteral("ALTURA"));
@@ -200,15 +220,11 @@ void TfParamRelProdutos::dsEndereco_EstoqueDataChange()
 
 void TfParamRelProdutos::dsEnd_Estoque_AlturaDataChange()
 {
-    int endereco = dblookEndereco->currentData().toInt();
-    if (endereco == 0 && dblookEndereco->count() > 1)
-        endereco = dblookEndereco->itemData(1).toInt();
-    int altura = JvDBLookupCombo1->currentData().toInt();
-    if (altura == 0 && JvDBLookupCombo1->count() > 1)
-        altura = JvDBLookupCombo1->itemData(1).toInt();
-    if (endereco != 0 && altura != 0)
+    const std::optional<int> endereco = escolhidoOuPrimeiro(dblookEndereco);
+    const std::optional<int> altura = escolhidoOuPrimeiro(JvDBLookupCombo1);
+    if (endereco && altura)
         warehouseData().SelecionaEnd_EstoqueNumeroPorEnderecoAltura(
-            endereco, altura, clientSession().idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
+            *endereco, *altura, clientSession().idEmpresa_DM, QStringLiteral(" and ativo = 'S' "));
     else
         warehouseData().cdsEnd_Estoque_Numero->close();
     carrega(dblookNumero, warehouseData().cdsEnd_Estoque_Numero, QStringLiteral("NUMERO"));
@@ -237,11 +253,14 @@ QString TfParamRelProdutos::DescricaoFiltro() const
         d += QStringLiteral(" Tipo situação: Inativo ");
     if (comboTipoProduto->currentIndex() > 0)
         d += QStringLiteral(" Tipo Produto: ") + comboTipoProduto->currentText();
-    if (!dblookEndereco->currentText().isEmpty())
+    // The places filter the stock-by-address report alone.
+    if (rgTipoRelatorio->itemIndex() != 13)
+        return d;
+    if (escolhido(dblookEndereco))
         d += QStringLiteral(" Filtro Por Endereço: ") + dblookEndereco->currentText();
-    if (!JvDBLookupCombo1->currentText().isEmpty())
+    if (escolhido(JvDBLookupCombo1))
         d += QStringLiteral(" Filtro Por Altura: ") + JvDBLookupCombo1->currentText();
-    if (!dblookNumero->currentText().isEmpty())
+    if (escolhido(dblookNumero))
         d += QStringLiteral(" Filtro Por Número: ") + dblookNumero->currentText();
     return d;
 }
@@ -283,12 +302,16 @@ bool TfParamRelProdutos::GerarConsultaSQL()
     const int vip = cbDescontoVIP->currentIndex();
     if (tipo == 10 && vip > 0 && vip < ListaDescontoVIP.size())
         c += QStringLiteral(" and pdescv.ID_DESCONTO_VIP = %1").arg(ListaDescontoVIP[vip]);
-    if (dblookEndereco->currentData().toInt() != 0)
-        c += QStringLiteral(" and pr.id_end_estoque =%1").arg(dblookEndereco->currentData().toInt());
-    if (JvDBLookupCombo1->currentData().toInt() != 0)
-        c += QStringLiteral(" and pr.id_end_est_altura =%1").arg(JvDBLookupCombo1->currentData().toInt());
-    if (dblookNumero->currentData().toInt() != 0)
-        c += QStringLiteral(" and pr.id_end_est_num =%1").arg(dblookNumero->currentData().toInt());
+    // Only the stock-by-address report reads the places (the others have no "pr"): a place
+    // chosen under it and left there filters nothing once another report is chosen.
+    if (tipo == 13) {
+        if (const std::optional<int> id = escolhido(dblookEndereco))
+            c += QStringLiteral(" and pr.id_end_estoque =%1").arg(*id);
+        if (const std::optional<int> id = escolhido(JvDBLookupCombo1))
+            c += QStringLiteral(" and pr.id_end_est_altura =%1").arg(*id);
+        if (const std::optional<int> id = escolhido(dblookNumero))
+            c += QStringLiteral(" and pr.id_end_est_num =%1").arg(*id);
+    }
     static const char *const ordens[] = {" Order By P.ID ",
                                          " Order By P.CODBAR, P.DESCRICAOLONGA",
                                          " Order By P.DESCRICAOLONGA, P.ID ",

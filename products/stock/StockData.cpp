@@ -82,8 +82,8 @@ const DataSetDecl kStockDataSets[] = {
      "ESTOQUEDIA decimal(15,2); STATUS char(1); UNIDADE string(20) req; DATA date req; "
      "VALIDADO char(1); "
      "TOTALPRVENDA decimal(15,2); TOTALPRCUSTO decimal(15,2); CODBAR string(20) req; "
-     "xSubTotal currency calc fmt(#,##0.00); xDiferencaQtd currency calc fmt(+0.0;-0.0;0.0); "
-     "xDiferencaPorc currency calc fmt(+0.00%;-0.00%;0.00%); "
+     "xSubTotal currency calc fmt(#,##0.00); xDiferencaQtd currency calc fmt(0.0); "
+     "xDiferencaPorc currency calc fmt(0.00%); "
      "xSubTotalVenda currency calc fmt(#,##0.00); "
      "xFechado string(20) calc; xQuantidade currency calc fmt(0.0)",
      kStockBalancoItemRelSelect},

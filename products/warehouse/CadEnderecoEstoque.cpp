@@ -170,7 +170,7 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
     btnGerar->setObjectName(QStringLiteral("btnGerar"));
     barra = new QProgressBar(tabCadAutomatico);
     barra->setObjectName(QStringLiteral("barra"));
-    barra->setRange(0, 0);
+    barra->setRange(0, 1); // idle: an empty bar (a range of nothing shows a busy one)
     barra->setValue(0);
     auto *ca = new QGridLayout(tabCadAutomatico);
     ca->addWidget(new QLabel(QStringLiteral("Mapeamento:"), tabCadAutomatico), 0, 0);
@@ -434,7 +434,7 @@ void TfCadEnderecoEstoque::btnGerarClick()
         w->setEnabled(false);
     const int pIni = EnderecoEstoque::posicaoAltura(ini);
     const int pFim = EnderecoEstoque::posicaoAltura(fim);
-    barra->setRange(0, std::max(0, pFim - pIni + 1));
+    barra->setRange(0, std::max(1, pFim - pIni + 1));
     barra->setValue(0);
     try {
         EnderecoEstoque::gerarAlturasNumeros(idEndereco(), clientSession().idEmpresa_DM, ini, fim,
@@ -448,7 +448,7 @@ void TfCadEnderecoEstoque::btnGerarClick()
             e.message());
         return;
     }
-    barra->setRange(0, 0);
+    barra->setRange(0, 1);
     barra->setValue(0);
     for (QWidget *w : controles)
         w->setEnabled(true);

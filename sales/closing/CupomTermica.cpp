@@ -48,7 +48,8 @@ QStringList Linhas(int idCupom, const QString &modo, bool *semCliente)
                          "select C.DATA, C.HORA, F.DESCRICAO, coalesce(C.DESCONTO, 0) + coalesce(C.DESCONTO_NO_ITEM, 0), "
                          "coalesce(C.TOTALTROCA, 0), V.NOME, coalesce(C.TROCO, 0), coalesce(C.TOTALLIQUIDO, 0), "
                          "C.ID_CLIENTE from CUPOMFISCAL C left join FORMAPAGAMENTO F on F.ID = C.ID_FORMAPAGAMENTO "
-                         "left join VENDEDOR V on V.ID = C.ID_VENDEDOR where C.IDCUPOM = :pa0 and C.ID_EMPRESA = :pa1"),
+                         "and F.ID_EMPRESA = C.ID_EMPRESA left join VENDEDOR V on V.ID = C.ID_VENDEDOR "
+                         "and V.ID_EMPRESA = C.ID_EMPRESA where C.IDCUPOM = :pa0 and C.ID_EMPRESA = :pa1"),
                      {idCupom, empresa});
     if (!v.next())
         throw Error(QStringLiteral("Cupom %1 não localizado.").arg(idCupom));
@@ -100,9 +101,10 @@ QStringList Linhas(int idCupom, const QString &modo, bool *semCliente)
     l << pad(QStringLiteral("TOTAL DA VENDA........: "), 24) + fmt("#,##0.00", v.value(7).toDouble());
     l << kNove;
     const int cliente = v.value(8).toInt();
+    // The sale's own receivables: a service order or a lot numbered like the sale is not it.
     auto rec = c.query(QStringLiteral("select DT_VENCIMENTO, VALOR, coalesce(TOTAL_PAGO, 0) from LANCAMENTO_A_RECEBER "
                                       "where NUM_NOTA = :pa0 and ID_CLIENTE = :pa1 and ID_EMPRESA = :pa2 "
-                                      "order by PARCELA"),
+                                      "and TIPO_LANCAMENTO = 'C' order by PARCELA"),
                        {idCupom, cliente, empresa});
     QStringList faturas;
     double saldo = 0;
@@ -122,7 +124,7 @@ QStringList Linhas(int idCupom, const QString &modo, bool *semCliente)
         l << kTroca;
     l << kNaoFiscal << kNove;
     // The customer of this company only: another company's customer of the same id is not it.
-    auto cli = c.query(QStringLiteral("select C.CNPJ, C.CPF, C.RAZAO, C.NOME, M.NOME, C.UF, C.FONE1 from CLIENTE C "
+    auto cli = c.query(QStringLiteral("select C.CNPJ, C.CPF, C.RAZAO, C.NOME, coalesce(M.NOMEACENTUADO, M.NOME), C.UF, C.FONE1 from CLIENTE C "
                                       "left join MUNICIPIO M on M.ID = C.ID_MUNICIPIO where C.ID = :pa0 "
                                       "and C.ID_EMPRESA = :pa1"),
                        {cliente, empresa});

@@ -217,7 +217,8 @@ bool TFechamentoCupom::Fechar()
             dialogo.bFormaPagto_GerarContasReceber = geraCrediario == QLatin1String("S");
             dialogo.TotalVenda = dec2(valor("TOTALBRUTO"));
             dialogo.Acrescimo = dec2(valor("ACRESCIMO") + valor("ACRESCIMO_NO_ITEM"));
-            dialogo.Desconto = dec2(valor("DESCONTO") + valor("DESCONTO_NO_ITEM") + valor("TOTALTROCA"));
+            dialogo.Desconto = dec2(valor("DESCONTO") + valor("DESCONTO_NO_ITEM"));
+            dialogo.Credito = dec2(valor("TOTALTROCA"));
             // The rows are written below, together with everything else the closing writes.
             dialogo.bAplicarLinhas = false;
             if (!salesData().cdsCupomPagamento->active())

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -175,6 +176,15 @@ bool TfConsignadoVendedor::podeTransferir(bool paraCupom)
             recusaTransf(QStringLiteral("Consigando já foi transferido para a Nota Fiscal nº %1").arg(nota));
         if (cupom >= 1)
             recusaTransf(QStringLiteral("Consigando já foi transferido para a Venda Cliente nº %1").arg(cupom));
+    }
+    // The sale takes the pieces still out: with every piece back there is no sale to make (an
+    // empty one would take a number and bar the nota).
+    if (paraCupom) {
+        const QList<LinhaConsignada> linhas = linhasDoConsignado(*serverConnections().Conexao, idConsignado());
+        if (std::none_of(linhas.begin(), linhas.end(),
+                         [](const LinhaConsignada &l) { return Format::roundHalfAway(l.saldo(), 4) > 0; }))
+            recusaTransf(QStringLiteral("Todas as peças do consignado foram devolvidas ou acertadas: "
+                                        "não há nada a transferir para a Venda Cliente."));
     }
     return Messages::confirm(paraCupom
                                  ? QStringLiteral("Deseja realmente exportar o consignado para o CUPOM DE VENDA CLIENTE?")

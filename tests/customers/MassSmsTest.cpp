@@ -321,7 +321,7 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     providers->result("SaldoSms", "87,5");
     naFicha();
     UserInput::clickOnItsTab(f.btnAtualizarSaldo);
-    EXPECT_EQ(f.DBEditSaldo->text(), "87.50");
+    EXPECT_EQ(f.DBEditSaldo->text(), "87,50");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 #include "screens/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/Exceptions.h"
@@ -434,6 +436,17 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     UserInput::clickOn(form->bbLocalizar);
     EXPECT_EQ(lista->recordCount(), 3);
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "2");
+    // The list's money keeps its cents: 497,5 reads "497,50".
+    db().execute("update NOTAFISCAL set VALOR_TOTAL_NOTA = 497.5 where ID = 41");
+    UserInput::clickOn(form->bbLocalizar);
+    {
+        const DataSetModel *grade = form->Grid->dataModel();
+        QStringList totais;
+        for (int r = 0; r < grade->rowCount(); ++r)
+            totais << grade->index(r, grade->columnOf("VALOR_TOTAL_NOTA")).data().toString();
+        totais.sort();
+        EXPECT_EQ(totais, (QStringList{"100,00", "100,00", "497,50"}));
+    }
     screenshotIfAsked(form.get(), "notafiscal_lista");
 
     UserInput::scan(form->edtFiltroID, "42");

@@ -2128,3 +2128,33 @@ TEST_F(BankReturnChainTest, ABoletoOfALotRefinancedAndThenRenegotiatedPaysTheLas
                                    "2/10:100.00:91.43 3/10:100.00:92.35");
     EXPECT_DOUBLE_EQ(owedOn(kContrato), 200);
 }
+
+// A title of 100,00 due 10/04 paid in part at the bank twice, 40,00 on 13/04 and 20,00 on
+// 18/04, each in a file of its own. Settled at the counter on 30/04, the 40,00 left owes the
+// interest of the days since the last payment (the second), 3 % a month: 40,00 x 0,1 % x 12 days
+// = 0,48 (from the first payment it would be 17 days, 0,68).
+TEST_F(BankReturnTest, AfterPartialBankPaymentsTheInterestRunsFromTheLastOne)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    int numero = 40;
+    for (const auto &[dia, pago] : {std::pair{QDate(2026, 4, 13), 40.0}, std::pair{QDate(2026, 4, 18), 20.0}}) {
+        TituloRetorno t{"06", "11", venc, dia, 100};
+        t.pago = pago;
+        auto tela = readFile(returnFile(numero++, {t}));
+        UserInput::clickOn(tela->btnProcessarRetorno);
+    }
+    ASSERT_EQ(messages->count("Processo concluído com sucesso!"), 2) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(receivable(1, "DT_ULT_PAGTO").toDate(), QDate(2026, 4, 18));
+    EXPECT_EQ(receivable(1, "QTD_PAGTOS").toInt(), 2);
+
+    today(QDate(2026, 4, 30));
+    TfLancamentosAReceberBaixa d;
+    d.iID_Lancamentos = 1;
+    d.iID_Cliente = 1;
+    d.dtVencimento = venc;
+    d.sNomeCliente = "CLIENTE UM";
+    d.sDocumento = "DOC-1";
+    d.edtSaldo->setText("40.00");
+    showWindow(&d);
+    EXPECT_EQ(d.Pagamento->EditVLJuros->text(), "0,48");
+}

@@ -485,6 +485,21 @@ TEST_F(CustomerRegistry, TheSaleScreensCustomerButtonOpensTheRegistry)
     };
     TfConsultaCliente::AbrirCadastroClientes(nullptr);
     EXPECT_EQ(aberta, "Cliente/ac_cliente");
+
+    // Leaving the registry (Sair) closes its window: no empty "Cliente" window stays behind.
+    bool fechou = false;
+    onDialog = [&](QDialog *janela) {
+        auto *cadastro = janela->findChild<TfCadClienteDizimista *>();
+        if (!cadastro)
+            return int(QDialog::Rejected);
+        janela->show();
+        UserInput::clickAction(cadastro->ac_sair);
+        QApplication::processEvents();
+        fechou = !janela->isVisible();
+        return janela->result();
+    };
+    TfConsultaCliente::AbrirCadastroClientes(nullptr);
+    EXPECT_TRUE(fechou);
 }
 
 TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)

@@ -105,7 +105,7 @@ protected:
         if (auto *extrato = qobject_cast<TfCadBancoContaExtrato *>(d)) {
             showWindow(extrato);
             extratoTitulo = extrato->windowTitle();
-            choose(extrato->DBLCBOxIDContaBancaria, "5678-9");
+            choose(extrato->DBLCBOxIDContaBancaria, "5678-9 - BANCO PADRÃO");
             UserInput::clickOn(extrato->bbGravar);
             return int(extrato->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
         }

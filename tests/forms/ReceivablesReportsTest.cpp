@@ -16,8 +16,11 @@
 #include "finance/FinanceReportsData.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -172,6 +175,49 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     UserInput::type(p.edtCodigoCliente, "1 or 1=1");
     preview(p, 0);
     EXPECT_TRUE(messages->contains("Atenção... \nNenhum registro a ser visualizado."));
+}
+
+// Every caption of the listings' totals is printed whole, on the portrait listings as on the
+// landscape ones: each caption's text is no wider than its box (a caption cut at its box's left
+// edge read "eceber : 25,89").
+TEST_F(ReceivablesReportsTest, TheListingsTotalsCaptionsFitTheirBoxes)
+{
+    TfParamRelLancamentosAReceber p;
+    p.show();
+    std::vector<Report::TextRun> textos;
+    int modeloAtual = 0;
+    const auto anterior = ModalRunner::setRunner([&](QDialog *d) {
+        if (auto *previa = qobject_cast<ReportPreview *>(d)) {
+            const Report::Document &doc = previa->document();
+            QImage folha(10, 10, QImage::Format_RGB32);
+            for (int pagina = 0; pagina < doc.pageCount(); ++pagina) {
+                QPainter pintor(&folha);
+                doc.drawPage(pintor, pagina, 1.0, &textos); // millimetres
+            }
+            if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                doc.pageImage(0, 110).save(
+                    QDir(pasta).filePath(QStringLiteral("contas-receber-totais-%1.png").arg(modeloAtual)));
+        }
+        return int(QDialog::Accepted);
+    });
+    for (const int modelo : {0, 1, 2, 5}) {
+        SCOPED_TRACE(modelo);
+        textos.clear();
+        modeloAtual = modelo;
+        UserInput::clickOn(p.rgModeloRelatorio->button(modelo));
+        period(p);
+        UserInput::clickOn(p.bbVisualizar);
+        int legendas = 0;
+        for (const Report::TextRun &t : textos) {
+            if (!t.text.trimmed().endsWith(':'))
+                continue;
+            ++legendas;
+            EXPECT_LE(Report::textWidthMm(t.text, t.style), t.area.width() + 0.01)
+                << t.text.toStdString() << " in " << t.area.width() << " mm";
+        }
+        EXPECT_GE(legendas, 4);
+    }
+    ModalRunner::setRunner(anterior);
 }
 
 // The default rate is the open balance of what is already due over the total due: 80,00 open

@@ -45,7 +45,8 @@ TEST_F(StatementEntryDialogTest, ACreditIsWrittenWithItsSignAndTheDaysBalance)
     EXPECT_TRUE(d->ImagemCredito->isVisible());
     EXPECT_FALSE(d->ImagemDebito->isVisible());
     EXPECT_EQ(d->JvDBDateEditPagamento->date(), kHoje);
-    choose(d->DBLCBOxIDContaBancaria, "5678-9");
+    // The account is listed with its bank.
+    choose(d->DBLCBOxIDContaBancaria, "5678-9 - BANCO PADRÃO");
     EXPECT_EQ(d->DBTextCorrentista->text(), "EMPRESA");
     EXPECT_EQ(d->DBTextIDBancoConta->text(), "1");
     screenshotIfAsked(d.get(), "CadBancoContaExtrato");
@@ -86,7 +87,7 @@ TEST_F(StatementEntryDialogTest, AnIncompleteRowIsRefusedAndTheDialogStays)
         SCOPED_TRACE(c.mensagem.toStdString());
         auto d = aCredit();
         if (&c != &casos[4])
-            choose(d->DBLCBOxIDContaBancaria, "5678-9");
+            choose(d->DBLCBOxIDContaBancaria, "5678-9 - BANCO PADRÃO");
         c.estragar(*d);
         messages->clear();
         UserInput::clickOn(d->bbGravar);
@@ -149,7 +150,7 @@ TEST_F(StatementEntryDialogTest, WithAutomaticChequeRowsTheDialogClosesOnlyAfter
     EXPECT_TRUE(messages->contains(
         "Não é permitido fechar a tela sem confirmar os dados da conta bancaria! "));
     EXPECT_TRUE(d->isVisible());
-    choose(d->DBLCBOxIDContaBancaria, "5678-9");
+    choose(d->DBLCBOxIDContaBancaria, "5678-9 - BANCO PADRÃO");
     UserInput::clickOn(d->bbGravar);
     EXPECT_TRUE(d->bConfirmar);
     EXPECT_FALSE(d->isVisible());

@@ -434,6 +434,33 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar\\|.*VALOR:100")).size(), 1);
 }
 
+// A shop that posts each supplier's payments to the supplier's own account never needs the
+// general payables account: the payment from the supplier's tab goes to the supplier's (a
+// second expense account, 5), and without the supplier's account the general one is asked for.
+TEST_F(SupplierRegistryTest, APayablePaidWithTheSuppliersOwnAccountNeedsNoGeneralOne)
+{
+    anAccount(5, 1, "02.02.00.00.00", "FORNECEDORES DE INSUMOS", "-", "A");
+    db().execute("update FORNECEDOR set ID_PLANO_CONTA = 5 where ID = 1");
+    settings("UTILIZAR_PLANO_CONTA_FORNEC = 'S', CONTA_PAGAR_ID_PLANO_CONTA = null");
+    aPayable(1, 100, kHoje);
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    payables()->locate("ID", 1);
+    UserInput::clickOn(form.sbPagarContasAPagar);
+    EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso.")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select ID_PLANO_CONTA from LANCAMENTO_A_PAGAR_PG where ID_LANCAMENTO_A_PAGAR = 1").toInt(), 5);
+
+    aPayable(2, 60, kHoje);
+    settings("UTILIZAR_PLANO_CONTA_FORNEC = 'N'");
+    TfCadFornecedor outra;
+    showSupplier(outra, outra.tshLancamentosAPagar);
+    ASSERT_TRUE(payables()->locate("ID", 2));
+    messages->clear();
+    UserInput::clickOn(outra.sbPagarContasAPagar);
+    EXPECT_TRUE(messages->contains("É necessário fixar um Plano de Contas.")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payments(2), 0);
+}
+
 TEST_F(SupplierRegistryTest, APaymentWhoseTotalsFailLeavesNothing)
 {
     aPayable(1, 100, kHoje);

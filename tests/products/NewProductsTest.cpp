@@ -7,6 +7,8 @@
 #include "platform/ui/PathEdit.h"
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/Produto_Inserir_Varios.h"
+#include "products/registry/Produto_ReferenciaRelacionadas.h"
+#include "support/Screenshots.h"
 #include "customers/ConsultaFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Messages.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -345,4 +348,53 @@ TEST_F(NewProducts, AnEmptyBatchIsNotProcessed)
     tela.show();
     UserInput::clickOn(tela.bbProcessar);
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNenhum registro para ser processado."});
+}
+
+// The manufacturer's reference is checked against the brand's products, on leaving the field
+// and from "Pesquisar Ref.Fabricante": the brand's products whose reference contains it are
+// listed (another brand's are not), and a reference none has is said to be the only one.
+TEST_F(NewProducts, TheBatchChecksAManufacturerReferenceAgainstTheBrand)
+{
+    for (const auto &[id, codbar, marca, ref] :
+         {std::tuple{501, "7891000", 2, "AB-100"}, std::tuple{502, "7892000", 2, "XAB-7"},
+          std::tuple{503, "7893000", 1, "AB-200"}})
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, ID_PRODUTOSUBSETOR, ID_NCM_SH, "
+                     "ID_PRODUTO_MARCA, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, REFFABRICANTE) values "
+                     "(:pa0, :pa1, :pa2, 1, 1, :pa3, 0, 1, '5.102', :pa4)",
+                     {id, codbar, QString("PRODUTO %1").arg(id), marca, ref});
+    TfProduto_Inserir_Varios tela;
+    tela.show();
+    pickHeader(tela, "OUTRA", 0);
+    ASSERT_EQ(tela.edtCodMarca->text(), "2");
+    ASSERT_TRUE(tela.bbPesquisarRef->isVisible());
+    QStringList listas;
+    ModalRunner::setRunner([&](QDialog *d) {
+        if (auto *r = qobject_cast<TfProduto_ReferenciaRelacionadas *>(d)) {
+            r->show();
+            screenshotIfAsked(r, "referencias-relacionadas");
+            listas << r->MemoReferencias->toPlainText();
+            UserInput::clickOn(r->bbFechar);
+        }
+        return d->result();
+    });
+    UserInput::clickOn(tela.bbNovo);
+    UserInput::typeAndLeave(tela.edtRefFabricante, "AB");
+    ASSERT_EQ(listas.size(), 1) << messages->texts().join('|').toStdString();
+    const QStringList linhas = listas[0].split('\n');
+    EXPECT_EQ(linhas.mid(0, 3), (QStringList{"    Produtos já cadastrado com a referência: AB",
+                                             "*** Referências encontradas para a Marca / Fornecedor ***",
+                                             "    "}));
+    QStringList achados = linhas.mid(3);
+    achados.sort();
+    EXPECT_EQ(achados, (QStringList{"Barra: 7891000  Decrição Cupom:PRODUTO 501",
+                                    "Barra: 7892000  Decrição Cupom:PRODUTO 502"}));
+
+    messages->answerInput("ZZ-9");
+    UserInput::clickOn(tela.bbPesquisarRef);
+    ModalRunner::setRunner(nullptr);
+    EXPECT_EQ(listas.size(), 1);
+    EXPECT_TRUE(messages->contains("Entre com a referência a ser pesquisada :"));
+    EXPECT_TRUE(messages->contains("Essa refência é unica para a Marca / Fabricante."))
+        << messages->texts().join('|').toStdString();
+    screenshotIfAsked(&tela, "produtos-em-lote");
 }

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -484,7 +485,8 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupOpensOnTheSuppliersSearchWithThe
             listados << linhas->index(linha, descricao).data().toString();
         EXPECT_EQ(listados, QStringList({"CADERNO", "CONSERTO DE CANETA", "LAPIS"}));
         EXPECT_EQ(linhas->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Preço de Compra");
-        EXPECT_EQ(linhas->index(0, 4).data().toString(), "5"); // the company's, not the product row's 1,50
+        // The company's, not the product row's 1,50, shown with its cents.
+        EXPECT_EQ(linhas->index(0, 4).data().toString(), "5,00");
         EXPECT_TRUE(c->edtPesquisa->text().isEmpty());
         EXPECT_EQ(c->cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
         UserInput::clickOn(c->bbSair);
@@ -607,4 +609,85 @@ TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
     EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");
     EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
     EXPECT_EQ(purchasingData().cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);
+}
+
+// An altered line is written with its product's taxes, as a new one is: 2 x 10,00 at 18 %
+// (ICMS 3,60, ICMS-ST rate 5) altered to 3 keeps 18 % and stores 30,00 x 18 % = 5,40, and the
+// entry nota made from the order takes that base and that credit.
+TEST_F(PurchaseOrderScreenTest, AnAlteredLineKeepsItsTaxesIntoTheEntryNota)
+{
+    db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+    db().execute("update PRODUTO set ID_ICMS = 1, TAXA_ICMS_ST = 5 where ID = :pa0", {caderno});
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    item(form, "7890002", "2", "UNIDADE", "10,00");
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    auto linha = [&](const char *coluna) {
+        return scalar(QString("select %1 from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = :pa0 "
+                              "and ID = 1").arg(coluna), {pedido}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(linha("VALOR_ICMS"), 3.60);
+
+    // Altered from the grid's menu, as its caption tells (the record page scrolled to it).
+    for (QWidget *w = form.GridItens->parentWidget(); w; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(form.GridItens);
+    ASSERT_TRUE(clickRowOf(form.GridItens, "ID", 1));
+    UserInput::chooseInContextMenu(form.GridItens, form.AlterarItem1,
+                                   form.GridItens->visualRect(form.GridItens->currentIndex()).center());
+    EXPECT_FALSE(form.EdtCodigoBarra->isEnabled());
+    type(form.edtQuantidade, "3");
+    leave(form.edtQuantidade);
+    UserInput::clickOn(form.btGravarItem);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(linha("QUANTIDADE"), 3);
+    EXPECT_DOUBLE_EQ(linha("TAXA_ICMS"), 18);
+    EXPECT_DOUBLE_EQ(linha("BASE_ICMS"), 30);
+    EXPECT_DOUBLE_EQ(linha("VALOR_ICMS"), 5.40);
+    EXPECT_DOUBLE_EQ(linha("TAXA_ICMS_ST"), 5);
+
+    pressOn(&form, Qt::Key_F12);
+    ASSERT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S") << messages->texts().join('\n').toStdString();
+    messages->answerYes();
+    UserInput::chooseInButtonMenu(form.tbtnNFEntrada, form.ParaNFEntradaTotal1);
+    const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    ASSERT_GT(nota, 0) << messages->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(scalar("select BASE_ICMS from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {nota})
+                         .toDouble(), 30);
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_ICMS from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {nota})
+                         .toDouble(), 5.40);
+    EXPECT_DOUBLE_EQ(scalar("select TAXA_ICMS from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {nota})
+                         .toDouble(), 18);
+}
+
+// The alteration refuses what a new line refuses: a barcode no longer the company's product,
+// and a product made a service since.
+TEST_F(PurchaseOrderScreenTest, AnAlterationRefusesAProductGoneOrMadeAService)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    item(form, "7890002", "2", "UNIDADE", "10,00");
+    // The grid shows what the buyer follows: received, still to receive, the rates and status.
+    QStringList titulos;
+    for (int c = 0; c < form.GridItens->dataModel()->columnCount(); ++c)
+        titulos << form.GridItens->dataModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titulos, QStringList({"ID", "Código", "Descrição", "Qtde.", "Recebido", "A Receber",
+                                    "Unidade", "Preço", "% Desconto", "% Acréscimo",
+                                    "Sub-Total Liquido", "Status"}));
+    ASSERT_TRUE(clickRowOf(form.GridItens, "ID", 1));
+    EXPECT_EQ(form.GridItens->dataModel()->index(0, 11).data().toString(), "Não Autorizado");
+    db().execute("update PRODUTO set SERVICO = 'S' where ID = :pa0", {caderno});
+    ASSERT_TRUE(clickRowOf(form.GridItens, "ID", 1));
+    UserInput::press(form.GridItens, Qt::Key_Return);
+    EXPECT_TRUE(messages->contains("Atenção...\rCódigo de barra está definido como \"SERVIÇO\"."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(form.EdtCodigoBarra->isEnabled());
+    messages->clear();
+    db().execute("update PRODUTO set CODBAR = '7899999' where ID = :pa0", {caderno});
+    UserInput::press(form.GridItens, Qt::Key_Return);
+    EXPECT_TRUE(messages->contains(
+        "Atenção...\rCódigo de barra não encontrado ou não pertence ao Fornecedor."));
+    EXPECT_TRUE(form.EdtCodigoBarra->isEnabled());
 }

@@ -320,8 +320,8 @@ TEST_F(StockCount, EachDifferenceShowsWithItsSign)
     };
     EXPECT_EQ(mostrado(falta, "xDiferencaQtd"), "-3,0");
     EXPECT_EQ(mostrado(falta, "xDiferencaPorc"), "-60,00%");
-    EXPECT_EQ(mostrado(sobra, "xDiferencaQtd"), "+2,0");
-    EXPECT_EQ(mostrado(sobra, "xDiferencaPorc"), "+200,00%");
+    EXPECT_EQ(mostrado(sobra, "xDiferencaQtd"), "2,0");
+    EXPECT_EQ(mostrado(sobra, "xDiferencaPorc"), "200,00%");
     EXPECT_EQ(mostrado(certo, "xDiferencaQtd"), "0,0");
     EXPECT_EQ(mostrado(certo, "xDiferencaPorc"), "0,00%");
     screenshotIfAsked(&form, "balanco_diferencas");

@@ -441,3 +441,56 @@ TEST_F(StockReports, TheExportedListingCarriesTheProductsTaxColumns)
     EXPECT_TRUE(linhas[1].contains("1,65"));
     EXPECT_TRUE(linhas[1].contains("5.405"));
 }
+
+// The stock by address report filters by the place chosen, "Não Alocado" (the place of id 0)
+// included; the blank entry lists every place; and the place filters that report alone, so
+// another report chosen afterwards lists as if none had been chosen.
+TEST_F(StockReports, ThePlaceFilterChoosesNaoAlocadoAndBelongsToTheStockByAddressReport)
+{
+    const int guardado = aProduct({.descricao = "GUARDADO", .codbar = "7901"});
+    const int solto = aProduct({.descricao = "SOLTO", .codbar = "7902"});
+    db().execute("insert into ENDERECO_ESTOQUE (ID, ID_EMPRESA, ENDERECO, ATIVO) values (5, 1, 'RUA 1', 'S')");
+    int romaneio = 0;
+    for (const auto &[produto, endereco, nome] :
+         {std::tuple{guardado, 5, "RUA 1"}, std::tuple{solto, 0, "Não Alocado"}})
+        db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+                     "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+                     "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
+                     "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (:pa0, 1, :pa1, 59, 1, 2, 2, "
+                     "'F', '1', 1, :pa2, 59, :pa3, 0, 0, 0, 0, 'N')",
+                     {++romaneio, produto, QString::fromUtf8(nome), endereco});
+    TfParamRelProdutos form;
+    form.show();
+    EXPECT_FALSE(form.dblookEndereco->isVisible());
+    clickOption(form.rgTipoRelatorio->button(13));
+    ASSERT_TRUE(form.dblookEndereco->isVisible());
+    screenshotIfAsked(&form, "saldo-estoque-por-endereco");
+    const auto listados = [] {
+        QStringList nomes = column(productsReportsData().cdsRelProdutoEnderecoAgrupado, "DESCRICAOLONGA");
+        nomes.sort();
+        return nomes;
+    };
+    struct Caso
+    {
+        const char *endereco;
+        QStringList esperados;
+    };
+    for (const Caso &c : {Caso{"Não Alocado", {"SOLTO"}}, Caso{"RUA 1", {"GUARDADO"}},
+                          Caso{"", {"GUARDADO", "SOLTO"}}}) {
+        SCOPED_TRACE(c.endereco);
+        const int linha = form.dblookEndereco->findText(QString::fromUtf8(c.endereco));
+        ASSERT_GE(linha, 0);
+        chooseRow(form.dblookEndereco, linha);
+        ASSERT_TRUE(form.GerarConsultaSQL()) << messages->texts().join('|').toStdString();
+        EXPECT_EQ(listados(), c.esperados);
+    }
+
+    // "RUA 1" chosen, then the simple listing: both products, and no error.
+    chooseRow(form.dblookEndereco, form.dblookEndereco->findText("RUA 1"));
+    clickOption(form.rgTipoRelatorio->button(0));
+    EXPECT_FALSE(form.dblookEndereco->isVisible());
+    messages->clear();
+    ASSERT_TRUE(form.GerarConsultaSQL()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(column(productsReportsData().cdsRelProdutos, "DESCRICAOECF").size(), 2);
+    EXPECT_FALSE(form.DescricaoFiltro().contains("Endereço"));
+}

@@ -11,6 +11,7 @@
 #include "support/UserInput.h"
 #include "platform/ui/DataGrid.h"
 
+#include <QProgressBar>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,8 @@ TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsB
 
     // The generator saves the address being inserted first.
     clickTab(form.PaginaExtra, form.tabCadAutomatico);
+    // An idle bar is empty, not busy (a range of nothing animates as work going on).
+    EXPECT_LT(form.barra->minimum(), form.barra->maximum());
     type(form.edtAlturaIni, "a");
     type(form.edtAlturaFim, "C");
     typeNumber(form.edtNumeroIni, 1);
@@ -103,6 +106,8 @@ TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsB
     EXPECT_GT(place(rua, "C", 4), 0);
     EXPECT_TRUE(form.edtAlturaIni->text().isEmpty());
     EXPECT_EQ(form.edtNumeroFim->value(), 0);
+    EXPECT_LT(form.barra->minimum(), form.barra->maximum());
+    EXPECT_EQ(form.barra->value(), 0);
     clickTab(form.PaginaExtra, form.tabAlturaNumero);
     EXPECT_EQ(warehouseData().cdsEnd_Estoque_Altura->recordCount(), 3);
     EXPECT_EQ(warehouseData().cdsEnd_Estoque_Numero->recordCount(), 4);

@@ -468,6 +468,26 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
 
+// The NF-e control models print the payment summary's amounts whole: the period's cash is
+// 310,00 + 12.345,67 = 12.655,67, twelve characters with "R$ ".
+TEST_F(SalesReports, TheNotaControlModelsPrintThePaymentAmountsWhole)
+{
+    venda(904, 1, 1, kDia, 12345.67);
+    item(904, 1, 1, m_bebida, 1, 12345.67, 30);
+    db().execute("update CUPOMFISCAL set XMLNFEGERADO = 'S', XMLNFEENVIADO = 'N' where IDCUPOM = 904");
+    TfParamRelCupomVenda tela;
+    tela.show();
+    typeDate(tela.dtpInicio, kDia);
+    typeDate(tela.dtpFim, kDia.addDays(1));
+    for (const int modelo : {9, 10, 11}) {
+        SCOPED_TRACE(modelo);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(modelo));
+        const QString texto = previewText([&] { UserInput::clickOn(tela.bbVisualizar); });
+        EXPECT_TRUE(texto.contains("R$ 12.655,67")) << texto.toStdString()
+                                                    << messages->texts().join('|').toStdString();
+    }
+}
+
 TEST_F(SalesReports, CommissionModelsPayTheirRates)
 {
     TfParamRelComissoes tela;

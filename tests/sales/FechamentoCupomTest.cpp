@@ -597,7 +597,22 @@ TEST_F(FechamentoCupom, CreditIsSpentAsItStandsAtTheClosingAndNeverBelowZero)
 
     db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER_USADO = 50 where ID_CLIENTE = 10");
     messages->clear();
+    // The payment window names the credit as what it is, apart from the discount: 100,00
+    // less 60,00 of credit leaves 40,00 to receive.
+    const auto pagar = onDialog;
+    QStringList resumo;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
+            p->show();
+            resumo << p->LDesconto->text() << p->LCredito->text() << p->LTotalReceber->text();
+            EXPECT_TRUE(p->LCredito->isVisible());
+            screenshotIfAsked(p, "efetua-pagamento-credito");
+        }
+        return pagar(d);
+    };
     ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(resumo, (QStringList{"0,00", "60,00", "40,00"}));
+    onDialog = pagar;
     EXPECT_EQ(haver(), "110.00|110.00");
     TFechamentoCupom venda(900, "C");
     ASSERT_TRUE(venda.Reabrir());

@@ -387,6 +387,39 @@ TEST_F(NFCupomItens, EntryRefusalsStopTheLine)
     EXPECT_TRUE(messages->contains("Cupom Fiscal válidado, não pode ser alterado."));
 }
 
+// One setting decides a line above the stock: without it a sale never takes the stock of 5
+// below zero (6 refused; 5 taken, then 1 more refused, the sale's own lines counted); with it
+// the line goes in with the warning.
+TEST_F(NFCupomItens, OneSettingDecidesALineAboveTheStock)
+{
+    aProduct({.codbar = "7890000000600", .estoque = 5});
+    auto form = aSaleOf({});
+    const QString recusa = "Não é permitido vender mais que o Estoque do produto. Estoque( 5 ).";
+    struct Caso
+    {
+        const char *quantidade;
+        bool entra;
+    };
+    for (const Caso &c : {Caso{"6", false}, Caso{"5", true}, Caso{"1", false}}) {
+        SCOPED_TRACE(c.quantidade);
+        messages->clear();
+        const int antes = lines();
+        scan(*form, "7890000000600");
+        type(form->editItemQuantidade, c.quantidade);
+        save(*form);
+        EXPECT_EQ(lines(), antes + (c.entra ? 1 : 0)) << messages->texts().join("|").toStdString();
+        EXPECT_EQ(messages->contains(recusa), !c.entra) << messages->texts().join("|").toStdString();
+    }
+    setting("VENDER_COM_ESTOQUE_ZERO", "S");
+    messages->clear();
+    dialogTexts.clear();
+    scan(*form, "7890000000600");
+    type(form->editItemQuantidade, "6");
+    save(*form);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_FALSE(messages->contains(recusa));
+}
+
 // An out-of-state company without IE: each line has its DIFAL row, the destination's share by
 // the sale's year.
 TEST_F(NFCupomItens, DifalRowsCarryTheDestinationShareOfTheSalesYear)

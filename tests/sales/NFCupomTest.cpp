@@ -136,11 +136,18 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_FALSE(form->LMargem->isVisible()) << "the commercial view hides the margin";
 
     QString veredito;
+    bool cadastroAberto = false;
     onDialog = [&](QDialog *d) {
+        if (d->objectName() == "JanelaCadastroClientes") {
+            cadastroAberto = true;
+            return int(QDialog::Rejected);
+        }
         if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
             c->show();
+            // Enter in the search box searches, as the button does.
             UserInput::type(c->edtPesquisa, "souza");
-            UserInput::clickOn(c->bbLocalizar);
+            UserInput::press(c->edtPesquisa, Qt::Key_Return);
+            EXPECT_EQ(c->Grid->model()->rowCount(), 1);
             UserInput::press(c->Grid, Qt::Key_Return);
             return c->result();
         }
@@ -159,6 +166,7 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_TRUE(dialogTexts.join('|').contains("AVISO - ANALISAR O CLIENTE !!!  (Contas à Receber Vencida)|"));
     EXPECT_TRUE(dialogTexts.contains("Lembrete... : Cobrar carnê"));
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
+    EXPECT_FALSE(cadastroAberto) << "Enter opened the customer registry";
     EXPECT_EQ(saleRecords().cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
 
     // The item panel writes the header before its first line (items come with their dialog):
@@ -720,6 +728,8 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
         }
         return -1;
     };
+    EXPECT_EQ(form->BitBtn1->text(), "Inserir NF-e Ref.");
+    EXPECT_EQ(form->BitBtn2->text(), "Excluir NF-e Ref.");
     UserInput::clickOn(form->BitBtn1);
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
     // Away from the tab and back, as the user looks at it again.

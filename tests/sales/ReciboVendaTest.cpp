@@ -335,3 +335,45 @@ TEST_F(ReciboVenda, TheStoreCreditNeverPaysTheWholeSale)
 }
 
 } // namespace
+
+namespace {
+
+// The receipt reprinted from the sale screen speaks of this sale alone: a service order of the
+// customer numbered like the sale (75,00) is not its balance, and another company's payment
+// condition and seller of the same ids are not its condition and seller. Balance: the sale's
+// one instalment of 100,00, nothing paid.
+TEST_F(ReciboVenda, TheReprintedReceiptShowsTheSalesOwnBalanceConditionAndSeller)
+{
+    aReceivable(501, 10, QDate(2026, 5, 9), 75);
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 900, TIPO_LANCAMENTO = 'O' where ID = 501");
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'OUTRA', "
+                 "'OUTRA LTDA', ID_MUNICIPIO from EMPRESA where ID = 1");
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, "
+                 "TIPONOTA, DESCONTO, ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, "
+                 "TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO) "
+                 "values (1, 2, 'OUTRA CONDICAO', 1, '000/', 'N', 0, 0, 'N', current_date, 0, 'S', 'S', "
+                 "'N', 'S', 0)");
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO, ID_MUNICIPIO) "
+                 "values (1, 2, 'OUTRO VENDEDOR', 5, 'S', 3550308)");
+    auto form = openScreen();
+    ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
+    form->ac_visualizarExecute();
+    const QString porta = m_dir.filePath("impressora");
+    QFile(porta).open(QIODevice::WriteOnly); // the device exists
+    form->bImpressoraConfigurada = true;
+    form->bDuasVias = false;
+    form->sPortaImpressora = porta;
+    form->sModeloImpressora = "1";
+    UserInput::clickAction(form->ac_reimpressao);
+    QFile impressa(porta);
+    ASSERT_TRUE(impressa.open(QIODevice::ReadOnly));
+    const QByteArray recibo = impressa.readAll();
+    EXPECT_TRUE(recibo.contains("SALDO A RECEBER........:100,00\n")) << recibo.toStdString();
+    EXPECT_FALSE(recibo.contains("75,00"));
+    EXPECT_TRUE(recibo.contains("Forma Pagto. :A VISTA\n"));
+    EXPECT_TRUE(recibo.contains("Vendedor:                    CARLOS\n"));
+    EXPECT_EQ(recibo.count("Vendedor:"), 1);
+    EXPECT_EQ(recibo.count("Forma Pagto."), 1);
+}
+
+} // namespace

@@ -100,14 +100,15 @@ bool TfLancamentosAPagarBaixa::pagar(QWidget *owner, const Chamada &chamada, Ori
         Messages::warning(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
         return false;
     }
-    const int fixo = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
+    const int plano = fornecedor ? planoContaPagamento(chamada.idPlanoConta)
+                                 : postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
     TfLancamentosAPagarBaixa d(owner);
     d.bPagar_Baixar = true;
     d.bInserir = true;
     d.iID_Lancamentos = chamada.idLancamento;
     d.iID_Fornecedor = chamada.idFornecedor;
     d.dtVencimento = chamada.vencimento;
-    d.iIDPlanoConta = fornecedor ? planoContaPagamento(chamada.idPlanoConta) : fixo;
+    d.iIDPlanoConta = plano;
     d.setSaldo(chamada.saldo);
     ModalRunner::exec(&d);
     return d.bConfirmar;

@@ -162,9 +162,11 @@ bool conferirAutorizacao(const QString &indAutorizacaoDoTitulo)
 
 int planoContaPagamento(int idPlanoContaDoTitulo)
 {
-    const int fixo = postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
-    return configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S") ? idPlanoContaDoTitulo
-                                                                              : fixo;
+    // The general payables account is asked for only where it is the one posted to: a shop that
+    // posts to each supplier's own account may never have fixed it.
+    return configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S")
+               ? idPlanoContaDoTitulo
+               : postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
 }
 
 void recalcular(int idPagar)

@@ -668,15 +668,20 @@ void ReceivablesData::RecalcularTotaisLancamentos_A_Receber(const QList<int> &id
     if (ids.isEmpty())
         return;
     SqlConnection &conexao = *serverConnections().Conexao;
-    // The last payment date is that of the last row of the payments as the single
-    // recalculation reads them (newest first): the earliest.
     SqlStatement somar(conexao,
                        QStringLiteral("select count(*), coalesce(sum(VALOR), 0), "
                                       "coalesce(sum(VALOR_MULTA), 0), coalesce(sum(VALOR_JUROS), 0), "
                                       "coalesce(sum(VALOR_OUTROS), 0), "
-                                      "coalesce(sum(VALOR_DESCONTO), 0), min(DT_PAGAMENTO) from "
+                                      "coalesce(sum(VALOR_DESCONTO), 0) from "
                                       "LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = "
                                       ":pa0 and ID_EMPRESA = :pa1"));
+    // The last payment is the one of the highest number, as the single recalculation takes
+    // it: the interest of the next settlement runs from its date.
+    SqlStatement ultimoPagamento(conexao,
+                                 QStringLiteral("select first 1 DT_PAGAMENTO from "
+                                                "LANCAMENTO_A_RECEBER_PG where "
+                                                "ID_LANCAMENTO_A_RECEBER = :pa0 and ID_EMPRESA = :pa1 "
+                                                "order by PARCELA_PG desc, ID desc"));
     const QString onde = QStringLiteral(",  data_alt = current_timestamp "
                                         " Where  ID = %1       and ID_EMPRESA = %2");
     SqlStatement comData(conexao, totaisSql("LANCAMENTO_A_RECEBER", true,
@@ -693,8 +698,10 @@ void ReceivablesData::RecalcularTotaisLancamentos_A_Receber(const QList<int> &id
                                   Format::roundHalfAway(q.value(4).toDouble(), 2),
                                   Format::roundHalfAway(q.value(5).toDouble(), 2),
                                   q.value(0).toInt()};
-        const QDate ultimo = q.value(6).toDate();
         q.finish();
+        QSqlQuery &u = ultimoPagamento.query({id, iID_Empresa});
+        const QDate ultimo = u.next() ? u.value(0).toDate() : QDate();
+        u.finish();
         if (ultimo.isValid()) {
             comData.execute(totais + QVariantList{ultimo, id, iID_Empresa});
         } else {

@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Report;
@@ -89,9 +90,10 @@ QString quantidade(const Context &c)
     return QStringLiteral("Quantidade de registros : %1").arg(c.dataSet ? c.dataSet->recordCount() : 0);
 }
 
-// The four sums of a list (balance, original value, total due, total received) across the
-// band at height y, right of the count.
-void somasLista(Band &b, double y, double altura, double fonte, double largura)
+// The four sums of a list (balance, original value, total due, total received) right of the
+// count, from height y: in one line when each caption has room for its whole text, in two lines
+// of two otherwise (a portrait page). Returns the height below the last line.
+double somasLista(Band &b, double y, double altura, double fonte, double largura)
 {
     const std::pair<const char *, const char *> somas[] = {
         {"Saldo a Receber : ", "xSaldoAPagar"},
@@ -99,15 +101,21 @@ void somasLista(Band &b, double y, double altura, double fonte, double largura)
         {"Total a Receber : ", "xTotalAPagar"},
         {"Total Recebido : ", "xTotal_Pago"},
     };
-    const double passo = (largura - 56) / 4;
-    double x = 56;
-    for (const auto &[texto, campo] : somas) {
-        b.text({x, y, passo - 22, altura}, QString::fromUtf8(texto),
-               bold(fonte, Qt::AlignRight | Qt::AlignVCenter));
-        b.sum({x + passo - 22, y, 21, altura}, QString::fromLatin1(campo), kMoeda,
-              bold(fonte, Qt::AlignRight | Qt::AlignVCenter));
-        x += passo;
+    constexpr double kInicio = 56, kSoma = 21, kFolga = 1;
+    const TextStyle estilo = bold(fonte, Qt::AlignRight | Qt::AlignVCenter);
+    double legenda = 0;
+    for (const auto &soma : somas)
+        legenda = std::max(legenda, textWidthMm(QString::fromUtf8(soma.first), estilo));
+    const int porLinha = (largura - kInicio) / 4 - kSoma - kFolga >= legenda ? 4 : 2;
+    const double passo = (largura - kInicio) / porLinha;
+    for (int i = 0; i < 4; ++i) {
+        const double x = kInicio + (i % porLinha) * passo;
+        const double yi = y + (i / porLinha) * (altura + 0.5);
+        b.text({x, yi, passo - kSoma - kFolga, altura}, QString::fromUtf8(somas[i].first), estilo);
+        b.sum({x + passo - kSoma - kFolga, yi, kSoma, altura}, QString::fromLatin1(somas[i].second),
+              kMoeda, estilo);
     }
+    return y + (4 / porLinha) * (altura + 0.5) - 0.5;
 }
 
 // The customer line of a group by customer: ID, name, phone, mobile and company name.
@@ -127,20 +135,24 @@ void linhaCliente(Band &g)
 
 // The totals block, at the band's top; with the handler, the default-rate label is worked
 // out as the band is about to print.
-void blocoTotais(Definition &r, Band &b, double largura, RotulosListaReceber &rot, bool inadimplencia)
+// Returns the height below the block.
+double blocoTotais(Definition &r, Band &b, double largura, RotulosListaReceber &rot, bool inadimplencia)
 {
     b.line({0, 0.5, largura, 0.5});
     b.expression({0, 1.5, 55, 5}, quantidade, bold(8));
-    somasLista(b, 1.5, 5, 8, largura);
-    rot.inadimplencia = &b.label({0, 7, 90, 5}, QStringLiteral("Inadimplência : 0"), bold(8));
+    const double abaixo = somasLista(b, 1.5, 5, 8, largura);
+    // Below the sums: at 7 when they take one line.
+    const double y = std::max(7.0, abaixo + 0.5);
+    rot.inadimplencia = &b.label({0, y, 90, 5}, QStringLiteral("Inadimplência : 0"), bold(8));
     if (!inadimplencia)
-        return;
+        return y + 5;
     Label *rotulo = rot.inadimplencia;
     const Definition *def = &r;
     b.beforePrint = [def, rotulo](bool &) {
         rotulo->Caption = textoInadimplencia(saldoVencido(def->dataSet, businessClock().agora().date()),
                                              somaCampo(def->dataSet, QStringLiteral("xTotalAPagar")));
     };
+    return y + 5;
 }
 
 // The term block below the totals: the eight sums the caller fills and the average term.
@@ -168,8 +180,8 @@ void blocoPrazo(Band &b, double y, double largura, RotulosListaReceber &rot)
 void resumoLista(Definition &r, double largura, RotulosListaReceber &rot, bool inadimplencia)
 {
     Band &s = r.addBand(BandType::Summary, 29);
-    blocoTotais(r, s, largura, rot, inadimplencia);
-    blocoPrazo(s, 13, largura, rot);
+    const double abaixo = blocoTotais(r, s, largura, rot, inadimplencia);
+    blocoPrazo(s, abaixo + 1, largura, rot);
 }
 
 // The group totals over a group's rows, reset after each group.
@@ -435,8 +447,9 @@ TfRelLancamentoAReceberParaVendendor::TfRelLancamentoAReceberParaVendendor(QObje
     rodapeGrupo(QStringLiteral("NOMEVENDEDOR"), QStringLiteral("Totalizador Vendedor :"));
     Band &s = RLReport.addBand(BandType::Summary, 13);
     RotulosListaReceber rot;
-    blocoTotais(RLReport, s, kRetrato, rot, true);
-    s.text({100, 7, 90, 5}, QStringLiteral("Totalizador Geral :"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
+    const double abaixo = blocoTotais(RLReport, s, kRetrato, rot, true);
+    s.text({100, abaixo - 5, 90, 5}, QStringLiteral("Totalizador Geral :"),
+           bold(8, Qt::AlignRight | Qt::AlignVCenter));
     LInadimplencia = rot.inadimplencia;
 }
 

@@ -4,6 +4,7 @@
 #include "finance/banking/BankingData.h"
 #include "finance/banking/cheques/ChequesData.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
@@ -13,6 +14,8 @@
 #include "data/FinanceLookups.h"
 
 #include <QCheckBox>
+#include <QHash>
+#include <QSqlQuery>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -206,8 +209,28 @@ void TfCadBancoContaExtrato::FormShow()
         if (valor() <= 0)
             setValor(credito->asFloat() > 0 ? credito->asFloat() : debito->asFloat());
     }
+    nomearContas();
     atualizarConta();
     DBEditDescricao->setFocus();
+}
+
+// Each account is listed with its bank: a number alone does not tell two banks' accounts apart.
+void TfCadBancoContaExtrato::nomearContas()
+{
+    QHash<int, QString> bancos;
+    QSqlQuery q = serverConnections().Conexao->query(
+        QStringLiteral("SELECT C.ID, B.NOME FROM BANCO_CONTA C JOIN BANCO B ON B.ID = C.ID_BANCO "
+                       "WHERE C.ID_EMPRESA = :pa0"),
+        {clientSession().idEmpresa_DM});
+    while (q.next())
+        bancos.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    const QString separador = QStringLiteral(" - ");
+    for (int i = 0; i < DBLCBOxIDContaBancaria->count(); ++i) {
+        const QString banco = bancos.value(DBLCBOxIDContaBancaria->itemData(i).toInt());
+        const QString conta = DBLCBOxIDContaBancaria->itemText(i).trimmed();
+        if (!banco.isEmpty() && !conta.endsWith(separador + banco))
+            DBLCBOxIDContaBancaria->setItemText(i, conta + separador + banco);
+    }
 }
 
 void TfCadBancoContaExtrato::bbGravarClick()

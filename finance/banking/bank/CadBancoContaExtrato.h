@@ -57,6 +57,8 @@ public slots:
     void bbCancelarClick() override;
 
 private:
+    // Names each listed account's bank beside its number.
+    void nomearContas();
     void atualizarConta();
     bool podeFechar();
     QDate m_dataOriginal; // the edited row's day before the edit

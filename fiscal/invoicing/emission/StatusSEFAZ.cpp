@@ -6,6 +6,15 @@
 
 namespace {
 
+// A text field as the file quotes it: a text with quotes of its own is written between quotes,
+// each of its own doubled.
+QString semAspas(const QString &campo)
+{
+    if (campo.size() < 2 || !campo.startsWith(QLatin1Char('"')) || !campo.endsWith(QLatin1Char('"')))
+        return campo;
+    return campo.mid(1, campo.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
 QHash<int, QString> lerTabela()
 {
     QHash<int, QString> tabela;
@@ -23,7 +32,7 @@ QHash<int, QString> lerTabela()
         bool ok = false;
         const int codigo = linha.left(sep).toInt(&ok);
         if (ok)
-            tabela.insert(codigo, linha.mid(sep + 1));
+            tabela.insert(codigo, semAspas(linha.mid(sep + 1)));
     }
     return tabela;
 }

@@ -124,6 +124,9 @@ TEST_F(EmissionTest, StatusCodesAreDescribedFromTheAuthoritysTable)
         {569, "Rejeição: Data de entrada em contingência muito atrasada"},
         {0, "Código:0 - consultar tabela."},
         {1000, "Código:1000 - consultar tabela."},
+        // A text with quotes of its own reads as the manual writes it.
+        {650, "Rejeição: Evento de \"Ciência da Emissão\" para NF-e Cancelada ou Denegada"},
+        {651, "Rejeição: Evento de \"Desconhecimento da Operação\" para NF-e Cancelada ou Denegada"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.codigo);

@@ -250,6 +250,25 @@ TEST_F(ConsignadoVenda, AnImportThatFailsLeavesTheSaleAndTheConsignmentAsTheyWer
               "Atenção...\nNenhum registro a ser visualizado para este Vendedor com o Status de Consignado.");
 }
 
+// A consignment whose pieces all came back or were settled has nothing to sell: the transfer
+// says so before it asks anything, takes no number and leaves the nota transfer free.
+TEST_F(ConsignadoVenda, AConsignmentWithEveryPieceBackHasNothingToTransferToASale)
+{
+    aCustomer({});
+    aConsignment(95, 0);
+    aLine(95, 1, 10, 7, 3, "C");
+    aLine(95, 2, 4, 4, 0, "D");
+    auto form = openConsignment(95);
+    doMenu(*form, form->ac_TransCupom);
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nTodas as peças do consignado foram devolvidas ou "
+                                        "acertadas: não há nada a transferir para a Venda Cliente.");
+    EXPECT_FALSE(messages->contains("Deseja realmente exportar"));
+    for (const char *t : {"CUPOMFISCAL", "CUPOMITEM", "SEQUENCIAL_NFE"})
+        EXPECT_EQ(count(t), 0) << t;
+    EXPECT_TRUE(scalar("select ID_CUPOM_TRANSF from VENDEDORCONSIGNADO where ID = 95").isNull());
+}
+
 // The rest of a consignment becomes a sale numbered from the main series: lines with a balance
 // only, settled "V", balances zero. A forced failure leaves every table as it was, and deleting
 // the sale gives the pieces back.
