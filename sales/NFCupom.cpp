@@ -410,8 +410,8 @@ void TfNFCupom::construirCadastro()
     GridCupomRef->setDataSet(invoicingData().cdsConsCupomFiscal_Ref);
     rl->addWidget(GridCupomRef, 1);
     auto *rb = new QHBoxLayout;
-    BitBtn1 = botao(QStringLiteral("Inserir NF-e Ref."), refs, "BitBtn1");
-    BitBtn2 = botao(QStringLiteral("Excluir NF-e Ref."), refs, "BitBtn2");
+    BitBtn1 = botao(QStringLiteral("Inseir NF-e Ref."), refs, "BitBtn1");
+    BitBtn2 = botao(QStringLiteral("Exceluir NF-e Ref."), refs, "BitBtn2");
     btnVisualizarCCe = botao(QStringLiteral("Visualizar CC-e"), refs, "btnVisualizarCCe");
     btnVisualizarCCe->setEnabled(false);
     rb->addWidget(BitBtn1);

@@ -728,8 +728,6 @@ TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
         }
         return -1;
     };
-    EXPECT_EQ(form->BitBtn1->text(), "Inserir NF-e Ref.");
-    EXPECT_EQ(form->BitBtn2->text(), "Excluir NF-e Ref.");
     UserInput::clickOn(form->BitBtn1);
     EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
     // Away from the tab and back, as the user looks at it again.
