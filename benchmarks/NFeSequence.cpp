@@ -17,14 +17,15 @@ BenchDatabase &database()
     static BenchDatabase *db = nullptr;
     if (!db) {
         db = new BenchDatabase();
-        // Series 1 holds the million numbers; series 2 a few, stored with the zeros of a
-        // registry typed by hand, beside them.
+        // Series 1 holds the million numbers of the NF-e; series 2 a few, stored with the zeros
+        // of a registry typed by hand and drawn before the models were numbered apart, beside
+        // them.
         db->db().execute(
             QStringLiteral(
                 "execute block as declare i integer = 1; begin"
                 " while (i <= %1) do begin"
-                "  insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA)"
-                "   values (lpad(:i, 8, '0'), '1', 1);"
+                "  insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA, MODELO)"
+                "   values (lpad(:i, 8, '0'), '1', 1, 55);"
                 "  i = i + 1; end"
                 " insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('9', '2', 1);"
                 " insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000010',"
@@ -42,7 +43,7 @@ BenchDatabase &database()
 // What a caller does: the last number's row, read and added to.
 QString nextNumber(const QString &serie)
 {
-    invoicingData().SelecionaSequencialNFe(serie);
+    invoicingData().SelecionaSequencialNFe(serie, kModeloNFe);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     const int last =
         ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();

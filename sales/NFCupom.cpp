@@ -94,6 +94,16 @@ const QStringList kStatusSefaz = {
     QStringLiteral("Inutilizada")};
 const char kLetrasSefaz[] = " EACXDRILN";
 
+// The model whose sequence holds the sale's number: the one marked on the sale when the number
+// was drawn (numbers drawn before the models were numbered apart count for both).
+int modeloDoNumero()
+{
+    return salesData().cdsCupomFiscal->fieldByName(QStringLiteral("MODELO_NF"))->asInteger()
+                   == kModeloNFCe
+               ? kModeloNFCe
+               : kModeloNFe;
+}
+
 const QStringList kFretes = {QStringLiteral("Por Conta do Emitente"),
                              QStringLiteral("Por Conta do Destinatário/Remetente"),
                              QStringLiteral("Por Conta de Terceiros"), QStringLiteral("Sem Frete")};
@@ -983,29 +993,19 @@ void TfNFCupom::ac_incluirExecute()
     if (!geral->active())
         geral->open();
     if (geral->fieldByName(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO"))->asString() == QStringLiteral("S")) {
-        // The number is recorded at once; a number another workstation took first is
-        // refused by the table's key and the next one is drawn.
+        // The number is recorded at once, in the sequence of the model the sale is numbered in
+        // before its document is chosen; a number another workstation took first is refused by
+        // the table's key and the next one is drawn. Without a series nothing is drawn: the
+        // user is told where to set it.
         const QString serieConfig =
             geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
-        // Without a series nothing is drawn: the user is told where to set it.
-        const int tentativas = VendaFiscal::AvisarSemSerie(serieConfig) ? 0 : 20;
-        for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
-            invoicingData().SelecionaSequencialNFe(serieConfig);
-            ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-            qint64 proximo = 1;
-            QString serie = serieConfig;
-            if (ultimo->active() && !ultimo->isEmpty()) {
-                proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-                serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-            }
-            const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-            if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
-                set("NUMERO", numero);
-                set("SERIE", serie);
-                break;
-            }
-            if (!invoicingData().numberTakenElsewhere())
-                break; // told by the sequence: drawing again would fail again
+        const int modelo = VendaFiscal::ModeloDaVenda();
+        QString numero, serie;
+        if (!VendaFiscal::AvisarSemSerie(serieConfig)
+            && VendaFiscal::SortearNumero(modelo, numero, serie)) {
+            set("NUMERO", numero);
+            set("SERIE", serie);
+            set("MODELO_NF", modelo);
         }
     }
     DMClient->Selecionar_Config_NFe(QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
@@ -1138,7 +1138,8 @@ void TfNFCupom::ac_cancelarExecute()
     if (geral->fieldByName(QStringLiteral("INCLUIR_NF_JA_COM_NUMERO"))->asString() == QStringLiteral("S")
         && cab->active() && cab->state() == DataSetState::Insert
         && !DBEditNUMERO->text().trimmed().isEmpty())
-        invoicingData().NFe_Ecluir_Sequencia(DBEditNUMERO->text(), DBEditSERIE->text());
+        invoicingData().NFe_Ecluir_Sequencia(DBEditNUMERO->text(), DBEditSERIE->text(),
+                                             modeloDoNumero());
     const int id = cab->active() ? cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger() : 0;
     TfFormBase::ac_cancelarExecute();
     mostrarAbasMovimento(true);
@@ -1215,7 +1216,8 @@ void TfNFCupom::ac_excluirExecute()
                                             {id}))
             falhou();
         links->close();
-        if (!numero.trimmed().isEmpty() && !invoicingData().NFe_Ecluir_Sequencia(numero, serie))
+        if (!numero.trimmed().isEmpty()
+            && !invoicingData().NFe_Ecluir_Sequencia(numero, serie, modeloDoNumero()))
             falhou();
         gravaLogCupom(QStringLiteral("D"), QStringLiteral("Excluir"));
         cab->deleteRecord();

@@ -73,20 +73,7 @@ QString seriePrincipal()
 
 std::pair<QString, QString> reservarNumero(const QString &serieConfig)
 {
-    // A number is looked up and recorded under one series, never under none.
-    const QString serie = serieConfig.trimmed();
-    if (serie.isEmpty())
-        throw RecusaDaPostagem(VendaFiscal::MensagemSemSerie());
-    qint64 proximo = 1;
-    if (invoicingData().SelecionaSequencialNFe(serie)) {
-        ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-    }
-    const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-    conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
-                                     "values (:pa0, :pa1, :pa2)"),
-                      {numero, serie, clientSession().idEmpresa_DM});
-    return {numero, serie};
+    return invoicingData().ReservarNumero(conexao(), VendaFiscal::ModeloDaVenda(), serieConfig);
 }
 
 } // namespace TransferenciaVenda

@@ -37,10 +37,11 @@ std::pair<QString, int> situacaoTravada(const QString &tabela, int id);
 // The company's main NF-e series; empty when the general settings name none.
 QString seriePrincipal();
 
-// The next number of the series (the last one recorded under that very series, plus one),
-// recorded under it inside the caller's transaction: a rollback gives it back, and a number
-// another workstation recorded first makes the whole work run again. An empty series is
-// refused (RecusaDaPostagem) with where to set the company's series.
+// The next number of the series in the sequence of the model the sale is numbered in before
+// its document is chosen (VendaFiscal::ModeloDaVenda), recorded inside the caller's
+// transaction: a rollback gives it back, and a number another workstation recorded first makes
+// the whole work run again. An empty series is refused (RecusaDaPostagem) with where to set the
+// company's series.
 std::pair<QString, QString> reservarNumero(const QString &serie);
 
 inline const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");

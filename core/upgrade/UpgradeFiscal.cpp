@@ -543,14 +543,22 @@ void closingNFeNumbers()
     // the order of the numbers, so the last one is read without reading the series.
     run({"CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
          "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION "
-         "0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_SEQUENCIAL_NFE_ID, 1); END",
+         "0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_SEQUENCIAL_NFE_ID, 1); END"});
+    // The NF-e (55) and the NFC-e (65) are numbered each on its own sequence, as the authority
+    // numbers them. The numbers drawn before came from one sequence for both: they keep model 0,
+    // which counts as used by either, so that neither model is ever given one of them again
+    // and each goes on after the last one drawn. A row written without its model (a workstation
+    // of an earlier version) counts for both too.
+    addRequiredColumn("SEQUENCIAL_NFE", "MODELO", "SMALLINT DEFAULT 0", "0");
+    run({"ALTER TABLE SEQUENCIAL_NFE DROP CONSTRAINT UK_SEQUENCIAL_NFE_NUMERO",
+         "DROP INDEX IDX_SEQ_NFE_ULTIMO",
          "DELETE FROM SEQUENCIAL_NFE S WHERE EXISTS (SELECT 1 FROM SEQUENCIAL_NFE D WHERE "
-         "D.ID_EMPRESA = S.ID_EMPRESA AND D.SERIE = S.SERIE AND D.NUM_NOTA = S.NUM_NOTA AND D.ID < "
-         "S.ID)",
-         "ALTER TABLE SEQUENCIAL_NFE ADD CONSTRAINT UK_SEQUENCIAL_NFE_NUMERO UNIQUE (ID_EMPRESA, "
-         "SERIE, NUM_NOTA)",
-         "CREATE DESCENDING INDEX IDX_SEQ_NFE_ULTIMO ON SEQUENCIAL_NFE COMPUTED BY (ID_EMPRESA || "
-         "'/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))"});
+         "D.ID_EMPRESA = S.ID_EMPRESA AND D.MODELO = S.MODELO AND D.SERIE = S.SERIE AND "
+         "D.NUM_NOTA = S.NUM_NOTA AND D.ID < S.ID)",
+         "ALTER TABLE SEQUENCIAL_NFE ADD CONSTRAINT UK_SEQUENCIAL_NFE_MODELO UNIQUE (ID_EMPRESA, "
+         "MODELO, SERIE, NUM_NOTA)",
+         "CREATE DESCENDING INDEX IDX_SEQ_NFE_MODELO_ULTIMO ON SEQUENCIAL_NFE COMPUTED BY "
+         "(ID_EMPRESA || '/' || MODELO || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))"});
     keepGeneratorAboveKeys(QStringLiteral("GEN_SEQUENCIAL_NFE_ID"), QStringLiteral("SEQUENCIAL_NFE"));
 }
 

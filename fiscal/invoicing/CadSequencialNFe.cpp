@@ -11,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "data/ClientSession.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -53,8 +54,10 @@ TfCadSequencialNFe::TfCadSequencialNFe(QWidget *owner) : TfFormBase(owner)
     ds->fieldByName(QStringLiteral("ID"))->setDisplayLabel(QStringLiteral("ID"));
     ds->fieldByName(QStringLiteral("NUM_NOTA"))->setDisplayLabel(QStringLiteral("Numero da Nota Fiscal"));
     ds->fieldByName(QStringLiteral("SERIE"))->setDisplayLabel(QStringLiteral("Série"));
+    ds->fieldByName(QStringLiteral("MODELO"))->setDisplayLabel(QStringLiteral("Modelo"));
     setDsPrinc(ds);
-    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NUM_NOTA"), QStringLiteral("SERIE")});
+    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NUM_NOTA"), QStringLiteral("SERIE"),
+                                   QStringLiteral("MODELO")});
     PaginaExtra->setVisible(false);
 
     // The group inside names the data; the outer frame has no caption of its own.
@@ -76,6 +79,16 @@ TfCadSequencialNFe::TfCadSequencialNFe(QWidget *owner) : TfFormBase(owner)
     DBEditID->setReadOnly(true);
     DBEditNumero = edit("DBEditNumero", "NUM_NOTA", 9);
     DBEditSerie = edit("DBEditSerie", "SERIE", 3);
+    // Each model has its sequence; a number drawn before they were numbered apart (0) counts
+    // for both.
+    cbModelo = new QComboBox(box);
+    cbModelo->setObjectName(QStringLiteral("cbModelo"));
+    cbModelo->addItems({QStringLiteral("55 - NF-e"), QStringLiteral("65 - NFC-e"),
+                        QStringLiteral("0 - NF-e e NFC-e")});
+    cbModelo->setMaximumWidth(160);
+    FieldBinding::bind(cbModelo, ds, QStringLiteral("MODELO"),
+                       {QStringLiteral("55"), QStringLiteral("65"), QStringLiteral("0")});
+    form->addRow(ds->fieldByName(QStringLiteral("MODELO"))->displayLabel(), cbModelo);
     layout->addWidget(box);
     layout->addStretch(1);
 }
@@ -109,6 +122,10 @@ void TfCadSequencialNFe::ac_salvarExecute()
     if (DBEditSerie->text().trimmed().isEmpty())
         recusaSequencial(QStringLiteral("Atenção...\nÉ necessário informar um numero de Série."),
                          DBEditSerie);
+    if (cbModelo->currentIndex() < 0)
+        recusaSequencial(QStringLiteral("Atenção...\nÉ necessário informar o Modelo da nota (55 NF-e "
+                                        "ou 65 NFC-e)."),
+                         cbModelo);
     // Stored zero-padded, so the highest number of a series is also the last one.
     ds->fieldByName(QStringLiteral("NUM_NOTA"))->setAsString(comZeros(DBEditNumero->text(), 8));
     ds->fieldByName(QStringLiteral("SERIE"))->setAsString(comZeros(DBEditSerie->text(), 3));

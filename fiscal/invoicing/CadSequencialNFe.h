@@ -2,9 +2,9 @@
 
 #include "core/FormBase.h"
 
-// The NF-e numbers already used by the current company, per series (SEQUENCIAL_NFE). The next
-// NF-e of a series takes the number after the highest one here, so a number added by hand
-// moves the sequence on.
+// The NF-e and NFC-e numbers already used by the current company, per model and series
+// (SEQUENCIAL_NFE). The next document of a model and series takes the number after the highest
+// one here, so a number added by hand moves that sequence on.
 class TfCadSequencialNFe : public TfFormBase
 {
     Q_OBJECT
@@ -12,6 +12,7 @@ public:
     explicit TfCadSequencialNFe(QWidget *owner = nullptr);
 
     QLineEdit *DBEditID, *DBEditNumero, *DBEditSerie;
+    QComboBox *cbModelo;
 
 public slots:
     void FormShow() override;

@@ -6,6 +6,14 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
+
+class SqlConnection;
+
+// The models of the fiscal documents the program numbers: each has a sequence of its own.
+constexpr int kModeloNFe = 55;
+constexpr int kModeloNFCe = 65;
+
 // The invoicing area's data: the correction letters of a sale or a nota, the approximate tax
 // burden of their items, the interstate tax difference of their items and its rates, the CFOP
 // check, the cost breakdown of an entry nota's products, the NF-e and NFC-e numbers used per
@@ -55,8 +63,10 @@ public:
                                                          const QString &sSerie,
                                                          const QString &sTipoOperacao);
     // Whether a sale or a nota of any company is authorised ("A", with a key) with that number
-    // and series; a number or series that is not a whole number is an error (false).
-    bool VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie);
+    // and series in that model (kModeloNFe, kModeloNFCe: the model its key names); a number or
+    // series that is not a whole number is an error (false).
+    bool VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie,
+                                           int iModelo);
 
     // A fiscal file as one row of the archive database (ARQUIVOSNFE): the integration TXT into
     // ARQUIVO, a validated XML into XML with the situation, kind ("NFE"/"NFS"), protocol,
@@ -134,35 +144,48 @@ public:
     bool SelecionaNotaItemDifal(int nIDNota);
 
     // --- NF-e numbers ------------------------------------------------------------------------
-    // Numbers are used per company and series; the unique key of SEQUENCIAL_NFE keeps two
-    // workstations from recording the same one. A caller records a drawn number at once
-    // (NFe_Inserir_Sequencia), draws the next when the insert answers false, and never inserts
-    // a number its document already recorded.
-    // The row of the last number used in the selected company's series, left open in
+    // Numbers are used per company, model and series: the NF-e (55) and the NFC-e (65) are
+    // numbered each on its own sequence, as the authority numbers them. The unique key of
+    // SEQUENCIAL_NFE keeps two workstations from recording the same one. A caller records a
+    // drawn number at once (NFe_Inserir_Sequencia), draws the next when the insert answers
+    // false, and never inserts a number its document already recorded.
+    // The row of the last number used in the selected company's model and series, left open in
     // DMServer2->sdsSequencial_Nfe (empty when the series has none). A number that is not a
     // number reaches the caller as a DatabaseError.
-    bool SelecionaSequencialNFe(const QString &sSerie);
+    bool SelecionaSequencialNFe(const QString &sSerie, int iModelo);
     // Records the number with its audit row; false when it was not recorded. A number another
     // workstation recorded first is refused without a word (numberTakenElsewhere() then says
     // so, and the caller draws the next); any other failure is told and undoes the record.
-    bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie);
-    bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie);
+    bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie, int iModelo);
+    bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie, int iModelo);
     // Gives back a number drawn for a document that was never made, while it is still the last
-    // of its series: a later number recorded by anyone keeps it, since a gap in a series would
-    // have to be voided. True when it was given back.
-    bool NFe_Devolver_Sequencia(const QString &sNumero, const QString &sSerie);
-    // Records the numbers of a range the authority voided (102) in the series, beside those of
-    // the documents: a number not yet recorded is recorded, so that no document is given it and
-    // the series shows no gap; one audit row says which range. False when nothing was recorded
-    // (told).
-    bool NFe_Inutilizar_Faixa(const QString &sSerie, qint64 nInicial, qint64 nFinal);
+    // of its model's series: a later number recorded by anyone keeps it, since a gap in a
+    // series would have to be voided. True when it was given back.
+    bool NFe_Devolver_Sequencia(const QString &sNumero, const QString &sSerie, int iModelo);
+    // Records the numbers of a range the authority voided (102) in the model's series, beside
+    // those of the documents: a number not yet recorded is recorded, so that no document is
+    // given it and the series shows no gap; one audit row says which range. False when nothing
+    // was recorded (told).
+    bool NFe_Inutilizar_Faixa(const QString &sSerie, int iModelo, qint64 nInicial, qint64 nFinal);
     // Whether the last NFe_Inserir_Sequencia was refused because the number was taken.
     bool numberTakenElsewhere() const { return m_numeroTomado; }
+    // Whether the number (compared as a number: "42" and "00000042" are one) is recorded in
+    // the model's series of the selected company.
+    bool NumeroRegistrado(const QString &sNumero, const QString &sSerie, int iModelo);
+    // The next number of the model's series (the last one recorded plus one, passing over one
+    // recorded meanwhile) recorded inside the caller's transaction on `conexao`: a rollback
+    // gives it back, and a number another workstation is recording at the same moment
+    // refuses the insert (a DatabaseError the caller may run again on). The number as the
+    // sequence writes it and the series; an empty series is refused (RecusaDaPostagem) with
+    // where to set it.
+    std::pair<QString, QString> ReservarNumero(SqlConnection &conexao, int iModelo,
+                                               const QString &sSerie);
 
     // The NF-e numbers registry: a company's numbers, newest first; the rows of a number and
     // series; one row of the selected company by its key.
     bool SelecionarSequencialNFe_Empresa(int iID_Empresa);
-    bool SelecionarSequencialNFe_PorNumeroSerie(const QString &sNumero, const QString &sSerie);
+    bool SelecionarSequencialNFe_PorNumeroSerie(const QString &sNumero, const QString &sSerie,
+                                                int iModelo);
     bool SelecionaSequencialNFe_Insert(int iID);
 
     // --- referenced documents, triangular operations and NF-e batches -------------------------

@@ -151,9 +151,11 @@ bool InvoicingData::VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDClien
     return false;
 }
 
-bool InvoicingData::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie)
+bool InvoicingData::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie,
+                                                      int iModelo)
 {
     // Authorised documents of every company count: the tax authority knows no company here.
+    // Each model is numbered on its own: the model is the key's (its 21st and 22nd digits).
     auto autorizado = [&](const char *tabela, const char *titulo) {
         UserFeedback::Busy wait;
         try {
@@ -161,11 +163,13 @@ bool InvoicingData::VerificaNumeroSerieJaTransmitidos(const QString &sNumero, co
             const QString serie = QString::number(invoicingInteiro(sSerie));
             const QString sql = QStringLiteral(" select count(*) as qtde  from %1 x  where %2 = :pa0 "
                                                "and %3 = :pa1 and x.nfe_situacao = 'A' "
-                                               "      and x.chave_acesso <> ''  ")
+                                               "      and x.chave_acesso <> ''  "
+                                               "      and substring(x.chave_acesso from 21 for 2) = :pa2 ")
                                     .arg(QLatin1String(tabela),
                                          invoicingColunaComoNumero("x.numero"),
                                          invoicingColunaComoNumero("x.serie"));
-            return serverConnections().Conexao->value(sql, {numero, serie}).toInt() > 0;
+            return serverConnections().Conexao->value(sql, {numero, serie, QString::number(iModelo)}).toInt()
+                   > 0;
         } catch (const Error &e) {
             reportSqlError(QString::fromUtf8(titulo), e.message());
             return false;

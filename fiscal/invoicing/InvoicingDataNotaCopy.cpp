@@ -95,11 +95,11 @@ bool InvoicingData::ReplicarNotaFiscal(ClientDataSet *cdsNota)
             UserFeedback::Busy espera;
             SqlTransaction tx(conexao);
             qint64 proximo = 1;
-            if (SelecionaSequencialNFe(serie))
+            if (SelecionaSequencialNFe(serie, kModeloNFe))
                 proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))
                               ->asString().trimmed().toLongLong() + 1;
             numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-            if (!NFe_Inserir_Sequencia(numero, serie)) {
+            if (!NFe_Inserir_Sequencia(numero, serie, kModeloNFe)) {
                 if (numberTakenElsewhere())
                     continue;
                 abortSilently(); // the sequence told why

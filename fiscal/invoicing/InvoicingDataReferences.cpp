@@ -46,7 +46,7 @@ const char *const kInvoicingConsNFTrianguloSelect =
 // clang-format off
 const DataSetDecl kInvoicingReferenceDataSets[] = {
     {"cdsSequencial_NFe", "SEQUENCIAL_NFE", "dspSequencial_Nfe", "sdsSequencial_Nfe", kText, kAll,
-     "ID integer req key; NUM_NOTA string(9); SERIE string(3); ID_EMPRESA integer"},
+     "ID integer req key; NUM_NOTA string(9); SERIE string(3); ID_EMPRESA integer; MODELO smallint"},
     {"cdsLotesNFe", "CUPOMFISCAL", "dspLotesNFe", "sdsLoteNFe", kText, kAll,
      "ID integer req; NUMERO string(9); SERIE string(3); NOME string(50); DATA_NF date req; "
      "CFOP string(8) req; TOTALBRUTO decimal(15,4) fmt(#,##0.00); "
@@ -121,14 +121,15 @@ bool InvoicingData::SelecionarSequencialNFe_Empresa(int iID_Empresa)
 }
 
 bool InvoicingData::SelecionarSequencialNFe_PorNumeroSerie(const QString &sNumero,
-                                                           const QString &sSerie)
+                                                           const QString &sSerie, int iModelo)
 {
     Selection how;
     how.closeFirst = DMServer2->sdsSequencial_Nfe;
     return openSelection(cdsSequencial_NFe,
                          QStringLiteral(" select * from SEQUENCIAL_NFE where NUM_NOTA = :pa0 "
-                                        " and SERIE = :pa1 order by ID "),
-                         {sNumero, sSerie}, QStringLiteral("Sequencial NFe Numero e Serie"), how);
+                                        " and SERIE = :pa1 and MODELO in (:pa2, 0) order by ID "),
+                         {sNumero, sSerie, iModelo}, QStringLiteral("Sequencial NFe Numero e Serie"),
+                         how);
 }
 
 bool InvoicingData::SelecionaSequencialNFe_Insert(int iID)

@@ -3,7 +3,9 @@
 #include "core/Utilities.h"
 #include "data/ClientSession.h"
 #include "data/DMServer2.h"
+#include "data/ServerConnections.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/emission/DestinatarioNFe.h"
 #include "dfe/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QXmlStreamReader>
 
 namespace VendaFiscal {
@@ -162,13 +165,13 @@ bool AvisarSemSerie(const QString &serie)
 
 namespace {
 
-// One draw: the number after the series' last one, and the series its last row names (the
-// series looked up when it has none yet).
-QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
+// One draw: the number after the last one of the model's series, and the series its last row
+// names (the series looked up when it has none yet).
+QString proximoNumero(int modelo, const QString &serieConsulta, QString &serieDaLinha)
 {
     qint64 proximo = 1;
     serieDaLinha = serieConsulta;
-    if (invoicingData().SelecionaSequencialNFe(serieConsulta)) {
+    if (invoicingData().SelecionaSequencialNFe(serieConsulta, modelo)) {
         ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
         proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
         serieDaLinha = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
@@ -178,15 +181,15 @@ QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
 
 } // namespace
 
-bool SortearNumero(QString &numero, QString &serie)
+bool SortearNumero(int modelo, QString &numero, QString &serie)
 {
     const QString principal = SeriePrincipal();
     if (principal.isEmpty())
         return false;
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
-        const QString texto = proximoNumero(principal, daSerie);
-        if (invoicingData().NFe_Inserir_Sequencia(texto, daSerie)) {
+        const QString texto = proximoNumero(modelo, principal, daSerie);
+        if (invoicingData().NFe_Inserir_Sequencia(texto, daSerie, modelo)) {
             numero = texto;
             serie = daSerie;
             return true;
@@ -197,14 +200,15 @@ bool SortearNumero(QString &numero, QString &serie)
     return false;
 }
 
-bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero)
+bool SortearNumeroDaSerie(int modelo, const QString &serieConsulta, const QString &serieGravar,
+                          QString &numero)
 {
     if (serieConsulta.trimmed().isEmpty() || serieGravar.trimmed().isEmpty())
         return false;
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
         QString daSerie;
-        const QString texto = proximoNumero(serieConsulta, daSerie);
-        if (invoicingData().NFe_Inserir_Sequencia(texto, serieGravar)) {
+        const QString texto = proximoNumero(modelo, serieConsulta, daSerie);
+        if (invoicingData().NFe_Inserir_Sequencia(texto, serieGravar, modelo)) {
             numero = texto;
             return true;
         }
@@ -212,6 +216,31 @@ bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGrav
             return false; // told by the sequence: drawing again would fail again
     }
     return false;
+}
+
+QString MotivoSemConsumidor(int idCliente, int idEmpresa, double valorNota)
+{
+    if (!ConsumidorNFCe::ExigeIdentificacao(valorNota))
+        return QString();
+    auto cliente = serverConnections().Conexao->query(
+        QStringLiteral("select PF_PJ, CPF, CNPJ, UF, RG from CLIENTE where ID = :pa0 and "
+                       "ID_EMPRESA = :pa1"),
+        {idCliente, idEmpresa});
+    if (cliente.next()) {
+        const QString documento =
+            cliente.value(3).toString().trimmed() == QLatin1String("EX") ? cliente.value(4).toString()
+            : cliente.value(0).toString().trimmed() == QLatin1String("J") ? cliente.value(2).toString()
+                                                                          : cliente.value(1).toString();
+        if (ConsumidorNFCe::Identifica(documento))
+            return QString();
+    }
+    return ConsumidorNFCe::MensagemSemIdentificacao(valorNota);
+}
+
+int ModeloDaVenda()
+{
+    return TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFCe() == QLatin1String("S") ? kModeloNFCe
+                                                                                     : kModeloNFe;
 }
 
 void DividirChave(const QString &chave, bool prefixo, bool cfe, QString &chaveAcesso,

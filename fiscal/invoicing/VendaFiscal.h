@@ -29,6 +29,7 @@ struct Numeracao
     QString numero;
     QString serie;
     bool novo = false; // a number was drawn for this document
+    int modelo = 0;    // the model whose sequence the number belongs to (kModeloNFe, kModeloNFCe)
 };
 
 // The status letter of a tax-authority code: authorised "A" (100, 150), cancelled "C" (101,
@@ -95,14 +96,24 @@ QString MensagemSemSerie();
 // recorded without its series.
 bool AvisarSemSerie(const QString &serie);
 
-// The next number of the company's main series, recorded at once in SEQUENCIAL_NFE; a number
-// another workstation recorded first is refused by the table's key and the next is drawn.
-// False when no number could be recorded (and always without a main series: callers check it
-// first with AvisarSemSerie).
-bool SortearNumero(QString &numero, QString &serie);
+// The next number of the model's sequence (kModeloNFe, kModeloNFCe) in the company's main
+// series, recorded at once in SEQUENCIAL_NFE; a number another workstation recorded first is
+// refused by the table's key and the next is drawn. False when no number could be recorded
+// (and always without a main series: callers check it first with AvisarSemSerie).
+bool SortearNumero(int modelo, QString &numero, QString &serie);
 // The same in the series given (looked up), recorded under the series to record; false when
 // either series is empty.
-bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero);
+bool SortearNumeroDaSerie(int modelo, const QString &serieConsulta, const QString &serieGravar,
+                          QString &numero);
+// Whether an NFC-e of that value may name the customer as its consumer: empty when it may
+// (a value under the legal limit, or a customer with a CPF or CNPJ, a foreigner's document),
+// else what the user is told. Checked before a number is drawn: the document would be refused
+// before it is sent.
+QString MotivoSemConsumidor(int idCliente, int idEmpresa, double valorNota);
+// The model whose sequence numbers a sale before its document is chosen (a sale numbered as it
+// is made, from a quote, a service order or a consignment): the NFC-e's where the company
+// issues NFC-e, else the NF-e's. A document of the other model draws a number of its own.
+int ModeloDaVenda();
 
 // The key as a window returns it, split into the sale's 43 digits and check digit. The Tuca
 // window and a CF-e carry a three-letter prefix; a CF-e keeps all 44 digits in the first part.

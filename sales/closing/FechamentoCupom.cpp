@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "products/stock/StockData.h"
 #include "sales/SalesData.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
 #include "finance/FormBaseEfetuaPagamento.h"
 #include "screens/JanelasFechamento.h"
@@ -296,22 +297,11 @@ bool TFechamentoCupom::consumidorDaNFCe() const
         return true;
     // The document's value: the goods, the customer's credit being one of their payments.
     const double valorNota = dec2(valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
-    if (!ConsumidorNFCe::ExigeIdentificacao(valorNota))
+    const QString motivo = VendaFiscal::MotivoSemConsumidor(
+        venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa, valorNota);
+    if (motivo.isEmpty())
         return true;
-    auto cliente = conexao().query(
-        QStringLiteral("select PF_PJ, CPF, CNPJ, UF, RG from CLIENTE where ID = :pa0 and "
-                       "ID_EMPRESA = :pa1"),
-        {venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa});
-    if (cliente.next()) {
-        const QString documento =
-            cliente.value(3).toString().trimmed() == QLatin1String("EX") ? cliente.value(4).toString()
-            : cliente.value(0).toString().trimmed() == QLatin1String("J") ? cliente.value(2).toString()
-                                                                          : cliente.value(1).toString();
-        if (ConsumidorNFCe::Identifica(documento))
-            return true;
-    }
-    Messages::warning(QStringLiteral("Atenção...\r")
-                      + ConsumidorNFCe::MensagemSemIdentificacao(valorNota)
+    Messages::warning(QStringLiteral("Atenção...\r") + motivo
                       + QStringLiteral("\rO Cupom não foi fechado."));
     return false;
 }

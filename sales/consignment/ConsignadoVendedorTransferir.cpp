@@ -116,40 +116,12 @@ QList<LinhaConsignada> linhasDoConsignado(SqlConnection &conexao, int id)
     return out;
 }
 
-// The next number of the company's main NF-e series, recorded in the sequence inside the
-// caller's unit of work: a number already recorded is passed over for the next one.
-void sortearNumero(SqlConnection &conexao, QString &numero, QString &serie)
+// The next number of the model's sequence in the company's main NF-e series, recorded inside
+// the caller's unit of work: a number already recorded is passed over for the next one.
+void sortearNumero(SqlConnection &conexao, int modelo, QString &numero, QString &serie)
 {
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);
-    ClientDataSet *geral = clientSession().cdsConfiguracoesGerais;
-    const QString principal = geral->active() && !geral->isEmpty()
-                                  ? geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed()
-                                  : QString();
-    // A number is never recorded without its series.
-    if (principal.isEmpty())
-        throw RecusaDaPostagem(VendaFiscal::MensagemSemSerie());
-    serie = principal;
-    qint64 proximo = 1;
-    if (invoicingData().SelecionaSequencialNFe(principal)) {
-        ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-    }
-    for (int tentativa = 0; tentativa < 20; ++tentativa, ++proximo) {
-        numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-        const int usado = conexao
-                              .value(QStringLiteral("select count(*) from SEQUENCIAL_NFE where NUM_NOTA = :pa0"
-                                                    " and SERIE = :pa1 and ID_EMPRESA = :pa2"),
-                                     {numero, serie, clientSession().idEmpresa_DM})
-                              .toInt();
-        if (usado == 0) {
-            conexao.execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA)"
-                                           " values (:pa0, :pa1, :pa2)"),
-                            {numero, serie, clientSession().idEmpresa_DM});
-            return;
-        }
-    }
-    throw DatabaseError(QStringLiteral("Nenhum número livre na série %1.").arg(serie));
+    std::tie(numero, serie) = invoicingData().ReservarNumero(conexao, modelo, VendaFiscal::SeriePrincipal());
 }
 
 } // namespace
@@ -218,7 +190,8 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
                 total += Format::roundHalfAway(l.preco * l.saldo(), 2);
             }
         QString numero, serie;
-        sortearNumero(conexao, numero, serie);
+        const int modelo = VendaFiscal::ModeloDaVenda();
+        sortearNumero(conexao, modelo, numero, serie);
         idCupom = conexao.value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from rdb$database")).toInt();
         const QDateTime agora = QDateTime::currentDateTime();
         conexao.execute(
@@ -229,11 +202,12 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
                 " TAXAACRESCIMO, TAXADESCONTO, TOTICMS, TOTISS, TOTPIS, TOTIPI, TOTCOFINS, TAXAPIS, TAXACOFINS,"
                 " COMISSAO, DESCONTO, ACRESCIMO, TROCO, TOTAL_FRETE, TOTAL_SEGURO, BASE_CALC_ICMS_ST,"
                 " VALOR_ICMS_ST, TROCA, NUM_ORCAMENTO, ID_ORCAMENTO_TRANSFERIDO, TOTALTROCA, ACRESCIMO_NO_ITEM,"
-                " DESCONTO_NO_ITEM, NFE_SITUACAO)"
+                " DESCONTO_NO_ITEM, NFE_SITUACAO, MODELO_NF)"
                 " values (:pa0, :pa1, :pa2, 1, 1, :pa3, '5.102', :pa4, 0, '0', :pa5, :pa6, :pa6, :pa7, :pa7,"
                 " :pa7, :pa7, :pa8, :pa9, 'N', 'N', 'N', 'N', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,"
-                " 0, 0, 0, 0, 0, 0, 0, 0, 0, 'E')"),
-            {idCupom, empresa, cliente, vendedor, clientSession().IDUsuario, agora.date(), agora, total, numero, serie});
+                " 0, 0, 0, 0, 0, 0, 0, 0, 0, 'E', :pa10)"),
+            {idCupom, empresa, cliente, vendedor, clientSession().IDUsuario, agora.date(), agora, total, numero, serie,
+             modelo});
         int item = 0;
         for (const LinhaConsignada &l : linhas) {
             janela.sLabel009Mens->setText(QStringLiteral("Inserindo Item: %1").arg(l.produto));
@@ -297,7 +271,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
         for (const LinhaConsignada &l : linhas)
             total += Format::roundHalfAway(l.preco * qRound64(l.quantidade), 2);
         QString numero, serie;
-        sortearNumero(conexao, numero, serie);
+        sortearNumero(conexao, kModeloNFe, numero, serie);
         idNota = conexao.value(QStringLiteral("select gen_id(GEN_NOTAFISCAL_ID, 1) from rdb$database")).toInt();
         conexao.execute(
             QStringLiteral(

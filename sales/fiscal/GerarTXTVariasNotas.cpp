@@ -80,11 +80,11 @@ QString serieNFePrincipal()
     return geral->active() && !geral->isEmpty() ? txt(geral, "SERIE_NFE_PRINCIPAL_EMPRESA") : QString();
 }
 
-// The number after the last one of the series, eight digits.
+// The number after the last NF-e of the series, eight digits (the file is an NF-e's).
 QString proximoNumero(const QString &serie)
 {
     qint64 ultimo = 0;
-    if (invoicingData().SelecionaSequencialNFe(serie))
+    if (invoicingData().SelecionaSequencialNFe(serie, kModeloNFe))
         ultimo = txt(DMServer2->sdsSequencial_Nfe, "NUM_NOTA").toLongLong();
     return QStringLiteral("%1").arg(ultimo + 1, 8, 10, QLatin1Char('0'));
 }
@@ -675,7 +675,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         bool numeroAceito = false;
         try {
             SqlTransaction tx(*DMServer->Conexao);
-            if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
+            if (invoicingData().NFe_Inserir_Sequencia(numero, serie, kModeloNFe)) {
                 numeroAceito = true;
                 for (int idCupom : vendas) {
                     saleRecords().SelecionaCupomID(idCupom);
@@ -701,7 +701,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
             QFile::remove(arquivo);
             // Taken meanwhile by another workstation: the next one; any other refusal was
             // already told.
-            if (invoicingData().SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
+            if (invoicingData().SelecionarSequencialNFe_PorNumeroSerie(numero, serie, kModeloNFe))
                 continue;
             return;
         }

@@ -97,36 +97,92 @@ enum class Janela { Integrador, Tuca };
 
 namespace {
 
-// The sale's document of this number went to the authority and was not refused outright: it
-// may be authorised, and the number is the sale's for good.
-bool numeroEnviado(const QString &numero, const QString &serie)
+// The sale's document of this number and model went to the authority and was not refused
+// outright: it may be authorised, and the number is the sale's for good.
+bool numeroEnviado(const QString &numero, const QString &serie, int modelo)
 {
-    const qint64 n = Format::onlyDigits(numero).toLongLong();
-    const int s = serie.trimmed().toInt();
-    return TfProgresso_NFe_NFCe::NumeroJaEnviado(65, s, n) || TfProgresso_NFe_NFCe::NumeroJaEnviado(55, s, n);
+    return TfProgresso_NFe_NFCe::NumeroJaEnviado(modelo, serie.trimmed().toInt(),
+                                                 Format::onlyDigits(numero).toLongLong());
 }
 
-bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool soDocumento, Numeracao &n)
+bool numeroEnviado(const QString &numero, const QString &serie)
+{
+    return numeroEnviado(numero, serie, kModeloNFCe) || numeroEnviado(numero, serie, kModeloNFe);
+}
+
+QString nomeDoModelo(int modelo)
+{
+    return modelo == kModeloNFCe ? QStringLiteral("NFC-e") : QStringLiteral("NF-e");
+}
+
+// A number the sale holds from the other model's sequence (drawn for a document of that model
+// that never went) is no number for this document: it goes back to its sequence while it is
+// still the last one there (else the user hears that it is left to be voided), and the sale is
+// left without a number for this model's draw. False, told, when that document went to the
+// authority: the sale has it, and is asked about before anything else is sent.
+bool largarNumeroDeOutroModelo(int modelo, Numeracao &n)
+{
+    const int doNumero = venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger();
+    if (n.numero.trimmed().isEmpty() || (doNumero != kModeloNFe && doNumero != kModeloNFCe)
+        || doNumero == modelo)
+        return true;
+    if (numeroEnviado(n.numero, n.serie, doNumero)) {
+        avisar(QStringLiteral("Atenção...\rO nº \"%1\" desta venda já foi enviado à SEFAZ como %2 e "
+                              "pode estar autorizado: use \"Verificar NF-e\" antes de emitir outro "
+                              "documento para a venda.")
+                   .arg(n.numero.trimmed(), nomeDoModelo(doNumero)));
+        return false;
+    }
+    if (!invoicingData().NFe_Devolver_Sequencia(n.numero, n.serie, doNumero))
+        avisar(QStringLiteral("Atenção...\rO nº %1 da série %2 (%3) desta venda não foi usado e outro "
+                              "número já o segue: inutilize-o em \"Inutilizar NF-e\" (modelo %4).")
+                   .arg(n.numero.trimmed(), n.serie.trimmed(), nomeDoModelo(doNumero))
+                   .arg(doNumero));
+    editarVenda();
+    gravar("NUMERO", QVariant());
+    aplicarVenda();
+    n.numero.clear();
+    return true;
+}
+
+// The number and series of the document of the model the action builds. `envia`: the action
+// sends a document of that model (an emission or a contingency), which never takes a number
+// of the other model's sequence and marks the sale with its model.
+bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool soDocumento, int modelo, bool envia,
+                   Numeracao &n)
 {
     n.numero = texto("NUMERO");
     n.serie = texto("SERIE").trimmed();
     n.novo = false;
+    n.modelo = modelo;
+    if (envia && !soDocumento && !largarNumeroDeOutroModelo(modelo, n))
+        return false;
     auto serieVazia = [&] { return tela.DBEditSERIE->text().trimmed().isEmpty(); };
     auto sortear = [&] {
         // A number is drawn only in a named series: without the company's main series the
         // user is told where to set it, and nothing is recorded.
         if (AvisarSemSerie(SeriePrincipal()))
             return false;
-        if (!SortearNumero(n.numero, n.serie)) {
+        if (!SortearNumero(modelo, n.numero, n.serie)) {
             avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
             return false;
         }
         n.novo = true;
         return true;
     };
+    // The sale's document is of the model sent: it is asked about and sent again as one.
+    auto marcarModelo = [&] {
+        if (!envia || soDocumento || venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger() == modelo)
+            return;
+        editarVenda();
+        gravar("MODELO_NF", modelo);
+        aplicarVenda();
+    };
     if (!n.numero.trimmed().isEmpty()) {
-        if (esquema == Esquema::Manter)
+        if (esquema == Esquema::Manter) {
+            marcarModelo();
             return true;
+        }
         // Never a second number for one sale: the authority is asked about the first before
         // anything is sent again.
         if (esquema == Esquema::PerguntarSortear && numeroEnviado(n.numero, n.serie)) {
@@ -139,8 +195,10 @@ bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool soDocumento, Numeracao
         const QString pergunta = QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" para "
                                                 "continuar com o mesmo numero.")
                                      .arg(n.numero);
-        if (Messages::confirm(pergunta))
+        if (Messages::confirm(pergunta)) {
+            marcarModelo();
             return true;
+        }
         if (esquema == Esquema::PerguntarParar) {
             if (serieVazia())
                 avisar(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
@@ -157,6 +215,7 @@ bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool soDocumento, Numeracao
         editarVenda();
         gravar("NUMERO", n.numero);
         gravar("SERIE", n.serie);
+        gravar("MODELO_NF", modelo);
         aplicarVenda();
     }
     return true;
@@ -306,8 +365,14 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     if (!clienteOk)
         throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(idCliente));
 
+    // The sale's NFC-e (model 65) is asked about, and sent when it was issued off-line, as one.
+    const bool nfce = tela.nfceNaJanela
+                      || (acao == Acao::Consulta
+                          && venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger() == kModeloNFCe);
+    j.Tipo_Geracao_NF = nfce ? obNFCe : obNFe;
     const Esquema esquema = acao == Acao::Contingencia || txt ? Esquema::PerguntarSortear : Esquema::Manter;
-    if (!acertarNumero(tela, esquema, txt, n))
+    if (!acertarNumero(tela, esquema, txt, nfce ? kModeloNFCe : kModeloNFe,
+                       acao == Acao::Emissao || acao == Acao::Contingencia, n))
         return false;
     j.sNumNF = n.numero;
     j.iSerie = n.serie.trimmed().toInt();
@@ -322,11 +387,6 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
                           : j.sCFOP + QStringLiteral("-") + descricao.left(45);
     if (acao == Acao::Emissao || acao == Acao::Consulta || acao == Acao::Previa)
         j.sIncide_PIS_Confins = deLinha(cfop, "INCIDE_PIS_CONFIS");
-    // The sale's NFC-e (model 65) is asked about, and sent when it was issued off-line, as one.
-    j.Tipo_Geracao_NF = venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger() == 65
-                && (acao == Acao::Consulta || tela.nfceNaJanela)
-            ? obNFCe
-            : obNFe;
     if (acao == Acao::Previa)
         j.bCreditoICMS = deLinha(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QLatin1String("S");
     const bool troca = tela.vTipoCupomCouT != QLatin1String("C");
@@ -485,6 +545,40 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
 
 namespace {
 
+// The consumer an NFC-e of the sale's value must name, checked before a number is drawn for it:
+// such a document would be refused before it is sent, its number left unused.
+bool consumidorDaNFCe()
+{
+    const QString motivo = MotivoSemConsumidor(
+        venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
+        venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger(),
+        valor("TOTALLIQUIDO") + valor("TOTALTROCA"));
+    if (motivo.isEmpty())
+        return true;
+    avisar(QStringLiteral("Atenção...\r") + motivo);
+    return false;
+}
+
+// A number drawn for a document that never went to the authority (refused by a check before
+// it was sent, the window closed, a rejection) goes back to its sequence while it is still the
+// last one there, and the sale is left as it was: the next document of the model takes it. A
+// document that went, issued off-line or denied keeps it; so does one another workstation's
+// later number follows (the sale keeps it for its next try).
+bool devolverSeNaoFoi(const Numeracao &n, const Retorno &r, const QString &serieAnterior)
+{
+    if (!n.novo || r.ok || CstatDenegada(r.cStat) || numeroEnviado(n.numero, n.serie, n.modelo)
+        || !invoicingData().NFe_Devolver_Sequencia(n.numero, n.serie, n.modelo))
+        return false;
+    // A number drawn for the document alone never reached the sale, which keeps its own.
+    if (texto("NUMERO").trimmed() == n.numero.trimmed()) {
+        editarVenda();
+        gravar("NUMERO", QVariant());
+        gravar("SERIE", serieAnterior.trimmed().isEmpty() ? QVariant() : QVariant(serieAnterior));
+        aplicarVenda();
+    }
+    return true;
+}
+
 // The integrator window for the sale: module, job, emission type, the sale's id, direction and
 // folder. The document's model is the caller's.
 std::unique_ptr<TfProgresso_NFe_NFCe_Vinco> janelaIntegrador(TfNFCupom &tela, TNFe_Executar_v job)
@@ -523,8 +617,11 @@ void TfNFCupom::emitirIntegrador(bool nfce, int tipoEmissao)
     if (nfce && cfg->Emit_Usar_NFCe() == QLatin1String("S"))
         j->Tipo_Geracao_NF = obNFCe_v;
     j->iTipoEmissao = tipoEmissao;
+    if (nfce && !consumidorDaNFCe())
+        return;
     Numeracao n;
-    if (!acertarNumero(*this, Esquema::PerguntarParar, false, n))
+    if (!acertarNumero(*this, Esquema::PerguntarParar, false, nfce ? kModeloNFCe : kModeloNFe, true,
+                       n))
         return;
     j->bSAT = bSAT;
     cfg->FinalidadeEmissaoNFe(venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
@@ -557,32 +654,36 @@ void TfNFCupom::EmitirNFeTuca()
     // A sale without a number yet has transmitted nothing (and an empty number is no number
     // to look up).
     if (!DBEditNUMERO->text().trimmed().isEmpty()
-        && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())) {
+        && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text(),
+                                                             kModeloNFe)) {
         avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
     }
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    const QString serie = texto("SERIE");
     Numeracao n;
     if (!preencherJanelaTuca(*this, *j, Acao::Emissao, n))
         return;
     const Retorno r = mostrar(*j);
     j.reset();
     gravarResultado(*this, r, Janela::Tuca, n, true);
+    devolverSeNaoFoi(n, r, serie);
 }
 
 void TfNFCupom::EmitirNFCeTuca()
 {
     if (!DBEditNUMERO->text().trimmed().isEmpty()
-        && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())
+        && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text(),
+                                                             kModeloNFCe)
         && texto("NFE_SITUACAO").trimmed() != QLatin1String("X")) {
         avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
     }
-    // The sale becomes an NFC-e before the window builds it.
-    editarVenda();
-    gravar("MODELO_NF", 65);
-    aplicarVenda();
+    if (!consumidorDaNFCe())
+        return;
+    // The sale becomes an NFC-e as its number is settled, before the window builds it.
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    const QString serie = texto("SERIE");
     Numeracao n;
     nfceNaJanela = true;
     const bool preenchida = preencherJanelaTuca(*this, *j, Acao::Emissao, n);
@@ -594,6 +695,7 @@ void TfNFCupom::EmitirNFCeTuca()
     j.reset();
     if (!emContingencia) {
         gravarResultado(*this, r, Janela::Tuca, n, true);
+        devolverSeNaoFoi(n, r, serie);
         return;
     }
     // Issued off-line: the sale holds its key and waits for the sending ("Verificar").
@@ -617,12 +719,16 @@ void TfNFCupom::EmitirNFCeTuca()
 void TfNFCupom::EmitirNFeContingenciaTuca()
 {
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    const QString serie = texto("SERIE");
     Numeracao n;
     if (!preencherJanelaTuca(*this, *j, Acao::Contingencia, n))
         return;
     const Retorno r = mostrar(*j);
     j.reset();
     gravarResultado(*this, r, Janela::Tuca, n, false);
+    // A number drawn for the document alone (the sale kept its own) is the document's: it goes
+    // back the same way when nothing went.
+    devolverSeNaoFoi(n, r, serie);
 }
 
 void TfNFCupom::VerificarNFeTuca()
@@ -674,7 +780,8 @@ void TfNFCupom::PreVisualizarDANFEIntegrador()
     modeloDoEmissor(*j);
     const QString serie = texto("SERIE");
     Numeracao n;
-    if (!acertarNumero(*this, Esquema::PerguntarParar, false, n))
+    if (!acertarNumero(*this, Esquema::PerguntarParar, false,
+                       j->Tipo_Geracao_NF == obNFCe_v ? kModeloNFCe : kModeloNFe, false, n))
         return;
     j->bSAT = bSAT;
     const Retorno r = mostrar(*j);
@@ -704,7 +811,7 @@ void TfNFCupom::devolverNumeroDaPrevia(const Numeracao &n, const QString &serieA
     // another workstation keeps it on the sale, for its emission, and the user hears which.
     if (!n.novo)
         return;
-    if (invoicingData().NFe_Devolver_Sequencia(n.numero, n.serie)) {
+    if (invoicingData().NFe_Devolver_Sequencia(n.numero, n.serie, n.modelo)) {
         editarVenda();
         gravar("NUMERO", QVariant());
         gravar("SERIE", serieAnterior.trimmed().isEmpty() ? QVariant() : QVariant(serieAnterior));
@@ -798,8 +905,8 @@ void TfNFCupom::GerarArquivoTXTNFe()
     // knows is not recorded again.
     const QString numero = texto("NUMERO").trimmed();
     const QString serie = texto("SERIE").trimmed();
-    if (!n.novo && !invoicingData().SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
-        invoicingData().NFe_Inserir_Sequencia(numero, serie);
+    if (!n.novo && !invoicingData().SelecionarSequencialNFe_PorNumeroSerie(numero, serie, kModeloNFe))
+        invoicingData().NFe_Inserir_Sequencia(numero, serie, kModeloNFe);
 }
 
 // --- the number menu ------------------------------------------------------------------------------
@@ -817,19 +924,22 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
     }
     // Sent without an answer: the number may be authorised, and the sale keeps it until the
     // authority says it has no such document ("Verificar NF-e").
-    if (numeroEnviado(texto("NUMERO"), texto("SERIE"))) {
+    const int modelo = venda()->fieldByName(QStringLiteral("MODELO_NF"))->asInteger() == kModeloNFCe
+                           ? kModeloNFCe
+                           : kModeloNFe;
+    if (numeroEnviado(texto("NUMERO"), texto("SERIE"), modelo)) {
         avisar(QStringLiteral("Atenção...\rO nº \"%1\" desta venda já foi enviado à SEFAZ e pode "
                               "estar autorizado. Use \"Verificar NF-e\" antes de alterar o número.")
                    .arg(texto("NUMERO").trimmed()));
         return;
     }
-    // The next number of the list row's series, recorded at once (the next again when another
-    // workstation recorded it first); the sale keeps its series.
+    // The next number of the list row's series in the sale's model, recorded at once (the next
+    // again when another workstation recorded it first); the sale keeps its series.
     QString numero;
     const QString serieLista = lista->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
     if (AvisarSemSerie(serieLista) || AvisarSemSerie(texto("SERIE")))
         return;
-    if (SortearNumeroDaSerie(serieLista, texto("SERIE").trimmed(), numero)) {
+    if (SortearNumeroDaSerie(modelo, serieLista, texto("SERIE").trimmed(), numero)) {
         editarVenda();
         gravar("NUMERO", numero);
         aplicarVenda();

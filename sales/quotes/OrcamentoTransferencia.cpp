@@ -1,6 +1,7 @@
 #include "sales/quotes/OrcamentoTransferencia.h"
 
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "sales/TransferenciaVenda.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "data/ClientSession.h"
@@ -77,8 +78,11 @@ QList<std::pair<QString, QVariant>> cabecalhoDoOrcamento(const QVariantMap &o, i
             {QStringLiteral("DATA_ALT"), agora.date()},
             {QStringLiteral("HORA"), agora.time()},
             {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C")},
-            // The sale lists and is found by the number of the quote it came from.
-            {QStringLiteral("NUM_ORCAMENTO"), o.value(QStringLiteral("ID")).toInt()},
+            // The seller's own quote number, typed on the sale: the quote the sale came from is
+            // ID_ORCAMENTO_TRANSFERIDO.
+            {QStringLiteral("NUM_ORCAMENTO"), 0},
+            // The sequence its number is drawn from (TransferenciaVenda::reservarNumero).
+            {QStringLiteral("MODELO_NF"), VendaFiscal::ModeloDaVenda()},
             {QStringLiteral("EXPEDICAO"), QStringLiteral("N")},
             {QStringLiteral("NFE_SITUACAO"), QStringLiteral("E")},
             {QStringLiteral("ID_TRANSPORTADORA"), o.value(QStringLiteral("ID_TRANSPORTADORA")).toInt()}};

@@ -1,6 +1,7 @@
 #include "sales/serviceorders/OSTransferencia.h"
 
 #include "data/DMServer2.h"
+#include "fiscal/invoicing/VendaFiscal.h"
 #include "sales/TransferenciaVenda.h"
 #include "data/ClientSession.h"
 
@@ -88,6 +89,8 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
             {QStringLiteral("NFE_SITUACAO"), QStringLiteral("E")},
             {QStringLiteral("NUMERO"), r.numero},
             {QStringLiteral("SERIE"), r.serie},
+            // The sequence its number is drawn from (TransferenciaVenda::reservarNumero).
+            {QStringLiteral("MODELO_NF"), VendaFiscal::ModeloDaVenda()},
             {QStringLiteral("ID_TRANSPORTADORA"), 0},
             {QStringLiteral("TIPO_FRETE"), 9},
             {QStringLiteral("FINALIDADE"), 1},

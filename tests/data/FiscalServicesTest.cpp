@@ -88,26 +88,42 @@ TEST_F(FiscalServices, ASaleNumberIsCheckedPerCustomer)
     EXPECT_TRUE(::invoicingData().VerificaCupomFiscalClienteNumeroSerieSemCompara(1, "8", "1", "S"));
 }
 
-TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTaken)
+// A key's 43 first digits: state, year and month, CNPJ, model, series, number, emission type and
+// code.
+static QString chave43(int modelo, int serie, int numero)
+{
+    return QStringLiteral("352605%1%2%3%41%5")
+        .arg(QStringLiteral("11222333000181"))
+        .arg(modelo)
+        .arg(serie, 3, 10, QLatin1Char('0'))
+        .arg(numero, 9, 10, QLatin1Char('0'))
+        .arg(QStringLiteral("12345678"));
+}
+
+TEST_F(FiscalServices, AuthorisedNumbersOfAnyCompanyAreTakenInTheirModel)
 {
     aCompany(2);
     aSale(5, QDate(2026, 5, 4), 10, 0, 10);
     ensureCustomer(1, 2);
     db().execute("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '001', ID_EMPRESA = 2, "
-                 "NFE_SITUACAO = 'A', CHAVE_ACESSO = '3526' where IDCUPOM = 5");
+                 "NFE_SITUACAO = 'A', CHAVE_ACESSO = :pa0 where IDCUPOM = 5",
+                 {chave43(65, 1, 7)});
     aNota(10, 1, "000000042", "002");
     InvoicingData *dm = &invoicingData();
-    EXPECT_TRUE(dm->VerificaNumeroSerieJaTransmitidos("7", "1"));
+    EXPECT_TRUE(dm->VerificaNumeroSerieJaTransmitidos("7", "1", kModeloNFCe));
+    // The NF-e is numbered on its own: its number 7 is free.
+    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("7", "1", kModeloNFe));
     // A nota only counts once authorised with a key.
-    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42", "2"));
+    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42", "2", kModeloNFe));
     db().execute("update NOTAFISCAL set NFE_SITUACAO = 'A', CHAVE_ACESSO = '' where ID = 10");
-    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42", "2"));
-    db().execute("update NOTAFISCAL set CHAVE_ACESSO = '3526' where ID = 10");
-    EXPECT_TRUE(dm->VerificaNumeroSerieJaTransmitidos("00000042", "002"));
+    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42", "2", kModeloNFe));
+    db().execute("update NOTAFISCAL set CHAVE_ACESSO = :pa0 where ID = 10", {chave43(55, 2, 42)});
+    EXPECT_TRUE(dm->VerificaNumeroSerieJaTransmitidos("00000042", "002", kModeloNFe));
+    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("00000042", "002", kModeloNFCe));
     EXPECT_TRUE(messages->texts().isEmpty());
 
     // Letters in the number: both queries fail and say so.
-    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42A", "2"));
+    EXPECT_FALSE(dm->VerificaNumeroSerieJaTransmitidos("42A", "2", kModeloNFe));
     EXPECT_TRUE(messages->contains("Erro SQL \"Verifica se existe Cupom Já Transferido...\":\n"));
     EXPECT_TRUE(messages->contains("Erro SQL \"Verifica se existe Nota Já Transferida...\":\n"));
 }

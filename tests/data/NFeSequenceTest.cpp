@@ -1,5 +1,6 @@
-// NF-e numbers used per company and series: the last one found whatever zeros it was stored
-// with, a number recorded once, given back, and two workstations that draw the same number.
+// NF-e and NFC-e numbers used per company, model and series: the last one found whatever zeros
+// it was stored with, each model on its own sequence, a number recorded once, given back, and
+// two workstations that draw the same number.
 #include "support/ClassicEngine.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "support/TestDatabase.h"
@@ -19,16 +20,17 @@ namespace {
 class NFeSequence : public DatabaseTest
 {
 protected:
-    void number(const QString &numero, const QString &serie, int empresa = 1)
+    // A number used (model 0: drawn before the models were numbered apart).
+    void number(const QString &numero, const QString &serie, int empresa = 1, int modelo = kModeloNFe)
     {
-        db().execute(
-            "insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (:pa0, :pa1, :pa2)",
-            {numero, serie, empresa});
+        db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA, MODELO) "
+                     "values (:pa0, :pa1, :pa2, :pa3)",
+                     {numero, serie, empresa, modelo});
     }
     // What a caller reads after SelecionaSequencialNFe: the last number's text, empty for none.
-    QString last(const QString &serie)
+    QString last(const QString &serie, int modelo = kModeloNFe)
     {
-        invoicingData().SelecionaSequencialNFe(serie);
+        invoicingData().SelecionaSequencialNFe(serie, modelo);
         ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
         return ultimo->isEmpty() ? QString() : ultimo->fieldByName("NUM_NOTA")->asString();
     }
@@ -44,10 +46,10 @@ TEST_F(NFeSequence, TheLastNumberIsTheLargestValueOfTheCompanysSeries)
     number("00000010", "1");
     number("00000099", "2");
     number("00000500", "1", 2);
-    EXPECT_TRUE(invoicingData().SelecionaSequencialNFe("1"));
+    EXPECT_TRUE(invoicingData().SelecionaSequencialNFe("1", kModeloNFe));
     EXPECT_EQ(last("1"), "00000010");
     // An empty series: no row, and the caller starts at 1.
-    EXPECT_FALSE(invoicingData().SelecionaSequencialNFe("3"));
+    EXPECT_FALSE(invoicingData().SelecionaSequencialNFe("3", kModeloNFe));
     EXPECT_EQ(last("3"), QString());
 
     // Whatever zeros a number was stored with, the value decides.
@@ -80,21 +82,21 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
     clientSession().IDUsuario = 4;
     number("00000009", "1");
     number("00000010", "1");
-    ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "1"));
+    ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "1", kModeloNFe));
     EXPECT_EQ(last("1"), "00000011");
     // The key comes from the generator.
     EXPECT_GT(scalar("select ID from SEQUENCIAL_NFE where NUM_NOTA = '00000011'").toInt(), 0);
 
     EXPECT_FALSE(invoicingData().numberTakenElsewhere());
     // The same number again is refused without a word: the caller draws the next one.
-    EXPECT_FALSE(invoicingData().NFe_Inserir_Sequencia("00000011", "1"));
+    EXPECT_FALSE(invoicingData().NFe_Inserir_Sequencia("00000011", "1", kModeloNFe));
     EXPECT_TRUE(invoicingData().numberTakenElsewhere());
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000011'"), 1);
     // Another series or company may use it.
-    EXPECT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "2"));
+    EXPECT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "2", kModeloNFe));
 
-    ASSERT_TRUE(invoicingData().NFe_Ecluir_Sequencia("00000011", "1"));
+    ASSERT_TRUE(invoicingData().NFe_Ecluir_Sequencia("00000011", "1", kModeloNFe));
     EXPECT_EQ(last("1"), "00000010");
     QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS, ID_USUARIO from LOG order by ID");
     QStringList log;
@@ -104,19 +106,19 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
                         q.value(2).toString(), q.value(3).toString());
     EXPECT_EQ(log,
               QStringList({
-                  "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 1 4",
-                  "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 2 4",
-                  "D SEQUENCIAL_NFE Apagou a Sequencia para NF-e Nota Número: 00000011 Série: 1 4",
+                  "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 1 Modelo: 55 4",
+                  "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 2 Modelo: 55 4",
+                  "D SEQUENCIAL_NFE Apagou a Sequencia para NF-e Nota Número: 00000011 Série: 1 Modelo: 55 4",
               }));
 }
 
 TEST_F(NFeSequence, ANumberThatIsNoNumberStopsTheCallerAndQuotesStayInTheirPlace)
 {
     number("ABC", "1");
-    EXPECT_THROW(invoicingData().SelecionaSequencialNFe("1"), DatabaseError);
+    EXPECT_THROW(invoicingData().SelecionaSequencialNFe("1", kModeloNFe), DatabaseError);
     number("00000007", "A'1");
     EXPECT_EQ(last("A'1"), "00000007");
-    EXPECT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000008", "A'1"));
+    EXPECT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000008", "A'1", kModeloNFe));
     EXPECT_EQ(last("A'1"), "00000008");
 }
 
@@ -127,10 +129,57 @@ TEST_F(NFeSequence, TheRegistrySelectorsReadTheCompanysRows)
     ASSERT_TRUE(invoicingData().SelecionarSequencialNFe_Empresa(1));
     EXPECT_EQ(invoicingData().cdsSequencial_NFe->fieldByName("NUM_NOTA")->asString(), "00000010");
     EXPECT_FALSE(invoicingData().SelecionarSequencialNFe_Empresa(2));
-    ASSERT_TRUE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "1"));
+    ASSERT_TRUE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "1", kModeloNFe));
     const int id = invoicingData().cdsSequencial_NFe->fieldByName("ID")->asInteger();
     EXPECT_TRUE(invoicingData().SelecionaSequencialNFe_Insert(id));
-    EXPECT_FALSE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "2"));
+    EXPECT_FALSE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "2", kModeloNFe));
+    EXPECT_FALSE(invoicingData().SelecionarSequencialNFe_PorNumeroSerie("00000009", "1", kModeloNFCe));
+}
+
+// The NF-e and the NFC-e are numbered each on its own sequence of the series; the numbers drawn
+// before they were (model 0, from one sequence for both) count as used by either, so neither
+// model gives one of them again, and none of them is given back.
+TEST_F(NFeSequence, EachModelHasItsOwnSequenceAndNumbersDrawnBeforeCountForBoth)
+{
+    number("00000009", "1", 1, 0);
+    number("00000010", "1", 1, 0);
+    EXPECT_EQ(last("1", kModeloNFe), "00000010");
+    EXPECT_EQ(last("1", kModeloNFCe), "00000010");
+    ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "1", kModeloNFe));
+    EXPECT_EQ(last("1", kModeloNFe), "00000011");
+    EXPECT_EQ(last("1", kModeloNFCe), "00000010");
+    // The same number in the other model's sequence is another document's.
+    ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000011", "1", kModeloNFCe));
+    ASSERT_TRUE(invoicingData().NFe_Inserir_Sequencia("00000012", "1", kModeloNFCe));
+    EXPECT_EQ(last("1", kModeloNFCe), "00000012");
+    EXPECT_EQ(last("1", kModeloNFe), "00000011");
+    // A number of both models is used in either.
+    EXPECT_TRUE(invoicingData().NumeroRegistrado("10", "1", kModeloNFCe));
+    EXPECT_TRUE(invoicingData().NumeroRegistrado("00000011", "1", kModeloNFe));
+    EXPECT_FALSE(invoicingData().NumeroRegistrado("00000012", "1", kModeloNFe));
+
+    // Giving back touches only the model's own last number.
+    EXPECT_FALSE(invoicingData().NFe_Devolver_Sequencia("00000011", "1", kModeloNFCe));
+    EXPECT_TRUE(invoicingData().NFe_Devolver_Sequencia("00000012", "1", kModeloNFCe));
+    EXPECT_TRUE(invoicingData().NFe_Devolver_Sequencia("00000011", "1", kModeloNFCe));
+    EXPECT_EQ(last("1", kModeloNFCe), "00000010");
+    EXPECT_EQ(last("1", kModeloNFe), "00000011");
+    EXPECT_FALSE(invoicingData().NFe_Devolver_Sequencia("00000010", "1", kModeloNFCe));
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '1'"), 3);
+
+    // Inside a caller's transaction, the next of the model passes over one recorded meanwhile.
+    number("00000012", "1", 1, kModeloNFe);
+    {
+        SqlTransaction tx(db());
+        const auto [numero, serie] = invoicingData().ReservarNumero(db(), kModeloNFCe, "1");
+        EXPECT_EQ(numero, "00000011");
+        EXPECT_EQ(serie, "1");
+        const auto [outro, s2] = invoicingData().ReservarNumero(db(), kModeloNFe, "1");
+        EXPECT_EQ(outro, "00000013");
+        tx.commit();
+    }
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '1' and MODELO = 65"), 1);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 }
 
 // --- two workstations

@@ -340,7 +340,7 @@ TEST_F(NotaFiscalScreen, IncludeDefaultsAndTheReservedNumberOnCancel)
     setting("INCLUIR_NF_JA_COM_NUMERO", "S");
     press(*saida, Qt::Key_F5);
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000002'"), 0);
-    EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS = 'Apagou a Sequencia para NF-e Nota Número: 00000002 Série: 001'"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS = 'Apagou a Sequencia para NF-e Nota Número: 00000002 Série: 001 Modelo: 55'"), 1);
 }
 
 // Deleting: validated or authorised notas are refused; a No keeps everything; a Yes removes

@@ -222,9 +222,13 @@ void TfrmInutilizarNFe::btnInutilizarClick()
     if (cStat == 102) {
         lblResultado->setText(QStringLiteral("Faixa inutilizada: %1 a %2")
                                   .arg(edtInicial->text(), edtFinal->text()));
-        // The voided numbers are recorded where the series' numbers are: none goes to a
-        // document afterwards.
-        invoicingData().NFe_Inutilizar_Faixa(edtSerie->text().trimmed(), nInicial, nFinal);
+        // The voided numbers are recorded where the model's numbers of the series are: none
+        // goes to a document of that model afterwards.
+        invoicingData().NFe_Inutilizar_Faixa(edtSerie->text().trimmed(),
+                                             cbModelo->currentData().toInt() == kModeloNFCe
+                                                 ? kModeloNFCe
+                                                 : kModeloNFe,
+                                             nInicial, nFinal);
         return;
     }
     Messages::bringApplicationToFront();

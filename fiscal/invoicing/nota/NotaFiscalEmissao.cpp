@@ -119,7 +119,7 @@ bool reservarNaSerie(const QString &serie)
     QString numero;
     if (AvisarSemSerie(serie))
         return false;
-    if (!SortearNumeroDaSerie(serie, serie, numero)) {
+    if (!SortearNumeroDaSerie(kModeloNFe, serie, serie, numero)) {
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
         return false;
@@ -598,7 +598,8 @@ bool emitirTuca(TfNotaFiscal &tela, Acao acao)
 void TfNotaFiscal::EmitirNFeTuca()
 {
     // A nota without number has transmitted nothing (and an empty number is nothing to look up).
-    if (temNumero() && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNumero->text(), DBEditSerie->text())) {
+    if (temNumero() && invoicingData().VerificaNumeroSerieJaTransmitidos(DBEditNumero->text(), DBEditSerie->text(),
+                                                                          kModeloNFe)) {
         Messages::warning(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
     }

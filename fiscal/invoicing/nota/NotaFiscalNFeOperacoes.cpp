@@ -253,7 +253,7 @@ bool reservarNumeroPrincipal()
     QString numero, serie;
     if (VendaFiscal::AvisarSemSerie(VendaFiscal::SeriePrincipal()))
         return false;
-    if (!VendaFiscal::SortearNumero(numero, serie)) {
+    if (!VendaFiscal::SortearNumero(kModeloNFe, numero, serie)) {
         avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
         return false;
     }

@@ -43,11 +43,7 @@ constexpr int kTentativasNumero = 20;
 bool TfNotaFiscal::numeroReservado(const QString &numero, const QString &serie) const
 {
     // Compared as numbers: "42" and "00000042" are one number.
-    const QVariant n = serverConnections().Conexao->value(
-        QStringLiteral(" select count(*) from SEQUENCIAL_NFE where ID_EMPRESA = :pa0 and SERIE = :pa1 "
-                       " and cast(trim(NUM_NOTA) as bigint) = :pa2 "),
-        {DMClient->idEmpresa_DM, serie, numero.trimmed().toLongLong()});
-    return n.toInt() > 0;
+    return invoicingData().NumeroRegistrado(numero, serie, kModeloNFe);
 }
 
 void TfNotaFiscal::reservarNumero()
@@ -64,12 +60,12 @@ void TfNotaFiscal::reservarNumero()
     const int tentativas = VendaFiscal::AvisarSemSerie(serie) ? 0 : kTentativasNumero;
     for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
         qint64 proximo = 1;
-        if (invoicingData().SelecionaSequencialNFe(serie)) {
+        if (invoicingData().SelecionaSequencialNFe(serie, kModeloNFe)) {
             proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))
                           ->asString().trimmed().toLongLong() + 1;
         }
         const QString numero = FormatarNumeroNota(QString::number(proximo));
-        if (invoicingData().NFe_Inserir_Sequencia(numero, serie)) {
+        if (invoicingData().NFe_Inserir_Sequencia(numero, serie, kModeloNFe)) {
             set(nf, "NUMERO", numero);
             set(nf, "SERIE", serie);
             return;
@@ -90,7 +86,7 @@ void TfNotaFiscal::registrarNumeroDigitado()
     const QString serie = nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
     if (numero.isEmpty() || numero.toLongLong() <= 0 || numeroReservado(numero, serie))
         return;
-    invoicingData().NFe_Inserir_Sequencia(numero, serie);
+    invoicingData().NFe_Inserir_Sequencia(numero, serie, kModeloNFe);
 }
 
 void TfNotaFiscal::ac_incluirExecute()
@@ -242,7 +238,7 @@ void TfNotaFiscal::ac_cancelarExecute()
     const QDate dia = nf->active() ? nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate() : QDate();
     const int id = nf->active() ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
     if (devolve && inserindo && vTipo_Operacao == QStringLiteral("S") && !numero.trimmed().isEmpty())
-        invoicingData().NFe_Ecluir_Sequencia(numero, serie);
+        invoicingData().NFe_Ecluir_Sequencia(numero, serie, kModeloNFe);
     TfFormBase::ac_cancelarExecute();
     habilitarCabecalho(false);
     lblDescricaoProduto->clear();

@@ -449,8 +449,9 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenChecksItsFieldsInOrder)
 
 TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
 {
-    // Number 12 of the series went to a document already.
-    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000012', '001', 1)");
+    // NF-e number 12 of the series went to a document already.
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA, MODELO) "
+                 "values (900, '00000012', '001', 1, 55)");
     TfrmInutilizarNFe tela;
     tela.show();
     UserInput::typeAndLeave(tela.edtInicial, QStringLiteral("00000010"));
@@ -466,18 +467,22 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     EXPECT_FALSE(messages->contains("Aviso:"));
     EXPECT_EQ(tela.nInicial, 10);
     EXPECT_EQ(tela.nFinal, 14);
-    // The voided numbers are recorded where the series' numbers are, each once, with one audit
-    // row: no document takes one of them, and the next number drawn follows the range.
+    // The voided numbers are recorded where the NF-e numbers of the series are, each once,
+    // with one audit row: no NF-e takes one of them, and the next NF-e drawn follows the range.
+    // The NFC-e sequence of the series is left as it was.
     QStringList numeros;
-    QSqlQuery q = db().query("select NUM_NOTA from SEQUENCIAL_NFE where SERIE = '001' and ID_EMPRESA = 1 "
+    QSqlQuery q = db().query("select NUM_NOTA, MODELO from SEQUENCIAL_NFE where SERIE = '001' and ID_EMPRESA = 1 "
                              "order by NUM_NOTA");
     while (q.next())
-        numeros << q.value(0).toString().trimmed();
-    EXPECT_EQ(numeros, (QStringList{"00000010", "00000011", "00000012", "00000013", "00000014"}));
-    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS = 'Inutilizou a faixa de NF-e de 10 a 14 Série: 001'"), 1);
+        numeros << q.value(0).toString().trimmed() + "/" + q.value(1).toString();
+    EXPECT_EQ(numeros, (QStringList{"00000010/55", "00000011/55", "00000012/55", "00000013/55", "00000014/55"}));
+    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS = 'Inutilizou a faixa de NF-e de 10 a 14 Série: 001 Modelo: 55'"),
+              1);
     QString proximo;
-    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(QStringLiteral("001"), QStringLiteral("001"), proximo));
+    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(kModeloNFe, QStringLiteral("001"), QStringLiteral("001"), proximo));
     EXPECT_EQ(proximo, "00000015");
+    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(kModeloNFCe, QStringLiteral("001"), QStringLiteral("001"), proximo));
+    EXPECT_EQ(proximo, "00000001");
 
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
@@ -485,7 +490,7 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rCódigo: 563-"))
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(pedido.contains("<mod>55</mod>")) << "the issuer's NF-e by default";
-    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '001'"), 6) << "a refused range records nothing";
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '001' and MODELO = 55"), 6) << "a refused range records nothing";
 }
 
 // The NFC-e has numbers of its own: a range of them is voided as model 65, which the screen
@@ -516,6 +521,15 @@ TEST_F(NotaFiscalOperacoesTest, TheRangeScreenVoidsNFCeNumbersAsModel65)
                                                    + QStringLiteral("65002000000031000000033\""))))
         << pedido.toStdString();
     EXPECT_FALSE(messages->contains("Aviso:"));
+    // The range is recorded in the NFC-e's sequence of the series: the next NFC-e follows it,
+    // and the NF-e of the series still starts at 1.
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '2' and MODELO = 65"), 3);
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '2' and MODELO <> 65"), 0);
+    QString proximo;
+    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(kModeloNFCe, QStringLiteral("2"), QStringLiteral("2"), proximo));
+    EXPECT_EQ(proximo, "00000034");
+    ASSERT_TRUE(VendaFiscal::SortearNumeroDaSerie(kModeloNFe, QStringLiteral("2"), QStringLiteral("2"), proximo));
+    EXPECT_EQ(proximo, "00000001");
 
     // The other model is one choice away.
     UserInput::chooseKey(tela.cbModelo, 55);

@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -521,32 +522,33 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     EXPECT_TRUE(messages->texts().isEmpty());
 
     // Ask and redraw (in-process contingency): No builds the document with the next number,
-    // recorded at once; the sale takes it only when the document is authorised.
+    // recorded at once; the sale takes it only when the document is authorised. A window that
+    // never sent the document gives its number back: the next document takes it.
     messages->answerNo();
     clicar(*form, form->btnEmitirNFeContigencia);
     EXPECT_EQ(entregue.numero, "00000040");
     EXPECT_EQ(entregue.tipoEmissao, obteSVCAN);
     EXPECT_EQ(daVenda("NUMERO"), "00000020");
-    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 0);
 
     // Authorised with a redrawn number, the contingency's document gives the sale its number
     // and series; the number is recorded once. It went to São Paulo's contingency service
     // (SVC-AN) as emission type 6.
     antes = nullptr;
     const QString k = GerarChaveAcesso(35, QDateTime(kDia, QTime(10, 0)), QString::fromLatin1(TestPki::kCNPJ),
-                                       1, 41, 6, kCodigoChave, 55);
+                                       1, 40, 6, kCodigoChave, 55);
     sefaz.queue(QStringLiteral("SVC-AN/NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("SVC-AN/NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
     sefaz.queueBody(QStringLiteral("SVC-AN/NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
     sefaz.queueBody(QStringLiteral("SVC-AN/NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
     messages->answerNo();
     clicar(*form, form->btnEmitirNFeContigencia);
-    EXPECT_EQ(entregue.numero, "00000041");
+    EXPECT_EQ(entregue.numero, "00000040");
     ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString() << daVenda("RESPOSTA_SEFAZ").toStdString()
         << messages->texts().join('\n').toStdString();
-    EXPECT_EQ(daVenda("NUMERO"), "00000041");
+    EXPECT_EQ(daVenda("NUMERO"), "00000040");
     EXPECT_EQ(daVenda("CHAVE_ACESSO"), k.left(43));
-    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000041'"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040' and MODELO = 55"), 1);
     EXPECT_EQ(count("LOG", "ACAO = 'E'"), 0) << "only the normal emission writes its audit row";
     db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
 
@@ -558,9 +560,9 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     form.reset();
     form = abrir();
     clicar(*form, form->btnPreVisualizar);
-    EXPECT_EQ(entregue.numero, "00000042");
-    EXPECT_EQ(daVenda("NUMERO"), "00000042");
-    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
+    EXPECT_EQ(entregue.numero, "00000041");
+    EXPECT_EQ(daVenda("NUMERO"), "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000041'"), 1);
 }
 
 // A sale whose NF-e went to the authority and whose answer never came keeps its number: the
@@ -637,21 +639,22 @@ TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
         bool sat;
         std::function<void()> clicar;
         int modelo;
-        int tipoNota; // the model in the key the integrator answers
+        int tipoNota; // the model in the key the integrator answers, whose sequence numbers it
         QString chaveGuardada; // what CHAVE_ACESSO keeps of key k (empty: its first 43 digits)
+        int numero; // each model numbered on its own
     };
     const QList<Caso> casos = {
-        {"NFC-e", "S", "N", false, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65, {}},
-        {"NF-e", "N", "S", false, [&] { clicar(*form, form->btnEmitirNFe); }, 55, 55, {}},
+        {"NFC-e", "S", "N", false, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65, {}, 1},
+        {"NF-e", "N", "S", false, [&] { clicar(*form, form->btnEmitirNFe); }, 55, 55, {}, 1},
         {"NFC-e de quem emite os dois", "S", "S", false, [&] { clicar(*form, form->btnEmitirNFCe); },
-         55, 65, {}},
+         55, 65, {}, 2},
         {"CF-e num SAT", "S", "N", true, [&] { clicar(*form, form->btnEmitirNFCe); }, 65, 65,
-         "inteira"},
+         "inteira", 3},
     };
-    int numero = 0;
+    int arquivados = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        ++numero;
+        const int numero = c.numero;
         emissor([&](IssuerConfigurationForTest::Registro &r) {
             r.Emit_Usar_NFCe = c.nfce;
             r.Emit_Usar_NFe_Direto = c.nfe;
@@ -682,9 +685,11 @@ TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
         EXPECT_EQ(daVenda("CHAVE_ACESSO"), c.chaveGuardada.isEmpty() ? k.left(43) : k);
         EXPECT_EQ(daVenda("DIGITO_CHAVE_ACESSO"), k.right(1));
         EXPECT_EQ(integrador.parametros, QStringList{QString::number(kVenda)});
-        EXPECT_EQ(count("SEQUENCIAL_NFE", QStringLiteral("NUM_NOTA = '%1'").arg(esperado)), 1);
-        EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE where NUMNFE = :pa0",
-                                                {numero}).toInt(), 1)
+        EXPECT_EQ(count("SEQUENCIAL_NFE",
+                        QStringLiteral("NUM_NOTA = '%1' and MODELO = %2").arg(esperado).arg(c.tipoNota)),
+                  1);
+        ++arquivados;
+        EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE").toInt(), arquivados)
             << messages->texts().join('\n').toStdString();
     }
 }
@@ -1755,15 +1760,19 @@ TEST_F(VendaFiscalTest, WithoutAMainSeriesNoNumberIsDrawnAndTheUserIsToldWhere)
         EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
     }
     // With the series set, a sale without a number of its own draws in it: the emission needs
-    // no series typed on the sale.
+    // no series typed on the sale. The window closed before sending, the number goes back.
     setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
-    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    antes = [this](TfProgresso_NFe_NFCe &) {
+        EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '1' and MODELO = 55"), 1);
+        return false;
+    };
     auto form = abrir();
     messages->clear();
     clicar(*form, form->btnEmitirNFe);
     EXPECT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(entregue.numero, "00000001");
-    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '1'"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(daVenda("NUMERO"), "");
 }
 
 // An emission key that cannot act on the sale shown says why, and where that is set: the
@@ -1805,4 +1814,102 @@ TEST_F(VendaFiscalTest, AnEmissionKeyThatCannotActSaysWhyAndWhere)
         EXPECT_TRUE(messages->texts().first().contains(QString::fromUtf8(c.mensagem)))
             << messages->texts().first().toStdString();
     }
+}
+
+// A shop that issues both documents numbers its NF-e and its NFC-e each on its own sequence of
+// the series, whatever order the sales are emitted in; a number is drawn only for a document
+// that goes. An NFC-e of R$ 10.000,00 to a consumer without a CPF or CNPJ is refused before any
+// number is drawn; one that the window refuses before sending it (a consumer's CPF that is no
+// CPF) gives its number back. The next NFC-e takes that number, and neither sequence has a gap.
+TEST_F(VendaFiscalTest, TheNFeAndTheNFCeAreNumberedEachOnItsOwnWithoutGaps)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    emissor([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFe_Direto = QStringLiteral("S"); });
+    Customer semDocumento;
+    semDocumento.id = 20;
+    semDocumento.nome = "CONSUMIDOR";
+    aCustomer(semDocumento);
+    Customer cpfErrado;
+    cpfErrado.id = 21;
+    cpfErrado.nome = "JOANA";
+    aCustomer(cpfErrado);
+    db().execute("update CLIENTE set CPF = null, CNPJ = null, PF_PJ = 'F' where ID = 20");
+    db().execute("update CLIENTE set CPF = '123.456.789-00', PF_PJ = 'F' where ID = 21");
+    // Sales 32 to 36 like the day's sale 31: closed, paid in cash.
+    for (int venda = 32; venda <= 36; ++venda) {
+        aSale(venda, "S", "E", 100, 100, kDia);
+        db().execute("update CUPOMFISCAL set SERIE = '1', VALOR_ICMS_ST = 0, TOTALBRUTO = 100, "
+                     "HORA = '14:30:00' where IDCUPOM = :pa0",
+                     {venda});
+        anItem(venda, 1, 2, 50, 0, 0, "0000");
+        umPagamentoEmDinheiro(venda);
+    }
+    db().execute("update CUPOMITEM set NCM = '61091000'");
+    db().execute("update CUPOMFISCAL set ID_CLIENTE = 20, TOTALBRUTO = 10000, TOTALLIQUIDO = 10000 "
+                 "where IDCUPOM = 35");
+    db().execute("update CUPOMFISCAL set ID_CLIENTE = 21 where IDCUPOM = 36");
+    auto form = abrir();
+    auto numero = [&](int venda) {
+        return scalar("select NUMERO || '/' || MODELO_NF from CUPOMFISCAL where IDCUPOM = :pa0", {venda})
+            .toString()
+            .trimmed();
+    };
+    // The sale opened and its document's button clicked: the NFC-e answered at once, the NF-e
+    // in a batch.
+    auto emitir = [&](int venda, int modelo, int esperado) {
+        SCOPED_TRACE(venda);
+        mostrarVenda(*form, venda);
+        const QString k = chaveDaNota(modelo, esperado, 1, 31);
+        QPushButton *botao = modelo == 65 ? form->btnEmitirNFCe : form->btnEmitirNFe;
+        if (modelo == 65) {
+            sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+            sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
+                            sincrona(k, 100, QStringLiteral("Autorizado o uso da NF-e")));
+        } else {
+            autorizarEmLote(k);
+        }
+        aba(*form, form->tshCadastroExtra);
+        ASSERT_TRUE(botao->isEnabled());
+        QTest::mouseClick(botao, Qt::LeftButton);
+    };
+
+    emitir(31, 65, 1);
+    EXPECT_EQ(numero(31), "00000001/65") << memo.toStdString() << messages->texts().join('\n').toStdString();
+    emitir(32, 55, 1);
+    EXPECT_EQ(numero(32), "00000001/55") << memo.toStdString() << messages->texts().join('\n').toStdString();
+
+    // Refused before the window: no number drawn.
+    messages->clear();
+    const int janelas = abertas;
+    mostrarVenda(*form, 35);
+    aba(*form, form->tshCadastroExtra);
+    QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
+    EXPECT_EQ(abertas, janelas);
+    EXPECT_TRUE(messages->contains("precisa do CPF ou do CNPJ do consumidor")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(numero(35), "");
+
+    // Refused by the window before it is sent: the number drawn goes back.
+    messages->clear();
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    mostrarVenda(*form, 36);
+    aba(*form, form->tshCadastroExtra);
+    QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
+    EXPECT_EQ(abertas, janelas + 1);
+    EXPECT_EQ(entregue.numero, "00000002");
+    EXPECT_TRUE(memo.contains("CPF/CNPJ Destinatário  inválido")) << memo.toStdString();
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).size() == 2);
+    EXPECT_EQ(scalar("select NUMERO from CUPOMFISCAL where IDCUPOM = 36").toString().trimmed(), "");
+
+    emitir(33, 65, 2);
+    EXPECT_EQ(numero(33), "00000002/65") << memo.toStdString() << messages->texts().join('\n').toStdString();
+    emitir(34, 55, 2);
+    EXPECT_EQ(numero(34), "00000002/55") << memo.toStdString() << messages->texts().join('\n').toStdString();
+
+    QStringList usados;
+    QSqlQuery q = db().query("select MODELO, NUM_NOTA from SEQUENCIAL_NFE where SERIE = '1' order by MODELO, NUM_NOTA");
+    while (q.next())
+        usados << q.value(0).toString() + "/" + q.value(1).toString().trimmed();
+    EXPECT_EQ(usados, (QStringList{"55/00000001", "55/00000002", "65/00000001", "65/00000002"}));
+    EXPECT_EQ(count("CUPOMFISCAL", "NFE_SITUACAO = 'A'"), 4);
 }

@@ -7,6 +7,7 @@
 #include "sales/quotes/OrcamentoTransferencia.h"
 #include "fiscal/invoicing/VendaFiscal.h"
 #include "core/ScreenRights.h"
+#include "data/ClientSession.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "sales/SalesData.h"
@@ -116,7 +117,8 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_EQ(r.mensagem, QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom));
     EXPECT_EQ(mark(1), r.idCupom);
     QSqlQuery cab = db().query("select VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, SERIE, ID_ORCAMENTO_TRANSFERIDO, "
-                               "CPF_CNPJ_CLIENTE, LOCAL_EMBARQUE, NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = :pa0",
+                               "CPF_CNPJ_CLIENTE, LOCAL_EMBARQUE, NUM_ORCAMENTO, ID_USUARIO, MODELO_NF from CUPOMFISCAL "
+                               "where IDCUPOM = :pa0",
                                {r.idCupom});
     ASSERT_TRUE(cab.next());
     EXPECT_EQ(cab.value(0).toString().trimmed(), "N");
@@ -126,7 +128,11 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     EXPECT_EQ(cab.value(4).toInt(), 1);
     EXPECT_EQ(cab.value(5).toString(), "123.456.789-09");
     EXPECT_EQ(cab.value(6).toString(), "RUA A nº 10");
-    EXPECT_EQ(cab.value(7).toInt(), 1); // the sales list's "Nº Orçamento": the quote's number
+    // "Nº Orçamento" is the seller's own quote number, typed on the sale: the quote it came
+    // from is ID_ORCAMENTO_TRANSFERIDO.
+    EXPECT_EQ(cab.value(7).toInt(), 0);
+    EXPECT_EQ(cab.value(8).toInt(), clientSession().IDUsuario); // who turned it into a sale
+    EXPECT_EQ(cab.value(9).toInt(), VendaFiscal::ModeloDaVenda()); // the sequence of its number
     QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS, CST from CUPOMITEM "
                                 "where IDCUPOM = :pa0",
                                 {r.idCupom});
@@ -143,7 +149,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     const auto r2 = OrcamentoTransferencia::TransferirParaVenda(2, "5.102", "");
     ASSERT_TRUE(r2.ok) << r2.mensagem.toStdString();
     EXPECT_EQ(r2.numero, "00000002");
-    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = :pa0", {r2.idCupom}).toInt(), 2);
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = :pa0", {r2.idCupom}).toInt(), 0);
     EXPECT_EQ(count(QString("select count(*) from CUPOMITEM where IDCUPOM = %1").arg(r2.idCupom)), 0);
 
     const auto again = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
@@ -195,7 +201,7 @@ TEST_F(OrcamentoParaVenda, WithoutAMainSeriesTheTransferSaysWhereToSetItAndUsesN
             EXPECT_EQ(r.mensagem, VendaFiscal::MensagemSemSerie());
         }
         QString numero, serieSorteada;
-        EXPECT_FALSE(VendaFiscal::SortearNumero(numero, serieSorteada));
+        EXPECT_FALSE(VendaFiscal::SortearNumero(VendaFiscal::ModeloDaVenda(), numero, serieSorteada));
     }
     EXPECT_TRUE(VendaFiscal::MensagemSemSerie().contains("\"Série NF-e Principal\""));
     EXPECT_TRUE(VendaFiscal::MensagemSemSerie().contains("\"Parâmetros Gerais\""));
@@ -214,13 +220,13 @@ TEST_F(OrcamentoParaVenda, WithoutAMainSeriesTheTransferSaysWhereToSetItAndUsesN
     EXPECT_EQ(count("select gen_id(GEN_CUPOMFISCAL_ID, 0) from RDB$DATABASE"), chaveAntes + 1);
 }
 
-// A number a sale's preview drew is the series' last: the transfer takes the next one of the
-// same series, with the sale key the next of the generator.
+// A number a sale's preview drew in the sale's model is that sequence's last: the transfer takes
+// the next one of the same series, with the sale key the next of the generator.
 TEST_F(OrcamentoParaVenda, TheTransferNumbersAfterWhatTheSeriesHolds)
 {
     aQuote(1);
     QString numero, serie;
-    ASSERT_TRUE(VendaFiscal::SortearNumero(numero, serie));
+    ASSERT_TRUE(VendaFiscal::SortearNumero(VendaFiscal::ModeloDaVenda(), numero, serie));
     EXPECT_EQ(numero, "00000001");
     EXPECT_EQ(serie, "001");
     const int chaveAntes = count("select gen_id(GEN_CUPOMFISCAL_ID, 0) from RDB$DATABASE");

@@ -147,10 +147,10 @@ void sayMessages(ScriptedMessages &messages)
     messages.clear();
 }
 
-// The next number of the series as the sale and invoice screens draw it.
+// The next NF-e number of the series as the sale and invoice screens draw it.
 QString nextNumber(const QString &serie)
 {
-    invoicingData().SelecionaSequencialNFe(serie);
+    invoicingData().SelecionaSequencialNFe(serie, kModeloNFe);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     const int last =
         ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();
@@ -161,13 +161,13 @@ int run(const QStringList &args, ScriptedMessages &messages)
 {
     const QString command = args.value(2);
     if (command == QLatin1String("insert")) {
-        const bool ok = invoicingData().NFe_Inserir_Sequencia(args.value(3), args.value(4));
+        const bool ok = invoicingData().NFe_Inserir_Sequencia(args.value(3), args.value(4), kModeloNFe);
         say(QStringLiteral("recorded %1 %2").arg(args.value(3), ok ? "true" : "false"));
     } else if (command == QLatin1String("record")) {
         for (int tries = 0; tries < 5; ++tries) {
             const QString numero = nextNumber(args.value(3));
             say(QStringLiteral("drew ") + numero);
-            const bool ok = invoicingData().NFe_Inserir_Sequencia(numero, args.value(3));
+            const bool ok = invoicingData().NFe_Inserir_Sequencia(numero, args.value(3), kModeloNFe);
             say(QStringLiteral("recorded %1 %2").arg(numero, ok ? "true" : "false"));
             sayMessages(messages);
             if (ok)
@@ -672,7 +672,7 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
         for (int i = 0; i < partes.value(2).toInt(); ++i) {
             for (int tentativa = 0; tentativa < 50; ++tentativa) {
                 const QString numero = nextNumber(partes.value(1));
-                if (invoicingData().NFe_Inserir_Sequencia(numero, partes.value(1))) {
+                if (invoicingData().NFe_Inserir_Sequencia(numero, partes.value(1), kModeloNFe)) {
                     numeros << numero;
                     break;
                 }
