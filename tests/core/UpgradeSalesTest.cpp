@@ -499,3 +499,43 @@ TEST_F(UpgradeSalesTest, DeletingACustomerOrAPreRegistrationDeletesItsAppLogin)
     db().execute("delete from PRE_CLIENTE where ID = 9202");
     EXPECT_EQ(count("PRE_CLIENTE_USER_APP", "ID_CLIENTE = 9202"), 0);
 }
+
+// A database of the version that numbered the NF-e and the NFC-e from one sequence: its numbers
+// (one stored twice by two workstations) become numbers of both models, the key and the last
+// number's index follow the model, and each model goes on after the last number drawn, without
+// giving either one of them again. A later run changes nothing.
+TEST_F(UpgradeSalesTest, NumbersDrawnFromOneSequenceCountForBothModelsAfterTheUpgrade)
+{
+    db().execute("alter table SEQUENCIAL_NFE drop constraint UK_SEQUENCIAL_NFE_MODELO");
+    db().execute("drop index IDX_SEQ_NFE_MODELO_ULTIMO");
+    db().execute("alter table SEQUENCIAL_NFE drop MODELO");
+    db().execute("alter table SEQUENCIAL_NFE add constraint UK_SEQUENCIAL_NFE_NUMERO unique "
+                 "(ID_EMPRESA, SERIE, NUM_NOTA)");
+    db().execute("create descending index IDX_SEQ_NFE_ULTIMO on SEQUENCIAL_NFE computed by "
+                 "(ID_EMPRESA || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))");
+    for (const char *numero : {"00000007", "00000008", "00000009"})
+        db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (:pa0, '1', 1)",
+                     {QString::fromLatin1(numero)});
+    upgrade();
+    upgrade();
+    EXPECT_EQ(scalar("select count(*) from SEQUENCIAL_NFE where MODELO = 0"), 3);
+    EXPECT_EQ(scalar("select count(*) from SEQUENCIAL_NFE"), 3);
+    EXPECT_EQ(scalar("select count(*) from rdb$relation_constraints where rdb$constraint_name in "
+                     "('UK_SEQUENCIAL_NFE_NUMERO')"),
+              0);
+    EXPECT_EQ(scalar("select count(*) from rdb$indices where rdb$index_name in "
+                     "('UK_SEQUENCIAL_NFE_MODELO', 'IDX_SEQ_NFE_MODELO_ULTIMO')"),
+              2);
+    // Both models may use number 10 of the series, each once.
+    for (int modelo : {55, 65})
+        db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA, MODELO) "
+                     "values ('00000010', '1', 1, :pa0)",
+                     {modelo});
+    EXPECT_THROW(db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA, MODELO) "
+                              "values ('00000010', '1', 1, 65)"),
+                 DatabaseError);
+    // A workstation of the earlier version records a number of both models.
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000011', '1', 1)");
+    EXPECT_EQ(scalar("select MODELO from SEQUENCIAL_NFE where NUM_NOTA = '00000011'"), 0);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+}

@@ -812,6 +812,46 @@ TEST_F(PostagensConcorrentes, FourWorkstationsDrawNFeNumbersOfOneSeries)
     EXPECT_EQ(count("SEQUENCIAL_NFE", "SERIE = '1'"), 100);
 }
 
+// A shop issuing both documents from two workstations: the NF-e and the NFC-e are numbered
+// each on its own sequence of the series. While the first workstation holds its NFC-e's window
+// open (its number drawn, the document not yet sent), the second emits an NF-e, which takes the
+// NF-e's first number, and an NFC-e, which takes the number after the one held; the first then
+// finishes and emits an NF-e. Both sequences run 1, 2 without a gap.
+TEST_F(PostagensConcorrentes, TwoWorkstationsNumberTheNFeAndTheNFCeEachOnItsOwn)
+{
+    db().execute("update NFE_CONFIGURACAO set USAR_NFCE = 'S', USAR_NFE_DIRETO = 'S' where ID_EMPRESA = 1");
+    setting("FORMA_EMITIR_NFE", 1);
+    setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+    const QDate dia = QDate::currentDate();
+    for (int venda = 41; venda <= 44; ++venda) {
+        aSale(venda, "S", "E", 50, 50, dia);
+        anItem(venda, 1, 1, 50);
+    }
+    EstacaoServida primeira(banco(), 8);
+    EstacaoServida segunda(banco(), 9);
+    primeira.envia(QStringLiteral("emitir 41 65 espera"));
+    EXPECT_EQ(primeira.ate(QStringLiteral("waiting")),
+              QStringList({QStringLiteral("drew 00000001"), QStringLiteral("waiting")}));
+    segunda.envia(QStringLiteral("emitir 42 55"));
+    EXPECT_EQ(EstacaoServida::resposta(segunda.ate(QStringLiteral("done"))).resultado, "00000001/55");
+    segunda.envia(QStringLiteral("emitir 43 65"));
+    EXPECT_EQ(EstacaoServida::resposta(segunda.ate(QStringLiteral("done"))).resultado, "00000002/65");
+    primeira.envia(QString());
+    EXPECT_EQ(EstacaoServida::resposta(primeira.ate(QStringLiteral("done"))).resultado, "00000001/65");
+    primeira.envia(QStringLiteral("emitir 44 55"));
+    const RespostaEstacao ultima = EstacaoServida::resposta(primeira.ate(QStringLiteral("done")));
+    EXPECT_EQ(ultima.resultado, "00000002/55");
+    EXPECT_TRUE(ultima.mensagens.isEmpty()) << ultima.mensagens.join('|').toStdString();
+
+    QStringList usados;
+    QSqlQuery q = db().query("select MODELO, NUM_NOTA from SEQUENCIAL_NFE where SERIE = '1' "
+                             "order by MODELO, NUM_NOTA");
+    while (q.next())
+        usados << q.value(0).toString() + "/" + q.value(1).toString().trimmed();
+    EXPECT_EQ(usados, (QStringList{"55/00000001", "55/00000002", "65/00000001", "65/00000002"}));
+    EXPECT_EQ(count("CUPOMFISCAL", "NFE_SITUACAO = 'A' and IDCUPOM between 41 and 44"), 4);
+}
+
 // Four tills sell the same product as fast as they can, fifteen sales each: every sale closes
 // (a till meeting another's hold on the product's stock row waits for it), the stock falls by
 // every unit sold and each user's cash holds its own sales.

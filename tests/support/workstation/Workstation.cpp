@@ -58,6 +58,13 @@
 //                            authority registered (135 with the protocol), as the sale screen
 //                            does with the authority's answer; "cancelamento-nota ID PROTOCOLO"
 //                            the same for a nota; answers "recorded" or "refused"
+//   emitir VENDA MODELO      emits the closed sale's NF-e (55) or NFC-e (65) from the sale
+//                            screen: the sale opened from its day's list and its document's
+//                            button pressed; the emission window, given its number, is answered
+//                            as the authority authorising that document answers (no authority
+//                            runs here); followed by "espera", says "drew <number>" and
+//                            "waiting" with the window open and waits for a line; answers the
+//                            sale's number and model ("00000001/65")
 //   excluir-cliente ID       deletes the customer from its registry (the list of every customer
 //                            read, the customer chosen, F3 and Yes); "excluir-fornecedor ID" the
 //                            supplier from its registry; followed by "espera", says "waiting"
@@ -105,6 +112,10 @@
 #include "customers/reports/DMRelClient.h"
 #include "customers/reports/DMRelServer.h"
 #include "sales/NFCupom.h"
+#include "core/SaleRecords.h"
+#include "dfe/services/DFeUtilities.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "platform/Format.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/CancelamentoVenda.h"
 #include "sales/closing/NFCupomRecebiveis.h"
@@ -117,6 +128,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +213,7 @@ struct Respostas
     QString valorVenda;    // the sale's total as typed
     int contaBancaria = 0; // the account the bank return is read for
     bool esperar = false;  // wait for a line with the payment dialog open
+    QString pastaXml;      // where an emitted document's file is kept
 };
 
 // Says "waiting" and waits for a line: the user of this workstation looks at the screen while
@@ -240,6 +253,28 @@ void instalarDialogos(Respostas &respostas)
                 lote->dblTipoRecebimento->findData(respostas.tipoPagamento));
             Handlers::run([&] { lote->bbGravarClick(); });
             return lote->result();
+        }
+        if (auto *janela = qobject_cast<TfProgresso_NFe_NFCe *>(d)) {
+            // The authority authorises the document of the number the window was given.
+            if (respostas.esperar) {
+                say(QStringLiteral("drew ") + janela->sNumNF);
+                esperarLinha();
+            }
+            const int modelo = janela->Tipo_Geracao_NF == obNFCe ? 65 : 55;
+            const QString chave = GerarChaveAcesso(
+                35, QDateTime::currentDateTime(), QStringLiteral("11222333000181"), janela->iSerie,
+                Format::onlyDigits(janela->sNumNF).toInt(), 1, 24681357, modelo);
+            const QString arquivo = respostas.pastaXml + QLatin1Char('/') + chave + QStringLiteral("-procNFe.xml");
+            QFile xml(arquivo);
+            if (xml.open(QIODevice::WriteOnly))
+                xml.write("<nfeProc/>");
+            janela->bProcesso_Geracao_OK = true;
+            janela->WS_cStat = 100;
+            janela->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
+            janela->sRespostaSEFAZ = QStringLiteral("100 - Autorizado o uso da NF-e");
+            janela->sWS_Protocolo = QStringLiteral("135190000000002");
+            janela->sNomeCaminhoArquivoXML = arquivo;
+            return int(QDialog::Accepted);
         }
         if (auto *senha = qobject_cast<TfSenhaMaster *>(d)) {
             senha->bOKConfirmado = true;
@@ -561,6 +596,34 @@ QString excluirParte(const char *acao, const char *tabela, int id, bool esperar,
                : QStringLiteral("deleted");
 }
 
+// The closed sale of a day emitted from the sale screen as a clerk does: the day's sales
+// listed, the sale opened (F4), its NF-e or NFC-e button pressed. The sale's number and model.
+QString emitirVenda(int id, int modelo, bool esperar, Respostas &respostas)
+{
+    const QDate dia = DMServer->Conexao
+                          ->value(QStringLiteral("select DATA from CUPOMFISCAL where IDCUPOM = :pa0"), {id})
+                          .toDate();
+    TfNFCupom tela(nullptr, QStringLiteral("C"));
+    tela.setNameMenuAction(QStringLiteral("ac_mov_cupom"));
+    tela.show();
+    tela.AbrirListaPeriodo(dia, dia);
+    if (!saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id))
+        return QStringLiteral("not listed");
+    Handlers::run([&] { tela.ac_visualizarExecute(); });
+    respostas.esperar = esperar;
+    Handlers::run([&] {
+        if (modelo == 65)
+            tela.sbEmitirNFCeClick();
+        else
+            tela.sbEmitirNFeClick();
+    });
+    respostas.esperar = false;
+    return DMServer->Conexao
+        ->value(QStringLiteral("select trim(NUMERO) || '/' || MODELO_NF from CUPOMFISCAL where IDCUPOM = :pa0"),
+                {id})
+        .toString();
+}
+
 // One served command; false for an unknown one.
 bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &messages)
 {
@@ -654,6 +717,10 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
                                                                        : CancelamentoNota::registrar(id, c);
         });
         say(QStringLiteral("result ") + (gravado ? QStringLiteral("recorded") : QStringLiteral("refused")));
+    } else if (comando == QLatin1String("emitir")) {
+        say(QStringLiteral("result ")
+            + emitirVenda(partes.value(1).toInt(), partes.value(2).toInt(),
+                          partes.value(3) == QLatin1String("espera"), respostas));
     } else if (comando == QLatin1String("excluir-cliente")) {
         say(QStringLiteral("result ")
             + excluirParte<TfCadClienteDizimista>("ac_cliente", "CLIENTE", partes.value(1).toInt(),
@@ -691,6 +758,8 @@ bool servir(const QStringList &partes, Respostas &respostas, ScriptedMessages &m
 int serve(ScriptedMessages &messages)
 {
     Respostas respostas;
+    QTemporaryDir pastaXml;
+    respostas.pastaXml = pastaXml.path();
     instalarDialogos(respostas);
     EventWait::showPauseMs = 0;
     EventWait::resultPauseMs = 0;
