@@ -889,8 +889,14 @@ void TfNFCupom::cfopPorModo()
         const QString cfop =
             DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("CFOPDEVOLUCAO"))->asString().trimmed();
         if (cfop.isEmpty()) {
-            Messages::warning(QStringLiteral("Aviso...\nInformar a CFOP de Devolução na aba "
-                                             "Configurações Gerais do Sistema Korva."));
+            // Told once for the exchange being typed, as it is begun: told again when its
+            // customer is entered, the notice would take the keys the clerk types next.
+            static int avisada = 0;
+            const int troca = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+            if (troca != avisada)
+                Messages::warning(QStringLiteral("Aviso...\nInformar a CFOP de Devolução na aba "
+                                                 "Configurações Gerais do Sistema Korva."));
+            avisada = troca;
             cab->fieldByName(QStringLiteral("ID_CFOP"))->setValue(QStringLiteral("1.202"));
         } else {
             cab->fieldByName(QStringLiteral("ID_CFOP"))->setValue(cfop);

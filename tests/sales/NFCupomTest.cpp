@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -803,3 +804,41 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
 }
 
 } // namespace
+
+// The exchange screen of a shop that named no return CFOP: the clerk begins an exchange and meets
+// the notice (the desktop's own box, answered with Enter), types the customer and Enter, and
+// goes on typing. The notice is told once for the exchange: the customer typed stays, with the
+// CFOP of a return, and no second notice takes the keys typed after it.
+TEST_F(NFCupom, TheExchangeKeepsTheTypedCustomerBehindItsCfopNotice)
+{
+    aCustomer({});
+    setting("CFOPDEVOLUCAO", QVariant());
+    auto troca = openScreen("T");
+    Messages::Handler *scripted = Messages::setHandler(nullptr);
+    QStringList avisos;
+    QPointer<QMessageBox> respondida;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == respondida)
+            return;
+        respondida = box;
+        avisos << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(20);
+    UserInput::pressOnScreen(troca.get(), Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !avisos.isEmpty(); }, 5000));
+    UserInput::scan(troca->DBEditIDCliente, QStringLiteral("10"));
+    QTest::qWait(100);
+    poll.stop();
+    Messages::setHandler(scripted);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Aviso...\nInformar a CFOP de Devolução na aba "
+                                                 "Configurações Gerais do Sistema Korva.")});
+    ClientDataSet *cab = saleRecords().cdsCupomFiscal;
+    EXPECT_EQ(cab->fieldByName("ID_CLIENTE")->asInteger(), 10);
+    EXPECT_EQ(troca->DBEditIDCliente->text(), "10");
+    EXPECT_EQ(troca->EditNomeCliente->text(), "MARIA SOUZA");
+    EXPECT_EQ(cab->fieldByName("ID_CFOP")->asString().trimmed(), "1.202");
+    EXPECT_EQ(cab->state(), DataSetState::Insert);
+}

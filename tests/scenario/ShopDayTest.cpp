@@ -1298,8 +1298,7 @@ TEST_F(ShopDay, TheWalkInConsumerAndTheCustomersCreditReachTheirNFCe)
     s().waitFocus(QStringLiteral("DBEditIDCliente"));
     s().type(QStringLiteral("2"));
     s().key(QStringLiteral("Return"));
-    // The exchange's customer sets its CFOP again, and says again that the shop named none.
-    s().expectBox(QStringLiteral("Informar a CFOP de Devolução"));
+    // The exchange's customer sets its CFOP again; the notice was told once for the exchange.
     s().settle();
     s().noBox(QStringLiteral("troca-cliente"));
     escanear({jose});
