@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -104,6 +105,16 @@ void trace(const QString &statement, const std::exception &error)
     std::fprintf(stderr, "upgrade: %s\n  -> [%d %ld] %s\n", qPrintable(statement),
                  db ? db->sqlCode() : 0, db && !db->codes().isEmpty() ? db->codes().first() : 0L,
                  qPrintable(messageOf(error).replace('\n', QLatin1String(" - "))));
+}
+
+// A developer's aid: BRENTA_UPGRADE_TIMES lists the steps and statements that took a tenth of a
+// second or more.
+void timed(const char *what, const QString &name, const QElapsedTimer &clock)
+{
+    static const bool on = qEnvironmentVariableIsSet("BRENTA_UPGRADE_TIMES");
+    if (on && clock.elapsed() >= 100)
+        std::fprintf(stderr, "upgrade %s %lld ms: %s\n", what, static_cast<long long>(clock.elapsed()),
+                     qPrintable(name.left(160)));
 }
 
 QString megabytes(qint64 bytes)
@@ -221,7 +232,10 @@ bool ExecutarScript(const QString &texto, SqlConnection *conexao)
         report();
     }
     try {
+        QElapsedTimer clock;
+        clock.start();
         conexao->executeDirect(texto);
+        timed("statement", texto, clock);
         if (principal)
             Upgrade::Catalogue::accepted(texto, *conexao);
         return true;
@@ -617,6 +631,51 @@ void avisarPassosEmEspera()
             + documentos.join(QLatin1Char('\n')));
 }
 
+// While the run rewrites a shop's tables the file is written without waiting for the disk at
+// each page: with synchronous writes each page a whole-table step changed went to the disk on
+// its own, over and over (a 200 MB file took 32 GB of writes and minutes). Only over a file
+// the run copied first: the copy is what a crash meanwhile goes back to. The run ends with the
+// writes synchronous again and the file on the disk, whatever its outcome.
+class WritesWithoutWaitingForTheDisk
+{
+public:
+    explicit WritesWithoutWaitingForTheDisk(bool copied)
+    {
+        if (!copied)
+            return;
+        m_params = Upgrade::mainConnection()->params();
+        try {
+            FirebirdAdmin::setForcedWrites(m_params.database, m_params.user, m_params.password,
+                                           false);
+            m_on = true;
+        } catch (const DatabaseError &) {
+            // The run goes on as the file is set.
+        }
+    }
+    ~WritesWithoutWaitingForTheDisk()
+    {
+        if (!m_on)
+            return;
+        try {
+            FirebirdAdmin::setForcedWrites(m_params.database, m_params.user, m_params.password,
+                                           true);
+        } catch (const DatabaseError &) {
+            // A database the run lost was put back from its copy, which has them on.
+        }
+        const QByteArray name = QFile::encodeName(QFileInfo(m_params.database).absoluteFilePath());
+        if (const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    WritesWithoutWaitingForTheDisk(const WritesWithoutWaitingForTheDisk &) = delete;
+    WritesWithoutWaitingForTheDisk &operator=(const WritesWithoutWaitingForTheDisk &) = delete;
+
+private:
+    ConnectionParams m_params;
+    bool m_on = false;
+};
+
 } // namespace
 
 void ExecutarReestruturacao()
@@ -644,6 +703,7 @@ void ExecutarReestruturacao()
             throw;
         throw stoppedAfterSealing(e);
     }
+    const WritesWithoutWaitingForTheDisk semEsperarODisco(!copia.isEmpty());
     const QString ondeEstaCopia =
         copia.isEmpty() ? QString()
                         : QStringLiteral("\nO banco de dados como estava antes da atualização foi "
@@ -818,7 +878,10 @@ void Upgrade::runScript()
         g_progress.step = i + 1;
         g_progress.doing.clear();
         report();
+        QElapsedTimer clock;
+        clock.start();
         kSteps[i]();
+        timed("step", QString::number(i + 1), clock);
     }
 }
 

@@ -1,0 +1,242 @@
+// A shop's database brought to this version: a file as an older version left it (the base
+// schema, from before the upgrade script) holding 100,000 customers, suppliers, products,
+// receivables and payables, just filled, upgraded by `brenta-db upgrade FILE` in a fresh
+// process, timed from its start to its exit, with the bytes the process wrote to the disk
+// (the kernel's count of the child, read as it is reaped). The file lies on a real disk, not
+// a memory file system: what the upgrade writes is what a shop's disk takes.
+//
+// Beside it, in the same run, the reference: the engine writing the same data once, a backup
+// of the file and its restore to a new one (gbak -b, then gbak -c, each a fresh process, the
+// indexes built by the restore). `razao` is the upgrade's time over the reference's, and
+// `escrita_x_arquivo` the upgrade's bytes written over the file's size.
+#include "core/upgrade/BaseSchema.h"
+#include "data/DMServer.h"
+#include "platform/data/FirebirdAdmin.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kLinhas = 100000;
+
+long long nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// A finished process: how long it ran and what it wrote to the disk.
+struct Processo
+{
+    double segundos = 0;
+    double bytesEscritos = 0;
+};
+
+// Runs the program to its exit; nothing when it failed. The bytes written are the kernel's
+// count for the child (its block output, in 512-byte units), read from its usage as it is
+// reaped.
+std::optional<Processo> rodar(const QString &programa, const QStringList &argumentos)
+{
+    std::vector<QByteArray> args{QFile::encodeName(programa)};
+    for (const QString &a : argumentos)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const long long inicio = nowNs();
+    const int erro = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (erro != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage uso{};
+    while (wait4(pid, &status, 0, &uso) < 0 && errno == EINTR) {
+    }
+    Processo p;
+    p.segundos = double(nowNs() - inicio) / 1e9;
+    p.bytesEscritos = double(uso.ru_oublock) * 512.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return p;
+}
+
+QString bin(const QString &program)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(program);
+}
+
+// The shop as an older version left it: the base schema, then 100,000 rows in each of the five
+// tables, written as that version wrote them (no column the upgrade adds). The receivables
+// name the customers and the payables the suppliers, one each.
+void encherLojaAntiga(const QString &arquivo)
+{
+    const ConnectionParams padrao = TDMServer::firebirdDefaults();
+    FirebirdAdmin::createDatabase(arquivo, padrao.user, padrao.password);
+    FirebirdAdmin::setForcedWrites(arquivo, padrao.user, padrao.password, false);
+    {
+        SqlConnection c(QStringLiteral("LOJA_ANTIGA"));
+        ConnectionParams p = padrao;
+        p.database = arquivo;
+        c.setParams(p);
+        if (const QStringList falhas = BaseSchema::create(c); !falhas.isEmpty())
+            throw std::runtime_error(qPrintable(falhas.first()));
+        const auto bloco = [&](const char *corpo) {
+            c.execute(QStringLiteral("execute block as declare i integer = 1; begin while (i <= "
+                                     "%1) do begin %2 i = i + 1; end end")
+                          .arg(kLinhas)
+                          .arg(QLatin1String(corpo)));
+        };
+        bloco("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, ENDERECO, "
+              "ENDERECONUM, BAIRRO, CEP, UF, FONE1, CPF, DTCADASTRO, ATIVO, ID_MUNICIPIO, "
+              "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+              "ID_FORMACAO, ID_OCUPACAO) values (:i, 1, 1, 'CLIENTE ' || :i, 'CLIENTE ' || :i "
+              "|| ' LTDA', 'RUA DAS FLORES', mod(:i, 900) + 1, 'CENTRO', '01000-000', 'SP', "
+              "'(11)3333-4444', lpad(:i, 11, '0'), date '2015-01-01' + mod(:i, 2000), 'S', "
+              "3550308, 1, 'F', 3550308, 3550308, 0, 0, 0);");
+        bloco("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
+              "ENDERECO, ENDERECONUM, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, CNPJ, DTCADASTRO, "
+              "PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO) values (:i, 0, 'FORNECEDOR ' || :i, "
+              "'FORNECEDOR ' || :i || ' LTDA', 'AV. INDUSTRIAL', mod(:i, 900) + 1, 'DISTRITO', "
+              "3550308, '02000-000', 'SP', '(11)4444-5555', lpad(:i, 14, '0'), date "
+              "'2015-01-01' + mod(:i, 2000), 'J', 0, 0);");
+        bloco("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_ICMS, CODBAR, DESCRICAOECF, "
+              "REFFABRICANTE, DTCADASTRO, ID_UNIDADEMEDIDA, ID_PRODUTOSUBSETOR, PRCOMPRA, "
+              "PRCUSTO, PRVENDA, ID_NCM_SH, NCM_SH, ID_PRODUTO_MARCA, SERVICO, ATIVO, "
+              "DESCRICAOLONGA) values (:i, 1, 1, 7890000000000 + :i, 'PRODUTO ' || :i, 'REF' || "
+              ":i, date '2015-01-01' + mod(:i, 2000), 1, 1, 10 + mod(:i, 90), 12 + mod(:i, 90), "
+              "20 + mod(:i, 180), 1, '39241000', 1, 'N', 'S', 'PRODUTO ' || :i || ' DE "
+              "PLASTICO');");
+        bloco("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
+              "ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+              "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
+              "QTD_PAGTOS, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS) values (:i, 1, "
+              ":i, 1, 0, 1, 1, 'C', :i / 4 + 1, mod(:i, 4) + 1, 4, date '2023-01-01' + mod(:i, "
+              "700), date '2023-02-01' + mod(:i, 700), 100 + mod(:i, 50), 'DOC' || :i, mod(:i, "
+              "3) * 25, mod(:i, 3), 0, 0, 0, 0);");
+        bloco("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+              "ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+              "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, "
+              "TOTAL_DESCONTO, QTD_PAGTOS, ID_FORNECEDOR, NUM_NOTA, SERIE_NOTA, TOTAL_OUTROS) "
+              "values (:i, 1, 1, 0, 0, 1, 'D', mod(:i, 3) + 1, 3, date '2023-01-01' + mod(:i, "
+              "700), date '2023-02-01' + mod(:i, 700), 200 + mod(:i, 80), 'NF' || :i, mod(:i, 2) "
+              "* 50, 0, 0, 0, mod(:i, 2), :i, :i, '1', 0);");
+        c.releaseThreadConnection();
+    }
+    // A shop's database writes synchronously.
+    FirebirdAdmin::setForcedWrites(arquivo, padrao.user, padrao.password, true);
+}
+
+void copiar(const QString &de, const QString &para)
+{
+    QFile::remove(para);
+    if (!QFile::copy(de, para))
+        throw std::runtime_error("copy failed");
+}
+
+// Leaves the copies beside the file: the upgrade keeps its copy of the database before it runs.
+void limparPasta(const QString &pasta, const QStringList &manter)
+{
+    for (const QFileInfo &f : QDir(pasta).entryInfoList(QDir::Files)) {
+        if (!manter.contains(f.fileName()))
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
+void AtualizacaoDeUmaLojaDe100000Linhas(benchmark::State &state)
+{
+    // Not on a memory file system: the writes are what the disk takes.
+    QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/bench-upgrade-XXXXXX"));
+    const QString cheia = pasta.filePath(QStringLiteral("LOJA-ANTIGA.FDB"));
+    const QString arquivo = pasta.filePath(QStringLiteral("KORVA.FDB"));
+    const QString copiaDeSeguranca = pasta.filePath(QStringLiteral("KORVA.fbk"));
+    const QString restaurado = pasta.filePath(QStringLiteral("RESTAURADO.FDB"));
+    try {
+        encherLojaAntiga(cheia);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const double tamanho = double(QFileInfo(cheia).size());
+    const ConnectionParams padrao = TDMServer::firebirdDefaults();
+    std::vector<double> segundos, escritos, referencias, escritosReferencia;
+    for (auto _ : state) {
+        state.PauseTiming();
+        limparPasta(pasta.path(), {QStringLiteral("LOJA-ANTIGA.FDB")});
+        copiar(cheia, arquivo);
+        state.ResumeTiming();
+        const auto atualizacao =
+            rodar(bin(QStringLiteral("brenta-db")), {QStringLiteral("upgrade"), arquivo});
+        state.PauseTiming();
+        if (!atualizacao) {
+            state.SkipWithError("brenta-db upgrade failed");
+            return;
+        }
+        segundos.push_back(atualizacao->segundos);
+        escritos.push_back(atualizacao->bytesEscritos);
+        // The reference: the same data written once by the engine, a backup and its restore.
+        limparPasta(pasta.path(), {QStringLiteral("LOJA-ANTIGA.FDB")});
+        copiar(cheia, arquivo);
+        const auto backup = rodar(QStringLiteral("gbak"),
+                                  {QStringLiteral("-b"), QStringLiteral("-user"), padrao.user,
+                                   arquivo, copiaDeSeguranca});
+        const auto restore = backup ? rodar(QStringLiteral("gbak"),
+                                            {QStringLiteral("-c"), QStringLiteral("-user"),
+                                             padrao.user, copiaDeSeguranca, restaurado})
+                                    : std::nullopt;
+        if (!restore) {
+            state.SkipWithError("gbak failed");
+            return;
+        }
+        referencias.push_back(backup->segundos + restore->segundos);
+        escritosReferencia.push_back(backup->bytesEscritos + restore->bytesEscritos);
+        state.ResumeTiming();
+    }
+    limparPasta(pasta.path(), {});
+    double s = 0, w = 0, r = 0, wr = 0;
+    for (size_t i = 0; i < segundos.size(); ++i) {
+        s += segundos[i];
+        w += escritos[i];
+        r += referencias[i];
+        wr += escritosReferencia[i];
+    }
+    const double n = double(segundos.size());
+    state.counters["arquivo_MB"] = tamanho / 1e6;
+    state.counters["atualizacao_s"] = s / n;
+    state.counters["escrita_MB"] = w / n / 1e6;
+    state.counters["escrita_x_arquivo"] = w / n / tamanho;
+    state.counters["ref_s"] = r / n;
+    state.counters["ref_escrita_MB"] = wr / n / 1e6;
+    state.counters["razao"] = s / r;
+}
+BENCHMARK(AtualizacaoDeUmaLojaDe100000Linhas)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+} // namespace
