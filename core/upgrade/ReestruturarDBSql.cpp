@@ -245,6 +245,31 @@ bool nomeia(const QString &texto, const QString &nome)
 
 void escreverPreenchimentos(qsizetype i);
 
+// A text column retyped to the type it already has: the engine would take the statement and
+// rebuild every index of the column (each run of the script, a sort of the whole table).
+bool jaTemOTipo(const QString &texto, SqlConnection &conexao)
+{
+    static const QRegularExpression retipo(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(\\w+)\\s+TYPE\\s+(VARCHAR|CHAR)\\s*"
+                       "\\(\\s*(\\d+)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = retipo.match(texto);
+    if (!m.hasMatch())
+        return false;
+    try {
+        return conexao.exists(
+            QStringLiteral("select 1 from RDB$RELATION_FIELDS RF join RDB$FIELDS F on "
+                           "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = "
+                           ":pa0 and RF.RDB$FIELD_NAME = :pa1 and F.RDB$FIELD_TYPE = :pa2 and "
+                           "F.RDB$CHARACTER_LENGTH = :pa3"),
+            {m.captured(1).toUpper(), m.captured(2).toUpper(),
+             m.captured(3).compare(QLatin1String("VARCHAR"), Qt::CaseInsensitive) == 0 ? 37 : 14,
+             m.captured(4).toInt()});
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
 // The fills the statement depends on: those of the tables it names, unless it only adds a
 // column to one of them or comments on it.
 void escreverPreenchimentosDe(const QString &texto)
@@ -279,7 +304,12 @@ bool adiarPreenchimento(const QString &texto)
         return false;
     const QString tabela = m.captured(1).toUpper();
     const QString coluna = m.captured(2).toUpper();
-    const QString valor = m.captured(3);
+    const QString valor = m.captured(3).trimmed();
+    // Only a plain value waits: a number, a text, another column or the date.
+    static const QRegularExpression simples(
+        QStringLiteral("^(?:-?\\d+(?:\\.\\d+)?|'[^']*'|[A-Za-z_][A-Za-z0-9_]*)$"));
+    if (!simples.match(valor).hasMatch())
+        return false;
     // The value reads what is already written.
     for (qsizetype i = g_preenchimentos.size() - 1; i >= 0; --i) {
         if (i >= g_preenchimentos.size())
@@ -320,7 +350,9 @@ void escreverPreenchimentos(qsizetype i)
     }
     QStringList valores, vazias;
     for (const Preenchimento &c : p.colunas) {
-        valores << QStringLiteral("%1 = COALESCE(%1, %2)").arg(c.coluna, c.valor);
+        // Of the column's own type, so that any value the step gave compares with it.
+        valores << QStringLiteral("%1 = COALESCE(%1, CAST(%2 AS TYPE OF COLUMN %3.%1))")
+                       .arg(c.coluna, c.valor, p.tabela);
         vazias << c.coluna + QStringLiteral(" IS NULL");
     }
     // A column the engine refused (its table missing, a value of another type) is filled on
@@ -354,6 +386,8 @@ bool ExecutarScript(const QString &texto, SqlConnection *conexao)
     if (principal && g_emExecucao) {
         if (adiarPreenchimento(texto))
             return true;
+        if (jaTemOTipo(texto, *conexao))
+            return false;
         escreverPreenchimentosDe(texto);
     }
     WaitCursor wait(Qt::BusyCursor);

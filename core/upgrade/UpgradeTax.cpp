@@ -109,7 +109,8 @@ void fixProductTaxSituation()
     // The origin is the situation's first digit.
     QString origem = QStringLiteral("CASE");
     for (int o = 0; o <= 8; ++o)
-        origem += QStringLiteral(" WHEN CST LIKE '%1%' THEN %1").arg(o);
+        origem += QStringLiteral(" WHEN CST LIKE '") + QString::number(o)
+                  + QStringLiteral("%' THEN ") + QString::number(o);
     origem += QStringLiteral(" END");
     // The first code the situation holds after its origin, in this order: the three-digit
     // Simples Nacional codes go first, since a loose two-digit pattern such as "0%10%" also
@@ -117,10 +118,10 @@ void fixProductTaxSituation()
     // with tax substitution (10).
     QString situacao = QStringLiteral("CASE");
     const auto quando = [&situacao](int o, const char *code) {
-        situacao += QStringLiteral(" WHEN CST LIKE '%1%%2%' THEN %3")
-                        .arg(o)
-                        .arg(QLatin1String(code))
-                        .arg(QString::fromLatin1(code).toInt());
+        // Put together, not through arg(): "%00" would read as a place marker.
+        situacao += QStringLiteral(" WHEN CST LIKE '") + QString::number(o) + QLatin1Char('%')
+                    + QLatin1String(code) + QStringLiteral("%' THEN ")
+                    + QString::number(QString::fromLatin1(code).toInt());
     };
     for (int o = 0; o <= 7; ++o) {
         for (const char *csosn : {"101", "102", "103", "201", "202", "203", "300", "400", "500",
@@ -131,10 +132,11 @@ void fixProductTaxSituation()
         quando(0, cst);
     situacao += QStringLiteral(" END");
     // One pass over the products: each row is written once, and only a row that gets a code.
-    run(QStringLiteral("UPDATE PRODUTO SET ID_CST_A = COALESCE(ID_CST_A, %1), ID_CST_CSOSN = "
-                       "COALESCE(ID_CST_CSOSN, %2) WHERE (ID_CST_A IS NULL AND %1 IS NOT NULL) "
-                       "OR (ID_CST_CSOSN IS NULL AND %2 IS NOT NULL)")
-            .arg(origem, situacao));
+    run(QStringLiteral("UPDATE PRODUTO SET ID_CST_A = COALESCE(ID_CST_A, ") + origem
+        + QStringLiteral("), ID_CST_CSOSN = COALESCE(ID_CST_CSOSN, ") + situacao
+        + QStringLiteral(") WHERE (ID_CST_A IS NULL AND ") + origem
+        + QStringLiteral(" IS NOT NULL) OR (ID_CST_CSOSN IS NULL AND ") + situacao
+        + QStringLiteral(" IS NOT NULL)"));
 }
 
 // ---- CFOP ------------------------------------------------------------------------------------
