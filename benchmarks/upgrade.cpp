@@ -29,7 +29,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 
@@ -46,16 +45,27 @@ long long nowNs()
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// A finished process: how long it ran and what it wrote to the disk.
+// A finished process: how long it ran, what it wrote to the disk, and what of that never
+// reached it (temporary sort files removed while their pages were still in memory).
 struct Processo
 {
     double segundos = 0;
     double bytesEscritos = 0;
+    double bytesCancelados = 0;
 };
 
-// Runs the program to its exit; nothing when it failed. The bytes written are the kernel's
-// count for the child (its block output, in 512-byte units), read from its usage as it is
-// reaped.
+// Reads a counter of the kernel's count of a process's disk writes (/proc/PID/io).
+double contador(const QByteArray &io, const QByteArray &nome)
+{
+    for (const QByteArray &linha : io.split('\n')) {
+        if (linha.startsWith(nome + ':'))
+            return linha.mid(nome.size() + 1).trimmed().toDouble();
+    }
+    return 0;
+}
+
+// Runs the program to its exit; nothing when it failed. The bytes written are read from the
+// kernel's count of the child as it ended, before it is reaped.
 std::optional<Processo> rodar(const QString &programa, const QStringList &argumentos)
 {
     std::vector<QByteArray> args{QFile::encodeName(programa)};
@@ -74,13 +84,20 @@ std::optional<Processo> rodar(const QString &programa, const QStringList &argume
     posix_spawn_file_actions_destroy(&actions);
     if (erro != 0)
         return std::nullopt;
-    int status = 0;
-    rusage uso{};
-    while (wait4(pid, &status, 0, &uso) < 0 && errno == EINTR) {
+    siginfo_t fim{};
+    while (waitid(P_PID, id_t(pid), &fim, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
     Processo p;
     p.segundos = double(nowNs() - inicio) / 1e9;
-    p.bytesEscritos = double(uso.ru_oublock) * 512.0;
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (io.open(QIODevice::ReadOnly)) {
+        const QByteArray contas = io.readAll();
+        p.bytesEscritos = contador(contas, "write_bytes");
+        p.bytesCancelados = contador(contas, "cancelled_write_bytes");
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return p;
@@ -183,8 +200,10 @@ void AtualizacaoDeUmaLojaDe100000Linhas(benchmark::State &state)
         return;
     }
     const double tamanho = double(QFileInfo(cheia).size());
+    // The tool's program folder: the benchmark's own, not the build's.
+    qputenv("BRENTA_HOME", QFile::encodeName(pasta.path()));
     const ConnectionParams padrao = TDMServer::firebirdDefaults();
-    std::vector<double> segundos, escritos, referencias, escritosReferencia;
+    std::vector<double> segundos, escritos, cancelados, referencias, escritosReferencia;
     for (auto _ : state) {
         state.PauseTiming();
         limparPasta(pasta.path(), {QStringLiteral("LOJA-ANTIGA.FDB")});
@@ -199,6 +218,7 @@ void AtualizacaoDeUmaLojaDe100000Linhas(benchmark::State &state)
         }
         segundos.push_back(atualizacao->segundos);
         escritos.push_back(atualizacao->bytesEscritos);
+        cancelados.push_back(atualizacao->bytesCancelados);
         // The reference: the same data written once by the engine, a backup and its restore.
         limparPasta(pasta.path(), {QStringLiteral("LOJA-ANTIGA.FDB")});
         copiar(cheia, arquivo);
@@ -214,14 +234,16 @@ void AtualizacaoDeUmaLojaDe100000Linhas(benchmark::State &state)
             return;
         }
         referencias.push_back(backup->segundos + restore->segundos);
-        escritosReferencia.push_back(backup->bytesEscritos + restore->bytesEscritos);
+        escritosReferencia.push_back(backup->bytesEscritos + restore->bytesEscritos
+                                     - backup->bytesCancelados - restore->bytesCancelados);
         state.ResumeTiming();
     }
     limparPasta(pasta.path(), {});
-    double s = 0, w = 0, r = 0, wr = 0;
+    double s = 0, w = 0, c = 0, r = 0, wr = 0;
     for (size_t i = 0; i < segundos.size(); ++i) {
         s += segundos[i];
         w += escritos[i];
+        c += cancelados[i];
         r += referencias[i];
         wr += escritosReferencia[i];
     }
@@ -230,6 +252,10 @@ void AtualizacaoDeUmaLojaDe100000Linhas(benchmark::State &state)
     state.counters["atualizacao_s"] = s / n;
     state.counters["escrita_MB"] = w / n / 1e6;
     state.counters["escrita_x_arquivo"] = w / n / tamanho;
+    // What reached the disk: the writes less the pages of files removed before they were
+    // written out (the sorts of the index builds).
+    state.counters["cancelada_MB"] = c / n / 1e6;
+    state.counters["no_disco_x_arquivo"] = (w - c) / n / tamanho;
     state.counters["ref_s"] = r / n;
     state.counters["ref_escrita_MB"] = wr / n / 1e6;
     state.counters["razao"] = s / r;
