@@ -130,25 +130,32 @@ void encherLojaAntiga(const QString &arquivo)
                           .arg(QLatin1String(corpo)));
         };
         bloco("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, ENDERECO, "
-              "ENDERECONUM, BAIRRO, CEP, UF, FONE1, CPF, DTCADASTRO, ATIVO, ID_MUNICIPIO, "
-              "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
-              "ID_FORMACAO, ID_OCUPACAO) values (:i, 1, 1, 'CLIENTE ' || :i, 'CLIENTE ' || :i "
-              "|| ' LTDA', 'RUA DAS FLORES', mod(:i, 900) + 1, 'CENTRO', '01000-000', 'SP', "
-              "'(11)3333-4444', lpad(:i, 11, '0'), date '2015-01-01' + mod(:i, 2000), 'S', "
-              "3550308, 1, 'F', 3550308, 3550308, 0, 0, 0);");
+              "ENDERECONUM, COMPLEMENTO, BAIRRO, CEP, UF, FONE1, CELULAR1, EMAIL1, CPF, RG, "
+              "DTCADASTRO, ATIVO, ID_MUNICIPIO, ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, "
+              "ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, OBS) values (:i, 1, "
+              "1, 'CLIENTE ' || :i, 'CLIENTE ' || :i || ' COMERCIO DE UTILIDADES LTDA', 'RUA DAS "
+              "FLORES DO CAMPO ALEGRE', mod(:i, 900) + 1, 'APARTAMENTO 12 BLOCO B', 'CENTRO', "
+              "'01000-000', 'SP', '(11)3333-4444', '(11)99999-8888', 'cliente' || :i || "
+              "'@exemplo.com.br', lpad(:i, 11, '0'), lpad(:i, 9, '0'), date '2015-01-01' + "
+              "mod(:i, 2000), 'S', 3550308, 1, 'F', 3550308, 3550308, 0, 0, 0, 'Cliente desde a "
+              "abertura da loja; prefere receber as ofertas por mensagem e paga no carne.');");
         bloco("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
-              "ENDERECO, ENDERECONUM, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, CNPJ, DTCADASTRO, "
-              "PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO) values (:i, 0, 'FORNECEDOR ' || :i, "
-              "'FORNECEDOR ' || :i || ' LTDA', 'AV. INDUSTRIAL', mod(:i, 900) + 1, 'DISTRITO', "
-              "3550308, '02000-000', 'SP', '(11)4444-5555', lpad(:i, 14, '0'), date "
-              "'2015-01-01' + mod(:i, 2000), 'J', 0, 0);");
+              "ENDERECO, ENDERECONUM, BAIRRO, ID_MUNICIPIO, CEP, UF, FONE1, EMAIL1, CONTATO1, "
+              "CNPJ, INSESTADUAL, DTCADASTRO, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, OBS1) "
+              "values (:i, 0, 'FORNECEDOR ' || :i, 'FORNECEDOR ' || :i || ' INDUSTRIA E "
+              "COMERCIO DE PLASTICOS LTDA', 'AV. INDUSTRIAL DO DISTRITO NORTE', mod(:i, 900) + 1, "
+              "'DISTRITO', 3550308, '02000-000', 'SP', '(11)4444-5555', 'vendas' || :i || "
+              "'@fornecedor.com.br', 'SETOR DE VENDAS', lpad(:i, 14, '0'), lpad(:i, 12, '0'), "
+              "date '2015-01-01' + mod(:i, 2000), 'J', 0, 0, 'Entrega em ate dez dias; pedido "
+              "minimo de dez caixas; boleto para vinte e oito dias.');");
         bloco("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_ICMS, CODBAR, DESCRICAOECF, "
               "REFFABRICANTE, DTCADASTRO, ID_UNIDADEMEDIDA, ID_PRODUTOSUBSETOR, PRCOMPRA, "
               "PRCUSTO, PRVENDA, ID_NCM_SH, NCM_SH, ID_PRODUTO_MARCA, SERVICO, ATIVO, "
               "DESCRICAOLONGA) values (:i, 1, 1, 7890000000000 + :i, 'PRODUTO ' || :i, 'REF' || "
               ":i, date '2015-01-01' + mod(:i, 2000), 1, 1, 10 + mod(:i, 90), 12 + mod(:i, 90), "
               "20 + mod(:i, 180), 1, '39241000', 1, 'N', 'S', 'PRODUTO ' || :i || ' DE "
-              "PLASTICO');");
+              "PLASTICO, POTE HERMETICO COM TAMPA DE ROSCA, LIVRE DE BPA, PARA MANTIMENTOS, "
+              "CAPACIDADE DE UM LITRO E MEIO');");
         bloco("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
               "ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
               "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
