@@ -116,18 +116,20 @@ TEST_F(PartyKeys, EveryColumnThatNamesACustomerOrASupplierHasItsKey)
         }
         EXPECT_EQ(k.colunas.first(), PartyDocuments::colunaDaChave(*d)) << k.nome.toStdString();
         // A customer is the company's: its key names the document's company too.
-        if (parte == Parte::Cliente)
+        if (parte == Parte::Cliente) {
             EXPECT_EQ(k.colunas.value(1), PartyDocuments::colunaDaEmpresa(*d)) << k.nome.toStdString();
+        }
         EXPECT_EQ(k.regra, d->vinculo == PartyDocuments::Vinculo::Acompanha
                                ? QStringLiteral("CASCADE")
                                : QStringLiteral("RESTRICT"))
             << k.nome.toStdString();
         // The key's column is kept by the table's trigger as the program writes its own.
-        if (PartyDocuments::chaveDoCadastro(*d))
+        if (PartyDocuments::chaveDoCadastro(*d)) {
             EXPECT_EQ(count("RDB$TRIGGERS", QStringLiteral("RDB$TRIGGER_NAME = '%1' and "
                                                            "coalesce(RDB$TRIGGER_INACTIVE, 0) = 0")
                                                 .arg(PartyDocuments::nomeDoGatilho(*d))),
                       1)
                 << k.nome.toStdString();
+        }
     }
 }

@@ -71,6 +71,36 @@ protected:
         return out;
     }
 
+    // A customer of company 1 or a supplier as the registries list them.
+    void aParty(Parte parte, int id)
+    {
+        if (parte == Parte::Fornecedor) {
+            if (!m_plano.isValid()) {
+                insertRow(QStringLiteral("PLANO_CONTA"), {});
+                m_plano = scalar(QStringLiteral("select min(ID) from PLANO_CONTA"));
+            }
+            db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, "
+                         "RAZAOSOCIAL, PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, "
+                         "ID_PAIS, ID_MUNICIPIO, UF) values (:pa0, 0, :pa1, :pa1, 'J', 0, 0, :pa2, "
+                         "1, (select min(ID) from MUNICIPIO where ID > 0), 'SP')",
+                         {id, QStringLiteral("FORNECEDOR %1").arg(id),
+                          m_plano});
+            return;
+        }
+        if (count("VENDEDOR", "ID = 1 and ID_EMPRESA = 1") == 0)
+            insertRow(QStringLiteral("VENDEDOR"), {{QStringLiteral("ID"), 1},
+                                                   {QStringLiteral("ID_EMPRESA"), 1},
+                                                   {QStringLiteral("NOME"), QStringLiteral("VENDEDOR")}});
+        db().execute("update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'VAREJO')");
+        db().execute("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                     "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+                     "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) values (:pa0, 1, 1, "
+                     ":pa1, -1, 1, 'F', -1, -1, 0, 0, 0, 0, 1)",
+                     {id, QStringLiteral("CLIENTE %1").arg(id)});
+    }
+
+    QVariant m_plano; // the suppliers' account
+
     const Documento &documento(Parte parte, const Chave &k)
     {
         for (const Documento &d : PartyDocuments::documentos(parte)) {
@@ -113,10 +143,7 @@ TEST_F(EveryPartyDocument, EachKindOfDocumentAloneHoldsItsCustomerAndItsSupplier
             const QString daParte =
                 lado.parte == Parte::Cliente ? QStringLiteral("ID = %1 and ID_EMPRESA = 1").arg(id)
                                              : QStringLiteral("ID = %1").arg(id);
-            QVariantMap parte{{QStringLiteral("ID"), id}};
-            if (lado.parte == Parte::Cliente)
-                parte.insert(QStringLiteral("ID_EMPRESA"), 1);
-            insertRow(QString::fromLatin1(lado.cadastro), parte);
+            aParty(lado.parte, id);
             QVariantMap linha{{coluna, id}};
             const QList<Column> colunas = columnsOf(k.tabela);
             if (std::any_of(colunas.begin(), colunas.end(),
