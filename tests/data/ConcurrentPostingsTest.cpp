@@ -1372,14 +1372,14 @@ TEST_F(PostagensConcorrentes, AQuoteOrAPurchaseOrderOfAnotherWorkstationKeepsIts
     // Deleted first: a quote for the customer that is gone is refused.
     EXPECT_EQ(escritorio.executa(QStringLiteral("excluir-cliente 34")).resultado, "deleted");
     EXPECT_THROW(quoteOf(983, 34), DatabaseError);
-    EXPECT_EQ(count("ORCAMENTO", "ID = 983"), 0);
+    EXPECT_EQ(count("ORCAMENTO", "ID_CLIENTE = 34"), 0);
 
     // A purchase order given to the supplier while the question is read.
     escritorio.envia(QStringLiteral("excluir-fornecedor 41 espera"));
     escritorio.ate(QStringLiteral("waiting"));
     db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
-                 "ID_TRANSPORTADORA, ID_USUARIO, DATA_EMISSAO, CANCELADA) values (990, 1, 41, "
-                 "'1.102', 0, 7, :pa0, 'N')",
+                 "ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, "
+                 "CANCELADA) values (990, 1, 41, '1.102', 0, 7, 0, :pa0, 'N')",
                  {m_hoje});
     escritorio.envia(QStringLiteral("go"));
     r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
