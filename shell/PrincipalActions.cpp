@@ -2,6 +2,7 @@
 // ribbon, what it opens, and the small commands some actions run themselves.
 #include "shell/Principal.h"
 
+#include "core/MakerData.h"
 #include "core/NewPasswordDialog.h"
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenProgress_Processos.h"
@@ -857,7 +858,7 @@ void TfPrincipal::ac_ac_selecionarempresaExecute()
 void TfPrincipal::ac_restruturardbExecute()
 {
     runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
-                   &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
+                   &ReestruturarBancoDeDados, MakerData::kEstruturaAlterada, true);
 }
 
 void TfPrincipal::ac_setgeneratorExecute()

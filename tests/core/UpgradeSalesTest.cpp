@@ -472,7 +472,8 @@ TEST_F(UpgradeSalesTest, RestaurantOrdersLiveWithTheSaleAndTriangularInvoicesNam
                            "PW_GERENTE", "PW_CHEFE_CAIXA", "VENDER_COM_ESTOQUE_ZERO",
                            "CODBAR_BALANCA", "IMPORTAR_LACTO_REC", "IMPORTAR_CAMPOS_DEMARCADOS",
                            "TIPO_IMPRESSAO_PDV", "PRECO_VIAGEM_FIXO", "IMPRIMIR_SANGRIA",
-                           "SENHA_DESCONTO", "VER_CONTAS_REC"}));
+                           "SENHA_DESCONTO", "VER_CONTAS_REC",
+                           "ID_CLIENTE_CAD"}));
     // A sale deleted takes its tables along.
     insertSale(1001);
     insertRow("MESAS_COMANDAS", {{"NUMERO", 12}});

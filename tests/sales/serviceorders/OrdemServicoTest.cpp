@@ -793,6 +793,7 @@ TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsP
                  "ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, "
                  "ATIVO, ID_FORMAPAGAMENTO_GRUPO) values (2, 2, 'A VISTA', 1, '000/', 'N', 0, 0, 'N', current_date, 0, "
                  "'S', 'S', 'N', 'S', 0)");
+    aCustomerRow(10, 2); // the customer in the other company too
     db().execute("insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, "
                  "ID_USUARIO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) values (900, 2, 10, 2, 1, '5.102', 7, "
                  "current_date, '10:00:00', 1000, 1000, 'S')");
