@@ -58,6 +58,17 @@ public:
     QLabel *LabelPergunta, *Label1, *Label2;
     QLabel *LTotalVenda, *LDesconto, *LAcrescimo, *LTotalReceber, *LTotalRecebido, *LTroco,
         *LSaldoRestante;
+    QGroupBox *gbResumo;
+
+private:
+    QString finalizar() const;
+    bool m_compra = false;
+
+public:
+
+    // The dialog of a purchase (an entry nota's payments): it speaks of the purchase and of
+    // what is paid, not of a sale and what is received.
+    void TextosDaCompra();
 
     void FormActivate();
     void TelaPadrao();

@@ -783,6 +783,7 @@ const Step kSteps[] = {
     closingDefaultCustomerType,
     closingNFeNumericCode,
     closingNotaOwnUse,
+    closingNotaDuplicatas,
     closingNotaItemPricePlaces,
     closingSealedSecrets,
     closingReceivableDueDateIndex,
