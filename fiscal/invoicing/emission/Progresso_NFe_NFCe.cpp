@@ -1429,7 +1429,12 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                 if (!cenq.isEmpty())
                     ipi.cEnq = cenq;
             }
-            const TpcnCstIpi c = StrToCstIpi(ok, textoDoCampo(itens, "CST_IPI").trimmed());
+            // An exit writes an exit situation, whatever path stored the item: an entry code, or
+            // none, becomes the taxed exit where the item bears IPI and the untaxed one where not.
+            const QString cstIpi = Tipo_Operacao_NF == obSaida
+                ? SituacaoIpiSaida(textoDoCampo(itens, "CST_IPI"), entrada.AliqIPI)
+                : textoDoCampo(itens, "CST_IPI").trimmed();
+            const TpcnCstIpi c = StrToCstIpi(ok, cstIpi);
             if (ok)
                 ipi.CST = c;
             if (importacao) {
@@ -3355,8 +3360,19 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
                 prova = ret.NomeArquivo;
             const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
             QDir().mkpath(pastaCCe);
-            if (!QFileInfo::exists(pastaCCe + nome))
-                QFile::copy(prova, pastaCCe + nome);
+            if (!QFileInfo::exists(pastaCCe + nome)) {
+                // The proof the authority returned, kept whether or not the component saved
+                // its own copy of it.
+                if (QFileInfo::exists(prova)) {
+                    QFile::copy(prova, pastaCCe + nome);
+                } else if (!ret.XML.isEmpty()) {
+                    QFile f(pastaCCe + nome);
+                    if (f.open(QIODevice::WriteOnly))
+                        f.write(ret.XML.toUtf8());
+                }
+            }
+            if (QFileInfo::exists(pastaCCe + nome))
+                prova = pastaCCe + nome;
             sNomeCaminhoArquivoXML = pastaCCe + nome;
         } else {
             MemoInfo->clear();
@@ -3538,7 +3554,11 @@ QStringList TfProgresso_NFe_NFCe::corpoDoEmail(const QString &titulo, const QStr
 void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento)
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
-    if (Dest_email.trimmed().isEmpty() || r->Email_Servidor_SMTP.trimmed().isEmpty()
+    // A recipient without an e-mail address is sent nothing, and that is no fault of the
+    // event (the user's own "Enviar E-mail" still says why nothing went).
+    if (Dest_email.trimmed().isEmpty())
+        return;
+    if (r->Email_Servidor_SMTP.trimmed().isEmpty()
         || r->Email_USUARIO.trimmed().isEmpty() || r->Email_SENHA.trimmed().isEmpty()) {
         bbEnviarEmailClick(); // tells what is missing
         return;

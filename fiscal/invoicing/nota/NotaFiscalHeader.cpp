@@ -319,8 +319,8 @@ bool TfNotaFiscal::ValidarNota()
     Field *fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"));
     if (fornecedor->isNull() || fornecedor->asInteger() < 0)
         para(kAtencao + QStringLiteral("É necessário informar o ID do Fornecedor."), DBEditIDFornecedor);
-    // A nota without freight (9) has no carrier to name.
-    const bool semFrete = texto(nf, "FRETE_POR_CONTA").trimmed() == QStringLiteral("9");
+    // A nota without freight ("Sem Frete") has no carrier to name.
+    const bool semFrete = cbModalidadeFrete->currentIndex() < 0 || cbModalidadeFrete->currentIndex() > 2;
     if (!semFrete
         && (dblID_Transportadora->currentText().trimmed().isEmpty() || dblID_Transportadora->currentIndex() < 0))
         para(kAtencao + QStringLiteral("É necessário informar a Transportadora."), dblID_Transportadora);

@@ -480,12 +480,16 @@ void TfNotaFiscal::PreencherItemProduto()
     const QString ufOrigem = temLinha(clientSession().cdsEmpresa)
                                  ? texto(clientSession().cdsEmpresa, "UF").trimmed().toUpper()
                                  : QString();
+    // Inside the state the row of the state with itself gives the substitution's rate and
+    // margin, the product's ICMS rate standing.
+    const RegrasTributarias::Destino destino = RegrasTributarias::DestinoDaOperacao(ufOrigem, ufDestino);
     if (vTipo_Operacao == QStringLiteral("S") && !ufOrigem.isEmpty()
-        && RegrasTributarias::DestinoDaOperacao(ufOrigem, ufDestino)
-               == RegrasTributarias::Destino::Interestadual) {
+        && destino != RegrasTributarias::Destino::Exterior) {
+        const QString uf = destino == RegrasTributarias::Destino::Interno ? ufOrigem : ufDestino;
         if (const auto t = RegrasTributarias::TributosEntreEstados(
-                prod->fieldByName(QStringLiteral("ID"))->asInteger(), ufOrigem, ufDestino)) {
-            editItemAliqICMS->setText(Format::generalText(t->aliquotaICMS));
+                prod->fieldByName(QStringLiteral("ID"))->asInteger(), ufOrigem, uf)) {
+            if (destino == RegrasTributarias::Destino::Interestadual)
+                editItemAliqICMS->setText(Format::generalText(t->aliquotaICMS));
             editItemAliqICMS_ST->setText(Format::generalText(t->aliquotaICMSST));
             editItemMVA->setText(Format::generalText(t->mva));
         }
