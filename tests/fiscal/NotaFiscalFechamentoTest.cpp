@@ -1016,7 +1016,7 @@ TEST_F(NotaFiscalFechamento, ASuppliersNotaIsEnteredAsItCame)
                      "(select * from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 order by ID)",
                      {id})
                   .toString(),
-              QString("%1:1.102:20.000000 %2:1.102:25.000000").arg(m_product).arg(m_outro));
+              QString("%1:1.102:20.0000 %2:1.102:25.0000").arg(m_product).arg(m_outro));
     // The order: everything delivered, settled, and no second entry of it.
     EXPECT_EQ(scalar("select list(QUANTIDADE_EXPORTADA || '/' || SALDO_RECEBER, ' ') from "
                      "(select * from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = 600 order by ID)")

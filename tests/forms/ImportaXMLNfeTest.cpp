@@ -854,7 +854,10 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     messages->clear();
     UserInput::type(tela->edtRefFabricante, QString());
     UserInput::clickOn(tela->btnGravarItem);
-    EXPECT_EQ(messages->texts(), QStringList{"Campo Ref. do Fabricante não pode ser nulo!"});
+    // Where the reference is set is said with it.
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith("Campo Ref. do Fabricante não pode ser nulo!"));
+    EXPECT_TRUE(messages->texts()[0].contains("\"Ref. Fabricante\" do seu cadastro"));
     QTest::keyClicks(tela->edtQuantidade, "a.b");
     EXPECT_FALSE(tela->edtQuantidade->text().contains('a'));
     UserInput::clickOn(tela->btnVoltar);

@@ -277,7 +277,6 @@ TEST_F(UmaRegraTributaria, EveryPathWritesTheSameTaxesTheLawGives)
                     {"ordem de serviço transferida", [this] { return peloF10(vendaDaOrdemDeServico()); }}},
                    kLei, kTotais);
 }
-}
 
 // The same goods to a company of São Paulo, inside the state: the NCM's row of São Paulo with
 // itself gives the margin of 40 % and the substitution's 18 %; the operation keeps the
