@@ -160,7 +160,7 @@ protected:
                      "DATA = current_date where IDCUPOM = :pa0",
                      {venda, nfce ? 65 : 55});
         db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
-                     "values (1, :pa0, 1, 101, :pa1)",
+                     "select coalesce(max(ID), 0) + 1, :pa0, 1, 101, :pa1 from CUPOMPAGAMENTO",
                      {venda, total});
         const int antes = int(sefaz.received(QStringLiteral("NfeAutorizacao")).size());
         auto form = openScreen();
