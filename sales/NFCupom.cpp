@@ -1879,12 +1879,6 @@ void TfNFCupom::CalcularImpostosItens()
     doc.VL_DESCONTO_GLOBAL = dec2(campo("DESCONTO"));
     doc.VL_ACRESCIMO_GLOBAL = dec2(campo("ACRESCIMO"));
     doc.VL_DESPACESS = dec2(campo("OUTRAS_DESPESAS_ACESSORIAS"));
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    doc.EmitenteNome = cfg->Emit_Razao();
-    doc.EmitenteEstado = cfg->Emit_UF();
-    doc.EmitenteCRT = cfg->Emit_TipoRegime() == QStringLiteral("S")   ? QStringLiteral("crtSimplesNacional")
-                      : cfg->Emit_TipoRegime() == QStringLiteral("P") ? QStringLiteral("crtSimplesExcessoReceita")
-                                                                     : QStringLiteral("crtRegimeNormal");
     if (ClientDataSet *dest = DMServer->sdsClienteFornecedor_Dest_NFe; dest && dest->active() && !dest->isEmpty()) {
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
         doc.DestinatarioEstado = dest->fieldByName(QStringLiteral("UF"))->asString();
@@ -1918,11 +1912,6 @@ void TfNFCupom::CalcularImpostosItens()
             item.AliquotaICMSST = v(r, "TAXA_ICMS_ST").toDouble();
         if (itens->findField(QStringLiteral("MVA_IVA")))
             item.AliqMVA = v(r, "MVA_IVA").toDouble();
-        // The substitution's state adds its poverty fund for the goods.
-        if (item.AliquotaICMSST > 0)
-            item.AliquotaFCPST = invoicingData().AliquotaFCPProduto(
-                v(r, "ID_PRODUTO").toInt(),
-                doc.DestinatarioEstado.trimmed().isEmpty() ? doc.EmitenteEstado : doc.DestinatarioEstado);
         doc.ItensNF.append(item);
     }
     CalculadoraNotaFiscal(doc);

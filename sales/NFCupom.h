@@ -53,7 +53,6 @@ public:
         QString CST, CST_IPI; // the row's own texts: origin and CST or CSOSN; IPI situation
         double ReducaoICMS = 0, AliquotaICMS = 0; // reduction: the share of the base that remains
         double AliquotaICMSST = 0;
-        double AliquotaFCPST = 0; // the poverty fund of the substitution's state
         // Outputs: the ICMS of the operation the document carries for the row.
         double BaseICMS = 0, ValorICMS = 0;
     };
@@ -61,7 +60,7 @@ public:
     {
         double VL_FRETE = 0, VL_SEGURO = 0, VL_TROCAS_DEV = 0, VL_DESCONTO_GLOBAL = 0;
         double VL_ACRESCIMO_GLOBAL = 0, VL_DESPACESS = 0;
-        QString EmitenteNome, EmitenteEstado, EmitenteCRT; // crtSimplesNacional, ...
+        // The issuer is the settings' (as every nota's calculation takes it).
         QString DestinatarioNome, DestinatarioEstado;
         bool ConsumidorFinal = false; // the IPI joins the ICMS base
         QList<ItemCalculo> ItensNF;

@@ -1009,6 +1009,7 @@ const Step kSteps[] = {
     closingDefaultCustomerType,
     closingNFeNumericCode,
     closingNotaOwnUse,
+    closingNotaDuplicatas,
     closingNotaItemPricePlaces,
     closingSealedSecrets,
     closingReceivableDueDateIndex,

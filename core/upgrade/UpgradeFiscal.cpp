@@ -353,7 +353,9 @@ void ReestruturarNFe()
     // Consignment transfers, manufacturer reference; the company's and the items' ICMS.
     addColumn("VENDEDORCONSIGNADO", "ID_CUPOM_TRANSF", "INTEGER");
     addColumn("PRODUTO", "BASE_REFFABRICANTE", "VARCHAR(30)");
-    addColumn("EMPRESA", "ALIQUOTA_ICMS", "DECIMAL(18,6)", "18");
+    // No rate is preset for the company: under the Simples Nacional it is the credit rate of
+    // its revenue band, which only the shop knows (a document that needs it says where to set it).
+    addColumn("EMPRESA", "ALIQUOTA_ICMS", "DECIMAL(18,6)");
     run({"UPDATE EMPRESA SET ALIQUOTA_PIS = 1.65 WHERE ALIQUOTA_PIS IS NULL",
          "UPDATE EMPRESA SET ALIQUOTA_COFINS = 7.60 WHERE ALIQUOTA_COFINS IS NULL",
          "UPDATE CUPOMITEM SET ICMS = 18, VALOR_ICMS = BASE_ICMS * 18 / 100 WHERE ICMS IS NULL"});
@@ -567,6 +569,19 @@ void closingNotaOwnUse()
     // A contributor buying for its own use or consumption (or its fixed assets) is a final
     // consumer: the nota says so, since the registry cannot.
     addColumn("NOTAFISCAL", "USO_CONSUMO", "CHAR(1) DEFAULT 'N'", "'N'");
+}
+
+void closingNotaDuplicatas()
+{
+    // The instalments (duplicatas) of a supplier's NF-e as it came: its payables are due on
+    // their dates, for their values and under their numbers.
+    run({"CREATE TABLE NOTAFISCAL_DUPLICATA (ID_NOTAFISCAL INTEGER NOT NULL, "
+         "SEQUENCIA INTEGER NOT NULL, NUMERO VARCHAR(60), VENCIMENTO DATE, "
+         "VALOR DECIMAL(18,2) NOT NULL)",
+         "ALTER TABLE NOTAFISCAL_DUPLICATA ADD CONSTRAINT PK_NOTAFISCAL_DUPLICATA PRIMARY KEY "
+         "(ID_NOTAFISCAL, SEQUENCIA)",
+         "ALTER TABLE NOTAFISCAL_DUPLICATA ADD CONSTRAINT FK_NOTAFISCAL_DUPLICATA_NOTA FOREIGN KEY "
+         "(ID_NOTAFISCAL) REFERENCES NOTAFISCAL (ID) ON DELETE CASCADE"});
 }
 
 void closingNotaItemPricePlaces()

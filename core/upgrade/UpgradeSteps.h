@@ -124,6 +124,8 @@ void closingNFeNumbers();
 void closingNFeNumericCode();
 // The nota's mark of a purchase for the recipient's own use or consumption.
 void closingNotaOwnUse();
+// The instalments of a supplier's NF-e, as it came.
+void closingNotaDuplicatas();
 // The nota item's unit price to the ten places of the NF-e.
 void closingNotaItemPricePlaces();
 

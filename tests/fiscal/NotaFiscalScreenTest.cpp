@@ -545,6 +545,8 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     // The list offers no empty entry, so no user event clears it: the state of a nota whose
     // carrier the list no longer holds (the new nota takes carrier 0, "VERIFICAR").
     form->dblID_Transportadora->setCurrentIndex(-1);
+    // Freight by the issuer: the carrier must be named.
+    UserInput::choose(form->cbModalidadeFrete, 0);
     messages->clear();
     press(*form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().value(0), "Atenção...\nÉ necessário informar a Transportadora.");

@@ -452,8 +452,12 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
         clicar(*tela, tela->ac_importarNfe);
         EXPECT_EQ(tela->nIdNotaImportada, 0);
     }
-    EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: 7891000315507"))
+    // The first item is our product by its GTIN whatever the brand; the second has no GTIN
+    // and no product of that brand has its reference, and the message says where each is set.
+    EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: SEM GTIN"))
         << mensagens().toStdString();
+    EXPECT_TRUE(messages->contains("Ref. do Fabricante \"B-200\" da marca escolhida"));
+    EXPECT_TRUE(messages->contains("\"De - Para\" da aba \"Itens XML/TXT\""));
     EXPECT_EQ(count("NOTAFISCAL"), 0);
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
 }
@@ -854,7 +858,10 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     messages->clear();
     UserInput::type(tela->edtRefFabricante, QString());
     UserInput::clickOn(tela->btnGravarItem);
-    EXPECT_EQ(messages->texts(), QStringList{"Campo Ref. do Fabricante não pode ser nulo!"});
+    // Where the reference is set is said with it.
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith("Campo Ref. do Fabricante não pode ser nulo!"));
+    EXPECT_TRUE(messages->texts()[0].contains("\"Ref. Fabricante\" do seu cadastro"));
     QTest::keyClicks(tela->edtQuantidade, "a.b");
     EXPECT_FALSE(tela->edtQuantidade->text().contains('a'));
     UserInput::clickOn(tela->btnVoltar);

@@ -1244,7 +1244,11 @@ void TfrmImportaXMLNfe::btnGravarItemClick()
         abortSilently();
     };
     if (edtRefFabricante->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Campo Ref. do Fabricante não pode ser nulo!"), edtRefFabricante);
+        recusa(QStringLiteral("Campo Ref. do Fabricante não pode ser nulo!\r"
+                              "Digite a referência em \"Ref. Fabricante\" ou escolha o produto pela "
+                              "consulta ao lado; um produto sem referência a recebe em \"Ref. "
+                              "Fabricante\" do seu cadastro (Produtos)."),
+               edtRefFabricante);
     if (edtDescricao->text().trimmed().isEmpty())
         recusa(QStringLiteral("Campo Descrição não pode ser nulo!"), edtDescricao);
     if (edtQuantidade->text().trimmed().isEmpty())
