@@ -801,6 +801,7 @@ const Step kSteps[] = {
     closingPartySearchIndexes,
     closingPurchaseItemExported,
     closingAccountsSearchIndexes,
+    closingDocumentMoneyWidths,
     recordOfUpkeep,
     closingGeneratorsAboveSeededKeys,
 };
