@@ -58,6 +58,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QHash>
+#include <utility>
 
 static const bool registeredTfNFCupom = ScreenRegistry::add<TfNFCupom>();
 

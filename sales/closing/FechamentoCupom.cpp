@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -51,6 +51,28 @@ QString campoVenda(const char *nome)
     return cab->fieldByName(QString::fromLatin1(nome))->asString().trimmed();
 }
 
+// The document a sale already has, by the model its stored key names ("55" NF-e, "65" NFC-e),
+// and whether it was issued off-line or in contingency (the key's emission type): empty when
+// it has none, or only one the authority refused, whose number may go again.
+struct DocumentoDaVenda
+{
+    QString modelo;
+    bool contingencia = false;
+    QString numero;
+};
+
+DocumentoDaVenda documentoDaVenda()
+{
+    DocumentoDaVenda d;
+    const QString chave = campoVenda("CHAVE_ACESSO");
+    if (chave.size() < 43 || campoVenda("NFE_SITUACAO") == QLatin1String("R"))
+        return d;
+    d.modelo = chave.mid(20, 2);
+    d.contingencia = chave.mid(34, 1) != QLatin1String("1");
+    d.numero = campoVenda("NUMERO");
+    return d;
+}
+
 // The captions of the fiscal status box.
 QString legendaSituacao(const QString &letra)
 {
@@ -358,31 +380,6 @@ void TfNFCupom::sbEmitirNFeClick()
         EmitirNFeIntegrador();
 }
 
-namespace {
-
-// The document a sale already has, by the model its stored key names ("55" NF-e, "65" NFC-e),
-// and whether it was issued off-line or in contingency (the key's emission type): empty when
-// it has none, or only one the authority refused, whose number may go again.
-struct DocumentoDaVenda
-{
-    QString modelo;
-    bool contingencia = false;
-    QString numero;
-};
-
-DocumentoDaVenda documentoDaVenda()
-{
-    DocumentoDaVenda d;
-    const QString chave = campoVenda("CHAVE_ACESSO");
-    if (chave.size() < 43 || campoVenda("NFE_SITUACAO") == QLatin1String("R"))
-        return d;
-    d.modelo = chave.mid(20, 2);
-    d.contingencia = chave.mid(34, 1) != QLatin1String("1");
-    d.numero = campoVenda("NUMERO");
-    return d;
-}
-
-} // namespace
 
 bool TfNFCupom::umDocumentoPorVenda(const QString &modelo)
 {

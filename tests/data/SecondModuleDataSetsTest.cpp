@@ -18,12 +18,15 @@
 #include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
 #include "data/ServerConnections.h"
+#include "data/DataModule.h"
 #include "shell/ProgramEntry.h"
 
 #include <QSqlQuery>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -291,9 +294,10 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
 TEST_F(SecondModuleDataSets, EveryDocumentFieldHoldsWhatItsColumnHolds)
 {
     // A field of a sale, nota, quote, order or service order (or of their items and
-    // payments) that declares fewer digits before the comma than its column refuses a total
-    // the column would keep: a sale of 131.579,00 was refused for its COFINS total of
-    // 10.000,00. Every data module the program makes, every dataset written to such a table.
+    // payments) holds what its column holds, up to the 999.999.999 a document's money reaches:
+    // a sale of 131.579,00 was refused for its COFINS total of 10.000,00 by a field of four
+    // digits. Every data module the program makes, every dataset of such a table.
+    constexpr int kDigitosDoDocumento = 9;
     QStringList narrower;
     int checked = 0;
     std::vector<const char *> names;
@@ -327,7 +331,8 @@ TEST_F(SecondModuleDataSets, EveryDocumentFieldHoldsWhatItsColumnHolds)
                     || !whole.contains(f->fieldName()))
                     continue;
                 ++checked;
-                if (f->precision() - f->size() < whole.value(f->fieldName()))
+                if (f->precision() - f->size()
+                    < std::min(whole.value(f->fieldName()), kDigitosDoDocumento))
                     narrower << QStringLiteral("%1.%2 (%3): decimal(%4,%5), column %6 digits")
                                     .arg(ds->name(), f->fieldName(), table)
                                     .arg(f->precision())

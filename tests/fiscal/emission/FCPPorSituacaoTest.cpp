@@ -26,8 +26,11 @@ void PrintTo(const Situacao &s, std::ostream *os)
 std::vector<Situacao> situacoes()
 {
     std::vector<Situacao> out;
+    // 80 and 81 are situations of the transport document: no NF-e group carries them, and the
+    // nota's validation refuses them before anything is sent.
     for (int c = cst00; c <= cst90; ++c)
-        out.push_back({false, QLatin1Char('0') + CSTIcmsToStr(TpcnCSTIcms(c))});
+        if (c != cst80 && c != cst81)
+            out.push_back({false, QLatin1Char('0') + CSTIcmsToStr(TpcnCSTIcms(c))});
     for (int c = csosn101; c <= csosn900; ++c)
         out.push_back({true, QLatin1Char('0') + CSOSNIcmsToStr(TpcnCSOSNIcms(c))});
     return out;

@@ -308,12 +308,13 @@ TEST_F(TributosAproximados, ASaleWhoseTotalsWereNotStoredIsNeverClosed)
     form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
     ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), 61));
     UserInput::press(form->Grid, Qt::Key_F4);
-    // The sale as stored: 0,00 for 4.000,00 of goods. No payment is asked.
-    UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+    // The sale as stored: 0,00 for 4.000,00 of goods, closed by its button. No payment is
+    // asked.
+    UserInput::clickOnItsTab(form->btnFecharCupom);
     EXPECT_FALSE(pagamento) << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(messages->contains("Os totais do Cupom não foram gravados: o Total Bruto gravado é "
                                    "R$ 0,00 e os itens somam R$ 4.000,00."))
-        << messages->texts().join('\n').toStdString();
+        << messages->texts().join('\n').toStdString() << dialogTexts.join('\n').toStdString();
     nadaEscrito();
     // Changed and closed again: the payment is taken, the store that follows is refused and
     // names why, and nothing of the closing is written.
