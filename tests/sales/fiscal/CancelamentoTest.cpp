@@ -542,6 +542,7 @@ TEST_P(Cancelamentos, EveryPathLeavesTheSameTablesOnce)
             EXPECT_EQ(messages->count("Cupom CANCELADO, não pode ser alterado."), 3)
                 << messages->texts().join('\n').toStdString();
             EXPECT_EQ(doDocumento("VALIDADO"), "N");
+            EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'ESTORNO CUPOM DE VENDA'"), 1);
         } else {
             auto form = abrirNota();
             UserInput::pressOnScreen(form.get(), Qt::Key_F2);
@@ -550,8 +551,8 @@ TEST_P(Cancelamentos, EveryPathLeavesTheSameTablesOnce)
             EXPECT_EQ(messages->count("Nota CANCELADO!, não pode ser alterado."), 2)
                 << messages->texts().join('\n').toStdString();
             EXPECT_EQ(doDocumento("STATUS_NOTA"), "E");
+            EXPECT_EQ(dinheiro(), m_dinheiroAntes);
         }
-        EXPECT_EQ(dinheiro(), m_dinheiroAntes);
         EXPECT_DOUBLE_EQ(estoque(), m_estoqueAntes);
     }
 

@@ -775,10 +775,14 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     EXPECT_EQ(estoque(), antes_ - 2);
 
     // Accepted (135): "C", the money side and the stock follow it at once, with no password:
-    // the authority's cancellation is the fact they follow.
+    // the authority's cancellation is the fact they follow. The sale is of an earlier day:
+    // that day keeps its movement, and today's cash book gives the money back.
     cancelar(true);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C");
-    EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "1"}));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'ESTORNO CUPOM DE VENDA' and NUM_DOCUMENTO "
+                                       "starting with 'Nº 31 '"),
+              1);
     EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(estoque(), antes_);
     EXPECT_EQ(daVenda("VALIDADO"), "N");
@@ -1313,7 +1317,7 @@ TEST_F(VendaFiscalTest, ASaleWithAContingencyNFeIsRefusedItsNFCe)
     nfceEmMinas(impressora);
     const QString chave = GerarChaveAcesso(31, QDateTime(QDate(2019, 8, 10), QTime(14, 30)),
                                            QString::fromLatin1(TestPki::kCNPJ), 1, 77, 6, 12345678, 55);
-    db().execute("update CUPOMFISCAL set NUMERO = '77', SERIE = '1', MODELO_NF = 55, NFE_SITUACAO = 'E', "
+    db().execute("update CUPOMFISCAL set NUMERO = '77', SERIE = '1', MODELO_NF = 55, NFE_SITUACAO = 'A', "
                  "CHAVE_ACESSO = :pa0, DIGITO_CHAVE_ACESSO = :pa1 where IDCUPOM = :pa2",
                  {chave.left(43), chave.right(1), kVenda});
     auto form = abrir();
