@@ -3,6 +3,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QList>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QWidget>

@@ -52,8 +52,9 @@ QString campoVenda(const char *nome)
 }
 
 // The document a sale already has, by the model its stored key names ("55" NF-e, "65" NFC-e),
-// and whether it was issued off-line or in contingency (the key's emission type): empty when
-// it has none, or only one the authority refused, whose number may go again.
+// and whether it was issued off-line or in contingency (the key's emission type): one
+// authorised, denied or issued off-line and waiting to be sent; empty otherwise (a key kept
+// from a refused or unsent document, whose number may go again).
 struct DocumentoDaVenda
 {
     QString modelo;
@@ -65,7 +66,10 @@ DocumentoDaVenda documentoDaVenda()
 {
     DocumentoDaVenda d;
     const QString chave = campoVenda("CHAVE_ACESSO");
-    if (chave.size() < 43 || campoVenda("NFE_SITUACAO") == QLatin1String("R"))
+    const QString situacao = campoVenda("NFE_SITUACAO");
+    if (chave.size() < 43
+        || !(situacao == QLatin1String("A") || situacao == QLatin1String("D")
+             || situacao == QLatin1String("X")))
         return d;
     d.modelo = chave.mid(20, 2);
     d.contingencia = chave.mid(34, 1) != QLatin1String("1");
