@@ -104,6 +104,37 @@ protected:
         ASSERT_TRUE(ini.save());
     }
 
+    // A sale of the day typed into the database (one item, its situation) and the screen on
+    // it as the cashier finds it in the day's list (F4).
+    std::unique_ptr<TfNFCupom> vendaNaTela(int venda, double quantidade, double preco, const char *cst)
+    {
+        aSale(venda, "N", "E", 0, 0, kDiaVenda);
+        db().execute("update CUPOMFISCAL set SERIE = '1', HORA = '14:30:00' where IDCUPOM = :pa0", {venda});
+        anItem(venda, 1, quantidade, preco, 0, 0, QString::fromLatin1(cst));
+        impressora(QStringLiteral("0"));
+        messages->clear();
+        auto form = openScreen("C");
+        voltarAoEmissor();
+        form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
+        EXPECT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), venda));
+        UserInput::press(form->Grid, Qt::Key_F4);
+        return form;
+    }
+
+    // The closed sale's NFC-e issued by its button: the document the authority took, or empty.
+    QString emitirNFCe(TfNFCupom &form, int venda)
+    {
+        QTabBar *abas = form.PaginaExtra->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {},
+                          abas->tabRect(form.PaginaExtra->indexOf(form.tshCadastroExtra)).center());
+        EXPECT_TRUE(form.btnEmitirNFCe->isEnabled());
+        QTest::mouseClick(form.btnEmitirNFCe, Qt::LeftButton);
+        EXPECT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0", {venda}).toString(), "A")
+            << memo.toStdString() << messages->texts().join('\n').toStdString();
+        const auto pedidos = sefaz.received(QStringLiteral("NfeAutorizacao"));
+        return pedidos.isEmpty() ? QString() : QString::fromUtf8(pedidos.last().body);
+    }
+
     QString pago;
     QString memo;
 };
@@ -225,21 +256,11 @@ TEST_F(TributosAproximados, MachinesSoldAtTheCounterAreStoredAndClosedWithTheirM
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.total);
-        aSale(c.venda, "N", "E", 0, 0, kDiaVenda);
-        db().execute("update CUPOMFISCAL set SERIE = '1', HORA = '14:30:00' where IDCUPOM = :pa0", {c.venda});
-        anItem(c.venda, 1, 1, c.preco, 0, 0, QStringLiteral("0102"));
+        auto form = vendaNaTela(c.venda, 1, c.preco, "0102");
         db().execute("update CUPOMITEM set PIS = 1.65, COFINS = 7.6, VALOR_PIS = :pa0, VALOR_COFINS = :pa1 "
                      "where IDCUPOM = :pa2",
                      {QString::fromLatin1(c.pis), QString::fromLatin1(c.cofins), c.venda});
         pago = QString::fromLatin1(c.total).replace(QLatin1Char('.'), QLatin1Char(','));
-        impressora(QStringLiteral("0"));
-        messages->clear();
-
-        auto form = openScreen("C");
-        voltarAoEmissor();
-        form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
-        ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), c.venda));
-        UserInput::press(form->Grid, Qt::Key_F4);
         UserInput::pressOnScreen(form.get(), Qt::Key_F2);
         ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
         UserInput::pressOnScreen(form.get(), Qt::Key_F12);
@@ -256,14 +277,7 @@ TEST_F(TributosAproximados, MachinesSoldAtTheCounterAreStoredAndClosedWithTheirM
         EXPECT_EQ(naVenda("select TROCO from CUPOMFISCAL where IDCUPOM = :pa0"), "0.00");
         EXPECT_EQ(naVenda("select sum(VALOR) from CUPOMPAGAMENTO where IDCUPOM = :pa0"), c.total);
 
-        QTabBar *abas = form->PaginaExtra->tabBar();
-        QTest::mouseClick(abas, Qt::LeftButton, {},
-                          abas->tabRect(form->PaginaExtra->indexOf(form->tshCadastroExtra)).center());
-        ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
-        QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
-        ASSERT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0", {c.venda}).toString(), "A")
-            << memo.toStdString() << messages->texts().join('\n').toStdString();
-        const QString enviado = QString::fromUtf8(sefaz.received(QStringLiteral("NfeAutorizacao")).last().body);
+        const QString enviado = emitirNFCe(*form, c.venda);
         const QString totais = nfe_teste::entre(enviado, "<ICMSTot>", "</ICMSTot>");
         EXPECT_EQ(nfe_teste::entre(totais, "<vNF>", "</vNF>"), QLatin1String(c.total));
         form.reset();
@@ -275,9 +289,6 @@ TEST_F(TributosAproximados, MachinesSoldAtTheCounterAreStoredAndClosedWithTheirM
 // payment is asked, no stock leaves, no money is booked.
 TEST_F(TributosAproximados, ASaleWhoseTotalsWereNotStoredIsNeverClosed)
 {
-    aSale(61, "N", "E", 0, 0, kDiaVenda);
-    db().execute("update CUPOMFISCAL set SERIE = '1', HORA = '14:30:00' where IDCUPOM = 61");
-    anItem(61, 1, 2, 2000, 0, 0, QStringLiteral("0102"));
     // The failure injected in the store: the engine refuses any new total of the sale.
     db().execute("create exception E_TOTAIS_RECUSADOS 'Totais recusados'");
     db().execute("create trigger T_RECUSA_TOTAIS for CUPOMFISCAL before update as begin "
@@ -289,7 +300,6 @@ TEST_F(TributosAproximados, ASaleWhoseTotalsWereNotStoredIsNeverClosed)
         return janela(d);
     };
     pago = QStringLiteral("4000,00");
-    impressora(QStringLiteral("0"));
     const double estoqueAntes = scalar("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0",
                                        {m_product}).toDouble();
 
@@ -303,11 +313,7 @@ TEST_F(TributosAproximados, ASaleWhoseTotalsWereNotStoredIsNeverClosed)
                          estoqueAntes);
     };
 
-    auto form = openScreen("C");
-    voltarAoEmissor();
-    form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
-    ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), 61));
-    UserInput::press(form->Grid, Qt::Key_F4);
+    auto form = vendaNaTela(61, 2, 2000, "0102");
     // The sale as stored: 0,00 for 4.000,00 of goods, closed by its button. No payment is
     // asked.
     UserInput::clickOnItsTab(form->btnFecharCupom);
@@ -336,11 +342,7 @@ TEST_F(TributosAproximados, TheSaleStoresTheApproximateTaxesOfItsNFCeWithDiscoun
 {
     db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
                  "values (10, 1, 100, 0)");
-    aSale(71, "N", "E", 80, 80, kDiaVenda);
-    db().execute("update CUPOMFISCAL set SERIE = '1', HORA = '14:30:00' where IDCUPOM = 71");
-    anItem(71, 1, 1, 80, 0, 0, QStringLiteral("0102"));
     pago = QStringLiteral("57,00");
-    impressora(QStringLiteral("0"));
     QString desconto;
     onDialog = [&](QDialog *d) {
         if (auto *dd = qobject_cast<TFDescontoAcrescimo *>(d)) {
@@ -354,11 +356,7 @@ TEST_F(TributosAproximados, TheSaleStoresTheApproximateTaxesOfItsNFCeWithDiscoun
         return janela(d);
     };
 
-    auto form = openScreen("C");
-    voltarAoEmissor();
-    form->AbrirListaPeriodo(kDiaVenda, kDiaVenda);
-    ASSERT_TRUE(saleRecords().cdsCupomRel->locate(QStringLiteral("IDCUPOM"), 71));
-    UserInput::press(form->Grid, Qt::Key_F4);
+    auto form = vendaNaTela(71, 1, 80, "0102");
     UserInput::pressOnScreen(form.get(), Qt::Key_F2);
     ASSERT_TRUE(saleRecords().cdsCupomFiscal->isEditing());
     auto daTela = [&](const char *campo) {
@@ -392,14 +390,7 @@ TEST_F(TributosAproximados, TheSaleStoresTheApproximateTaxesOfItsNFCeWithDiscoun
         "TOTAL_IBPT_MUNICIPAL from CUPOMFISCAL where IDCUPOM = 71");
     EXPECT_EQ(armazenado, "23.00");
 
-    QTabBar *abas = form->PaginaExtra->tabBar();
-    QTest::mouseClick(abas, Qt::LeftButton, {},
-                      abas->tabRect(form->PaginaExtra->indexOf(form->tshCadastroExtra)).center());
-    ASSERT_TRUE(form->btnEmitirNFCe->isEnabled());
-    QTest::mouseClick(form->btnEmitirNFCe, Qt::LeftButton);
-    ASSERT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = 71").toString(), "A")
-        << memo.toStdString() << messages->texts().join('\n').toStdString();
-    const QString enviado = QString::fromUtf8(sefaz.received(QStringLiteral("NfeAutorizacao")).last().body);
+    const QString enviado = emitirNFCe(*form, 71);
     const QString totais = nfe_teste::entre(enviado, "<ICMSTot>", "</ICMSTot>");
     EXPECT_EQ(nfe_teste::entre(totais, "<vNF>", "</vNF>"), QLatin1String("72.00"));
     EXPECT_EQ(nfe_teste::entre(totais, "<vTotTrib>", "</vTotTrib>"), armazenado);
