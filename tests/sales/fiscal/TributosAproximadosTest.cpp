@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -104,11 +105,14 @@ protected:
         ASSERT_TRUE(ini.save());
     }
 
-    // A sale of the day typed into the database (one item, its situation) and the screen on
-    // it as the cashier finds it in the day's list (F4).
-    std::unique_ptr<TfNFCupom> vendaNaTela(int venda, double quantidade, double preco, const char *cst)
+    // A sale of the day typed into the database (one item, its situation; its stored totals
+    // those of the item unless given) and the screen on it as the cashier finds it in the
+    // day's list (F4).
+    std::unique_ptr<TfNFCupom> vendaNaTela(int venda, double quantidade, double preco, const char *cst,
+                                           std::optional<double> totalGravado = std::nullopt)
     {
-        aSale(venda, "N", "E", 0, 0, kDiaVenda);
+        const double total = totalGravado.value_or(quantidade * preco);
+        aSale(venda, "N", "E", total, total, kDiaVenda);
         db().execute("update CUPOMFISCAL set SERIE = '1', HORA = '14:30:00' where IDCUPOM = :pa0", {venda});
         anItem(venda, 1, quantidade, preco, 0, 0, QString::fromLatin1(cst));
         impressora(QStringLiteral("0"));
@@ -313,7 +317,7 @@ TEST_F(TributosAproximados, ASaleWhoseTotalsWereNotStoredIsNeverClosed)
                          estoqueAntes);
     };
 
-    auto form = vendaNaTela(61, 2, 2000, "0102");
+    auto form = vendaNaTela(61, 2, 2000, "0102", 0.0);
     // The sale as stored: 0,00 for 4.000,00 of goods, closed by its button. No payment is
     // asked.
     UserInput::clickOnItsTab(form->btnFecharCupom);
