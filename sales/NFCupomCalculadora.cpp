@@ -57,6 +57,8 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
     for (qsizetype i = 0; i < doc.ItensNF.size(); ++i) {
         doc.ItensNF[i].BaseICMS = itens[size_t(i)].bcIcmsOp.toDouble();
         doc.ItensNF[i].ValorICMS = itens[size_t(i)].vlIcmsOp.toDouble();
+        const TItemNF::Valores &v = itens[size_t(i)];
+        doc.ItensNF[i].ValorVendido = (v.produto - v.desconto + v.outros).toDouble();
     }
     doc.VL_TOTAL_PROD = valores.VL_TOTAL_PROD().toDouble();
     doc.VL_TOTAL_NF = valores.VL_TOTAL_NF().toDouble();

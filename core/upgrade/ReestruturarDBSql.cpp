@@ -1029,6 +1029,7 @@ const Step kSteps[] = {
     closingPartySearchIndexes,
     closingPurchaseItemExported,
     closingAccountsSearchIndexes,
+    closingDocumentMoneyWidths,
     recordOfUpkeep,
     closingGeneratorsAboveSeededKeys,
 };

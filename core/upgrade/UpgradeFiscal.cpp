@@ -115,27 +115,28 @@ void insertRows(const char *table, const char *textColumn, const Row *rows, size
                 .arg(QString::fromUtf8(rows[i].descricao)));
 }
 
-// Retypes of the sale and its items to the precision of sale amounts.
+// Retypes of the sale and its items to the precision of sale amounts: nine digits before the
+// comma at least, as every document's money has.
 const Column kSaleItemTypes[] = {
-    {"PRECO", "DECIMAL(12,8)", nullptr},        {"PRECOCUSTO", "DECIMAL(12,8)", nullptr},
-    {"ICMS", "DECIMAL(12,8)", nullptr},         {"ISS", "DECIMAL(12,8)", nullptr},
-    {"IPI", "DECIMAL(12,8)", nullptr},          {"PIS", "DECIMAL(12,8)", nullptr},
-    {"COFINS", "DECIMAL(12,8)", nullptr},       {"VALORDESCONTO", "DECIMAL(12,8)", nullptr},
-    {"VALORACRESCIMO", "DECIMAL(12,8)", nullptr}, {"VALORTOTAL", "DECIMAL(12,8)", nullptr},
-    {"TAXADESCONTO", "DECIMAL(12,5)", nullptr}, {"TAXAACRESCIMO", "DECIMAL(12,5)", nullptr},
+    {"PRECO", "DECIMAL(17,8)", nullptr},        {"PRECOCUSTO", "DECIMAL(17,8)", nullptr},
+    {"ICMS", "DECIMAL(17,8)", nullptr},         {"ISS", "DECIMAL(17,8)", nullptr},
+    {"IPI", "DECIMAL(17,8)", nullptr},          {"PIS", "DECIMAL(17,8)", nullptr},
+    {"COFINS", "DECIMAL(17,8)", nullptr},       {"VALORDESCONTO", "DECIMAL(17,8)", nullptr},
+    {"VALORACRESCIMO", "DECIMAL(17,8)", nullptr}, {"VALORTOTAL", "DECIMAL(17,8)", nullptr},
+    {"TAXADESCONTO", "DECIMAL(14,5)", nullptr}, {"TAXAACRESCIMO", "DECIMAL(14,5)", nullptr},
     {"VALOR_ICMS", "DECIMAL(18,8)", nullptr},   {"BASE_ICMS", "DECIMAL(18,8)", nullptr},
     {"VALOR_ISS", "DECIMAL(18,8)", nullptr},    {"VALOR_IPI", "DECIMAL(18,8)", nullptr},
     {"VALOR_PIS", "DECIMAL(18,8)", nullptr},    {"VALOR_COFINS", "DECIMAL(18,8)", nullptr},
     {"TAXA_ICMS_ST", "DECIMAL(18,8)", nullptr}, {"VALOR_ICMS_ST", "DECIMAL(18,8)", nullptr},
 };
 const Column kSaleTypes[] = {
-    {"TOTALBRUTO", "DECIMAL(12,8)", nullptr},   {"TOTALLIQUIDO", "DECIMAL(12,8)", nullptr},
-    {"TOTICMS", "DECIMAL(12,8)", nullptr},      {"TOTISS", "DECIMAL(12,8)", nullptr},
-    {"TOTPIS", "DECIMAL(12,8)", nullptr},       {"TOTCOFINS", "DECIMAL(12,8)", nullptr},
-    {"TAXAPIS", "DECIMAL(12,8)", nullptr},      {"TAXACOFINS", "DECIMAL(12,8)", nullptr},
-    {"DESCONTO", "DECIMAL(12,8)", nullptr},     {"ACRESCIMO", "DECIMAL(12,8)", nullptr},
-    {"VALORFINAL", "DECIMAL(12,8)", nullptr},   {"TAXAACRESCIMO", "DECIMAL(12,5)", nullptr},
-    {"TAXADESCONTO", "DECIMAL(12,5)", nullptr}, {"BASE_CALC_ICMS_ST", "DECIMAL(18,8)", nullptr},
+    {"TOTALBRUTO", "DECIMAL(17,8)", nullptr},   {"TOTALLIQUIDO", "DECIMAL(17,8)", nullptr},
+    {"TOTICMS", "DECIMAL(17,8)", nullptr},      {"TOTISS", "DECIMAL(17,8)", nullptr},
+    {"TOTPIS", "DECIMAL(17,8)", nullptr},       {"TOTCOFINS", "DECIMAL(17,8)", nullptr},
+    {"TAXAPIS", "DECIMAL(17,8)", nullptr},      {"TAXACOFINS", "DECIMAL(17,8)", nullptr},
+    {"DESCONTO", "DECIMAL(17,8)", nullptr},     {"ACRESCIMO", "DECIMAL(17,8)", nullptr},
+    {"VALORFINAL", "DECIMAL(17,8)", nullptr},   {"TAXAACRESCIMO", "DECIMAL(14,5)", nullptr},
+    {"TAXADESCONTO", "DECIMAL(14,5)", nullptr}, {"BASE_CALC_ICMS_ST", "DECIMAL(18,8)", nullptr},
 };
 
 void retype(const char *table, const Column *columns, size_t count)

@@ -69,6 +69,9 @@ void closingSaleTradeTotal();
 void closingSaleCarrierAndTotals();
 void closingTriangularInvoiceFlags();
 void closingServiceOrderTransfer();
+// Every exact column of a document (sale, nota, quote, order, service order) and of its items
+// and payments holds at least nine digits before the comma.
+void closingDocumentMoneyWidths();
 
 // Products, stock and purchasing.
 void AtualizarDataUltimaEntrada();

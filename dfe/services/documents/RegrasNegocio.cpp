@@ -629,6 +629,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
                  "da operação própria [nItem: "},
                 {!st && (!icms.vBCST.isZero() || !icms.vICMSST.isZero()),
                  "Validação: Situação tributária do ICMS não comporta ICMS ST [nItem: "},
+                {!comFCPProprio(icms, simples) && !icms.vFCP.isZero(),
+                 "Validação: Situação tributária do ICMS não comporta FCP da operação própria "
+                 "[nItem: "},
                 {proprio && icms.CST == cst51 && !simples
                      && difereDoProduto(icms.vICMSOp, icms.vBC.toDouble(), icms.pICMS.toDouble()),
                  "Validação: Valor do ICMS da operação difere do produto BC e Alíquota [nItem: "},
@@ -688,7 +691,8 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             s.vBCST += icms.vBCST;
             s.vICMSST += icms.vICMSST;
         }
-        s.vFCP += icms.vFCP;
+        if (comFCPProprio(icms, simples))
+            s.vFCP += icms.vFCP;
         s.vFCPST += icms.vFCPST;
         s.vFCPSTRet += icms.vFCPSTRet;
         s.vFrete += prod.vFrete;

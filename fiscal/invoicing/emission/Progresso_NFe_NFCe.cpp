@@ -154,11 +154,30 @@ double celula(ClientDataSet *ds, int linha, const char *nome)
     return f ? ds->valueAt(linha, f).toDouble() : 0.0;
 }
 
+// The authority's proof of a cancellation (the procEventoNFe of event 110111) within a query's
+// answer; empty when the answer holds none.
+QString provaDeCancelamentoNaResposta(const QString &resposta)
+{
+    static const QString kFecho = QStringLiteral("</procEventoNFe>");
+    qsizetype i = 0;
+    while ((i = resposta.indexOf(QLatin1String("<procEventoNFe"), i)) >= 0) {
+        const qsizetype fim = resposta.indexOf(kFecho, i);
+        if (fim < 0)
+            break;
+        const QString proc = resposta.mid(i, fim + kFecho.size() - i);
+        if (proc.contains(QLatin1String("<tpEvento>110111</tpEvento>")))
+            return proc;
+        i = fim;
+    }
+    return QString();
+}
+
 // The totals of the document as the sums of what its items carry (the items outside the
 // total left out), and the document's value from them.
 void SomarTotaisDosItens(TNFe &n)
 {
     TICMSTot t;
+    const bool simples = n.Emit.CRT == crtSimplesNacional;
     for (const TDetCollectionItem &det : n.Det) {
         if (det.Prod.IndTot != itSomaTotalNFe)
             continue;
@@ -166,7 +185,8 @@ void SomarTotaisDosItens(TNFe &n)
         t.vBC += icms.vBC;
         t.vICMS += icms.vICMS;
         t.vICMSDeson += icms.vICMSDeson;
-        t.vFCP += icms.vFCP;
+        if (comFCPProprio(icms, simples))
+            t.vFCP += icms.vFCP;
         t.vBCST += icms.vBCST;
         t.vST += icms.vICMSST;
         t.vFCPST += icms.vFCPST;
@@ -2560,6 +2580,11 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
         WS_cStat = 101;
         sRespostaSEFAZ = QStringLiteral("101 - Cancelamento de NF-e homologado");
     }
+    // The cancellation's proof the answer brings is kept as the cancellation's own would be.
+    if (CstatCancelada(WS_cStat)) {
+        sProvaCancelamento = provaDeCancelamentoNaResposta(consulta.RetWS());
+        VendaFiscal::GuardarProvaDeCancelamento(chave, sProvaCancelamento);
+    }
     DescricaoRetornoSEFAZ(WS_cStat);
     sWS_Protocolo = consulta.Protocolo;
     bProcesso_Geracao_OK = WS_cStat == 100 || WS_cStat == 150;
@@ -3222,6 +3247,10 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
         img_ok_nao->hide();
         bbCancelarNFe->setEnabled(false);
         sNomeCaminhoArquivoXML = pastaCancelado + nome;
+        // The proof is the document's record of its cancellation: kept whatever "Salvar XML"
+        // says.
+        sProvaCancelamento = ret.XML;
+        VendaFiscal::GuardarProvaDeCancelamento(chave, ret.XML);
         if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
             prova = ret.NomeArquivo;
         pausa(500);
@@ -3278,6 +3307,8 @@ bool TfProgresso_NFe_NFCe::cancelamentoPelaConsulta(const QString &chave)
     sRespostaSEFAZ = cancelada ? QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo
                                : QStringLiteral("101 - Cancelamento de NF-e homologado");
     sWS_Protocolo = consulta.Protocolo;
+    sProvaCancelamento = provaDeCancelamentoNaResposta(consulta.RetWS());
+    VendaFiscal::GuardarProvaDeCancelamento(chave, sProvaCancelamento);
     DescricaoRetornoSEFAZ(WS_cStat);
     return true;
 }

@@ -130,6 +130,9 @@ public:
     // --- out --------------------------------------------------------------------------------
     QString sNomeArquivoTxtGerado;
     QString sNomeCaminhoArquivoXML;
+    // The authority's proof (procEventoNFe) of the cancellation the job sent or found by a
+    // query; empty when it found none.
+    QString sProvaCancelamento;
     bool bProcesso_Geracao_OK = false;
     int WS_cStat = 0;
     QString sRespostaSEFAZ;
