@@ -2,6 +2,7 @@
 #include "products/warehouse/ConsProdutoRomaneio.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -251,6 +252,7 @@ void TfrmConsProdutoRomaneio::recalcularTotal()
 
 void TfrmConsProdutoRomaneio::btnGravarItensClick()
 {
+    ScreenRights::exigirEscrita(this, "btnGravarItens");
     ClientDataSet *r = romaneios();
     if (r->state() == DataSetState::Edit || r->state() == DataSetState::Insert)
         r->post();
@@ -274,6 +276,12 @@ void TfrmConsProdutoRomaneio::btnGravarItensClick()
         Messages::warning(e.message());
         return;
     }
+    ScreenRights::registrarEscrita(
+        this, "btnGravarItens", QStringLiteral("REQUISICAO"),
+        QStringLiteral("%1 itens de romaneio inseridos na requisição %2%3")
+            .arg(itens.size())
+            .arg(idRequisicao)
+            .arg(bInserirDireto ? QStringLiteral(", baixados do estoque") : QString()));
     Messages::information(QStringLiteral("Item(s) salvos com sucesso!"));
     if (bInserirDireto) {
         accept();
@@ -296,3 +304,7 @@ public:
 static const bool registeredTfrmConsProdutoRomaneio = ScreenRegistry::add(
     QStringLiteral("TfrmConsProdutoRomaneio"), &TfrmConsProdutoRomaneio::staticMetaObject,
     [](QWidget *owner) -> QWidget * { return new TfrmConsProdutoRomaneioBaixa(owner); });
+// The marked items are written into a requisition (and, from the ribbon, off the stock).
+static const bool escritasTfrmConsProdutoRomaneio = ScreenRights::declararEscritas(
+    "TfrmConsProdutoRomaneio",
+    {{QStringLiteral("btnGravarItens"), ScreenRights::Operacao::Incluir}});

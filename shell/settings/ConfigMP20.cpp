@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -146,3 +147,5 @@ void TfConfigMP20::btnStatusClick()
 }
 
 static const bool registeredTfConfigMP20 = ScreenRegistry::add<TfConfigMP20>();
+// The printer is tested; nothing is written.
+static const bool escritasTfConfigMP20 = ScreenRights::declararEscritas("TfConfigMP20", {});

@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Processes.h"
@@ -169,3 +170,6 @@ void TfConfigurarImpDR700::btnChamaDarumaClick()
 }
 
 static const bool registeredTfConfigurarImpDR700 = ScreenRegistry::add<TfConfigurarImpDR700>();
+// The printer is tested; nothing is written.
+static const bool escritasTfConfigurarImpDR700 =
+    ScreenRights::declararEscritas("TfConfigurarImpDR700", {});
