@@ -289,6 +289,13 @@ QString nomeDaTela(const QString &acao, const QWidget *tela)
     const QString legenda = ScreenRegistry::actionCaption(acao);
     if (!legenda.isEmpty())
         return legenda;
+    // A command of the main window opens no screen: its button's caption.
+    if (!acao.isEmpty() && FormSession::mainWindowActionsHook) {
+        for (const QAction *a : FormSession::mainWindowActionsHook()) {
+            if (a && a->objectName() == acao)
+                return a->text();
+        }
+    }
     const QString titulo = tela ? tela->windowTitle().trimmed() : QString();
     return titulo.isEmpty() ? acao : titulo;
 }

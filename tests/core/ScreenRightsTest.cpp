@@ -12,11 +12,13 @@
 #include "data/DMServer.h"
 #include "shell/Principal.h"
 #include "shell/ProgramEntry.h"
+#include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QLabel>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTimer>
@@ -74,9 +76,9 @@ std::map<QString, QString> estadoDoBanco(SqlConnection &conexao)
                          .arg(tabelas.value(0).toString());
     tabelas.finish();
     std::map<QString, QString> estado;
-    // A statement reads at most 255 tables.
-    for (qsizetype i = 0; i < consultas.size(); i += 200) {
-        QSqlQuery q = conexao.query(consultas.mid(i, 200).join(QStringLiteral(" union all ")));
+    // A statement reads at most 255 contexts.
+    for (qsizetype i = 0; i < consultas.size(); i += 100) {
+        QSqlQuery q = conexao.query(consultas.mid(i, 100).join(QStringLiteral(" union all ")));
         while (q.next())
             estado[q.value(0).toString()] = q.value(1).toString() + '/' + q.value(2).toString();
     }
@@ -160,12 +162,14 @@ TEST_F(ScreenRightsEverywhere, EveryWritingStepOfTheRibbonIsRefusedToAProfileTha
         if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
             return;
         poll.stop();
+        try {
         for (QAction *a : fPrincipal->Acoes)
             permit(a->objectName(), true, "---C-");
         SqlConnection &conexao = *DMServer->Conexao;
         const std::map<QString, QString> inicio = estadoDoBanco(conexao);
+        // The refusal names the screen by its ribbon button's caption.
         const auto recusa = [](ScreenRights::Operacao op, const QString &acao) {
-            return ScreenRights::textoRecusa(op, ScreenRegistry::actionCaption(acao));
+            return ScreenRights::textoRecusa(op, fPrincipal->action(acao)->text());
         };
         // One step pressed as the user presses it; a control the profile keeps disabled or
         // hidden is refused already.
@@ -185,6 +189,11 @@ TEST_F(ScreenRightsEverywhere, EveryWritingStepOfTheRibbonIsRefusedToAProfileTha
                 if (!a->isEnabled())
                     return;
                 a->trigger();
+            } else if (auto *l = qobject_cast<QLabel *>(controle)) {
+                // A link: what its click emits.
+                l->setEnabled(true);
+                UserInput::openTabsOf(l);
+                emit l->linkActivated(QStringLiteral("#"));
             } else {
                 falhas << oQue + ": o controle não existe";
                 return;
@@ -252,6 +261,9 @@ TEST_F(ScreenRightsEverywhere, EveryWritingStepOfTheRibbonIsRefusedToAProfileTha
         const QStringList gravadas = mudancas(inicio, estadoDoBanco(conexao));
         if (!gravadas.isEmpty())
             falhas << "o percurso gravou em " + gravadas.join(", ");
+        } catch (const Error &e) {
+            falhas << "erro: " + e.message();
+        }
         messages->answerYes();
         UserInput::clickButtonOf(fPrincipal, fPrincipal->action("ac_sairdosistema"));
     });
