@@ -261,10 +261,9 @@ QString TProcNFe::problemaComAChave(const QString &chave) const
                                                         : nProt.trimmed();
     const QString daNota = Format::onlyDigits(chave);
     if (Format::onlyDigits(chNFe) != daNota || daNota.isEmpty())
-        return QStringLiteral("o protocolo %1 é da chave %2, não da chave desta nota (%3)")
+        return QStringLiteral("o protocolo %1 é de outra nota (chave %2)")
             .arg(protocolo,
-                 chNFe.trimmed().isEmpty() ? QStringLiteral("(nenhuma)") : chNFe.trimmed(),
-                 daNota);
+                 chNFe.trimmed().isEmpty() ? QStringLiteral("nenhuma") : chNFe.trimmed());
     if (cStat != 100 && cStat != 150)
         return QStringLiteral("o protocolo %1 não autoriza o uso da nota: situação %2%3")
             .arg(protocolo)

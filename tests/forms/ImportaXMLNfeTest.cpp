@@ -635,8 +635,7 @@ TEST_F(ImportaXMLNfe, AProtocolOfAnotherNotaOrADenialConfirmsNothing)
         QString diz;
     } recusados[] = {
         {"another nota's key", protocolo(outra, 100, "Autorizado o uso da NF-e"),
-         "NF-e 4321: o protocolo 135240000012345 é da chave " + outra
-             + ", não da chave desta nota (" + chave + ")"},
+         "NF-e 4321: o protocolo 135240000012345 é de outra nota (chave " + outra + ")"},
         {"a denial", protocolo(chave, 302, "Uso Denegado"),
          "NF-e 4321: o protocolo 135240000012345 não autoriza o uso da nota: situação 302 - "
          "Uso Denegado"},
@@ -654,6 +653,7 @@ TEST_F(ImportaXMLNfe, AProtocolOfAnotherNotaOrADenialConfirmsNothing)
         EXPECT_TRUE(aviso.startsWith("ATENÇÃO: a autorização da nota NÃO foi confirmada: " + r.diz))
             << aviso.toStdString();
         EXPECT_FALSE(aviso.contains("conferida:")) << "never shown as confirmed";
+        screenshotIfAsked(tela.get(), QStringLiteral("ImportaXMLNfe-protocolo-") + r.caso);
     }
 
     messages->clear();
