@@ -2,6 +2,7 @@
 
 #include "core/ScreenRegistry.h"
 #include "data/ClientSession.h"
+#include "data/DMClient.h"
 #include "data/LoggedUser.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"
@@ -402,6 +403,9 @@ namespace {
 void registrar(const Escrita &passo, const QString &nome, const QString &tabela,
                const QString &texto)
 {
+    // Without the program's data modules (a dialog shown on its own) there is no log.
+    if (!DMClient)
+        return;
     const QString letra = passo.operacao == Operacao::Incluir   ? QStringLiteral("I")
                           : passo.operacao == Operacao::Excluir ? QStringLiteral("D")
                                                                 : QStringLiteral("U");

@@ -276,12 +276,6 @@ void TfrmConsProdutoRomaneio::btnGravarItensClick()
         Messages::warning(e.message());
         return;
     }
-    ScreenRights::registrarEscrita(
-        this, "btnGravarItens", QStringLiteral("REQUISICAO"),
-        QStringLiteral("%1 itens de romaneio inseridos na requisição %2%3")
-            .arg(itens.size())
-            .arg(idRequisicao)
-            .arg(bInserirDireto ? QStringLiteral(", baixados do estoque") : QString()));
     Messages::information(QStringLiteral("Item(s) salvos com sucesso!"));
     if (bInserirDireto) {
         accept();
@@ -304,7 +298,8 @@ public:
 static const bool registeredTfrmConsProdutoRomaneio = ScreenRegistry::add(
     QStringLiteral("TfrmConsProdutoRomaneio"), &TfrmConsProdutoRomaneio::staticMetaObject,
     [](QWidget *owner) -> QWidget * { return new TfrmConsProdutoRomaneioBaixa(owner); });
-// The marked items are written into a requisition (and, from the ribbon, off the stock).
+// The marked items are written into a requisition (and, from the ribbon, off the stock); each
+// item's insert is logged with its user where it is written.
 static const bool escritasTfrmConsProdutoRomaneio = ScreenRights::declararEscritas(
     "TfrmConsProdutoRomaneio",
     {{QStringLiteral("btnGravarItens"), ScreenRights::Operacao::Incluir}});
