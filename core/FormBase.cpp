@@ -1420,6 +1420,15 @@ void TfFormBase::exigirDireitoDeGravar() const
                                        : ScreenRights::Operacao::Alterar);
 }
 
+// The steps a screen declares ask the right to insert while its record is being inserted.
+static const bool inclusaoDoRegistro = (ScreenRights::registroEmInclusao =
+                                            [](const QWidget *tela) {
+                                                const auto *f =
+                                                    qobject_cast<const TfFormBase *>(tela);
+                                                return f && f->registroEmInclusao();
+                                            },
+                                        true);
+
 bool TfFormBase::registroEmInclusao() const
 {
     const ClientDataSet *ds = m_dsPrinc;

@@ -162,6 +162,11 @@ public:
     // password before a delete ("TIPODOCUMENTO_EXCLUIR_SENHA", ...).
     void setSenhaParaExcluir(const QString &coluna) { m_senhaParaExcluir = coluna; }
 
+public:
+    // The record being edited is the one the include opened: still in insert, posted but not
+    // applied, or written already on its way in (a nota's header before its items).
+    bool registroEmInclusao() const;
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -270,9 +275,6 @@ private:
     // Saving a record being inserted needs the right to insert; saving a change, the right to
     // change.
     void exigirDireitoDeGravar() const;
-    // The record being edited is the one the include opened: still in insert, posted but not
-    // applied, or written already on its way in (a nota's header before its items).
-    bool registroEmInclusao() const;
     void exigirDireitoDaAcao(const QAction *acao) const;
     QAction *makeAction(const char *name, const QString &caption, const QKeySequence &key,
                         void (TfFormBase::*handler)());

@@ -1,4 +1,5 @@
 #include "sales/NFCupom.h"
+#include "core/ScreenRights.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "data/ClientSession.h"
 #include "finance/banking/BankingData.h"
@@ -62,6 +63,19 @@
 #include <utility>
 
 static const bool registeredTfNFCupom = ScreenRegistry::add<TfNFCupom>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfNFCupom = ScreenRights::declararEscritas(
+    "TfNFCupom",
+    {
+        {QStringLiteral("ac_GerarNFe"), ScreenRights::Operacao::Incluir},
+        {QStringLiteral("bbCancelarNFe"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("ebEnviarCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("BitBtn1"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("BitBtn2"), ScreenRights::Operacao::Alterar},
+    });
 
 bool TfNFCupom::bClienteEstrangeiro = false;
 bool TfNFCupom::bCalcularDifal = false;
@@ -2040,6 +2054,7 @@ void TfNFCupom::tbsTributacaoShow()
 
 void TfNFCupom::BitBtn1Click()
 {
+    ScreenRights::exigirEscrita(this, "BitBtn1");
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     bool confirmou = false;
@@ -2066,6 +2081,7 @@ void TfNFCupom::BitBtn1Click()
 
 void TfNFCupom::BitBtn2Click()
 {
+    ScreenRights::exigirEscrita(this, "BitBtn2");
     ClientDataSet *lista = invoicingData().cdsConsCupomFiscal_Ref;
     if (!lista->active() || lista->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro a ser excluído!"));

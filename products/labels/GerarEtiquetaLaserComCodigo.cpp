@@ -1,4 +1,5 @@
 #include "products/labels/GerarEtiquetaLaserComCodigo.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -40,6 +41,13 @@
 #include <cmath>
 
 static const bool registered = ScreenRegistry::add<TfGerarEtiquetaLaserComCodigo>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfGerarEtiquetaLaserComCodigo = ScreenRights::declararEscritas(
+    "TfGerarEtiquetaLaserComCodigo",
+    {
+        {QStringLiteral("btnSalvarInfo"), ScreenRights::Operacao::Alterar},
+    });
 
 namespace {
 
@@ -640,6 +648,7 @@ void TfGerarEtiquetaLaserComCodigo::btnLimparClick()
 
 void TfGerarEtiquetaLaserComCodigo::btnSalvarInfoClick()
 {
+    ScreenRights::exigirEscrita(this, "btnSalvarInfo");
     const QString ini = arquivoConfig();
     GravarValorIni(ini, kSecao, QStringLiteral("LINHA1"), edtLinha1->text().trimmed());
     GravarValorIni(ini, kSecao, QStringLiteral("LINHA2"), edtLinha2->text().trimmed());

@@ -1,6 +1,7 @@
 // The product registry's controls: the search page's filters and grid, the data tab with the
 // current company's stock panel and the suppliers, and the side tabs in their positions.
 #include "products/registry/CadProduto.h"
+#include "core/ScreenRights.h"
 
 #include "products/registry/ImportarProdutos.h"
 #include "products/registry/ProductTurnover.h"
@@ -1094,6 +1095,19 @@ void TfCadProduto::VerificaPromocaoAtiva(int idProduto)
 }
 
 static const bool registeredTfCadProduto = ScreenRegistry::add<TfCadProduto>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadProduto = ScreenRights::declararEscritas(
+    "TfCadProduto",
+    {
+        {QStringLiteral("sbAplicarCST"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirVip"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarVip"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbInserirFornecedor"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirFornecedor"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbInserirProdRelacionado"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirProdRelacionado"), ScreenRights::Operacao::Alterar},
+    });
 
 Extension<void(TfCadProduto &registro, std::function<int()> produtoAtual)> &productHistoryTabs()
 {

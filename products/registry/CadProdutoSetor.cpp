@@ -1,4 +1,5 @@
 #include "products/registry/CadProdutoSetor.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
@@ -353,6 +354,7 @@ void TfCadProdutoSetor::sbAlterarSubSetorClick()
 
 void TfCadProdutoSetor::sbSalvarSubSetorClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarSubSetor");
     ClientDataSet *sub = subSetores();
     if (!sub->active() || (sub->isEmpty() && !sub->isEditing()))
         return;
@@ -382,6 +384,7 @@ void TfCadProdutoSetor::sbCancelarSubSetorClick()
 
 void TfCadProdutoSetor::sbExcluirSubSetorClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirSubSetor");
     ClientDataSet *sub = subSetores();
     if (!sub->active() || sub->isEmpty())
         return;
@@ -435,3 +438,11 @@ void TfCadProdutoSetor::sbImprimirSubSetorClick()
 }
 
 static const bool registeredTfCadProdutoSetor = ScreenRegistry::add<TfCadProdutoSetor>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadProdutoSetor = ScreenRights::declararEscritas(
+    "TfCadProdutoSetor",
+    {
+        {QStringLiteral("sbSalvarSubSetor"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirSubSetor"), ScreenRights::Operacao::Alterar},
+    });

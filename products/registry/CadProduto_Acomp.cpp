@@ -1,4 +1,5 @@
 #include "products/registry/CadProduto_Acomp.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -288,6 +289,7 @@ void TfCadProduto_Acomp::btnAlterarItemClick()
 
 void TfCadProduto_Acomp::btnSalvarItemClick()
 {
+    ScreenRights::exigirEscrita(this, "btnSalvarItem");
     acaoItem([this] {
         itensAcompanhamento()->post();
         if (itensAcompanhamento()->applyUpdates(0) > 0) {
@@ -308,6 +310,7 @@ void TfCadProduto_Acomp::btnCancelarItemClick()
 
 void TfCadProduto_Acomp::btnExcluirItemClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirItem");
     if (!itensAcompanhamento()->active() || itensAcompanhamento()->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
@@ -328,3 +331,11 @@ void TfCadProduto_Acomp::btnClonarClick()
 }
 
 static const bool registeredTfCadProduto_Acomp = ScreenRegistry::add<TfCadProduto_Acomp>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadProduto_Acomp = ScreenRights::declararEscritas(
+    "TfCadProduto_Acomp",
+    {
+        {QStringLiteral("btnSalvarItem"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirItem"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,4 +1,5 @@
 #include "products/registry/CadProduto_NCM_SH.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -130,3 +131,5 @@ void TfCadProduto_NCM_SH::FormClose()
 }
 
 static const bool registeredTfCadProduto_NCM_SH = ScreenRegistry::add<TfCadProduto_NCM_SH>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadProduto_NCM_SH = ScreenRights::declararEscritas("TfCadProduto_NCM_SH", {});

@@ -1,4 +1,5 @@
 #include "products/registry/CadPromocoes.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -1042,6 +1043,7 @@ void TfCadPromocoes::ac_excluirExecute()
 
 void TfCadPromocoes::btnForcaInclusaoClick()
 {
+    ScreenRights::exigirEscrita(this, "btnForcaInclusao");
     VerificaCampos();
     ClientDataSet *ds = promocao();
     if (ds->state() == DataSetState::Insert)
@@ -1160,6 +1162,7 @@ void TfCadPromocoes::MarcarConflitos(int modo)
 
 void TfCadPromocoes::btnExcluirMarcadosClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirMarcados");
     ClientDataSet *c = productOffers().cdsConsulta_Conflitos_Promocao;
     if (!c->active() || c->isEmpty())
         return;
@@ -1185,3 +1188,11 @@ void TfCadPromocoes::btnExcluirMarcadosClick()
 }
 
 static const bool registeredTfCadPromocoes = ScreenRegistry::add<TfCadPromocoes>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadPromocoes = ScreenRights::declararEscritas(
+    "TfCadPromocoes",
+    {
+        {QStringLiteral("btnExcluirMarcados"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("btnForcaInclusao"), ScreenRights::Operacao::Incluir},
+    });

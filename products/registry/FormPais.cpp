@@ -1,4 +1,5 @@
 #include "products/registry/FormPais.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/ReferenceLookups.h"
@@ -66,3 +67,5 @@ void TfFormPais::pagCadastroShow()
 }
 
 static const bool registeredTfFormPais = ScreenRegistry::add<TfFormPais>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfFormPais = ScreenRights::declararEscritas("TfFormPais", {});

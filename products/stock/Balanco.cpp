@@ -1,4 +1,5 @@
 #include "products/registry/ProductsData.h"
+#include "core/ScreenRights.h"
 #include "products/stock/Balanco.h"
 
 #include "core/FormSupport.h"
@@ -678,3 +679,5 @@ void TfBalanco::sbImportarConsignadoClick()
 }
 
 static const bool registeredTfBalanco = ScreenRegistry::add<TfBalanco>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfBalanco = ScreenRights::declararEscritas("TfBalanco", {});

@@ -1,4 +1,5 @@
 #include "products/stock/CadInventario.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
@@ -436,6 +437,7 @@ void TfCadInventario::BtnInserirCCeClick()
 
 void TfCadInventario::btnExcluirCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirCCe");
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir todos os itens?")))
         return;
     {
@@ -487,3 +489,10 @@ void TfCadInventario::ac_exportacaoExecute()
 }
 
 static const bool registeredTfCadInventario = ScreenRegistry::add<TfCadInventario>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadInventario = ScreenRights::declararEscritas(
+    "TfCadInventario",
+    {
+        {QStringLiteral("btnExcluirCCe"), ScreenRights::Operacao::Alterar},
+    });

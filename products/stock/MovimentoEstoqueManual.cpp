@@ -2,6 +2,7 @@
 #include "products/stock/MovimentoEstoqueManual.h"
 
 #include "core/FormBaseConsulta.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -267,3 +268,8 @@ void TfMovimentoEstoqueManual::bbGravarClick()
     if (bFecharTelaAoGravar)
         accept();
 }
+
+// The manual entry and write-off post the stock (the base's save button asks the right to
+// change; the data module logs the movement with its user).
+static const bool escritasTfMovimentoEstoqueManual = ScreenRights::declararEscritas(
+    "TfMovimentoEstoqueManual", {{QStringLiteral("bbGravar"), ScreenRights::Operacao::Alterar}});

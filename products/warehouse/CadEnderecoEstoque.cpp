@@ -1,4 +1,5 @@
 #include "products/warehouse/CadEnderecoEstoque.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -216,13 +217,21 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
     h(btnInserirNumero, [this] { btnInserirNumeroClick(); });
     h(btnAlterarAltura, [this, alt] { alterar(alt, DBEditAltura); });
     h(btnAlterarNumero, [this, num] { alterar(num, DBEditNumero); });
-    h(btnExcluirAltura, [this, alt] { excluir(alt); });
-    h(btnExcluirNumero, [this, num] { excluir(num); });
+    h(btnExcluirAltura, [this, alt] {
+        ScreenRights::exigirEscrita(this, "btnExcluirAltura");
+        excluir(alt);
+    });
+    h(btnExcluirNumero, [this, num] {
+        ScreenRights::exigirEscrita(this, "btnExcluirNumero");
+        excluir(num);
+    });
     h(btnSalvarAltura, [this, alt] {
+        ScreenRights::exigirEscrita(this, "btnSalvarAltura");
         salvar(alt, DBEditAltura, QStringLiteral("Campo Altura não pode ser nulo!"),
                QStringLiteral("Altura salvo com sucesso!"));
     });
     h(btnSalvarNumero, [this, num] {
+        ScreenRights::exigirEscrita(this, "btnSalvarNumero");
         salvar(num, DBEditNumero, QStringLiteral("Campo Número não pode ser nulo!"), QString());
     });
     h(btnCancelarAltura, [alt] { alt->cancel(); });
@@ -345,6 +354,7 @@ void TfCadEnderecoEstoque::btnInserirAlturaClick()
 
 void TfCadEnderecoEstoque::btnInserirNumeroClick()
 {
+    ScreenRights::exigirEscrita(this, "btnInserirNumero");
     ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     if (!alt->active() || alt->isEmpty()) {
         Messages::information(
@@ -409,6 +419,7 @@ void TfCadEnderecoEstoque::salvar(ClientDataSet *ds, QLineEdit *campo, const QSt
 
 void TfCadEnderecoEstoque::btnGerarClick()
 {
+    ScreenRights::exigirEscrita(this, "btnGerar");
     const QString ini = edtAlturaIni->text().trimmed(), fim = edtAlturaFim->text().trimmed();
     if (ini.isEmpty()) {
         Messages::information(QStringLiteral("Altura inicial não pode ser vazio!"));
@@ -461,3 +472,15 @@ void TfCadEnderecoEstoque::btnGerarClick()
 }
 
 static const bool registeredTfCadEnderecoEstoque = ScreenRegistry::add<TfCadEnderecoEstoque>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadEnderecoEstoque = ScreenRights::declararEscritas(
+    "TfCadEnderecoEstoque",
+    {
+        {QStringLiteral("btnInserirNumero"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnSalvarAltura"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirAltura"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnSalvarNumero"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirNumero"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnGerar"), ScreenRights::Operacao::Incluir},
+    });

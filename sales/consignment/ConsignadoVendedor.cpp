@@ -1,4 +1,5 @@
 #include "sales/consignment/ConsignadoVendedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
@@ -939,6 +940,7 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
 
 void TfConsignadoVendedor::ac_recalculartotaisExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_recalculartotais");
     if (!Messages::confirm(QStringLiteral("Este processo recalcula os \"Totais\" mesmo com o Consignado Validado.\n"
                                           "Deseja Continuar ?")))
         return;
@@ -994,3 +996,12 @@ void TfConsignadoVendedor::ac_imprimirExecute()
 }
 
 static const bool registeredTfConsignadoVendedor = ScreenRegistry::add<TfConsignadoVendedor>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfConsignadoVendedor = ScreenRights::declararEscritas(
+    "TfConsignadoVendedor",
+    {
+        {QStringLiteral("ac_recalculartotais"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("ac_TransCupom"), ScreenRights::Operacao::Incluir},
+        {QStringLiteral("ac_TransNF"), ScreenRights::Operacao::Incluir},
+    });

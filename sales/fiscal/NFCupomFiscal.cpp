@@ -2,6 +2,7 @@
 // state for the sale shown, and the sale's correction-letter list.
 
 #include "sales/NFCupom.h"
+#include "core/ScreenRights.h"
 
 #include "data/ClientSession.h"
 #include "data/DMClient.h"
@@ -460,6 +461,7 @@ void TfNFCupom::bbReimprimirDANFEClick()
 
 void TfNFCupom::ebEnviarCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "ebEnviarCCe");
     ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
     if (!cartas->active() || cartas->isEmpty()) {
         Messages::warning(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
@@ -478,6 +480,7 @@ void TfNFCupom::spbVisualizarCCEClick()
 
 void TfNFCupom::bbCancelarNFeClick()
 {
+    ScreenRights::exigirEscrita(this, "bbCancelarNFe");
     // An accepted cancellation has given the stock and money back: the sale is shown so.
     if (CancelarNFe())
         RetornarEstoqueCupom();
@@ -562,6 +565,7 @@ void TfNFCupom::btnAlterarCCeClick()
 
 void TfNFCupom::btnExcluirCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirCCe");
     guardaCCe([this] {
         ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         if (!cartas->active() || cartas->isEmpty()) {
@@ -576,6 +580,7 @@ void TfNFCupom::btnExcluirCCeClick()
 
 void TfNFCupom::sbSalvarCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarCCe");
     guardaCCe([this] {
         ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         modoEdicaoCCe(false);

@@ -1,4 +1,5 @@
 #include "products/registry/ProductsData.h"
+#include "core/ScreenRights.h"
 #include "sales/loyalty/CadFidelidade.h"
 
 #include "core/FormBaseConsulta.h"
@@ -39,6 +40,13 @@ static const bool direitosTfrmClonarFidelidade =
     ScreenRights::declarar("TfrmClonarFidelidade", {QString(), ScreenRights::Operacao::Incluir});
 
 static const bool registeredTfrmCadFidelidade = ScreenRegistry::add<TfrmCadFidelidade>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfrmCadFidelidade = ScreenRights::declararEscritas(
+    "TfrmCadFidelidade",
+    {
+        {QStringLiteral("lblInserirProduto"), ScreenRights::Operacao::Alterar},
+    });
 
 namespace {
 
@@ -575,6 +583,7 @@ void TfrmCadFidelidade::cancelar(Detalhe &d)
 
 void TfrmCadFidelidade::lblInserirProdutoClick()
 {
+    ScreenRights::exigirEscrita(this, "lblInserirProduto");
     if (!Messages::confirm(QStringLiteral("Deseja realmente inserir todos os produto ATIVOS para este programa de "
                                           "Fidelidade? ")))
         return;

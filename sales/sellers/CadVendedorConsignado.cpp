@@ -1,6 +1,7 @@
 // The seller registry's consignment tab: the seller's consigned items of a period, their six
 // totals, settling or deleting every open consignment of the seller, and the reports.
 #include "sales/sellers/CadVendedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/ParamRelDinamico.h"
 #include "core/SenhaMaster.h"
@@ -278,11 +279,13 @@ void TfCadVendedor::TotalizarDadosPesquisaConsigVendedor()
 
 void TfCadVendedor::sbSaldarClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSaldar");
     saldarOuExcluir(true);
 }
 
 void TfCadVendedor::sbEcluirClick()
 {
+    ScreenRights::exigirEscrita(this, "sbEcluir");
     saldarOuExcluir(false);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/settings/ConfiguracoesLocais.h"
+#include "core/ScreenRights.h"
 
 #include "shell/settings/ConfigurarImpDR700.h"
 #include "core/DeviceHooks.h"
@@ -988,3 +989,5 @@ void TfConfiguracoesLocais::btnEtqBlocoClick()
 }
 
 static const bool registeredTfConfiguracoesLocais = ScreenRegistry::add<TfConfiguracoesLocais>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfConfiguracoesLocais = ScreenRights::declararEscritas("TfConfiguracoesLocais", {});

@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Processes.h"
@@ -129,6 +130,7 @@ void TfConfigurarImpDR700::FormCreate()
 
 void TfConfigurarImpDR700::bbOKClick()
 {
+    ScreenRights::exigirEscrita(this, "bbOK");
     const bool ok = IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("PORTA"),
                                    cbPorta->currentText())
                     && IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("LINHAS"),
@@ -138,6 +140,9 @@ void TfConfigurarImpDR700::bbOKClick()
                                                            : QStringLiteral("NÃO"));
     if (!ok)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(sArquivoIni));
+    ScreenRights::registrarEscrita(this, "bbOK", QStringLiteral("CONFIG_IMPRESSORA"),
+                                   QStringLiteral("Configuração da impressora térmica gravada em %1")
+                                       .arg(sArquivoIni));
     Messages::information(QStringLiteral("Dados registrados com sucesso."));
 }
 
@@ -169,3 +174,7 @@ void TfConfigurarImpDR700::btnChamaDarumaClick()
 }
 
 static const bool registeredTfConfigurarImpDR700 = ScreenRegistry::add<TfConfigurarImpDR700>();
+// The printer's settings are written to the workstation's settings file (its tests write
+// nothing).
+static const bool escritasTfConfigurarImpDR700 = ScreenRights::declararEscritas(
+    "TfConfigurarImpDR700", {{QStringLiteral("bbOK"), ScreenRights::Operacao::Alterar}});

@@ -1,4 +1,5 @@
 #include "finance/accounts/payables/LancamentosAPagar.h"
+#include "core/ScreenRights.h"
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
@@ -584,6 +585,7 @@ void TfLancamentosAPagar::sbAutorizarClick()
 
 void TfLancamentosAPagar::ac_recalculartotaisExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_recalculartotais");
     ClientDataSet *ds = consulta();
     if (vazio(ds))
         return;
@@ -671,6 +673,7 @@ void TfLancamentosAPagar::sbRelResumoPeriodoClick()
 
 void TfLancamentosAPagar::sbBaixarEmLoteClick()
 {
+    ScreenRights::exigirEscrita(this, "sbBaixarEmLote");
     QFile::remove(TfLancamentosAPagar_BaixaEmLote::arquivoLista());
     bool confirmou = false;
     {
@@ -685,3 +688,11 @@ void TfLancamentosAPagar::sbBaixarEmLoteClick()
 }
 
 static const bool registeredTfLancamentosAPagar = ScreenRegistry::add<TfLancamentosAPagar>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfLancamentosAPagar = ScreenRights::declararEscritas(
+    "TfLancamentosAPagar",
+    {
+        {QStringLiteral("ac_recalculartotais"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbBaixarEmLote"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
@@ -1192,6 +1193,7 @@ void TfCadCheque_Externo::marcarCheque(const char *coluna, const QString &valor)
 
 void TfCadCheque_Externo::sbSalvarRepasseClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarRepasse");
     ClientDataSet *rp = repasse();
     if (!rp->isEditing())
         return;
@@ -1251,6 +1253,7 @@ void TfCadCheque_Externo::sbSalvarRepasseClick()
 
 void TfCadCheque_Externo::sbExcluirRepasseClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirRepasse");
     ClientDataSet *rp = repasse();
     if (!temLinha(rp) || rp->isEditing())
         return;
@@ -1332,6 +1335,7 @@ void TfCadCheque_Externo::tshDevolvidoShow()
 
 void TfCadCheque_Externo::sbInserirDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbInserirDevolvido");
     if (idCheque() == 0 || temLinha(devolvido()))
         return;
     TfLancamentosChequeDevolvidoCad dialogo(this);
@@ -1349,6 +1353,7 @@ void TfCadCheque_Externo::sbInserirDevolvidoClick()
 
 void TfCadCheque_Externo::sbAlterarDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbAlterarDevolvido");
     if (!temLinha(devolvido()))
         return;
     TfLancamentosChequeDevolvidoCad dialogo(this);
@@ -1368,6 +1373,7 @@ void TfCadCheque_Externo::sbAlterarDevolvidoClick()
 
 void TfCadCheque_Externo::sbExcluirDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirDevolvido");
     ClientDataSet *dv = devolvido();
     if (!temLinha(dv))
         recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -1413,6 +1419,7 @@ void TfCadCheque_Externo::sbExcluirDevolvidoClick()
 
 void TfCadCheque_Externo::sbPagarChequeDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbPagarChequeDevolvido");
     ClientDataSet *dv = devolvido();
     if (!temLinha(dv))
         recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
@@ -1439,6 +1446,7 @@ void TfCadCheque_Externo::sbPagarChequeDevolvidoClick()
 
 void TfCadCheque_Externo::sbEstornarPagamentoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbEstornarPagamento");
     ClientDataSet *pg = pagamentos();
     if (!temLinha(pg))
         recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -1480,3 +1488,16 @@ void TfCadCheque_Externo::sbImprimirReciboClick()
 }
 
 static const bool registeredTfCadCheque_Externo = ScreenRegistry::add<TfCadCheque_Externo>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadCheque_Externo = ScreenRights::declararEscritas(
+    "TfCadCheque_Externo",
+    {
+        {QStringLiteral("sbSalvarRepasse"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirRepasse"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbInserirDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbAlterarDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbPagarChequeDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbEstornarPagamento"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/ControleChequeExterno.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
@@ -932,6 +933,10 @@ void TfControleChequeExterno::sbEstornarTodosClick(bool antecipado)
 
 void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
 {
+    ScreenRights::exigirEscrita(this, antecipado ? (todos ? "sbEstornarAntecipacaoTodos"
+                                                          : "sbEstornarAntecipacao")
+                                                 : (todos ? "sbEstornarDepositoTodos"
+                                                          : "sbEstornarDeposito"));
     ClientDataSet *ds = chequesConsultados();
     if (semRegistros(ds, QStringLiteral("para ser Estornado.")))
         return;
@@ -1023,3 +1028,12 @@ void TfControleChequeExterno::ac_imprimirExecute()
 }
 
 static const bool registeredTfControleChequeExterno = ScreenRegistry::add<TfControleChequeExterno>();
+// Reversing a deposit or an advance undoes what was posted for the cheques.
+static const bool escritasTfControleChequeExterno = ScreenRights::declararEscritas(
+    "TfControleChequeExterno",
+    {
+        {QStringLiteral("sbEstornarDeposito"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarDepositoTodos"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarAntecipacao"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarAntecipacaoTodos"), ScreenRights::Operacao::Excluir},
+    });

@@ -683,7 +683,7 @@ void TfrmImportaXMLNfe::conferirAssinaturas()
 {
     TNotasFiscais &notas = m_tucaNFe->NotasFiscais();
     const IssuerCertificateChecker autoridades(VendaFiscal::arquivoAutoridades());
-    QStringList alteradas, deOutros, naoConfirmadas;
+    QStringList alteradas, deOutros, naoConfirmadas, semAutorizacao;
     QString confirmada;
     {
         EsperaImportacao espera(kConferindo, notas.Count());
@@ -706,6 +706,12 @@ void TfrmImportaXMLNfe::conferirAssinaturas()
                     + QLatin1Char(')');
                 break;
             }
+            // The protocol that came with the nota vouches for its authorisation only when it
+            // names this very nota and authorises it.
+            const QString protocolo =
+                nota.NFe().procNFe.problemaComAChave(nota.NFe().infNFe.ID);
+            if (!protocolo.isEmpty())
+                semAutorizacao << numero + protocolo;
             espera.progresso(i + 1, kConferindo + QString::number(nota.NFe().Ide.nNF));
         }
     }
@@ -726,6 +732,21 @@ void TfrmImportaXMLNfe::conferirAssinaturas()
                                          "importado.\n")
                           + linhas(deOutros));
         abortSilently();
+    }
+    if (!semAutorizacao.isEmpty()) {
+        mostrarAssinatura(false, QStringLiteral("ATENÇÃO: a autorização da nota NÃO foi "
+                                                "confirmada: ")
+                                     + semAutorizacao.first()
+                                     + (semAutorizacao.size() > 1
+                                            ? QStringLiteral(" (e mais %1 notas)")
+                                                  .arg(semAutorizacao.size() - 1)
+                                            : QString()));
+        Messages::warning(QStringLiteral("Atenção... O protocolo de autorização que acompanha a "
+                                         "NF-e não autoriza esta nota: a autorização não foi "
+                                         "confirmada.\n")
+                          + linhas(semAutorizacao)
+                          + QStringLiteral("\nConfira a nota com o fornecedor antes de importá-la."));
+        return;
     }
     if (!naoConfirmadas.isEmpty()) {
         mostrarAssinatura(false, QStringLiteral("ATENÇÃO: só a integridade do XML foi conferida; "

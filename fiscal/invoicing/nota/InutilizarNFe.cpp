@@ -1,6 +1,7 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
@@ -206,6 +207,7 @@ bool TfrmInutilizarNFe::ValidarInformacoes()
 
 void TfrmInutilizarNFe::btnInutilizarClick()
 {
+    ScreenRights::exigirEscrita(this, "btnInutilizar");
     if (!ValidarInformacoes())
         return;
     // Owned by this screen: freed with it, a new one per press.
@@ -225,6 +227,15 @@ void TfrmInutilizarNFe::btnInutilizarClick()
         // The voided numbers are recorded where the series' numbers are: none goes to a
         // document afterwards.
         invoicingData().NFe_Inutilizar_Faixa(edtSerie->text().trimmed(), nInicial, nFinal);
+        ScreenRights::registrarEscrita(this, "btnInutilizar", QStringLiteral("NFE_SEQUENCIA"),
+                                       QStringLiteral("Modelo %1, série %2: números %3 a %4 "
+                                                      "inutilizados em %5")
+                                           .arg(cbModelo->currentData().toInt())
+                                           .arg(edtSerie->text().trimmed())
+                                           .arg(nInicial)
+                                           .arg(nFinal)
+                                           .arg(j->dtDataEntrada.toString(
+                                               QStringLiteral("dd/MM/yyyy HH:mm"))));
         return;
     }
     Messages::bringApplicationToFront();
@@ -239,3 +250,6 @@ void TfrmInutilizarNFe::bbFecharClick()
 }
 
 static const bool registeredTfrmInutilizarNFe = ScreenRegistry::add<TfrmInutilizarNFe>();
+// Voiding a range withdraws its numbers at the authority and in the series for good.
+static const bool escritasTfrmInutilizarNFe = ScreenRights::declararEscritas(
+    "TfrmInutilizarNFe", {{QStringLiteral("btnInutilizar"), ScreenRights::Operacao::Excluir}});

@@ -4,6 +4,7 @@
 // frees; what the window reports is stored here.
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -281,6 +282,7 @@ void TfNotaFiscal::construirOperacoesNFe()
 
 void TfNotaFiscal::ac_GerarNFeExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_GerarNFe");
     if (Paginas->currentWidget() == pagConsulta) {
         avisar(QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
         return;
@@ -433,6 +435,7 @@ void TfNotaFiscal::ReimprimirDANFE()
 
 void TfNotaFiscal::bbCancelarNFeClick()
 {
+    ScreenRights::exigirEscrita(this, "bbCancelarNFe");
     if (!notaCarregada())
         return;
     // A registered cancellation gives the nota's stock and payables back by itself: the nota
