@@ -8,6 +8,7 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,31 +19,6 @@
 #include <QTabWidget>
 
 namespace ReferenceRegistry {
-
-namespace {
-
-class DigitFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
-            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
-            || key->key() == Qt::Key_Delete || (text.size() == 1 && text[0].isDigit()))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-};
-
-} // namespace
 
 QLineEdit *edit(QGridLayout *grid, int row, int column, const char *name, ClientDataSet *dataSet,
                 const char *field, const QString &caption, int width)
@@ -84,7 +60,7 @@ void marcaAlteracao(ClientDataSet *dataSet)
 
 void digitsOnly(QLineEdit *edit)
 {
-    edit->installEventFilter(new DigitFilter(edit));
+    EntryBehaviour::takeOnly(edit, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,

@@ -22,6 +22,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -29,7 +30,6 @@
 #include <QStyle>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,7 +122,7 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     edtQuantidade->setAlignment(Qt::AlignRight);
     edtQuantidade->setText(QStringLiteral("0"));
     edtLote = campo(gbItem, "edtLote", 9);
-    edtLote->setValidator(new QIntValidator(0, 999999999, edtLote));
+    EntryBehaviour::typedWholeNumber(edtLote, 0, 999999999);
     btnInserir = botao(gbItem, "btnInserir", "Inserir", "list-add");
     auto *gi = new QGridLayout(gbItem);
     gi->addWidget(new QLabel(QStringLiteral("Cód.Barra:"), gbItem), 0, 0);

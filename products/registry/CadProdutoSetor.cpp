@@ -17,6 +17,7 @@
 #include "products/registry/RelFichaProdutosSetor.h"
 #include "products/stock/StockData.h"
 #include "screens/ReferenceRegistry.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +72,7 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
     FieldBinding::bind(DBEditDescricao, setor, QStringLiteral("DESCRICAO"));
     DBEditOrdem = new QLineEdit(GroupBox1);
     DBEditOrdem->setObjectName(QStringLiteral("DBEditOrdem"));
-    DBEditOrdem->setValidator(new QIntValidator(0, 999999, DBEditOrdem));
+    EntryBehaviour::typedWholeNumber(DBEditOrdem, 0, 999999);
     DBEditOrdem->setMaximumWidth(100);
     FieldBinding::bind(DBEditOrdem, setor, QStringLiteral("ORDEM"));
     auto check = [&](QCheckBox *&box, const char *name, const QString &caption,
