@@ -8,10 +8,12 @@
 #include "EveryRegistryFixture.h"
 #include "support/EveryWindowClass.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 
 #include "core/FormBase.h"
 #include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
