@@ -465,6 +465,18 @@ protected:
     }
 };
 
+// Whether the focus coming to a box enters it (a click, a Tab, a handler, or its window opening
+// on it), as opposed to its window coming back to the front or a list closing over it.
+const char *const kEnteredBefore = "entryEnteredBefore";
+
+bool entersBox(QWidget *box, const QFocusEvent *event)
+{
+    const bool before = box->property(kEnteredBefore).toBool();
+    box->setProperty(kEnteredBefore, true);
+    const Qt::FocusReason reason = event->reason();
+    return reason != Qt::PopupFocusReason && (reason != Qt::ActiveWindowFocusReason || !before);
+}
+
 class EntryFilter : public QObject
 {
 public:
@@ -483,26 +495,38 @@ protected:
                 date->setProperty(kEnteredByClick, false);
             return filterDateTyping(date, event);
         }
+        if (!qobject_cast<QAbstractSpinBox *>(watched) && !qobject_cast<QLineEdit *>(watched))
+            return false;
+        const bool entering = event->type() == QEvent::FocusIn
+                              && entersBox(static_cast<QWidget *>(watched),
+                                           static_cast<QFocusEvent *>(event));
         if (auto *spin = qobject_cast<QAbstractSpinBox *>(watched)) {
             // A spin box's keys and focus come to it, not to the line edit that holds its text.
             auto *text = spin->findChild<QLineEdit *>();
-            return spin->property(kTypedNumber).toBool() && text && filterTypedNumber(text, event);
+            if (!spin->property(kTypedNumber).toBool() || !text)
+                return false;
+            if (filterTypedNumber(text, event, entering))
+                return true;
+            // Its value is chosen however the focus came (Qt chooses it for Tab alone), so
+            // what is typed replaces it; a click chooses it when the button comes up.
+            if (!entering || static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                return false;
+            static_cast<QObject *>(spin)->event(event);
+            spin->selectAll();
+            return true;
         }
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (!edit)
-            return false;
+        auto *edit = static_cast<QLineEdit *>(watched);
         if (edit->property(kTypedNumber).toBool() && !spinOf(edit)
-            && filterTypedNumber(edit, event))
+            && filterTypedNumber(edit, event, entering))
             return true;
         switch (event->type()) {
         case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             // The window coming back to the front keeps the box as the user left it; a click
             // is settled when the button comes up (the press places the cursor).
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            if (!entering)
                 break;
             edit->setProperty(kTyped, false);
-            if (reason != Qt::MouseFocusReason)
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
                 placeCursor(edit, true);
             break;
         }
@@ -534,15 +558,13 @@ protected:
 private:
     // A typed number that cannot be read stays where it was typed. True when the event was
     // taken here.
-    bool filterTypedNumber(QLineEdit *edit, QEvent *event)
+    bool filterTypedNumber(QLineEdit *edit, QEvent *event, bool entering)
     {
         switch (event->type()) {
-        case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        case QEvent::FocusIn:
+            if (entering)
                 EntryBehaviour::keepAsAccepted(edit);
             return false;
-        }
         case QEvent::ShortcutOverride:
             // The key is kept from the actions (a function key saves, Alt+letter confirms) and
             // comes to the box, where it is refused.

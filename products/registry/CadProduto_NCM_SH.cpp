@@ -45,7 +45,6 @@ TfCadProduto_NCM_SH::TfCadProduto_NCM_SH(QWidget *owner) : TfFormBase(owner)
     DBEditDescricao->setMaxLength(250);
     setUpperCaseInput(DBEditDescricao);
     DBEditIBPT = edit(grade, 6, 0, "DBEditIBPT", ds, "ID_FISCO_IBPT", QStringLiteral("IBPT"), 120);
-    ReferenceRegistry::digitsOnly(DBEditIBPT);
     btnIBPT = new QPushButton(QStringLiteral("..."), GroupBox1);
     btnIBPT->setObjectName(QStringLiteral("btnIBPT"));
     btnIBPT->setToolTip(QStringLiteral("Clique para abrir a tela de consulta IBPT..."));

@@ -14,6 +14,8 @@
 #include "core/FormBase.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/FieldBinding.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,13 +27,13 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 
-#include "platform/ui/DecimalEdit.h"
-
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -110,8 +112,9 @@ QString where(const QString &window, const QWidget *box)
 class EveryBox : public EveryRegistryTest
 {
 protected:
-    // Every window the program makes with its owner alone, shown as the program shows it, then
-    // closed; `visit` is given each.
+    // Every window the program makes, shown as the program shows it, then closed; `visit` is
+    // given each. A registry is visited once more with a row begun as a user begins one
+    // ("Incluir", F1), which offers the boxes of its record.
     void everyWindow(const std::function<void(const QString &name, QWidget &window)> &visit)
     {
         int walked = 0;
@@ -121,7 +124,9 @@ protected:
                 continue;
             const QString name = QString::fromLatin1(c.name);
             SCOPED_TRACE(c.name);
-            if (auto *form = qobject_cast<TfFormBase *>(window.get()))
+            m_seen.clear();
+            auto *form = qobject_cast<TfFormBase *>(window.get());
+            if (form)
                 open(*form, QStringLiteral("ac_") + name);
             else {
                 window->resize(kPageArea);
@@ -132,14 +137,44 @@ protected:
             ++walked;
             if (window->isVisible())
                 visit(name, *window);
-            if (auto *form = qobject_cast<TfFormBase *>(window.get());
-                form && form->DsPrinc() && form->DsPrinc()->isEditing())
+            if (form && form->isVisible() && form->DsPrinc() && form->ac_incluir->isEnabled()
+                && form->tbtnIncluir->isVisibleTo(form)) {
+                UserInput::activate(form);
+                press(*form, Qt::Key_F1);
+                if (form->DsPrinc()->isEditing())
+                    visit(name, *window);
+            }
+            if (form && form->DsPrinc() && form->DsPrinc()->isEditing())
                 form->ac_cancelarExecute();
             window->close();
             QApplication::processEvents();
         }
-        EXPECT_GT(walked, 250) << "the program's windows were not found";
+        // Of the program's classes, the data modules and the report layouts are no windows; a
+        // base whose boxes its screens show, and a few windows without boxes of their own, need
+        // more than a document's key to be made.
+        EXPECT_GT(walked, 200) << "the program's windows were not found";
     }
+
+    // The window's boxes of a kind not yet visited in it, each shown and offered to the user
+    // in turn (and then counted as visited).
+    template <typename Box>
+    QList<QPointer<Box>> unseen(QWidget &window, const std::function<bool(Box *)> &kind)
+    {
+        QList<QPointer<Box>> boxes;
+        for (Box *b : window.findChildren<Box *>())
+            if (!m_seen.contains(b) && kind(b))
+                boxes << b;
+        return boxes;
+    }
+    bool reached(QWidget &window, QWidget *box)
+    {
+        if (!box || !window.isVisible() || !reachable(box))
+            return false;
+        m_seen.insert(box);
+        return true;
+    }
+
+    QSet<const QWidget *> m_seen; // the boxes of the window being walked already visited
 
     // What the box holds as a number: a spin box's value, or its text as the reader reads it.
     static double held(QWidget *box)
@@ -163,6 +198,34 @@ protected:
         return -1;
     }
 
+    // What a box and the field it is bound to hold at the moment the focus leaves it: the
+    // number it read, before the screen acts on the number (a line total recomputed from its
+    // parts, a credit capped by the customer's balance).
+    class AtLeaving : public QObject
+    {
+    public:
+        explicit AtLeaving(QWidget *box) : m_box(box) { box->installEventFilter(this); }
+        bool left = false;
+        double value = 0;
+        std::optional<double> field; // the bound field's value, for a bound box
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::FocusOut || left)
+                return false;
+            left = true;
+            value = held(m_box);
+            // A window opened here on no document has no row for the box to write into.
+            auto *binding = m_box->findChild<FieldBinding *>(QString(), Qt::FindDirectChildrenOnly);
+            if (binding && binding->dataSet() && binding->dataSet()->isEditing())
+                if (Field *f = binding->dataSet()->findField(binding->fieldName()))
+                    field = f->isNull() ? std::nan("") : f->asFloat();
+            return false;
+        }
+
+    private:
+        QWidget *m_box;
+    };
+
     // Types each text of the table into the box and leaves it with Tab; answers what went
     // wrong, one line each.
     QStringList typeTheTable(const QString &window, QWidget *box)
@@ -172,6 +235,10 @@ protected:
             const QString text = QString::fromLatin1(typed);
             const Format::TypedNumber read = Format::readTypedNumber(text);
             messages->clear();
+            // A box the screen withdrew when it was left (a credit box closed for a customer
+            // with no credit) is no longer typed into.
+            if (!reachable(box))
+                return wrong;
             UserInput::focus(box);
             if (!box->hasFocus())
                 return wrong; // a box the screen keeps from the user
@@ -180,6 +247,7 @@ protected:
             if (auto *line = qobject_cast<QLineEdit *>(box))
                 line->selectAll();
             UserInput::typeKeys(keys, text);
+            const AtLeaving leaving(box);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : keys,
                             Qt::Key_Tab);
             QApplication::processEvents();
@@ -201,21 +269,34 @@ protected:
                                  .arg(before);
                 continue;
             }
+            if (!leaving.left) {
+                wrong << QStringLiteral("%1: \"%2\" kept the focus in the box (%3)")
+                             .arg(where(window, box), text, said);
+                continue;
+            }
             if (read.reading != Format::TypedNumber::Number) {
                 wrong << QStringLiteral("%1: \"%2\" is no number, yet it was taken as %3 (%4)")
                              .arg(where(window, box), text)
-                             .arg(now, 0, 'g', 17)
+                             .arg(leaving.value, 0, 'g', 17)
                              .arg(said);
                 continue;
             }
             const int decimals = decimalsOf(box);
             const double expected = decimals >= 0 ? Format::roundHalfAway(read.value, decimals)
                                                   : read.value;
-            if (std::fabs(now - expected) > 1e-9 * std::max(1.0, std::fabs(expected)))
+            const auto differs = [&](double v) {
+                return !(std::fabs(v - expected) <= 1e-9 * std::max(1.0, std::fabs(expected)));
+            };
+            if (differs(leaving.value))
                 wrong << QStringLiteral("%1: \"%2\" reads %3, yet the box took %4 saying nothing")
                              .arg(where(window, box), text)
                              .arg(expected, 0, 'g', 17)
-                             .arg(now, 0, 'g', 17);
+                             .arg(leaving.value, 0, 'g', 17);
+            else if (leaving.field && differs(*leaving.field))
+                wrong << QStringLiteral("%1: \"%2\" reads %3, yet its field took %4 saying nothing")
+                             .arg(where(window, box), text)
+                             .arg(expected, 0, 'g', 17)
+                             .arg(*leaving.field, 0, 'g', 17);
         }
         return wrong;
     }
@@ -244,27 +325,30 @@ protected:
         auto fails = [&](const char *what) {
             wrong << QStringLiteral("%1: %2").arg(where(window, box), QString::fromLatin1(what));
         };
+        // What two of the character give, as the box shows them (a phone box shows "(11").
         box->setText(QString());
         UserInput::focus(box);
         UserInput::typeKeys(box, QString(taken) + taken);
-        if (box->text().size() != 2)
+        const QString full = box->text();
+        const int end = int(full.size());
+        if (full.count(taken) != 2)
             return {where(window, box) + QStringLiteral(": takes not \"") + taken + taken
                     + QLatin1Char('"')};
         QTest::keyClick(box, Qt::Key_Home);
         if (box->cursorPosition() != 0)
             fails("Home does not go to the start");
         QTest::keyClick(box, Qt::Key_End);
-        if (box->cursorPosition() != 2)
+        if (box->cursorPosition() != end)
             fails("End does not go to the end");
         QTest::keyClick(box, Qt::Key_Left);
-        if (box->cursorPosition() != 1)
+        if (box->cursorPosition() != end - 1)
             fails("the left arrow does not move back");
         QTest::keyClick(box, Qt::Key_Right);
-        if (box->cursorPosition() != 2)
+        if (box->cursorPosition() != end)
             fails("the right arrow does not move on");
         QTest::keyClick(box, Qt::Key_Home);
         QTest::keyClick(box, Qt::Key_Delete);
-        if (box->text().size() != 1)
+        if (box->text().count(taken) != 1)
             fails("Delete erases nothing");
         QApplication::clipboard()->clear();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -273,7 +357,7 @@ protected:
             fails("copy copies nothing");
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        if (box->text() != QString(taken) + taken)
+        if (box->text() != full)
             fails("paste pastes nothing");
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Tab);
@@ -291,17 +375,13 @@ protected:
 
 } // namespace
 
-TEST_F(EveryBox, DISABLED_ThatTakesANumberReadsItAsTheOneReaderReadsIt)
+TEST_F(EveryBox, ThatTakesANumberReadsItAsTheOneReaderReadsIt)
 {
     QStringList wrong;
     QStringList walked;
     everyWindow([&](const QString &name, QWidget &window) {
-        QList<QWidget *> boxes;
-        for (QWidget *w : window.findChildren<QWidget *>())
-            if (takesANumber(w))
-                boxes << w;
-        for (const QPointer<QWidget> box : boxes) {
-            if (!box || !window.isVisible() || !reachable(box))
+        for (const QPointer<QWidget> &box : unseen<QWidget>(window, takesANumber)) {
+            if (!reached(window, box))
                 continue;
             walked << where(name, box);
             wrong << typeTheTable(name, box);
@@ -314,17 +394,16 @@ TEST_F(EveryBox, DISABLED_ThatTakesANumberReadsItAsTheOneReaderReadsIt)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
 }
 
-TEST_F(EveryBox, DISABLED_ThatTakesOnlySomeCharactersLetsThroughTheKeysThatTypeNone)
+TEST_F(EveryBox, ThatTakesOnlySomeCharactersLetsThroughTheKeysThatTypeNone)
 {
     QStringList wrong;
     QStringList filtered;
     everyWindow([&](const QString &name, QWidget &window) {
-        QList<QPointer<QLineEdit>> boxes;
-        for (QLineEdit *e : window.findChildren<QLineEdit *>())
-            if (plainLineEdit(e) && e->inputMask().isEmpty() && !takesANumber(e))
-                boxes << e;
-        for (const QPointer<QLineEdit> &box : boxes) {
-            if (!box || !window.isVisible() || !reachable(box))
+        const auto filterable = [](QLineEdit *e) {
+            return plainLineEdit(e) && e->inputMask().isEmpty() && !takesANumber(e);
+        };
+        for (const QPointer<QLineEdit> &box : unseen<QLineEdit>(window, filterable)) {
+            if (!reached(window, box))
                 continue;
             const QString refused = refusedOf(box);
             if (refused.isEmpty())
