@@ -8,12 +8,9 @@
 #include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/EntryBehaviour.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -56,11 +53,6 @@ void marcaAlteracao(ClientDataSet *dataSet)
 {
     if (dataSet->state() != DataSetState::Browse)
         dataSet->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
-}
-
-void digitsOnly(QLineEdit *edit)
-{
-    EntryBehaviour::takeOnly(edit, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,

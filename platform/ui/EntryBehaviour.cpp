@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QValidator>
@@ -133,10 +134,14 @@ const char *const kNumberDecimals = "typedNumberDecimals";
 // 1234), for the screen that reads it as digits.
 const char *const kNumberPlain = "typedNumberPlain";
 
-// Writes an accepted number back as plain digits, where the box asks for it.
+// Writes an accepted number back as plain digits, where the box asks for it; digits typed alone
+// stay as typed (a series "001" keeps its zeros).
 void writePlain(QLineEdit *edit)
 {
     if (!edit->property(kNumberPlain).toBool())
+        return;
+    static const QRegularExpression digits(QStringLiteral("^\\s*-?\\d+\\s*$"));
+    if (digits.match(edit->text()).hasMatch())
         return;
     const Format::TypedNumber n = Format::readTypedNumber(edit->text());
     if (n.reading != Format::TypedNumber::Number)
@@ -615,9 +620,12 @@ private:
 
     static void giveBack(QLineEdit *edit, const QString &why)
     {
+        // Whoever keeps what is typed (a field binding) takes the number given back too.
         const QVariant accepted = edit->property(kAcceptedText);
-        if (accepted.isValid())
+        if (accepted.isValid() && accepted.toString() != edit->text()) {
             edit->setText(accepted.toString());
+            emit edit->textEdited(edit->text());
+        }
         EntryBehaviour::refuse(edit, why);
     }
 

@@ -38,7 +38,7 @@ TfCadProduto_NCM_SH::TfCadProduto_NCM_SH(QWidget *owner) : TfFormBase(owner)
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID NCM"), 90);
     DBEditID->setReadOnly(true);
     DBEditNCM = edit(grade, 2, 0, "DBEditNCM", ds, "NCM_SH", QStringLiteral("NCM / SH"), 120);
-    ReferenceRegistry::digitsOnly(DBEditNCM);
+    // Its mask ("9999.99.99") takes digits alone.
     DBEditDescricao = edit(grade, 4, 0, "DBEditDescricao", ds, "DESCRICAO",
                            QStringLiteral("Descrição"));
     grade->addWidget(DBEditDescricao, 5, 0, 1, 3);

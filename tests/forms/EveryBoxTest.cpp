@@ -1,10 +1,11 @@
-// Every window of the program, found in its sources (a class added later is walked too), and
-// every box in it as a person types into it:
+// Every window of the program, found in its sources (a class added later is walked too; a
+// registry with a row begun as a user begins one), and every box in it as a person types:
 // - a box that takes a number (a spin box, a box marked for typed numbers or bound to a numeric
-//   field, one with a number validator or a mask of digits alone) reads each text of one table
-//   as the one reader of typed numbers reads it, or refuses it with its message;
-// - a box that takes only some characters lets through every key that types none: Tab,
-//   Shift+Tab, Delete, the arrows, Home, End, copy and paste.
+//   field, one with a number validator or a mask of digits alone) holds, as it is left, each
+//   text of one table as the one reader of typed numbers reads it (and so does its field), or
+//   refuses it with the reader's message, keeping what it held;
+// - a box that takes only some characters lets through every key that types none, sent as a
+//   keyboard sends it: Tab, Shift+Tab, Delete, the arrows, Home, End, copy and paste.
 #include "EveryRegistryFixture.h"
 #include "support/EveryWindowClass.h"
 #include "support/ScriptedMessages.h"
@@ -318,6 +319,20 @@ protected:
         return refused;
     }
 
+    // A key as a keyboard sends it: Delete, Tab and Ctrl with a letter come with the control
+    // character they stand for (Delete "\x7f", Ctrl+C "\x03"), the arrows, Home and End with none.
+    static void pressAsAKeyboard(QWidget *box, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QString text;
+        if (key == Qt::Key_Delete)
+            text = QChar(0x7f);
+        else if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            text = QStringLiteral("\t");
+        else if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+            text = QChar(key - Qt::Key_A + 1);
+        QTest::sendKeyEvent(QTest::Click, box, key, text, modifiers);
+    }
+
     // The keys that type no character, each doing in the box what it does in any box.
     QStringList keysThatTypeNothing(const QString &window, QLineEdit *box, QChar taken)
     {
@@ -334,38 +349,38 @@ protected:
         if (full.count(taken) != 2)
             return {where(window, box) + QStringLiteral(": takes not \"") + taken + taken
                     + QLatin1Char('"')};
-        QTest::keyClick(box, Qt::Key_Home);
+        pressAsAKeyboard(box, Qt::Key_Home);
         if (box->cursorPosition() != 0)
             fails("Home does not go to the start");
-        QTest::keyClick(box, Qt::Key_End);
+        pressAsAKeyboard(box, Qt::Key_End);
         if (box->cursorPosition() != end)
             fails("End does not go to the end");
-        QTest::keyClick(box, Qt::Key_Left);
+        pressAsAKeyboard(box, Qt::Key_Left);
         if (box->cursorPosition() != end - 1)
             fails("the left arrow does not move back");
-        QTest::keyClick(box, Qt::Key_Right);
+        pressAsAKeyboard(box, Qt::Key_Right);
         if (box->cursorPosition() != end)
             fails("the right arrow does not move on");
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_Delete);
+        pressAsAKeyboard(box, Qt::Key_Home);
+        pressAsAKeyboard(box, Qt::Key_Delete);
         if (box->text().count(taken) != 1)
             fails("Delete erases nothing");
         QApplication::clipboard()->clear();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        pressAsAKeyboard(box, Qt::Key_A, Qt::ControlModifier);
+        pressAsAKeyboard(box, Qt::Key_C, Qt::ControlModifier);
         if (QApplication::clipboard()->text() != box->text())
             fails("copy copies nothing");
-        QTest::keyClick(box, Qt::Key_End);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        pressAsAKeyboard(box, Qt::Key_End);
+        pressAsAKeyboard(box, Qt::Key_V, Qt::ControlModifier);
         if (box->text() != full)
             fails("paste pastes nothing");
         box->selectAll();
-        QTest::keyClick(box, Qt::Key_Tab);
+        pressAsAKeyboard(box, Qt::Key_Tab);
         QApplication::processEvents();
         if (box->hasFocus())
             fails("Tab does not leave the box");
         UserInput::focus(box);
-        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        pressAsAKeyboard(box, Qt::Key_Backtab, Qt::ShiftModifier);
         QApplication::processEvents();
         if (box->hasFocus())
             fails("Shift+Tab does not leave the box");
