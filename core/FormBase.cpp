@@ -19,13 +19,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <climits>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,7 +238,7 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     rapida->addWidget(new QLabel(QStringLiteral("Filtro rápido ID :"), painelConsRapida));
     edtFiltroID = new QLineEdit(painelConsRapida);
     edtFiltroID->setObjectName(QStringLiteral("edtFiltroID"));
-    edtFiltroID->setValidator(new QIntValidator(edtFiltroID));
+    EntryBehaviour::typedWholeNumber(edtFiltroID, INT_MIN, INT_MAX);
     rapida->addWidget(edtFiltroID);
     sbFiltraID = new QPushButton(QStringLiteral("Filtrar"), painelConsRapida);
     sbFiltraID->setObjectName(QStringLiteral("sbFiltraID"));

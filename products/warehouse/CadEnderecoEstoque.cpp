@@ -10,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
@@ -157,7 +158,7 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
         return e;
     };
     auto mkNumero = [&](const char *nome) {
-        auto *s = new QSpinBox(tabCadAutomatico);
+        auto *s = new WholeNumberSpinBox(tabCadAutomatico);
         s->setObjectName(QLatin1String(nome));
         s->setRange(0, 99999);
         s->setMaximumWidth(100);

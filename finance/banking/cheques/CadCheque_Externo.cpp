@@ -45,8 +45,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -298,24 +296,17 @@ void TfCadCheque_Externo::construirCheque()
     DBEditCorrentista = criarCampo(GroupBox1, "DBEditCorrentista", ds, "CORRENTISTA");
     setUpperCaseInput(DBEditCorrentista);
     DBEditNum_Cheque = criarCampo(GroupBox1, "DBEditNum_Cheque", ds, "NUM_CHEQUE");
-    DBEditNum_Cheque->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Cheque));
     DBEditEmissao = NamedWidgets::campoData(GroupBox1, "DBEditEmissao");
     FieldBinding::bind(DBEditEmissao, ds, QStringLiteral("EMISSAO"));
     DBEditVencimento = NamedWidgets::campoData(GroupBox1, "DBEditVencimento");
     FieldBinding::bind(DBEditVencimento, ds, QStringLiteral("VENCIMENTO"));
     DBEditValorCheque = criarCampo(GroupBox1, "DBEditValorCheque", ds, "VALOR");
     DBEditValorCheque->setAlignment(Qt::AlignRight);
-    // Only a number can be typed: every keystroke goes into the field.
-    DBEditValorCheque->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("([0-9]{1,12}([,.][0-9]{0,2})?)?")), DBEditValorCheque));
     DBEditNomialA = criarCampo(GroupBox1, "DBEditNomialA", ds, "NOMINAL_A");
     setUpperCaseInput(DBEditNomialA);
     DBEditAvalistaTerceiros = criarCampo(GroupBox1, "DBEditAvalistaTerceiros", ds, "AVALISTA_TERCEIRO");
     setUpperCaseInput(DBEditAvalistaTerceiros);
     DBEditNum_Nota = criarCampo(GroupBox1, "DBEditNum_Nota", ds, "NUM_NOTA");
-    DBEditNum_Nota->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Nota));
     dbl_Id_Vendedor = NamedWidgets::combo(GroupBox1, "dbl_Id_Vendedor");
     FieldBinding::bindLookup(dbl_Id_Vendedor, ds, QStringLiteral("ID_VENDEDOR"),
                              partyLookups().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
