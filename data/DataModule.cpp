@@ -1,5 +1,7 @@
 #include "data/DataModule.h"
 
+#include <QRegularExpression>
+
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
@@ -7,6 +9,7 @@
 #include "platform/data/SqlConnection.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QList>
 #include <stdexcept>
 
@@ -388,6 +391,31 @@ std::vector<QVariantList> DataModule::periodParts(Period form, const QDate &star
         parts.push_back(periodParams(form, start.addDays(days * i / count),
                                      start.addDays(days * (i + 1) / count - 1)));
     return parts;
+}
+
+bool DataModule::orderedFirstBy(const QString &order, const QString &column)
+{
+    static const QRegularExpression first(QStringLiteral("^\\s*order\\s+by\\s+(\\S+?)\\s*(,|$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = first.match(order);
+    return m.hasMatch() && m.captured(1).compare(column.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<QVariantList> DataModule::listPeriodRuns(const QDate &start, const QDate &end)
+{
+    const qint64 days = start.daysTo(end) + 1;
+    if (!start.isValid() || !end.isValid() || days < 16)
+        return periodParts(Period::DaysOnly, start, end);
+    const qint64 edge = days / 8;
+    const QDate middleStart = start.addDays(edge), middleEnd = end.addDays(-edge);
+    constexpr qint64 kDaysPerRun = 14;
+    std::vector<QVariantList> runs{periodParams(Period::DaysOnly, start, middleStart.addDays(-1))};
+    for (QVariantList &run : periodParts(Period::DaysOnly, middleStart, middleEnd,
+                                         int(std::max<qint64>(1, (middleStart.daysTo(middleEnd) + 1)
+                                                                     / kDaysPerRun))))
+        runs.push_back(std::move(run));
+    runs.push_back(periodParams(Period::DaysOnly, middleEnd.addDays(1), end));
+    return runs;
 }
 
 // --- removals of dependent rows ----------------------------------------------------------------

@@ -49,9 +49,6 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
     Handlers::connect(btnCadClientes, &QPushButton::clicked, this, [this] { btnCadClientesClick(); });
 
     // The customers' search list, as the registry reads it: a packet at a time.
-    constexpr int kLinhasPorPacote = 100;
-    if (partyLookups().cdsConsCliente->packetRecords() <= 0)
-        partyLookups().cdsConsCliente->setPacketRecords(kLinhasPorPacote);
     setDataSet(partyLookups().cdsConsCliente);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("RAZAO"),
