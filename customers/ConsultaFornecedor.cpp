@@ -1,5 +1,6 @@
 #include "customers/ConsultaFornecedor.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "core/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -95,3 +96,7 @@ void TfConsultaFornecedor::bbLocalizarClick()
     TfFormBaseConsulta::bbLocalizarClick();
     LocalizarInformacoes();
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaFornecedor = ScreenRegistry::add<TfConsultaFornecedor>();

@@ -1,5 +1,6 @@
 #include "screens/ConsultaCliente.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "core/PartyLookups.h"
 #include "data/ClientSession.h"
@@ -119,3 +120,7 @@ bool TfConsultaCliente::escolher(QWidget *owner)
     ModalRunner::exec(&consulta);
     return consulta.Confirmou;
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaCliente = ScreenRegistry::add<TfConsultaCliente>();

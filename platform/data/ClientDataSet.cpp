@@ -160,7 +160,7 @@ QString reversedOrder(const QString &sql)
     for (qsizetype k = 0; k + 1 < bounds.size(); ++k) {
         QString item = sql.mid(bounds[k] + 1, bounds[k + 1] - bounds[k] - 1).trimmed();
         QString nulls;
-        static const QRegularExpression nullsAt(QStringLiteral("\s+NULLS\s+(FIRST|LAST)$"),
+        static const QRegularExpression nullsAt(QStringLiteral("\\s+NULLS\\s+(FIRST|LAST)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
         if (const auto m = nullsAt.match(item); m.hasMatch()) {
             nulls = m.captured(1).compare(QLatin1String("FIRST"), Qt::CaseInsensitive) == 0
@@ -170,7 +170,7 @@ QString reversedOrder(const QString &sql)
         }
         bool descending = false;
         static const QRegularExpression directionAt(
-            QStringLiteral("\s+(ASC|ASCENDING|DESC|DESCENDING)$"),
+            QStringLiteral("\\s+(ASC|ASCENDING|DESC|DESCENDING)$"),
             QRegularExpression::CaseInsensitiveOption);
         if (const auto m = directionAt.match(item); m.hasMatch()) {
             descending = m.captured(1).startsWith(QLatin1String("DESC"), Qt::CaseInsensitive);
@@ -798,7 +798,9 @@ bool ClientDataSet::readTail()
     // The last set with rows among those not yet read to their end, read backwards.
     const size_t current = list.forward ? list.nextSet - 1 : list.nextSet;
     std::vector<std::unique_ptr<Record>> rows;
+    size_t from = list.sets.size();
     for (size_t set = list.sets.size(); set-- > current && rows.empty();) {
+        from = set;
         QSqlQuery q = list.snapshot->query(backwards, list.sets[set]);
         RowReader reader = prepareRows(list.connection->columns(q), true);
         std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
@@ -816,6 +818,16 @@ bool ClientDataSet::readTail()
     }
     if (rows.empty())
         return false;
+    // Read backwards from the set being read forward, the last rows may reach rows already in:
+    // what is left is less than a packet, and is read on instead.
+    if (list.forward && from == current) {
+        QSet<QString> read;
+        for (const Record *r : m_view)
+            read.insert(rowIdentity(*r));
+        for (const std::unique_ptr<Record> &r : rows)
+            if (read.contains(rowIdentity(*r)))
+                return false;
+    }
     std::reverse(rows.begin(), rows.end());
     for (const std::unique_ptr<Record> &r : rows)
         ++list.tail[rowIdentity(*r)];
@@ -896,31 +908,42 @@ void ClientDataSet::resumeList(int extra)
     const Record *current = currentRecord();
     const QString identity = current ? rowIdentity(*current) : QString();
     const int oldRow = m_cursor;
+    const auto placeCursor = [this](int row) {
+        m_cursor = m_view.empty() ? -1 : std::clamp(row, 0, int(m_view.size()) - 1);
+        m_bof = m_cursor <= 0;
+        m_eof = m_view.empty();
+    };
     std::vector<std::unique_ptr<Record>> kept;
     kept.swap(m_records);
     m_view.clear();
     invalidateLookupCache();
+    // As far as the list stood, and the packet asked for (every row when negative).
+    const int want = extra < 0 ? -1 : resume.held + extra;
     m_calculateOnArrival = true;
     try {
-        const int packet = extra < 0 ? -1 : resume.held + std::max(extra, 0);
-        if (!startList(resume.sql, resume.sets, packet > 0 ? packet : m_packetRecords, true)) {
+        if (!startList(resume.sql, resume.sets,
+                       want > 0 ? want : std::max(m_packetRecords, 1), true)) {
             m_calculateOnArrival = false;
             m_records.swap(kept);
             rebuildView(nullptr);
+            placeCursor(oldRow);
             return;
         }
-        if (extra < 0 && m_list)
-            readForward(-1, m_records);
+        // A packet ends with its set: go on to the rows the list held.
+        while (m_list && (want < 0 || int(m_records.size()) < want)) {
+            if (readForward(want < 0 ? -1 : want - int(m_records.size()), m_records))
+                endList();
+        }
     } catch (...) {
         m_calculateOnArrival = false;
         endList();
         m_records.swap(kept);
         rebuildView(nullptr);
+        placeCursor(oldRow);
         throw;
     }
     m_calculateOnArrival = false;
-    if (extra < 0)
-        endList();
+    kept.clear();
     rebuildView(nullptr);
     // The current row stays the same row where it is still listed.
     int row = -1;
@@ -929,14 +952,11 @@ void ClientDataSet::resumeList(int extra)
             if (rowIdentity(*m_view[i]) == identity)
                 row = int(i);
     }
-    if (row < 0 && !m_view.empty())
-        row = std::clamp(oldRow, 0, int(m_view.size()) - 1);
-    m_cursor = row;
-    m_bof = row <= 0;
-    m_eof = m_view.empty();
+    placeCursor(row >= 0 ? row : oldRow);
+    masterScrolled();
+    if (afterScroll)
+        afterScroll(*this);
     notifyReset();
-    if (m_disableCount == 0)
-        emit currentChanged(m_cursor);
 }
 
 QString ClientDataSet::rowIdentity(const Record &r) const

@@ -881,7 +881,7 @@ constexpr int kMostIdleSnapshots = 3;
 
 std::unique_ptr<SqlSnapshot> SqlConnection::snapshot()
 {
-    if (inTransaction() || params().driver != QLatin1String("QIBASE"))
+    if (inTransaction() || database().driverName() != QLatin1String("QIBASE"))
         return nullptr;
     const QString cn = threadConnectionName();
     QStringList &idle = m_idleSnapshots[cn];

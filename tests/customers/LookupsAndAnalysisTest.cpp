@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +92,51 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
     UserInput::clickOn(d.bbSair);
     EXPECT_FALSE(d.Confirmou);
+}
+
+// The sale's customer look-up lists a long search a packet at a time, as the registry does:
+// its count says more are to come, "Próximo pacote" brings the next hundred, and Ctrl+End in the
+// list goes to the last customer at once (the rows between come while the dialog is idle).
+TEST_F(Lookups, TheCustomerLookupCountsItsRowsAndReadsMoreAsAsked)
+{
+    db().execute("execute block as declare i integer = 1; begin "
+                 "while (i <= 250) do begin "
+                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, ID_MUNICIPIO, "
+                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+                 "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, ATIVO) values (1000 + :i, 1, "
+                 "1, 'FREGUES ' || lpad(:i, 3, '0'), 'FREGUES', 3550308, 1, 'F', -1, -1, 0, 0, 0, 0, "
+                 "1, 'S'); i = i + 1; end end");
+    TfConsultaCliente d;
+    d.resize(1000, 500);
+    ClientDataSet *ds = partyLookups().cdsConsCliente;
+    search(d, "Nome do Cliente", 2, "fregues", ds);
+    // (ids() walked the list to its end: search again to see it as the user does.)
+    UserInput::clickOn(d.bbLocalizar);
+    EXPECT_EQ(d.Grid->model()->rowCount(), 100);
+    EXPECT_EQ(d.lblQuantidade->text(), "Quantidade de Registros : 100 (há mais registros)");
+    EXPECT_TRUE(d.LProximoPacote->isVisible());
+    screenshotIfAsked(&d, "consulta_cliente_pacote");
+    UserInput::clickLink(d.LProximoPacote);
+    EXPECT_EQ(d.Pacotes, 100);
+    EXPECT_EQ(d.Grid->model()->rowCount(), 200);
+    EXPECT_EQ(d.lblQuantidade->text(), "Quantidade de Registros : 200 (há mais registros)");
+
+    UserInput::press(d.Grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "FREGUES 250");
+    EXPECT_EQ(d.Grid->currentIndex().row(), ds->recNo() - 1);
+    for (int round = 0; round < 500 && ds->canFetchMore(); ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(d.Grid->model()->rowCount(), 250);
+    EXPECT_EQ(d.lblQuantidade->text(), "Quantidade de Registros : 250");
+    EXPECT_FALSE(d.LProximoPacote->isVisible());
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "FREGUES 250");
+    EXPECT_EQ(d.Grid->currentIndex().row(), 249);
+    QStringList nomes;
+    for (int r = 0; r < 250; ++r)
+        nomes << ds->valueAt(r, ds->fieldByName("NOME")).toString();
+    EXPECT_EQ(nomes.first(), "FREGUES 001");
+    EXPECT_EQ(nomes.removeDuplicates(), 0);
+    EXPECT_TRUE(std::is_sorted(nomes.begin(), nomes.end()));
 }
 
 TEST_F(Lookups, TheSellerLookupListsTheCompanysSellersByTheSearchedColumn)

@@ -806,7 +806,6 @@ TEST_F(PacketReadingTest, WhatNeedsEveryRowReadsTheRestFirst)
         std::function<void()> check;
     } cases[] = {
         {"record count", [&] { EXPECT_EQ(ds->recordCount(), 25); }, [] {}},
-        {"last", [&] { ds->last(); }, [&] { EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25); }},
         {"record number beyond those read", [&] { ds->setRecNo(23); },
          [&] { EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 23); }},
         {"locate", [&] { EXPECT_TRUE(ds->locate("CODIGO", 24)); },
@@ -903,8 +902,9 @@ TEST_F(PacketReadingTest, AListWaitingPastItsPauseLetsItsSnapshotGoAndReadsOnInA
     EXPECT_EQ(openSnapshots(db()), 0);
     EXPECT_TRUE(ds->canFetchMore());
     EXPECT_EQ(ds->fetchedRecordCount(), 10);
-    ds->setRecNo(7);
     db().execute("update BANCO set NOME = 'BANCO SETE' where CODIGO = 7");
+    ds->setRecNo(7); // read again first: as it stands now
+    EXPECT_EQ(ds->fetchedRecordCount(), 10);
     ds->fetchMore();
     EXPECT_EQ(ds->fetchedRecordCount(), 20);
     EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 7);
@@ -971,22 +971,26 @@ TEST_F(PacketReadingTest, ARowChangedWhileTheListIsReadComesOnceAsItStood)
     EXPECT_EQ(ds->recordCount(), 25);
     ds->close();
 
-    // Parts: code 12 (in the second set) moves into the third, code 21 (in the third) into the
-    // first, once the first set was read.
-    ds->setCommandText("select ID, CODIGO, NOME from BANCO where CODIGO between :de and :ate "
-                       "order by CODIGO");
-    auto part = [](int de, int ate) { return SqlParams{{"de", de}, {"ate", ate}}; };
-    ds->openInParts({part(1, 9), part(10, 19), part(20, 40)});
+    // Parts by name: code 12 (in the second set) moves into the third, code 21 (in the third)
+    // into the first, once the first set was read.
+    db().execute("update BANCO set NOME = 'BANCO ' || lpad(CODIGO, 2, '0') where ID > 100");
+    ds->setCommandText("select ID, CODIGO, NOME from BANCO where NOME between :de and :ate "
+                       "order by NOME");
+    auto part = [](const char *de, const char *ate) {
+        return SqlParams{{"de", QString::fromLatin1(de)}, {"ate", QString::fromLatin1(ate)}};
+    };
+    const std::vector<SqlParams> sets{part("BANCO 01", "BANCO 09"), part("BANCO 10", "BANCO 19"),
+                                      part("BANCO 20", "BANCO 40")};
+    ds->openInParts(sets);
     ASSERT_EQ(ds->fetchedRecordCount(), 9);
-    db().execute("update BANCO set CODIGO = 30 where ID = 112");
-    db().execute("update BANCO set CODIGO = 5 where ID = 121");
+    db().execute("update BANCO set NOME = 'BANCO 30' where CODIGO = 12");
+    db().execute("update BANCO set NOME = 'BANCO 05A' where CODIGO = 21");
     EXPECT_EQ(codes(), expected);
     ds->close();
-    ds->openInParts({part(1, 9), part(10, 19), part(20, 40)});
+    ds->openInParts(sets);
     EXPECT_EQ(ds->recordCount(), 25);
-    EXPECT_TRUE(ds->locate("ID", 121));
-    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 5);
-    EXPECT_LT(ds->recNo(), 7);
+    EXPECT_TRUE(ds->locate("CODIGO", 21));
+    EXPECT_EQ(ds->recNo(), 6);
 }
 
 // The last row of a list read in packets comes without the rows before it where the list's
