@@ -77,7 +77,9 @@ void TfConsultaFornecedor::LocalizarInformacoes()
     QString condicao = CondicaoPesquisa(coluna);
     condicao += cbDepositante->isChecked() ? QStringLiteral(" and F.DEPOSITANTE = 'S'")
                                            : QStringLiteral(" and F.DEPOSITANTE = 'N'");
-    condicao += QStringLiteral(" Order by ") + coluna;
+    // In the order of the index the condition uses: the first rows show without the whole
+    // list found being sorted.
+    condicao += QStringLiteral(" Order by ") + OrdemPesquisa(coluna);
     QApplication::processEvents();
     bool achou = false;
     {
