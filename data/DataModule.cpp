@@ -404,17 +404,28 @@ bool DataModule::orderedFirstBy(const QString &order, const QString &column)
 std::vector<QVariantList> DataModule::listPeriodRuns(const QDate &start, const QDate &end)
 {
     const qint64 days = start.daysTo(end) + 1;
-    if (!start.isValid() || !end.isValid() || days < 16)
-        return periodParts(Period::DaysOnly, start, end);
-    const qint64 edge = days / 8;
-    const QDate middleStart = start.addDays(edge), middleEnd = end.addDays(-edge);
-    constexpr qint64 kDaysPerRun = 14;
-    std::vector<QVariantList> runs{periodParams(Period::DaysOnly, start, middleStart.addDays(-1))};
-    for (QVariantList &run : periodParts(Period::DaysOnly, middleStart, middleEnd,
-                                         int(std::max<qint64>(1, (middleStart.daysTo(middleEnd) + 1)
-                                                                     / kDaysPerRun))))
-        runs.push_back(std::move(run));
-    runs.push_back(periodParams(Period::DaysOnly, middleEnd.addDays(1), end));
+    if (!start.isValid() || !end.isValid() || days < 2)
+        return {periodParams(Period::DaysOnly, start, end)};
+    // Runs that grow from each end of the period toward its middle, taken in turn from the
+    // front and from the back: a day, two, four, eight, then two weeks at most.
+    constexpr qint64 kLongestRun = 14;
+    std::vector<std::pair<QDate, QDate>> front, back;
+    QDate from = start, to = end;
+    for (qint64 length = 1; from <= to; length = std::min(length * 2, kLongestRun)) {
+        const QDate frontEnd = std::min(from.addDays(length - 1), to);
+        front.emplace_back(from, frontEnd);
+        from = frontEnd.addDays(1);
+        if (from > to)
+            break;
+        const QDate backStart = std::max(to.addDays(1 - length), from);
+        back.emplace_back(backStart, to);
+        to = backStart.addDays(-1);
+    }
+    std::vector<QVariantList> runs;
+    for (const auto &[a, b] : front)
+        runs.push_back(periodParams(Period::DaysOnly, a, b));
+    for (auto run = back.rbegin(); run != back.rend(); ++run)
+        runs.push_back(periodParams(Period::DaysOnly, run->first, run->second));
     return runs;
 }
 

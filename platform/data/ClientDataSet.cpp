@@ -86,9 +86,16 @@ namespace {
 
 int g_listPauseMs = 60000;
 
-// The order of a select turned round, or nothing when its text does not end in an order the
-// dataset can turn round (none, or one followed by anything, or rows limited by the text).
-QString reversedOrder(const QString &sql)
+// Where the list of the order a select ends in begins, and the list's items as written (each
+// with its direction); nothing when the text does not end in such an order (none, or one
+// followed by anything, or rows limited by the text).
+struct FinalOrder
+{
+    qsizetype at = -1;
+    QStringList items;
+};
+
+std::optional<FinalOrder> finalOrder(const QString &sql)
 {
     // The top level of the text: outside quotes and brackets.
     QList<qsizetype> commas;
@@ -129,21 +136,21 @@ QString reversedOrder(const QString &sql)
                                     QLatin1StringView("OFFSET"), QLatin1StringView("PLAN"),
                                     QLatin1StringView("FOR"), QLatin1StringView("WITH")}) {
                 if (wordAt(i, word))
-                    return QString();
+                    return std::nullopt;
             }
             if (wordAt(i, QLatin1StringView("ORDER"))) {
                 qsizetype j = i + 5;
                 while (j < upper.size() && upper[j].isSpace())
                     ++j;
                 if (!wordAt(j, QLatin1StringView("BY")))
-                    return QString();
+                    return std::nullopt;
                 orderAt = j + 2;
                 commas.clear();
                 i = j + 1;
             } else if (orderAt >= 0 && (wordAt(i, QLatin1StringView("UNION"))
                                         || wordAt(i, QLatin1StringView("WHERE"))
                                         || wordAt(i, QLatin1StringView("FROM")))) {
-                return QString(); // the order of a part, not of the whole answer
+                return std::nullopt; // the order of a part, not of the whole answer
             }
             while (i + 1 < upper.size() && (upper[i + 1].isLetterOrNumber() || upper[i + 1] == u'_'))
                 ++i;
@@ -152,13 +159,26 @@ QString reversedOrder(const QString &sql)
         }
     }
     if (orderAt < 0 || !quote.isNull() || depth != 0)
-        return QString();
-    QString out = sql.left(orderAt);
+        return std::nullopt;
+    FinalOrder order{orderAt, {}};
     QList<qsizetype> bounds = commas;
     bounds.prepend(orderAt - 1);
     bounds.append(sql.size());
-    for (qsizetype k = 0; k + 1 < bounds.size(); ++k) {
-        QString item = sql.mid(bounds[k] + 1, bounds[k + 1] - bounds[k] - 1).trimmed();
+    for (qsizetype k = 0; k + 1 < bounds.size(); ++k)
+        order.items << sql.mid(bounds[k] + 1, bounds[k + 1] - bounds[k] - 1).trimmed();
+    return order;
+}
+
+// The order of a select turned round, or nothing when its text does not end in an order the
+// dataset can turn round.
+QString reversedOrder(const QString &sql)
+{
+    const std::optional<FinalOrder> order = finalOrder(sql);
+    if (!order)
+        return QString();
+    QString out = sql.left(order->at);
+    for (qsizetype k = 0; k < order->items.size(); ++k) {
+        QString item = order->items[k];
         QString nulls;
         static const QRegularExpression nullsAt(QStringLiteral("\\s+NULLS\\s+(FIRST|LAST)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -182,6 +202,24 @@ QString reversedOrder(const QString &sql)
                + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) + nulls;
     }
     return out;
+}
+
+// Whether a select's final order begins with these fields, ascending, in their order (a
+// column named with its table's alias counts as the field).
+bool orderBeginsWith(const QString &sql, const QStringList &fields)
+{
+    const std::optional<FinalOrder> order = finalOrder(sql);
+    if (!order || order->items.size() < fields.size())
+        return false;
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+ASC(?:ENDING)?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        const QRegularExpressionMatch m = plain.match(order->items[k]);
+        if (!m.hasMatch() || m.captured(1).compare(fields[k], Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -1060,9 +1098,12 @@ bool ClientDataSet::mayReadInPackets() const
 {
     if (m_packetRecords <= 0 || !m_provider || !m_provider->connection())
         return false;
-    // A detail, a filter or a local order needs every row to show the first ones.
-    if (m_filtered || !m_indexFieldNames.isEmpty() || !m_indexName.isEmpty() || m_master
-        || m_nestedMaster || !m_nested.empty())
+    // A detail, a filter or a local order needs every row to show the first ones; but for a
+    // local order that the query hands its rows over in already, each packet joining the end.
+    if (m_filtered || !m_indexName.isEmpty() || m_master || m_nestedMaster || !m_nested.empty())
+        return false;
+    if (!m_indexFieldNames.isEmpty()
+        && !orderBeginsWith(fetchRequest().sql, splitNames(m_indexFieldNames)))
         return false;
     SqlConnection *connection = m_provider->connection();
     // A query inside a business transaction ends with it; other drivers allow no second

@@ -97,8 +97,9 @@ public:
     // at open and keeps the query open for the rest, read as they are asked for: by
     // fetchMore(), by moving past the last row read, and at once by anything that needs every
     // row (counting, locating, lookups, filters, orders, sums, files, inserting). Only a
-    // plain view of a Firebird query outside a transaction reads in packets; any other open
-    // reads every row.
+    // plain view of a Firebird query outside a transaction reads in packets (a local order
+    // by fields that the query's own order begins with is plain: its rows come in it); any
+    // other open reads every row.
     //
     // Every packet of such a list (and every set of openInParts) is read in one read-only
     // snapshot of the database taken at the open (SqlConnection::snapshot): a row another

@@ -56,6 +56,10 @@ protected:
     void SetUp() override
     {
         EveryRegistryTest::SetUp();
+        // A company as a shop has it: its town (the fiscal screens read its state's code from
+        // it) and a collection company (the sales and invoicing screens refuse to open without).
+        db().execute("update EMPRESA set ID_MUNICIPIO = 3550308 where ID = 1");
+        insertRow(QStringLiteral("EMPRESA_COBRANCA"), {{QStringLiteral("ID_EMPRESA"), 1}});
         db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
         db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
         db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO) "
@@ -128,19 +132,69 @@ protected:
                                 .arg(tabela, colunas.join(QStringLiteral(", ")),
                                      valores.join(QStringLiteral(", ")),
                                      onde.join(QStringLiteral(" and ")));
+        const QVariant original = lista->findField(chave.first())->value();
+        const QStringList extensoes = extensoesDe(tabela, chave.first(), original);
         try {
             const qint64 maior =
                 scalar(QStringLiteral("select max(%1) from %2").arg(chave.first(), tabela))
                     .toLongLong();
-            for (int i = 1; i <= kLinhas; ++i)
+            for (int i = 1; i <= kLinhas; ++i) {
                 db().execute(sql, QVariantList{maior + i, kPrimeiroDia.addDays(i - 1),
                                                QStringLiteral("LISTA %1").arg(i, 3, 10, QLatin1Char('0'))}
                                       + daOrigem);
+                for (const QString &extensao : extensoes)
+                    db().execute(extensao, {maior + i, original});
+            }
         } catch (const Error &e) {
             std::cout << tabela.toStdString() << ": " << e.message().toStdString() << "\n";
             return false;
         }
         return true;
+    }
+
+    // The rows of other tables that extend a row of the table (a product's stock row in each
+    // company): tables whose key holds a column naming the table's row, by a foreign key or
+    // by its name ("ID_" and the table's), with rows for the original. Each as a statement
+    // copying them to a new row (:pa0) from the original (:pa1).
+    QStringList extensoesDe(const QString &tabela, const QString &chave, const QVariant &original)
+    {
+        QStringList out;
+        QSqlQuery q = db().query(
+            "select trim(k.rdb$relation_name), trim(ks.rdb$field_name) "
+            "from rdb$relation_constraints k "
+            "join rdb$index_segments ks on ks.rdb$index_name = k.rdb$index_name "
+            "where k.rdb$constraint_type = 'PRIMARY KEY' and k.rdb$relation_name <> :pa0 "
+            "and (ks.rdb$field_name = 'ID_' || :pa0 or exists (select 1 "
+            "  from rdb$relation_constraints fk "
+            "  join rdb$index_segments fs on fs.rdb$index_name = fk.rdb$index_name "
+            "  join rdb$ref_constraints r on r.rdb$constraint_name = fk.rdb$constraint_name "
+            "  join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
+            "  join rdb$index_segments ps on ps.rdb$index_name = pk.rdb$index_name "
+            "   and ps.rdb$field_position = fs.rdb$field_position "
+            "  where fk.rdb$constraint_type = 'FOREIGN KEY' "
+            "  and fk.rdb$relation_name = k.rdb$relation_name "
+            "  and fs.rdb$field_name = ks.rdb$field_name "
+            "  and pk.rdb$relation_name = :pa0 and ps.rdb$field_name = :pa1))",
+            {tabela, chave});
+        QList<std::pair<QString, QString>> achadas;
+        while (q.next())
+            achadas << std::pair{q.value(0).toString(), q.value(1).toString()};
+        for (const auto &[filha, coluna] : achadas) {
+            if (scalar(QStringLiteral("select count(*) from %1 where %2 = :pa0").arg(filha, coluna),
+                       {original})
+                    .toInt()
+                == 0)
+                continue;
+            QStringList colunas, valores;
+            for (const Column &c : columnsOf(filha)) {
+                colunas << c.name;
+                valores << (c.name == coluna ? QStringLiteral(":pa0") : c.name);
+            }
+            out << QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = :pa1")
+                       .arg(filha, colunas.join(QStringLiteral(", ")),
+                            valores.join(QStringLiteral(", ")), coluna);
+        }
+        return out;
     }
 
     // One screen: its list found by a first search (a row of its table made when it lists
@@ -229,25 +283,9 @@ protected:
                                    .arg(tabela)
                                    .arg(mostradas)
                                    .arg(todas);
-        if (kAindaLidasInteiras.contains(nome)) {
-            if (!foraDaRegra)
-                falhas << nome + QStringLiteral(": já mostra as primeiras linhas sem ler o resto; "
-                                                "tire-a da lista das ainda lidas inteiras");
-            else
-                pendentes << nome + porque;
-        } else if (foraDaRegra) {
+        if (foraDaRegra)
             falhas << nome + porque;
-        }
     }
-
-    // Searching screens whose list is still read whole before it shows (their order needs a
-    // sort that no index serves): the list only shrinks, and one that pages now fails here until
-    // it is taken out.
-    const QStringList kAindaLidasInteiras = {
-        QStringLiteral("TfCadCheque_Externo"), QStringLiteral("TfCadEnderecoEstoque"),
-        QStringLiteral("TfConsultaContaCorrente"), QStringLiteral("TfConsultaProduto_Marca"),
-        QStringLiteral("TfConsultaTipoFornecedor")};
-    QStringList pendentes;
 
     QStringList telas, semLista, semLinhas, tabelaInteira, falhas;
     int medidas = 0;
@@ -298,7 +336,6 @@ TEST_F(EveryList, EverySearchingScreenShowsItsFirstRowsWithoutReadingTheRest)
     std::cout << "screens measured: " << medidas << " of " << telas.size()
               << "\nwithout a list of their own: " << semLista.join(", ").toStdString()
               << "\nlisting their own table whole: " << tabelaInteira.join(", ").toStdString()
-              << "\nstill read whole before they show:\n" << pendentes.join('\n').toStdString()
               << "\nwithout rows enough: " << semLinhas.join(", ").toStdString() << "\n";
     // Screens of every area, the payables and receivables among them, and look-ups.
     for (const char *t : {"TfLancamentosAPagar", "TfLancamentosAReceber", "TfCadClienteDizimista",
