@@ -159,6 +159,28 @@ protected:
     QStringList extensoesDe(const QString &tabela, const QString &chave, const QVariant &original)
     {
         QStringList out;
+        for (const auto &[filha, coluna] : tabelasQueEstendem(tabela, chave)) {
+            if (scalar(QStringLiteral("select count(*) from %1 where %2 = :pa0").arg(filha, coluna),
+                       {original})
+                    .toInt()
+                == 0)
+                continue;
+            QStringList colunas, valores;
+            for (const Column &c : columnsOf(filha)) {
+                colunas << c.name;
+                valores << (c.name == coluna ? QStringLiteral(":pa0") : c.name);
+            }
+            out << QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = :pa1")
+                       .arg(filha, colunas.join(QStringLiteral(", ")),
+                            valores.join(QStringLiteral(", ")), coluna);
+        }
+        return out;
+    }
+
+    // The tables whose key holds a column naming a row of the table (its key column), and
+    // that column.
+    QList<std::pair<QString, QString>> tabelasQueEstendem(const QString &tabela, const QString &chave)
+    {
         QSqlQuery q = db().query(
             "select trim(k.rdb$relation_name), trim(ks.rdb$field_name) "
             "from rdb$relation_constraints k "
@@ -179,22 +201,7 @@ protected:
         QList<std::pair<QString, QString>> achadas;
         while (q.next())
             achadas << std::pair{q.value(0).toString(), q.value(1).toString()};
-        for (const auto &[filha, coluna] : achadas) {
-            if (scalar(QStringLiteral("select count(*) from %1 where %2 = :pa0").arg(filha, coluna),
-                       {original})
-                    .toInt()
-                == 0)
-                continue;
-            QStringList colunas, valores;
-            for (const Column &c : columnsOf(filha)) {
-                colunas << c.name;
-                valores << (c.name == coluna ? QStringLiteral(":pa0") : c.name);
-            }
-            out << QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = :pa1")
-                       .arg(filha, colunas.join(QStringLiteral(", ")),
-                            valores.join(QStringLiteral(", ")), coluna);
-        }
-        return out;
+        return achadas;
     }
 
     // One screen: its list found by a first search (a row of its table made when it lists
@@ -237,12 +244,28 @@ protected:
             falhas << nome + QStringLiteral(": a lista de ") + tabela + QStringLiteral(" é lida inteira");
         const QStringList chave = keyOf(tabela);
         if (lista->isEmpty() && !chave.isEmpty()) {
+            // A row of the company, of the first day in its dates (so that a period lists it),
+            // with the rows that extend it in the company (a product's stock row).
             QVariantMap valores;
-            for (const Column &c : columnsOf(tabela))
+            for (const Column &c : columnsOf(tabela)) {
                 if (c.name == QLatin1String("ID_EMPRESA"))
                     valores.insert(c.name, 1);
+                else if ((c.type == 12 || c.type == 35) && referenceOf(tabela, c.name).first.isEmpty())
+                    valores.insert(c.name, kPrimeiroDia);
+            }
             try {
-                insertRow(tabela, valores);
+                const QVariant nova = insertRow(tabela, valores);
+                const QStringList propria = keyOf(tabela);
+                if (!nova.isNull() && propria.size() - propria.count(QStringLiteral("ID_EMPRESA")) == 1)
+                    for (const auto &[filha, coluna] : tabelasQueEstendem(
+                             tabela, propria.first() == QLatin1String("ID_EMPRESA") ? propria.last()
+                                                                                   : propria.first())) {
+                        QVariantMap extensao{{coluna, nova}};
+                        for (const Column &c : columnsOf(filha))
+                            if (c.name == QLatin1String("ID_EMPRESA"))
+                                extensao.insert(c.name, 1);
+                        insertRow(filha, extensao);
+                    }
             } catch (const Error &e) {
                 if (qEnvironmentVariableIsSet("LISTS_DEBUG"))
                     std::cout << nome.toStdString() << " insert: " << e.message().toStdString() << "\n";
