@@ -1,5 +1,6 @@
 #include "support/SalesFixture.h"
 #include "forms/ScreenInput.h"
+#include "support/NumberedCustomers.h"
 
 #include "sales/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
@@ -99,13 +100,7 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
 // list goes to the last customer at once (the rows between come while the dialog is idle).
 TEST_F(Lookups, TheCustomerLookupCountsItsRowsAndReadsMoreAsAsked)
 {
-    db().execute("execute block as declare i integer = 1; begin "
-                 "while (i <= 250) do begin "
-                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, ID_MUNICIPIO, "
-                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
-                 "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, ATIVO) values (1000 + :i, 1, "
-                 "1, 'FREGUES ' || lpad(:i, 3, '0'), 'FREGUES', 3550308, 1, 'F', -1, -1, 0, 0, 0, 0, "
-                 "1, 'S'); i = i + 1; end end");
+    insertNumberedCustomers(db(), 250);
     TfConsultaCliente d;
     d.resize(1000, 500);
     ClientDataSet *ds = partyLookups().cdsConsCliente;

@@ -7,6 +7,7 @@
 #include "ReceivablesFixture.h"
 #include "support/EstacaoServida.h"
 #include "support/FirebirdServer.h"
+#include "support/NumberedCustomers.h"
 #include "support/UserInput.h"
 
 #include "core/PartyLookups.h"
@@ -82,13 +83,7 @@ protected:
 // once, under the name it had; the next search shows the new names.
 TEST_F(ListsOnAServer, ACustomerRenamedWhileTheListPagesIsListedOnceAndNeverLost)
 {
-    db().execute("execute block as declare i integer = 1; begin "
-                 "while (i <= 250) do begin "
-                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, ID_MUNICIPIO, "
-                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
-                 "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, ATIVO) values (1000 + :i, 1, "
-                 "1, 'FREGUES ' || lpad(:i, 3, '0'), 'FREGUES', 3550308, 1, 'F', -1, -1, 0, 0, 0, 0, "
-                 "1, 'S'); i = i + 1; end end");
+    insertNumberedCustomers(db(), 250);
     TfCadClienteDizimista form;
     openScreen(form, "ac_cliente");
     UserInput::choose(form.cbxCampos, "Nome do Cliente");
@@ -163,13 +158,7 @@ TEST_F(ListsOnAServer, AnInstalmentMovedWhileThePeriodIsReadInRunsIsListedOnce)
 // from where it stood when the user scrolls on, showing what changed meanwhile.
 TEST_F(ListsOnAServer, AListLeftWaitingStopsHoldingBackTheOtherWorkstationsClean_up)
 {
-    db().execute("execute block as declare i integer = 1; begin "
-                 "while (i <= 250) do begin "
-                 "insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, RAZAO, ID_MUNICIPIO, "
-                 "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
-                 "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS, ATIVO) values (1000 + :i, 1, "
-                 "1, 'FREGUES ' || lpad(:i, 3, '0'), 'FREGUES', 3550308, 1, 'F', -1, -1, 0, 0, 0, 0, "
-                 "1, 'S'); i = i + 1; end end");
+    insertNumberedCustomers(db(), 250);
     const int pausa = ClientDataSet::listPauseMs();
     ClientDataSet::setListPauseMs(300);
     TfCadClienteDizimista form;
