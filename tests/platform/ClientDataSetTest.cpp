@@ -796,6 +796,43 @@ TEST_F(PacketReadingTest, FirstPacketAtOpenTheNextOnesAsTheCursorWalksOn)
     EXPECT_FALSE(ds->canFetchMore());
 }
 
+// A local order the query hands its rows over in already (its order begins with the same
+// fields, ascending, a table's alias allowed) still reads in packets, each joining the end in
+// order; any other local order reads every row at the open.
+TEST_F(PacketReadingTest, ALocalOrderTheQueryAlreadyKeepsStillReadsInPackets)
+{
+    const struct
+    {
+        const char *ordem, *indice;
+        bool emPacotes;
+    } casos[] = {
+        {"order by NOME", "NOME", true},
+        {"order by b.NOME asc, ID", "NOME", true},
+        {"order by NOME, CODIGO", "NOME;CODIGO", true},
+        {"order by ID", "NOME", false},
+        {"order by NOME desc", "NOME", false},
+        {"order by CODIGO", "NOME;CODIGO", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ordem);
+        ds->close();
+        ds->setIndexFieldNames(QString());
+        ds->setCommandText(QStringLiteral("select b.ID, b.CODIGO, b.NOME from BANCO b where "
+                                          "b.ID > 100 ")
+                           + QString::fromLatin1(c.ordem));
+        ds->setIndexFieldNames(QString::fromLatin1(c.indice));
+        ds->open();
+        EXPECT_EQ(ds->canFetchMore(), c.emPacotes);
+        EXPECT_EQ(ds->fetchedRecordCount(), c.emPacotes ? 10 : 25);
+        if (c.emPacotes) {
+            QList<int> esperado;
+            for (int i = 1; i <= 25; ++i)
+                esperado << i;
+            EXPECT_EQ(codes(), esperado);
+        }
+    }
+}
+
 TEST_F(PacketReadingTest, WhatNeedsEveryRowReadsTheRestFirst)
 {
     const QString file = m_dir.filePath("bancos.xml");
