@@ -254,8 +254,17 @@ void TfCadEnderecoEstoque::FormShow()
 
 void TfCadEnderecoEstoque::bbLocalizarClick()
 {
-    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM, QString());
-    TfFormBase::bbLocalizarClick();
+    // The typed text is searched by the query, in the order of the address names' index, so
+    // that the first addresses show without every one being read and filtered here.
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    const QString condicao =
+        campo && !campo->campo.isEmpty() ? condicaoPesquisa(campo->campo) : QString();
+    DsPrinc()->setFiltered(false);
+    warehouseData().SelecionaEndereco_Estoque(
+        clientSession().idEmpresa_DM,
+        condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao);
+    mostraQuantidade();
+    ac_salvarUpdate();
 }
 
 void TfCadEnderecoEstoque::ac_incluirExecute()

@@ -605,6 +605,9 @@ void TfCadCheque_Externo::rgTipoPesquisaClick()
         w->setVisible(!periodo);
 }
 
+// The list shows the cheques by CPF (its dataset's own order) and, for one CPF, in the order
+// of the search: the query hands them over so, from an index of that order, and the first
+// ones show without every cheque found being read and sorted.
 QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *ordem)
 {
     auto coluna = [&prefixo](const char *nome) { return prefixo + QString::fromLatin1(nome); };
@@ -618,7 +621,7 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
         const QString c = condicaoPesquisa(prefixo + campo->coluna);
         condicao = QStringLiteral(" and ") + (c.isEmpty() ? QStringLiteral("1=1") : c);
         if (ordem)
-            *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+            *ordem = QStringLiteral(" Order By CPF,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     } else {
         const bool vencimento = rgDataPesquisa->itemIndex() != 0;
         condicao = QStringLiteral("  and %1 Between '%2' and '%3' ")
@@ -627,8 +630,8 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
                             Format::formatDate(QStringLiteral("dd.mm.yyyy"), dtpFinal->date()));
         if (ordem)
             *ordem = vencimento
-                         ? QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
-                         : QStringLiteral(" Order By EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+                         ? QStringLiteral(" Order By CPF,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
+                         : QStringLiteral(" Order By CPF,EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     }
     switch (cboxFiltroTipoPessoa->currentIndex()) {
     case 1: condicao += QStringLiteral(" and Upper(%1) = 'F' ").arg(coluna("PF_PJ")); break;
@@ -658,8 +661,7 @@ void TfCadCheque_Externo::bbLocalizarClick()
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();
     }
-    StatusPanel1->setText(QStringLiteral("Quantidade de Registros : %1")
-                              .arg(cheques()->active() ? cheques()->recordCount() : 0));
+    mostraQuantidade();
 }
 
 void TfCadCheque_Externo::mostrarTodasAbas(bool todas)
