@@ -162,6 +162,11 @@ public:
     // password before a delete ("TIPODOCUMENTO_EXCLUIR_SENHA", ...).
     void setSenhaParaExcluir(const QString &coluna) { m_senhaParaExcluir = coluna; }
 
+public:
+    // The record being edited is the one the include opened: still in insert, posted but not
+    // applied, or written already on its way in (a nota's header before its items).
+    bool registroEmInclusao() const;
+
 public slots:
     virtual void FormShow();
     virtual void FormClose();
@@ -270,9 +275,6 @@ private:
     // Saving a record being inserted needs the right to insert; saving a change, the right to
     // change.
     void exigirDireitoDeGravar() const;
-    // The record being edited is the one the include opened: still in insert, posted but not
-    // applied, or written already on its way in (a nota's header before its items).
-    bool registroEmInclusao() const;
     void exigirDireitoDaAcao(const QAction *acao) const;
     QAction *makeAction(const char *name, const QString &caption, const QKeySequence &key,
                         void (TfFormBase::*handler)());
@@ -293,7 +295,7 @@ private:
     QStringList m_naoSecretos;
     QString m_senhaParaExcluir;
     QList<QMetaObject::Connection> m_dsConnections;
-    QList<QMetaObject::Connection> m_contagem; // following a list still being read
+    class ListCount *m_contagem = nullptr; // the list's count, following a list still read
     bool m_shown = false;
     Abertura m_abertura = Abertura::NaoVerificada;
     bool m_permissaoAcao = false;

@@ -18,6 +18,10 @@
 // opener's right to print it has nothing to offer, and is refused as a preview is.
 static const bool direitosTfFormBaseParamRelatorio = ScreenRights::declarar(
     "TfFormBaseParamRelatorio", {QString(), ScreenRights::Operacao::Imprimir});
+// A report's parameters print and export; nothing is written (a report that writes declares
+// its own steps).
+static const bool escritasTfFormBaseParamRelatorio =
+    ScreenRights::declararEscritas("TfFormBaseParamRelatorio", {});
 
 TfFormBaseParamRelatorio::TfFormBaseParamRelatorio(QWidget *owner) : QDialog(owner)
 {

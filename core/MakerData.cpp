@@ -198,16 +198,18 @@ void MakerData::VerificaNecessidadeReestrutura()
                 [&](const QString &etapa) { espera->setText(look.text, etapa); });
             if (runSchemaUpgrade)
                 runSchemaUpgrade();
+            // By its key: the upgrade may have marked the row of this program's version
+            // already, and the dataset still holds what it read before.
+            const int id = versao->fieldByName(QStringLiteral("ID"))->asInteger();
+            DMServer->Conexao->execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' "
+                                                      "WHERE ID = :pa0"),
+                                       {id});
+            versao->refresh();
+            // The run ends on its wait window: nothing waits for an OK that says nothing to do.
+            espera->setText(look.text, kEstruturaAlterada);
+            espera->refresh(UserFeedback::Events::All);
         }
         UserFeedback::bringApplicationToFront();
-        // By its key: the upgrade may have marked the row of this program's version already,
-        // and the dataset still holds what it read before.
-        const int id = versao->fieldByName(QStringLiteral("ID"))->asInteger();
-        DMServer->Conexao->execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' "
-                                                  "WHERE ID = :pa0"),
-                                   {id});
-        versao->refresh();
-        UserFeedback::information(QStringLiteral("Estrutura alterada com sucesso."));
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &e) {

@@ -19,6 +19,9 @@ public:
     explicit MakerData(QObject *parent = nullptr);
     ~MakerData() override;
 
+    // What the end of the structure's upgrade says.
+    static inline const QString kEstruturaAlterada = QStringLiteral("Estrutura alterada com sucesso.");
+
     // --- the maker's reference tables ---------------------------------------------------------
     // Queries of the maker's reference tables, false on any error without a message:
     // tax-burden rows into cdsFisco_IBPT_KORVA_Web; the rows, version and key of the first

@@ -1,12 +1,16 @@
 #include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
+#include "data/ClientSession.h"
+#include "data/DMClient.h"
+#include "data/LoggedUser.h"
 #include "platform/Exceptions.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -25,6 +29,51 @@ std::map<QString, Regra> &regras()
 {
     static std::map<QString, Regra> todas;
     return todas;
+}
+
+std::map<QString, std::vector<Escrita>> &escritas()
+{
+    static std::map<QString, std::vector<Escrita>> todas;
+    return todas;
+}
+
+// The action whose rights the window works under: the one it opened with, else its class's.
+QString acaoDosDireitos(const QWidget *tela)
+{
+    const QVariant aberta = tela->property(kAcaoDosDireitos);
+    return aberta.isValid() ? aberta.toString()
+                            : acaoDaTela(tela->metaObject(),
+                                         tela->property("NameMenuAction").toString());
+}
+
+const Escrita &passoDeclarado(const std::vector<Escrita> *passos, const QString &controle,
+                              const QString &dono)
+{
+    if (passos) {
+        for (const Escrita &e : *passos) {
+            if (e.controle == controle)
+                return e;
+        }
+    }
+    // A step that writes without saying what right it needs writes nothing.
+    throw Error(QStringLiteral("Atenção... A operação \"%1\" de \"%2\" não declara o direito "
+                               "de que precisa e não foi executada.")
+                    .arg(controle.isEmpty() ? dono : controle, dono));
+}
+
+void exigirPasso(const Escrita &passo, const QString &acao, const QWidget *tela)
+{
+    // A right of its own (a password) is asked by the step itself.
+    if (!passo.direitoProprio.isEmpty())
+        return;
+    const Operacao operacao =
+        passo.operacao == Operacao::Alterar && tela && registroEmInclusao
+                && registroEmInclusao(tela)
+            ? Operacao::Incluir
+            : passo.operacao;
+    exigir(niveis(acao), operacao, acao, tela);
+    if (!passo.cadastro.isEmpty())
+        exigirDoCadastro(passo.cadastro, operacao);
 }
 
 const Regra *regraDa(const QMetaObject *classe)
@@ -241,6 +290,13 @@ QString nomeDaTela(const QString &acao, const QWidget *tela)
     const QString legenda = ScreenRegistry::actionCaption(acao);
     if (!legenda.isEmpty())
         return legenda;
+    // A command of the main window opens no screen: its button's caption.
+    if (!acao.isEmpty() && FormSession::mainWindowActionsHook) {
+        for (const QAction *a : FormSession::mainWindowActionsHook()) {
+            if (a && a->objectName() == acao)
+                return a->text();
+        }
+    }
     const QString titulo = tela ? tela->windowTitle().trimmed() : QString();
     return titulo.isEmpty() ? acao : titulo;
 }
@@ -289,10 +345,7 @@ void exigirNaTela(const QWidget *tela, Operacao operacao)
 {
     if (!tela)
         return;
-    const QVariant aberta = tela->property(kAcaoDosDireitos);
-    const QString acao = aberta.isValid() ? aberta.toString()
-                                          : acaoDaTela(tela->metaObject(),
-                                                       tela->property("NameMenuAction").toString());
+    const QString acao = acaoDosDireitos(tela);
     exigir(niveis(acao), operacao, acao, tela);
 }
 
@@ -304,6 +357,80 @@ void manterDesabilitada(QAction *acao, std::function<bool()> permitido)
     };
     QObject::connect(acao, &QAction::changed, acao, segue);
     segue();
+}
+
+bool declararEscritas(const char *classeOuAcao, std::vector<Escrita> passos)
+{
+    escritas()[QString::fromLatin1(classeOuAcao)] = std::move(passos);
+    return true;
+}
+
+std::map<QString, std::vector<Escrita>> escritasDeclaradas()
+{
+    return escritas();
+}
+
+const std::vector<Escrita> *escritasDaClasse(const QMetaObject *classe)
+{
+    for (const QMetaObject *m = classe; m; m = m->superClass()) {
+        const auto it = escritas().find(QString::fromLatin1(m->className()));
+        if (it != escritas().end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
+void exigirEscrita(const QWidget *tela, const char *controle)
+{
+    const Escrita &passo = passoDeclarado(escritasDaClasse(tela->metaObject()),
+                                          QString::fromLatin1(controle),
+                                          nomeDaTela(acaoDosDireitos(tela), tela));
+    exigirPasso(passo, acaoDosDireitos(tela), tela);
+}
+
+void exigirEscritaDaAcao(const QString &acao)
+{
+    const auto it = escritas().find(acao);
+    if (it != escritas().end() && it->second.empty())
+        return; // a command that writes nothing
+    const Escrita &passo = passoDeclarado(it == escritas().end() ? nullptr : &it->second,
+                                          QString(), nomeDaTela(acao, nullptr));
+    exigirPasso(passo, acao, nullptr);
+}
+
+namespace {
+
+void registrar(const Escrita &passo, const QString &nome, const QString &tabela,
+               const QString &texto)
+{
+    // Without the program's data modules (a dialog shown on its own) there is no log.
+    if (!DMClient)
+        return;
+    const QString letra = passo.operacao == Operacao::Incluir   ? QStringLiteral("I")
+                          : passo.operacao == Operacao::Excluir ? QStringLiteral("D")
+                                                                : QStringLiteral("U");
+    clientSession().ExecutaSQLLog(FormSession::loggedUser().id, letra,
+                                  texto + QStringLiteral(" (%1)").arg(nome),
+                                  QDateTime::currentDateTime(), tabela);
+}
+
+} // namespace
+
+void registrarEscrita(const QWidget *tela, const char *controle, const QString &tabela,
+                      const QString &texto)
+{
+    const QString nome = nomeDaTela(acaoDosDireitos(tela), tela);
+    registrar(passoDeclarado(escritasDaClasse(tela->metaObject()), QString::fromLatin1(controle),
+                             nome),
+              nome, tabela, texto);
+}
+
+void registrarEscritaDaAcao(const QString &acao, const QString &tabela, const QString &texto)
+{
+    const auto it = escritas().find(acao);
+    const QString nome = nomeDaTela(acao, nullptr);
+    registrar(passoDeclarado(it == escritas().end() ? nullptr : &it->second, QString(), nome),
+              nome, tabela, texto);
 }
 
 bool verificadaPelaBase(const QWidget *tela)

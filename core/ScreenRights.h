@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -123,5 +125,67 @@ void manterDesabilitada(QAction *acao, std::function<bool()> permitido);
 // Whether the window asks its rights itself as it opens (the form bases and the report
 // preview do).
 bool verificadaPelaBase(const QWidget *tela);
+
+// --- the steps that write ---------------------------------------------------------------------
+// Opening a window is not writing: every step of a window that writes (a button, an action of
+// its own, a command of the main window) declares the right its writing needs, and its handler
+// asks that right before anything else, whatever enabled the control. Declared once beside the
+// class, or for a command of the main window under its action's name:
+//
+//     static const bool escritas = ScreenRights::declararEscritas(
+//         "TfrmRetornoCobranca", {{"btnProcessarRetorno", ScreenRights::Operacao::Alterar}});
+//
+//     void TfrmRetornoCobranca::btnProcessarRetornoClick()
+//     {
+//         ScreenRights::exigirEscrita(this, "btnProcessarRetorno");
+//
+// A class whose windows write nothing of their own declares an empty list; the steps of the form
+// bases (new, change, delete, save) are the bases' and are not declared again. Every class a
+// ribbon action opens, and every command, is declared: a test runs each step under a profile
+// that may only view.
+struct Escrita
+{
+    Escrita(QString controleDoPasso, Operacao operacaoDoPasso, QString cadastroDoPasso = {},
+            QString direitoProprioDoPasso = {})
+        : controle(std::move(controleDoPasso)), operacao(operacaoDoPasso),
+          cadastro(std::move(cadastroDoPasso)), direitoProprio(std::move(direitoProprioDoPasso))
+    {
+    }
+
+    // The object name of the button or action that starts the step; empty for a command of the
+    // main window (the ribbon action itself).
+    QString controle;
+    Operacao operacao;
+    // The registry (a screen class or a ribbon action) whose right the step needs besides the
+    // window's own; empty when the window's own right alone rules it.
+    QString cadastro;
+    // A step ruled by a right of its own and not by the profile (the user's own password, the
+    // supervisor password): what that right is, told where the step runs.
+    QString direitoProprio;
+};
+bool declararEscritas(const char *classeOuAcao, std::vector<Escrita> passos);
+// Every declaration, by class or action name.
+std::map<QString, std::vector<Escrita>> escritasDeclaradas();
+// The declared steps of a window's class (or of the nearest class it derives from that declared
+// any); nullptr when none of them declared.
+const std::vector<Escrita> *escritasDaClasse(const QMetaObject *classe);
+
+// Asked by a step's handler before it writes: the right the step declared, on the rights the
+// window opened with (and on the declared registry's); a denied one tells what is missing and
+// the handler ends. A step no declaration names is a fault of the program, refused as well.
+// While the record of the window is being inserted, a step that changes it is part of the
+// insert and needs the right to insert instead.
+void exigirEscrita(const QWidget *tela, const char *controle);
+// Whether the window's record is being inserted (the registry form base answers).
+inline std::function<bool(const QWidget *tela)> registroEmInclusao;
+// The same for a command of the main window, by its action's name (one declared with no step
+// writes nothing and runs).
+void exigirEscritaDaAcao(const QString &acao);
+
+// The audit row of a step that wrote: the logged-in user, the declared operation's letter, the
+// table written and what was written (the log's own setting decides whether it is kept).
+void registrarEscrita(const QWidget *tela, const char *controle, const QString &tabela,
+                      const QString &texto);
+void registrarEscritaDaAcao(const QString &acao, const QString &tabela, const QString &texto);
 
 } // namespace ScreenRights

@@ -270,26 +270,63 @@ struct Recusa
     std::function<QString(const QString &contagem)> texto;
 };
 
+// Adds one to the count of a key at a workstation, in the statement that writes it: what is
+// added is to the count as stored when the row is written, so a try refused at the same moment
+// at another workstation adds its own one and neither overwrites the other. A count idle for a
+// day starts again at one. Answers the count now and the log row that stands for its later
+// wrong passwords (0: none).
+std::pair<int, int> somarFalha(SqlConnection &conn, const QString &estacao, const QString &chave)
+{
+    QSqlQuery q = conn.query(
+        QStringLiteral("UPDATE LOGIN_FALHAS SET FALHAS = IIF(ULTIMA_FALHA > DATEADD(-1 DAY TO "
+                       "CURRENT_TIMESTAMP), FALHAS + 1, 1), ID_LOG = IIF(ULTIMA_FALHA > "
+                       "DATEADD(-1 DAY TO CURRENT_TIMESTAMP), ID_LOG, NULL), ULTIMA_FALHA = "
+                       "CURRENT_TIMESTAMP WHERE ESTACAO = :pa0 AND LOGIN = :pa1 "
+                       "RETURNING FALHAS, ID_LOG"),
+        {estacao, chave});
+    if (q.next() && !q.value(0).isNull())
+        return {q.value(0).toInt(), q.value(1).toInt()};
+    q.finish();
+    // The key's first wrong password: another workstation's first at the same moment makes
+    // this insert fail on the key, and the try is counted again as an increment.
+    conn.execute(QStringLiteral("INSERT INTO LOGIN_FALHAS (ESTACAO, LOGIN, FALHAS, ULTIMA_FALHA) "
+                                "VALUES (:pa0, :pa1, 1, CURRENT_TIMESTAMP)"),
+                 {estacao, chave});
+    return {1, 0};
+}
+
 // Counts a refused try against its key at this workstation and at every workstation together,
 // and writes it to the audit log (who, which workstation, when, why). The first wrong tries in
 // a row each get a row of the log; from the first one that makes the next try wait, one row
 // stands for the rest and is rewritten with the last of them, so that no one typing at a
-// workstation can grow the log without end. Another workstation refused at the same moment may
-// hold the rows: the write is tried again.
+// workstation can grow the log without end. Tries at several workstations at once each count:
+// the engine makes the second writer of a count wait for the first and then refuses it, and
+// that try is counted again on the count the first one left, until it is written (a bounded
+// number of times, each after another try was written).
 void registrarRecusa(SqlConnection &conn, const Recusa &r)
 {
     const QString estacao = estacaoAtual();
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    try {
+        SqlTransaction transaction(conn);
+        conn.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO IN (:pa0, :pa1) "
+                                    "AND ULTIMA_FALHA <= DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"),
+                     {estacao, kTodasEstacoes});
+        transaction.commit();
+    } catch (const DatabaseError &) {
+        // Another workstation clears them at the same moment.
+    }
+    // The keys the try counts in: its own, or the workstation's other names once it counts as
+    // many as it may.
+    const QString chave = streakOf(conn, estacao, r.chave, r.chave == kSenhaMaster).chave;
+    const QString chaveTodas = streakOf(conn, kTodasEstacoes, r.chave, r.conhecida).chave;
+    constexpr int kTentativas = 200;
+    for (int tentativa = 0;; ++tentativa) {
         try {
             SqlTransaction transaction(conn);
-            conn.execute(QStringLiteral("DELETE FROM LOGIN_FALHAS WHERE ESTACAO IN (:pa0, :pa1) "
-                                        "AND ULTIMA_FALHA <= DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"),
-                         {estacao, kTodasEstacoes});
-            const Streak s = streakOf(conn, estacao, r.chave, r.chave == kSenhaMaster);
-            const Streak todas = streakOf(conn, kTodasEstacoes, r.chave, r.conhecida);
-            const int falhas = s.falhas + 1;
+            const auto [falhas, idLogAnterior] = somarFalha(conn, estacao, chave);
+            somarFalha(conn, kTodasEstacoes, chaveTodas);
             constexpr int kUmaLinha = LoginWait::kFreeFailures + 1;
-            QString contagem = s.chave == kOutrosNomes
+            QString contagem = chave == kOutrosNomes
                 ? QStringLiteral("%1ª tentativa errada seguida nesta estação com nomes além dos "
                                  "%2 contados um a um")
                       .arg(falhas)
@@ -305,7 +342,7 @@ void registrarRecusa(SqlConnection &conn, const Recusa &r)
                                        PegaIpLocal().left(15),
                                        SerialVolumeDisco(QStringLiteral("C")).left(30),
                                        r.empresa};
-            int idLog = s.idLog;
+            int idLog = idLogAnterior;
             const bool reescrita =
                 falhas > kUmaLinha && idLog > 0
                 && conn.execute(QStringLiteral("UPDATE LOG SET ID_USUARIO = :pa0, ACAO = :pa1, "
@@ -314,22 +351,23 @@ void registrarRecusa(SqlConnection &conn, const Recusa &r)
                                                "ID_EMPRESA = :pa6 WHERE ID = :pa7"),
                                 valores + QVariantList{idLog})
                        > 0;
-            if (!reescrita)
+            if (!reescrita) {
                 idLog = conn.value(QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,"
                                                   "DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)  "
                                                   "Values(:pa0,:pa1,:pa2,CURRENT_TIMESTAMP,:pa3,"
                                                   ":pa4,:pa5,:pa6) RETURNING ID"),
                                    valores)
                             .toInt();
-            const QString contar = QStringLiteral(
-                "UPDATE OR INSERT INTO LOGIN_FALHAS (ESTACAO, LOGIN, FALHAS, ULTIMA_FALHA, ID_LOG) "
-                "VALUES (:pa0, :pa1, :pa2, CURRENT_TIMESTAMP, :pa3) MATCHING (ESTACAO, LOGIN)");
-            conn.execute(contar, {estacao, s.chave, falhas, idLog});
-            conn.execute(contar, {kTodasEstacoes, todas.chave, todas.falhas + 1, QVariant()});
+                conn.execute(QStringLiteral("UPDATE LOGIN_FALHAS SET ID_LOG = :pa0 WHERE "
+                                            "ESTACAO = :pa1 AND LOGIN = :pa2"),
+                             {idLog, estacao, chave});
+            }
             transaction.commit();
             return;
         } catch (const DatabaseError &) {
-            // Held by another workstation's refusal: once more.
+            // Written first by another workstation's refusal: counted again on what it left.
+            if (tentativa + 1 >= kTentativas)
+                throw;
         }
     }
 }
@@ -374,6 +412,14 @@ void recordRefusal(SqlConnection &conn, const QString &login, const QList<LoginR
 }
 
 } // namespace
+
+void LoginWait::contarLoginRecusado(SqlConnection &conn, const QString &login)
+{
+    const QList<LoginRow> rows = loginRows(conn, login);
+    recordRefusal(conn, login, rows,
+                  rows.isEmpty() ? QStringLiteral("usuário inexistente")
+                                 : QStringLiteral("senha errada"));
+}
 
 int TUsuario::EsperaDoLogin(const QString &AUsuario)
 {

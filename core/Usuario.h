@@ -35,6 +35,8 @@ struct TDadosUsuario
 // password are kept in the database (LOGIN_FALHAS), so the wait holds after the program starts
 // again, and it is measured by the database's clock. The supervisor password's tries are
 // counted the same way, under a key no login name takes.
+class SqlConnection;
+
 namespace LoginWait {
 
 // The name of this workstation as the counts know it: the computer's name, unless set (tests
@@ -65,6 +67,11 @@ constexpr int secondsEverywhereAfter(int failures)
 {
     return secondsAfter(failures - kFreeFailuresEverywhere + kFreeFailures);
 }
+
+// A wrong password for the login name at this workstation, counted at the workstation and at
+// every workstation together and logged, on the attachment given: what the login does with a
+// refused try (one made on several attachments at once counts once on each).
+void contarLoginRecusado(SqlConnection &conn, const QString &login);
 
 } // namespace LoginWait
 

@@ -1,4 +1,5 @@
 #include "customers/CadVendedor_Regiao.h"
+#include "core/ScreenRights.h"
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
@@ -357,6 +358,7 @@ void TfCadVendedor_Regiao::ac_sub_alterarExecute()
 
 void TfCadVendedor_Regiao::ac_sub_excluirExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_sub_excluir");
     ClientDataSet *lista = cidades();
     if (!lista->active() || lista->isEmpty())
         return;
@@ -376,6 +378,7 @@ void TfCadVendedor_Regiao::ac_sub_cancelarExecute()
 
 void TfCadVendedor_Regiao::ac_sub_salvarExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_sub_salvar");
     ClientDataSet *ds = regioes();
     ClientDataSet *lista = cidades();
     if (!lista->active())
@@ -460,3 +463,11 @@ void TfCadVendedor_Regiao::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadVendedor_Regiao = ScreenRegistry::add<TfCadVendedor_Regiao>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadVendedor_Regiao = ScreenRights::declararEscritas(
+    "TfCadVendedor_Regiao",
+    {
+        {QStringLiteral("ac_sub_excluir"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("ac_sub_salvar"), ScreenRights::Operacao::Alterar},
+    });

@@ -27,7 +27,6 @@
 namespace {
 
 const QString kInfo = QStringLiteral("Informação do Sistema");
-const QString kFinalizar = QStringLiteral("Finalizar venda");
 const QString kMascara = QStringLiteral("#,###,###,##0.00");
 
 QLabel *rotuloValor(QWidget *parent, const char *name)
@@ -70,7 +69,7 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
         QStringLiteral("DESCRICAO string(20); VALOR float fmt(#,###,###,##0.00); ID integer; "
                        "DINHEIRO char(1)"));
 
-    auto *resumo = new QGroupBox(QStringLiteral("Resumo da venda:"), this);
+    auto *resumo = gbResumo = new QGroupBox(QStringLiteral("Resumo da venda:"), this);
     auto *form = new QFormLayout(resumo);
     LTotalVenda = rotuloValor(resumo, "LTotalVenda");
     LDesconto = rotuloValor(resumo, "LDesconto");
@@ -373,7 +372,8 @@ void TfFormBaseEfetuaPagamento::EditValorPagoExit()
     }
     VerificaSaldoRestante();
     if (SaldoRestante < 0) {
-        Messages::information(QStringLiteral("Todos os valores já foram recebidos. Finalize a venda."),
+        Messages::information(m_compra ? QStringLiteral("Todos os valores já foram pagos. Finalize a compra.")
+                                        : QStringLiteral("Todos os valores já foram recebidos. Finalize a venda."),
                               kInfo);
         return;
     }
@@ -465,13 +465,31 @@ void TfFormBaseEfetuaPagamento::FechamentoRapido()
     botaoSimClick();
 }
 
+QString TfFormBaseEfetuaPagamento::finalizar() const
+{
+    return m_compra ? QStringLiteral("Finalizar compra") : QStringLiteral("Finalizar venda");
+}
+
+void TfFormBaseEfetuaPagamento::TextosDaCompra()
+{
+    m_compra = true;
+    gbResumo->setTitle(QStringLiteral("Resumo da compra:"));
+    auto *form = qobject_cast<QFormLayout *>(gbResumo->layout());
+    const std::pair<QLabel *, const char *> textos[] = {
+        {LTotalVenda, "Total Compra:"}, {LTotalReceber, "Total a Pagar:"}, {LTotalRecebido, "Total Pago:"}};
+    for (const auto &[campo, texto] : textos)
+        if (auto *rotulo = qobject_cast<QLabel *>(form->labelForField(campo)))
+            rotulo->setText(QString::fromUtf8(texto));
+}
+
 void TfFormBaseEfetuaPagamento::FormKeyDown(int key)
 {
     switch (key) {
     case Qt::Key_F2:
         if (cdsValores->isEmpty()) {
-            if (Messages::confirm(QStringLiteral("Confirma valores e encerra venda por fechamento rápido?"),
-                                  kFinalizar))
+            if (Messages::confirm(QStringLiteral("Confirma valores e encerra %1 por fechamento rápido?")
+                                      .arg(m_compra ? QStringLiteral("compra") : QStringLiteral("venda")),
+                                  finalizar()))
                 FechamentoRapido();
         } else {
             Messages::information(
@@ -503,12 +521,15 @@ void TfFormBaseEfetuaPagamento::botaoConfirmaClick()
     CupomCancelado = false;
     VerificaSaldoRestante();
     if (SaldoRestante > 0) {
-        Messages::information(QStringLiteral("Valores informados não são suficientes para finalizar a venda."),
+        Messages::information(QStringLiteral("Valores informados não são suficientes para finalizar a %1.")
+                                  .arg(m_compra ? QStringLiteral("compra") : QStringLiteral("venda")),
                               kInfo);
         ComboTipoPagamento->setFocus();
         return;
     }
-    if (Messages::confirm(QStringLiteral("Deseja finalizar a venda?"), kFinalizar))
+    if (Messages::confirm(QStringLiteral("Deseja finalizar a %1?")
+                              .arg(m_compra ? QStringLiteral("compra") : QStringLiteral("venda")),
+                          finalizar()))
         FinalizaVenda();
 }
 

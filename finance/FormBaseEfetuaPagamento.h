@@ -61,6 +61,11 @@ public:
     QLabel *LabelPergunta, *Label1, *Label2;
     QLabel *LTotalVenda, *LDesconto, *LAcrescimo, *LTotalReceber, *LTotalRecebido, *LTroco,
         *LSaldoRestante, *LCredito;
+    QGroupBox *gbResumo;
+
+    // The dialog of a purchase (an entry nota's payments): it speaks of the purchase and of
+    // what is paid, not of a sale and what is received.
+    void TextosDaCompra();
 
     void FormActivate();
     void TelaPadrao();
@@ -110,4 +115,7 @@ private:
     double m_valorPerguntado = -1; // the value whose large change was confirmed
     bool m_fechado = false;
     bool m_finalizado = false;
+    // The dialog's words for a sale or, after TextosDaCompra, for a purchase.
+    QString finalizar() const;
+    bool m_compra = false;
 };

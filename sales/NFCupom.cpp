@@ -1,4 +1,5 @@
 #include "sales/NFCupom.h"
+#include "core/ScreenRights.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "data/ClientSession.h"
 #include "finance/banking/BankingData.h"
@@ -58,8 +59,23 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QHash>
+#include <utility>
 
 static const bool registeredTfNFCupom = ScreenRegistry::add<TfNFCupom>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfNFCupom = ScreenRights::declararEscritas(
+    "TfNFCupom",
+    {
+        {QStringLiteral("ac_GerarNFe"), ScreenRights::Operacao::Incluir},
+        {QStringLiteral("bbCancelarNFe"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("ebEnviarCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("BitBtn1"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("BitBtn2"), ScreenRights::Operacao::Alterar},
+    });
 
 bool TfNFCupom::bClienteEstrangeiro = false;
 bool TfNFCupom::bCalcularDifal = false;
@@ -1820,6 +1836,14 @@ void TfNFCupom::AplicarDescontoAcrescimo()
     cab->fieldByName(QStringLiteral("TAXAACRESCIMO"))->setValue(dec2(porcAcrescimo));
     cab->fieldByName(QStringLiteral("DESCONTO"))->setValue(dec2(vDesconto));
     cab->fieldByName(QStringLiteral("ACRESCIMO"))->setValue(dec2(vAcrescimo));
+    // The customer's credit typed before pays at most what the discount leaves due, less the
+    // cent the sale always leaves to pay: never a negative total.
+    const double devido = dec2(campo("TOTALBRUTO") + campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")
+                               - (campo("DESCONTO") + campo("DESCONTO_NO_ITEM")));
+    if (campo("TOTALTROCA") > 0 && campo("TOTALTROCA") >= devido) {
+        vValorTrocaUsar = devido > 0 ? dec2(devido - 0.01) : 0.0;
+        cab->fieldByName(QStringLiteral("TOTALTROCA"))->setValue(vValorTrocaUsar);
+    }
     aplicarCabecalho();
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
@@ -1848,6 +1872,7 @@ void TfNFCupom::GravarTotaisCupom()
                         && formas->fieldByName(QStringLiteral("TIPOAVISTA"))->asString() == QStringLiteral("N");
     cab->fieldByName(QStringLiteral("INDICADOR_FORMA_PAGAMENTO"))->setValue(aPrazo ? QStringLiteral("1") : QStringLiteral("0"));
     ClientDataSet *itens = salesData().cdsCupomItemRel;
+    m_itensCalculados.clear();
     if (itens->active() && !itens->isEmpty())
         CalcularImpostosItens();
     auto set = [cab](const char *nome, const QVariant &v) { cab->fieldByName(QString::fromLatin1(nome))->setValue(v); };
@@ -1887,12 +1912,6 @@ void TfNFCupom::CalcularImpostosItens()
     doc.VL_DESCONTO_GLOBAL = dec2(campo("DESCONTO"));
     doc.VL_ACRESCIMO_GLOBAL = dec2(campo("ACRESCIMO"));
     doc.VL_DESPACESS = dec2(campo("OUTRAS_DESPESAS_ACESSORIAS"));
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    doc.EmitenteNome = cfg->Emit_Razao();
-    doc.EmitenteEstado = cfg->Emit_UF();
-    doc.EmitenteCRT = cfg->Emit_TipoRegime() == QStringLiteral("S")   ? QStringLiteral("crtSimplesNacional")
-                      : cfg->Emit_TipoRegime() == QStringLiteral("P") ? QStringLiteral("crtSimplesExcessoReceita")
-                                                                     : QStringLiteral("crtRegimeNormal");
     if (ClientDataSet *dest = DMServer->sdsClienteFornecedor_Dest_NFe; dest && dest->active() && !dest->isEmpty()) {
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();
         doc.DestinatarioEstado = dest->fieldByName(QStringLiteral("UF"))->asString();
@@ -1926,14 +1945,13 @@ void TfNFCupom::CalcularImpostosItens()
             item.AliquotaICMSST = v(r, "TAXA_ICMS_ST").toDouble();
         if (itens->findField(QStringLiteral("MVA_IVA")))
             item.AliqMVA = v(r, "MVA_IVA").toDouble();
-        // The substitution's state adds its poverty fund for the goods.
-        if (item.AliquotaICMSST > 0)
-            item.AliquotaFCPST = invoicingData().AliquotaFCPProduto(
-                v(r, "ID_PRODUTO").toInt(),
-                doc.DestinatarioEstado.trimmed().isEmpty() ? doc.EmitenteEstado : doc.DestinatarioEstado);
         doc.ItensNF.append(item);
     }
+    for (ItemCalculo &item : doc.ItensNF)
+        item.ValorVendido = item.Quantidade * item.ValorUnitario + item.ValorAcrescimo_Item
+                            - item.ValorDesconto_Item;
     CalculadoraNotaFiscal(doc);
+    m_itensCalculados = doc.ItensNF;
     // A CFOP of credit on fixed assets: the rows carry no goods, only the ICMS credited,
     // which they keep as it was typed.
     ClientDataSet *cfops = taxData().cdsCFOP;
@@ -1986,16 +2004,32 @@ void TfNFCupom::CalcularImpostosItens()
 
 void TfNFCupom::GravarDadosIBPT(int iIDCupom)
 {
+    // The approximate taxes of the sale are those of its document: each row's at its NCM's
+    // rates on what it is sold for there (its share of the sale's discount and surcharge
+    // included; the customer's credit is one of the payments and takes nothing off).
     double nacional = 0, importado = 0, estadual = 0, municipal = 0;
     QString versao;
-    invoicingData().CalculaIBPT_Cupom(iIDCupom, nacional, importado, estadual, municipal, versao);
-    if (campo("DESCONTO") > 0 || campo("ACRESCIMO") > 0) {
-        const double bruto = campo("TOTALBRUTO");
-        const double liquido = campo("TOTALLIQUIDO");
-        // Scaled by net over gross; a gross of 0 leaves the amounts as they are.
-        if (bruto != 0)
-            for (double *x : {&nacional, &importado, &estadual, &municipal})
-                *x = liquido * (*x / bruto * 100) / 100;
+    if (m_itensCalculados.isEmpty()) {
+        invoicingData().CalculaIBPT_Cupom(iIDCupom, nacional, importado, estadual, municipal, versao);
+    } else {
+        QHash<int, InvoicingData::AliquotasIBPT> aliquotas;
+        for (const ItemCalculo &item : std::as_const(m_itensCalculados)) {
+            const int produto = item.CodProduto.toInt();
+            if (!aliquotas.contains(produto))
+                aliquotas.insert(produto, InvoicingData::AliquotasIBPTProduto(produto));
+            const InvoicingData::AliquotasIBPT &a = aliquotas[produto];
+            if (!a.encontradas)
+                continue;
+            if (versao.isEmpty())
+                versao = a.versao;
+            const InvoicingData::TributosAproximados t = a.doItem(item.CST, item.ValorVendido);
+            nacional += t.nacionalFederal;
+            importado += t.importadoFederal;
+            estadual += t.estadual;
+            municipal += t.municipal;
+        }
+        for (double *x : {&nacional, &importado, &estadual, &municipal})
+            *x = Format::roundHalfAway(*x, 2);
     }
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     if (!cab->isEditing())
@@ -2028,6 +2062,7 @@ void TfNFCupom::tbsTributacaoShow()
 
 void TfNFCupom::BitBtn1Click()
 {
+    ScreenRights::exigirEscrita(this, "BitBtn1");
     ClientDataSet *cab = salesData().cdsCupomFiscal;
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     bool confirmou = false;
@@ -2054,6 +2089,7 @@ void TfNFCupom::BitBtn1Click()
 
 void TfNFCupom::BitBtn2Click()
 {
+    ScreenRights::exigirEscrita(this, "BitBtn2");
     ClientDataSet *lista = invoicingData().cdsConsCupomFiscal_Ref;
     if (!lista->active() || lista->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro a ser excluído!"));

@@ -53,15 +53,17 @@ public:
         QString CST, CST_IPI; // the row's own texts: origin and CST or CSOSN; IPI situation
         double ReducaoICMS = 0, AliquotaICMS = 0; // reduction: the share of the base that remains
         double AliquotaICMSST = 0;
-        double AliquotaFCPST = 0; // the poverty fund of the substitution's state
-        // Outputs: the ICMS of the operation the document carries for the row.
-        double BaseICMS = 0, ValorICMS = 0;
+        // Outputs: the ICMS of the operation the document carries for the row, and what the
+        // row is sold for in it (its goods and surcharges, its share of the sale's own, less
+        // its discounts and its share of the sale's discount, plus other expenses): the base of
+        // its approximate taxes. The customer's credit is a payment, not a discount.
+        double BaseICMS = 0, ValorICMS = 0, ValorVendido = 0;
     };
     struct DocumentoCalculo
     {
         double VL_FRETE = 0, VL_SEGURO = 0, VL_TROCAS_DEV = 0, VL_DESCONTO_GLOBAL = 0;
         double VL_ACRESCIMO_GLOBAL = 0, VL_DESPACESS = 0;
-        QString EmitenteNome, EmitenteEstado, EmitenteCRT; // crtSimplesNacional, ...
+        // The issuer is the settings' (as every nota's calculation takes it).
         QString DestinatarioNome, DestinatarioEstado;
         bool ConsumidorFinal = false; // the IPI joins the ICMS base
         QList<ItemCalculo> ItensNF;
@@ -92,6 +94,9 @@ public:
     static bool bCalcularDifal;
 
     double vValorBruto = 0, vValorLiquido = 0, vValorTrocaUsar = 0;
+    // The rows as the last calculation of the sale's taxes left them (the base of the
+    // approximate taxes the sale stores, as its document carries them).
+    QList<ItemCalculo> m_itensCalculados;
     double vDesconto = 0, porcDesconto = 0, vAcrescimo = 0, porcAcrescimo = 0;
     double vValorBaseICMS = 0, vValorICMS = 0, vValorBaseICMS_ST = 0, vValorICMS_ST = 0;
     double vValorPIS = 0, vValorCOFINS = 0, vValorIPI = 0;
@@ -214,6 +219,9 @@ public:
     void sbEmitirNFeClick();
     void sbEmitirNFCeClick();
     void btnEmitirNFeContigenciaClick();
+    // Whether a document of the model ("55", "65") may be issued for the sale: false, told,
+    // when the sale has one of the other model already.
+    bool umDocumentoPorVenda(const QString &modelo);
     void btnLoteProcClick();
     void btnPreVisualizarClick();
     void bbReimprimirDANFEClick();

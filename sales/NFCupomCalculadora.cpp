@@ -1,6 +1,8 @@
 // A sale's values through the invoice tax calculator: the sale screen hands over its header
 // charges, the issuer and recipient and its rows, and takes back the totals.
+#include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/NotaFiscal.h"
+#include "fiscal/invoicing/RegrasTributarias.h"
 #include "sales/NFCupom.h"
 
 void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
@@ -8,14 +10,18 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
     auto dinheiro = [](double v) { return Currency::fromDouble(v); };
     TNotaFiscal nota;
     nota.Inicializar();
-    nota.EmitenteNF.NomeRazaoSocial = doc.EmitenteNome;
-    nota.EmitenteNF.Estado = doc.EmitenteEstado;
-    crtFromName(doc.EmitenteCRT, nota.EmitenteNF.CRT);
+    const auto cfg = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    RegrasTributarias::Emitente(nota, *cfg);
     nota.DestinatarioNF.NomeRazaoSocial = doc.DestinatarioNome;
     nota.DestinatarioNF.Estado = doc.DestinatarioEstado;
     // The items' own rates, as the sale's document carries them.
     nota.AliquotasDoItem = true;
     nota.ConsumidorFinal = doc.ConsumidorFinal;
+    // The rates of the NCM and the states and the poverty funds, as the sale's NF-e takes them.
+    RegrasTributarias::Operacao operacao;
+    operacao.ufEmitente = cfg->Emit_UF;
+    operacao.ufDestino = doc.DestinatarioEstado.trimmed().isEmpty() ? cfg->Emit_UF
+                                                                    : doc.DestinatarioEstado;
 
     TValoresNF &valores = nota.ValoresNF;
     valores.VL_FRETE = dinheiro(doc.VL_FRETE);
@@ -43,7 +49,7 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
         d.aliquotaICMSST = i.AliquotaICMSST;
         d.mva = i.AliqMVA;
         d.aliquotaIPI = i.AliqIPI;
-        d.aliquotaFCPST = i.AliquotaFCPST;
+        RegrasTributarias::AplicarOperacao(d, i.CodProduto.toInt(), operacao);
         AdicionarItem(nota, d);
     }
 
@@ -51,6 +57,8 @@ void TfNFCupom::CalcularDocumento(DocumentoCalculo &doc)
     for (qsizetype i = 0; i < doc.ItensNF.size(); ++i) {
         doc.ItensNF[i].BaseICMS = itens[size_t(i)].bcIcmsOp.toDouble();
         doc.ItensNF[i].ValorICMS = itens[size_t(i)].vlIcmsOp.toDouble();
+        const TItemNF::Valores &v = itens[size_t(i)];
+        doc.ItensNF[i].ValorVendido = (v.produto - v.desconto + v.outros).toDouble();
     }
     doc.VL_TOTAL_PROD = valores.VL_TOTAL_PROD().toDouble();
     doc.VL_TOTAL_NF = valores.VL_TOTAL_NF().toDouble();

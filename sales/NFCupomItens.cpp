@@ -330,7 +330,15 @@ bool TfNFCupom::PreencherDadosItem()
     const QString cfopCabecalho = texto(salesData().cdsCupomFiscal, "ID_CFOP").trimmed();
     const bool credito = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopCabecalho)
                          && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
-    mostrarNumero(editItemAliqICMS, credito ? 0 : TConfiguracao_NFe_NFCe::GetInstance()->Emit_ICMS(), 2);
+    // The rate the company practises. A Simples Nacional company's "ICMS praticado" is the
+    // credit rate of its revenue band, not the rate of the operation: its lines take the
+    // product's ICMS, as the nota screen's do (the substitution takes off the ICMS the
+    // operation would bear at that rate), and so do the lines of a company that declared none.
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    const double aliquota = cfg->Emit_TipoRegime() == QStringLiteral("S") || cfg->Emit_ICMS() <= 0
+                                ? valor(prod, "PORCICMS")
+                                : cfg->Emit_ICMS();
+    mostrarNumero(editItemAliqICMS, credito ? 0 : aliquota, 2);
     editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')));
     editItemCST->setText(texto(prod, "CST").trimmed());
     ClientDataSet *cstIpi = taxData().cdsCFOP_CST_IPI;

@@ -65,6 +65,17 @@ std::pair<QString, int> situacaoTravada(const QString &tabela, int id)
     return {linha->value(0).toString().trimmed(), linha->value(1).toInt()};
 }
 
+void completarLinhasDoProduto(int idCupom)
+{
+    conexao().execute(
+        QStringLiteral("update CUPOMITEM I set NCM = coalesce(nullif(trim(I.NCM), ''), (select "
+                       "replace(N.NCM_SH, '.', '') from PRODUTO P join PRODUTO_NCM_SH N on N.ID = "
+                       "P.ID_NCM_SH where P.ID = I.ID_PRODUTO)), TAXA_ICMS_ST = coalesce(I.TAXA_ICMS_ST, "
+                       "(select P.TAXA_ICMS_ST from PRODUTO P where P.ID = I.ID_PRODUTO)) "
+                       "where I.IDCUPOM = :pa0"),
+        {idCupom});
+}
+
 QString seriePrincipal()
 {
     clientSession().SelecionaConfig_Gerais_Empresa(clientSession().idEmpresa_DM);

@@ -34,6 +34,11 @@ int novoIdCupom();
 // transferring the same document waits, and then finds it transferred.
 std::pair<QString, int> situacaoTravada(const QString &tabela, int id);
 
+// The sale's lines take what a line typed at the counter takes from its product and its
+// quote or order does not keep: the NCM and the substitution's rate, so that the sale's
+// document is taxed as the counter's.
+void completarLinhasDoProduto(int idCupom);
+
 // The company's main NF-e series; empty when the general settings name none.
 QString seriePrincipal();
 

@@ -1,4 +1,5 @@
 #include "screens/ConsultaProduto.h"
+#include "core/ScreenRights.h"
 
 #include "core/ProductLookups.h"
 #include "core/ScreenRegistry.h"
@@ -229,3 +230,5 @@ void TfConsultaProduto::FormClose()
 }
 
 static const bool registeredTfConsultaProduto = ScreenRegistry::add<TfConsultaProduto>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfConsultaProduto = ScreenRights::declararEscritas("TfConsultaProduto", {});

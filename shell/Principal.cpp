@@ -1,5 +1,6 @@
 #include "shell/Principal.h"
 
+#include "core/MakerData.h"
 #include "core/DocumentKinds.h"
 #include "core/FormSession.h"
 
@@ -399,7 +400,7 @@ void TfPrincipal::FormCreate()
         // No other attachment of this program may be reading while the structure changes.
         EngineWarmUp::finish();
         runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
-                       &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
+                       &ReestruturarBancoDeDados, MakerData::kEstruturaAlterada, true);
     }
     // As the shop's tables grow, the engine's plans follow them: once a day, on a login of
     // its own, beside the user's work.
@@ -641,7 +642,8 @@ void TfPrincipal::SetDataFormat()
     MonthCalendarMenu->setLocale(QLocale());
 }
 
-void TfPrincipal::runUpgradeStep(const QString &text, void (*step)(), const QString &done)
+void TfPrincipal::runUpgradeStep(const QString &text, void (*step)(), const QString &done,
+                                 bool doneOnStatusLine)
 {
     {
         WaitWindow<TfScreenProgress_Processos> wait(this);
@@ -653,7 +655,11 @@ void TfPrincipal::runUpgradeStep(const QString &text, void (*step)(), const QStr
         step();
     }
     Messages::bringApplicationToFront();
-    if (!done.isEmpty())
+    // The structure's upgrade ends on the status line: a box that waits for an OK would only
+    // say that nothing is left to do.
+    if (doneOnStatusLine)
+        statusPanel(2)->setText(done);
+    else if (!done.isEmpty())
         Messages::information(done);
 }
 

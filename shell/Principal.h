@@ -145,7 +145,8 @@ private:
     // Ribbon caption and the company line at the bottom.
     void mostraEmpresa();
     void selecionaEmpresaAtual(class ClientDataSet *empresa);
-    void runUpgradeStep(const QString &text, void (*step)(), const QString &done);
+    void runUpgradeStep(const QString &text, void (*step)(), const QString &done,
+                        bool doneOnStatusLine = false);
 
     // The before and after steps of some actions.
     void notaEntrada();

@@ -2,6 +2,7 @@
 // ribbon, what it opens, and the small commands some actions run themselves.
 #include "shell/Principal.h"
 
+#include "core/MakerData.h"
 #include "core/NewPasswordDialog.h"
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenProgress_Processos.h"
@@ -679,6 +680,33 @@ bool TfPrincipal::declareScreenActions()
 
 static const bool screenActionsDeclared = TfPrincipal::declareScreenActions();
 
+namespace {
+
+using Op = ScreenRights::Operacao;
+
+// What the commands and notices of the ribbon write: each asks its right before it runs.
+const bool escritasDosComandos = [] {
+    const char *const nadaGravam[] = {
+        "ac_seg_trocauser",   "ac_util_calculadora",    "ac_util_acessoremoto",
+        "ac_sairdosistema",   "ac_ac_selecionarempresa", "ac_mov_caixa_pdv",
+        "ac_mov_pedidofornecedor", "ac_util_backup",    "ac_mov_lancamentosareceber_ant",
+        "ac_rel_adm_lancamentosreceber",
+    };
+    for (const char *acao : nadaGravam)
+        ScreenRights::declararEscritas(acao, {});
+    // The user's own password: knowing the current one is its right.
+    ScreenRights::declararEscritas(
+        "ac_seg_alterarsenha",
+        {{QString(), Op::Alterar, QString(), QStringLiteral("a senha atual do usuário")}});
+    // The database's structure and sequences are changed; the initial stock is added.
+    ScreenRights::declararEscritas("ac_restruturardb", {{QString(), Op::Alterar}});
+    ScreenRights::declararEscritas("ac_setgenerator", {{QString(), Op::Alterar}});
+    ScreenRights::declararEscritas("ac_gerar_estoque", {{QString(), Op::Incluir}});
+    return true;
+}();
+
+} // namespace
+
 QString TfPrincipal::screenClassOf(const QString &actionName) const
 {
     for (const RibbonAction &a : ribbonActions()) {
@@ -742,6 +770,7 @@ void TfPrincipal::execute(const RibbonAction &a)
         openModal(a);
         break;
     case Opens::Command:
+        ScreenRights::exigirEscritaDaAcao(QString::fromLatin1(a.name));
         (this->*a.run)();
         break;
     case Opens::Notice:
@@ -857,7 +886,10 @@ void TfPrincipal::ac_ac_selecionarempresaExecute()
 void TfPrincipal::ac_restruturardbExecute()
 {
     runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
-                   &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
+                   &ReestruturarBancoDeDados, MakerData::kEstruturaAlterada, true);
+    ScreenRights::registrarEscritaDaAcao(QStringLiteral("ac_restruturardb"),
+                                         QStringLiteral("RDB$RELATIONS"),
+                                         QStringLiteral("Estrutura do banco de dados alterada"));
 }
 
 void TfPrincipal::ac_setgeneratorExecute()
@@ -865,6 +897,9 @@ void TfPrincipal::ac_setgeneratorExecute()
     runUpgradeStep(QStringLiteral("Aguarde... Atualizar Sequencial Banco de Dados."),
                    &AjustarGenerators,
                    QStringLiteral("Estrutura de \"Sequenciais\" alterada com sucesso."));
+    ScreenRights::registrarEscritaDaAcao(QStringLiteral("ac_setgenerator"),
+                                         QStringLiteral("RDB$GENERATORS"),
+                                         QStringLiteral("Sequenciais do banco de dados ajustados"));
 }
 
 void TfPrincipal::ac_gerar_estoqueExecute()
@@ -898,8 +933,12 @@ void TfPrincipal::ac_gerar_estoqueExecute()
             WaitCursor wait(Qt::BusyCursor);
             gerado = stockData().GerarEstoqueInicialEmpresa(origem);
         }
-        if (gerado)
+        if (gerado) {
+            ScreenRights::registrarEscritaDaAcao(
+                QStringLiteral("ac_gerar_estoque"), QStringLiteral("PRODUTOESTOQUE"),
+                QStringLiteral("Estoque inicial gerado com os preços da empresa %1").arg(origem));
             Messages::information(StockData::kEstoqueGerado);
+        }
         else
             Messages::warning(StockData::kEstoqueJaIniciado);
     }

@@ -1,6 +1,7 @@
 #include "shell/SobreSistema.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/Utilities.h"
 
 #include <QGridLayout>
@@ -89,3 +90,4 @@ void TfSobreSistema::FormCreate()
 
 // The main window's "Sobre o Sistema" opens this box by its class name.
 static const bool registeredTfSobreSistema = ScreenRegistry::add<TfSobreSistema>();
+static const bool escritasTfSobreSistema = ScreenRights::declararEscritas("TfSobreSistema", {});

@@ -3,6 +3,7 @@
 #include "data/InstallationSettings.h"
 #include "shell/Principal.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/StartupHooks.h"
 #include "core/MakerData.h"
 #include "core/Utilities.h"
@@ -630,6 +631,9 @@ bool TfrmUpdate::instalar(bool automatico)
     m_trabalhando = false;
 
     if (!automatico) {
+        ScreenRights::registrarEscrita(this, "ac_Update", QStringLiteral("VERSAO"),
+                                       QStringLiteral("Sistema atualizado da versão %1 para a %2")
+                                           .arg(sNumeroVersaoAntiga, sNumeroNovaVersao));
         Messages::bringApplicationToFront();
         Messages::information(QStringLiteral("O sistema foi atualizado com sucesso!"));
     }
@@ -654,6 +658,7 @@ bool TfrmUpdate::AtualizaVersaoAutomatico()
 
 void TfrmUpdate::ac_UpdateExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_Update");
     AtualizarVersaoExecutavel();
 }
 
@@ -872,3 +877,6 @@ const bool registeredHooks = [] {
 
 // The ribbon's "Korva - Atualização do Software" opens this window by its class name.
 static const bool registeredTfrmUpdate = ScreenRegistry::add<TfrmUpdate>();
+// Installing a version replaces the program's files and records the version.
+static const bool escritasTfrmUpdate = ScreenRights::declararEscritas(
+    "TfrmUpdate", {{QStringLiteral("ac_Update"), ScreenRights::Operacao::Alterar}});

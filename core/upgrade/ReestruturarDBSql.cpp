@@ -14,9 +14,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -104,6 +106,16 @@ void trace(const QString &statement, const std::exception &error)
     std::fprintf(stderr, "upgrade: %s\n  -> [%d %ld] %s\n", qPrintable(statement),
                  db ? db->sqlCode() : 0, db && !db->codes().isEmpty() ? db->codes().first() : 0L,
                  qPrintable(messageOf(error).replace('\n', QLatin1String(" - "))));
+}
+
+// A developer's aid: BRENTA_UPGRADE_TIMES lists the steps and statements that took a tenth of a
+// second or more.
+void timed(const char *what, const QString &name, const QElapsedTimer &clock)
+{
+    static const bool on = qEnvironmentVariableIsSet("BRENTA_UPGRADE_TIMES");
+    if (on && clock.elapsed() >= 100)
+        std::fprintf(stderr, "upgrade %s %lld ms: %s\n", what, static_cast<long long>(clock.elapsed()),
+                     qPrintable(name.left(160)));
 }
 
 QString megabytes(qint64 bytes)
@@ -198,11 +210,167 @@ UpgradeServices &upgradeServices()
 
 namespace {
 
+// The main database, for the run's own statements.
+SqlConnection *ligacao()
+{
+    return serverConnections().Conexao;
+}
+
+// New columns' first values, written table by table. A step that adds columns to a table of a
+// shop's size (100,000 products) and fills each of them ("UPDATE PRODUTO SET X = 0 WHERE X IS
+// NULL") rewrote every row once per column; the fills of a table wait instead, during a run of
+// the script, until a statement names the table for anything but another new column (a data
+// fix, an index, a required column) or a step reads the database itself, and are then written
+// in one pass over the table. A later fill whose value reads a column still waiting goes after
+// it.
+struct Preenchimento
+{
+    QString coluna, valor;
+};
+struct PreenchimentosDaTabela
+{
+    QString tabela;
+    QList<Preenchimento> colunas;
+};
+QList<PreenchimentosDaTabela> g_preenchimentos;
+bool g_emExecucao = false;
+
+bool nomeia(const QString &texto, const QString &nome)
+{
+    return QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(nome)),
+                              QRegularExpression::CaseInsensitiveOption)
+        .match(texto)
+        .hasMatch();
+}
+
+void escreverPreenchimentos(qsizetype i);
+
+// A text column retyped to the type it already has: the engine would take the statement and
+// rebuild every index of the column (each run of the script, a sort of the whole table).
+bool jaTemOTipo(const QString &texto, SqlConnection &conexao)
+{
+    static const QRegularExpression retipo(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(\\w+)\\s+TYPE\\s+(VARCHAR|CHAR)\\s*"
+                       "\\(\\s*(\\d+)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = retipo.match(texto);
+    if (!m.hasMatch())
+        return false;
+    try {
+        return conexao.exists(
+            QStringLiteral("select 1 from RDB$RELATION_FIELDS RF join RDB$FIELDS F on "
+                           "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where RF.RDB$RELATION_NAME = "
+                           ":pa0 and RF.RDB$FIELD_NAME = :pa1 and F.RDB$FIELD_TYPE = :pa2 and "
+                           "F.RDB$CHARACTER_LENGTH = :pa3"),
+            {m.captured(1).toUpper(), m.captured(2).toUpper(),
+             m.captured(3).compare(QLatin1String("VARCHAR"), Qt::CaseInsensitive) == 0 ? 37 : 14,
+             m.captured(4).toInt()});
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+// The fills the statement depends on: those of the tables it names, unless it only adds a
+// column to one of them or comments on it.
+void escreverPreenchimentosDe(const QString &texto)
+{
+    static const QRegularExpression soColuna(
+        QStringLiteral("^\\s*(?:ALTER\\s+TABLE\\s+\"?(\\w+)\"?\\s+ADD\\s+(?!CONSTRAINT\\b|PRIMARY\\b|"
+                       "FOREIGN\\b|UNIQUE\\b|CHECK\\b)|COMMENT\\s+ON\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (soColuna.match(texto).hasMatch())
+        return;
+    for (qsizetype i = g_preenchimentos.size() - 1; i >= 0; --i) {
+        if (i < g_preenchimentos.size() && nomeia(texto, g_preenchimentos[i].tabela))
+            escreverPreenchimentos(i);
+    }
+}
+
+void escreverTodosOsPreenchimentos()
+{
+    while (!g_preenchimentos.isEmpty())
+        escreverPreenchimentos(0);
+}
+
+// Takes a new column's fill to write later: "UPDATE T SET C = V WHERE C IS NULL".
+bool adiarPreenchimento(const QString &texto)
+{
+    static const QRegularExpression preenchimento(
+        QStringLiteral("^\\s*UPDATE\\s+(\\w+)\\s+SET\\s+(\\w+)\\s*=\\s*(.+?)\\s+WHERE\\s+\\2\\s+IS\\s+"
+                       "NULL\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = preenchimento.match(texto);
+    if (!m.hasMatch())
+        return false;
+    const QString tabela = m.captured(1).toUpper();
+    const QString coluna = m.captured(2).toUpper();
+    const QString valor = m.captured(3).trimmed();
+    // Only a plain value waits: a number, a text, another column or the date.
+    static const QRegularExpression simples(
+        QStringLiteral("^(?:-?\\d+(?:\\.\\d+)?|'[^']*'|[A-Za-z_][A-Za-z0-9_]*)$"));
+    if (!simples.match(valor).hasMatch())
+        return false;
+    // The value reads what is already written.
+    for (qsizetype i = g_preenchimentos.size() - 1; i >= 0; --i) {
+        if (i >= g_preenchimentos.size())
+            continue;
+        const PreenchimentosDaTabela &p = g_preenchimentos[i];
+        const bool le = nomeia(valor, p.tabela)
+                        || (p.tabela == tabela
+                            && std::any_of(p.colunas.begin(), p.colunas.end(),
+                                           [&](const Preenchimento &c) { return nomeia(valor, c.coluna); }));
+        if (le)
+            escreverPreenchimentos(i);
+    }
+    auto p = std::find_if(g_preenchimentos.begin(), g_preenchimentos.end(),
+                          [&](const PreenchimentosDaTabela &t) { return t.tabela == tabela; });
+    if (p == g_preenchimentos.end()) {
+        g_preenchimentos.append({tabela, {}});
+        p = g_preenchimentos.end() - 1;
+    }
+    // The same fill again finds the column written.
+    if (std::none_of(p->colunas.begin(), p->colunas.end(),
+                     [&](const Preenchimento &c) { return c.coluna == coluna; }))
+        p->colunas.append({coluna, valor});
+    return true;
+}
+
+void escreverPreenchimentos(qsizetype i)
+{
+    const PreenchimentosDaTabela p = g_preenchimentos.takeAt(i);
+    // Its own statements are written at once.
+    g_emExecucao = false;
+    const auto depois = qScopeGuard([] { g_emExecucao = true; });
+    const auto um = [&](const Preenchimento &c) {
+        return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(p.tabela, c.coluna, c.valor);
+    };
+    if (p.colunas.size() == 1) {
+        ExecutarScript(um(p.colunas.first()), ligacao());
+        return;
+    }
+    QStringList valores, vazias;
+    for (const Preenchimento &c : p.colunas) {
+        // Of the column's own type, so that any value the step gave compares with it.
+        valores << QStringLiteral("%1 = COALESCE(%1, CAST(%2 AS TYPE OF COLUMN %3.%1))")
+                       .arg(c.coluna, c.valor, p.tabela);
+        vazias << c.coluna + QStringLiteral(" IS NULL");
+    }
+    // A column the engine refused (its table missing, a value of another type) is filled on
+    // its own, as the step asked, and the others with it.
+    if (ExecutarScript(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                           .arg(p.tabela, valores.join(QStringLiteral(", ")),
+                                vazias.join(QStringLiteral(" OR "))),
+                       ligacao()))
+        return;
+    for (const Preenchimento &c : p.colunas)
+        ExecutarScript(um(c), ligacao());
+}
+
 // The archive database may not exist or be out of reach: its statements then fail and are
 // passed over. Any database that fails once reached stops the run.
 bool isUnreachableArchive(const std::exception &error, const SqlConnection *conexao)
 {
-    return conexao != Upgrade::mainConnection()
+    return conexao != ligacao()
            && dynamic_cast<const FirebirdConnect::ConnectionError *>(&error);
 }
 
@@ -212,23 +380,33 @@ bool ExecutarScript(const QString &texto, SqlConnection *conexao)
 {
     // On the main database a statement whose object is already there is not sent: the engine
     // would refuse it, and the run would pass the refusal over.
-    const bool principal = conexao == Upgrade::mainConnection();
+    const bool principal = conexao == ligacao();
     if (principal && Upgrade::Catalogue::alreadyThere(texto, *conexao))
         return false;
+    if (principal && g_emExecucao) {
+        if (adiarPreenchimento(texto))
+            return true;
+        if (jaTemOTipo(texto, *conexao))
+            return false;
+        escreverPreenchimentosDe(texto);
+    }
     WaitCursor wait(Qt::BusyCursor);
     if (!g_listeners.empty()) {
         g_progress.doing = Upgrade::describe(texto);
         report();
     }
     try {
+        QElapsedTimer clock;
+        clock.start();
         conexao->executeDirect(texto);
+        timed("statement", texto, clock);
         if (principal)
             Upgrade::Catalogue::accepted(texto, *conexao);
         return true;
     } catch (const Error &e) {
         trace(texto, e);
         if (!isExpectedRefusal(e) && !isUnreachableArchive(e, conexao))
-            stop(texto, e, conexao == Upgrade::mainConnection());
+            stop(texto, e, conexao == ligacao());
         Messages::bringApplicationToFront();
         return false;
     }
@@ -243,7 +421,7 @@ bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao)
     } catch (const Error &e) {
         trace(texto, e);
         if (!isExpectedRefusal(e))
-            stop(texto, e, conexao == Upgrade::mainConnection());
+            stop(texto, e, conexao == ligacao());
         Messages::error(QStringLiteral("Erro SQL \"Script\":\n%1\nErro: %2").arg(texto, e.message()));
         return false;
     }
@@ -517,7 +695,9 @@ QString putBackCopy(const QString &copy)
 
 SqlConnection *mainConnection()
 {
-    return serverConnections().Conexao;
+    // A step that reads or writes the database itself finds the new columns filled.
+    escreverTodosOsPreenchimentos();
+    return ligacao();
 }
 
 SqlConnection *archiveConnection()
@@ -528,12 +708,12 @@ SqlConnection *archiveConnection()
 void run(std::initializer_list<const char *> statements)
 {
     for (const char *s : statements)
-        ExecutarScript(QString::fromUtf8(s), mainConnection());
+        ExecutarScript(QString::fromUtf8(s), ligacao());
 }
 
 void run(const QString &statement)
 {
-    ExecutarScript(statement, mainConnection());
+    ExecutarScript(statement, ligacao());
 }
 
 void addColumn(const char *table, const char *column, const char *type, const char *defaultValue)
@@ -617,6 +797,51 @@ void avisarPassosEmEspera()
             + documentos.join(QLatin1Char('\n')));
 }
 
+// While the run rewrites a shop's tables the file is written without waiting for the disk at
+// each page: with synchronous writes each page a whole-table step changed went to the disk on
+// its own, over and over (a 200 MB file took 32 GB of writes and minutes). Only over a file
+// the run copied first: the copy is what a crash meanwhile goes back to. The run ends with the
+// writes synchronous again and the file on the disk, whatever its outcome.
+class WritesWithoutWaitingForTheDisk
+{
+public:
+    explicit WritesWithoutWaitingForTheDisk(bool copied)
+    {
+        if (!copied)
+            return;
+        m_params = Upgrade::mainConnection()->params();
+        try {
+            FirebirdAdmin::setForcedWrites(m_params.database, m_params.user, m_params.password,
+                                           false);
+            m_on = true;
+        } catch (const DatabaseError &) {
+            // The run goes on as the file is set.
+        }
+    }
+    ~WritesWithoutWaitingForTheDisk()
+    {
+        if (!m_on)
+            return;
+        try {
+            FirebirdAdmin::setForcedWrites(m_params.database, m_params.user, m_params.password,
+                                           true);
+        } catch (const DatabaseError &) {
+            // A database the run lost was put back from its copy, which has them on.
+        }
+        const QByteArray name = QFile::encodeName(QFileInfo(m_params.database).absoluteFilePath());
+        if (const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    WritesWithoutWaitingForTheDisk(const WritesWithoutWaitingForTheDisk &) = delete;
+    WritesWithoutWaitingForTheDisk &operator=(const WritesWithoutWaitingForTheDisk &) = delete;
+
+private:
+    ConnectionParams m_params;
+    bool m_on = false;
+};
+
 } // namespace
 
 void ExecutarReestruturacao()
@@ -644,6 +869,7 @@ void ExecutarReestruturacao()
             throw;
         throw stoppedAfterSealing(e);
     }
+    const WritesWithoutWaitingForTheDisk semEsperarODisco(!copia.isEmpty());
     const QString ondeEstaCopia =
         copia.isEmpty() ? QString()
                         : QStringLiteral("\nO banco de dados como estava antes da atualização foi "
@@ -783,6 +1009,7 @@ const Step kSteps[] = {
     closingDefaultCustomerType,
     closingNFeNumericCode,
     closingNotaOwnUse,
+    closingNotaDuplicatas,
     closingNotaItemPricePlaces,
     closingSealedSecrets,
     closingReceivableDueDateIndex,
@@ -802,6 +1029,7 @@ const Step kSteps[] = {
     closingPartySearchIndexes,
     closingPurchaseItemExported,
     closingAccountsSearchIndexes,
+    closingDocumentMoneyWidths,
     recordOfUpkeep,
     closingGeneratorsAboveSeededKeys,
 };
@@ -813,14 +1041,25 @@ void Upgrade::runScript()
     // What the database holds is read again at each run: the structure may have changed
     // since the last one.
     const Catalogue::Run catalogue;
+    // The new columns' fills wait within the run; what a run that stopped left unwritten goes
+    // with it.
+    g_emExecucao = true;
+    const auto fim = qScopeGuard([] {
+        g_emExecucao = false;
+        g_preenchimentos.clear();
+    });
     ++g_progress.pass;
     g_progress.steps = int(std::size(kSteps));
     for (int i = 0; i < g_progress.steps; ++i) {
         g_progress.step = i + 1;
         g_progress.doing.clear();
         report();
+        QElapsedTimer clock;
+        clock.start();
         kSteps[i]();
+        timed("step", QString::number(i + 1), clock);
     }
+    escreverTodosOsPreenchimentos();
 }
 
 // The main client data module starts the upgrade when its version row asks for it.

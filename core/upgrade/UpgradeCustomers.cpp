@@ -234,6 +234,8 @@ void closingPartySearchIndexes()
          "CREATE INDEX IDX_FORNECEDOR_MUNICIPIO ON FORNECEDOR (ID_MUNICIPIO)",
          "CREATE INDEX IDX_MUNICIPIO_NOME_UPPER ON MUNICIPIO COMPUTED BY (UPPER(NOME))",
          "CREATE INDEX IDX_VENDEDOR_NOME_UPPER ON VENDEDOR COMPUTED BY (UPPER(NOME))"});
+    // The supplier types' list, ordered by description, hands its first rows over from it.
+    run("CREATE INDEX IDX_FORNECEDORTIPO_DESCRICAO ON FORNECEDORTIPO (DESCRICAO)");
 }
 
 namespace {
@@ -264,10 +266,20 @@ void closingPartyDocumentKeys()
         const QString cadastro = tabelaDaParte(parte);
         const bool daEmpresaDoc = daEmpresa(parte);
         for (const Documento &d : documentos(parte)) {
+            // A key the table was made with is its own step's.
+            if (!chaveDoCadastro(d))
+                continue;
             const QString chave = nomeDaChave(d);
             const QString tabela = QString::fromLatin1(d.tabela);
             const QString coluna = QString::fromLatin1(d.coluna);
             const QString colunaChave = colunaDaChave(d);
+            const QString colunaEmpresa = colunaDaEmpresa(d);
+            // Where the document has no company of its own, the row it belongs to gives it.
+            const QString empresaDoDocumento =
+                d.empresaDe ? QStringLiteral("(SELECT E.ID_EMPRESA FROM %1 E WHERE E.ID = %2.%3)")
+                                  .arg(QLatin1String(d.empresaDe), QStringLiteral("%1"),
+                                       QLatin1String(d.chaveDaEmpresaDe))
+                            : QString();
             // Documents a run finds without their party wait for the user: each upgrade looks
             // for them again until the key is there.
             SchemaVersion::setStepWaiting(chave, true);
@@ -281,19 +293,34 @@ void closingPartyDocumentKeys()
                 // The key stands on a column of its own: 0, which names no party, is nothing
                 // there.
                 addColumn(qPrintable(tabela), qPrintable(colunaChave), "INTEGER");
+                if (d.empresaDe)
+                    addColumn(qPrintable(tabela), qPrintable(colunaEmpresa), "INTEGER");
+                const QString empresaNova =
+                    d.empresaDe ? QStringLiteral(" NEW.%1 = %2;")
+                                      .arg(colunaEmpresa, empresaDoDocumento.arg(QStringLiteral("NEW")))
+                                : QString();
                 run(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT OR UPDATE "
-                                   "POSITION 0 AS BEGIN NEW.%3 = NULLIF(NEW.%4, 0); END")
-                        .arg(nomeDoGatilho(d), tabela, colunaChave, coluna));
-                c.execute(QStringLiteral("update %1 set %2 = nullif(%3, 0) where %2 is distinct "
-                                         "from nullif(%3, 0)")
-                              .arg(tabela, colunaChave, coluna));
-                const QString empresa = daEmpresaDoc ? QStringLiteral("D.ID_EMPRESA") : QStringLiteral("0");
+                                   "POSITION 0 AS BEGIN NEW.%3 = NULLIF(NEW.%4, 0);%5 END")
+                        .arg(nomeDoGatilho(d), tabela, colunaChave, coluna, empresaNova));
+                const QString empresaDaLinha =
+                    d.empresaDe ? QStringLiteral(", %1 = %2")
+                                      .arg(colunaEmpresa, empresaDoDocumento.arg(QStringLiteral("D")))
+                                : QString();
+                c.execute(QStringLiteral("update %1 D set %2 = nullif(%3, 0)%4 where %2 is "
+                                         "distinct from nullif(%3, 0)%5")
+                              .arg(tabela, colunaChave, coluna, empresaDaLinha,
+                                   d.empresaDe ? QStringLiteral(" or %1 is null").arg(colunaEmpresa)
+                                               : QString()));
+                const QString empresa =
+                    daEmpresaDoc ? QStringLiteral("D.") + colunaEmpresa : QStringLiteral("0");
                 QSqlQuery q = c.query(
-                    QStringLiteral("select D.%2, %3, count(*) from %1 D where D.%2 is not null "
+                    QStringLiteral("select D.%2, %3, count(*) from %1 D where D.%2 is not null%6 "
                                    "and not exists (select 1 from %4 P where P.ID = D.%2%5) "
                                    "group by 1, 2 order by 1, 2")
                         .arg(tabela, colunaChave, empresa, cadastro,
-                             daEmpresaDoc ? QStringLiteral(" and P.ID_EMPRESA = D.ID_EMPRESA")
+                             daEmpresaDoc ? QStringLiteral(" and P.ID_EMPRESA = ") + empresa
+                                          : QString(),
+                             daEmpresaDoc ? QStringLiteral(" and %1 is not null").arg(empresa)
                                           : QString()));
                 QStringList sem;
                 while (q.next()) {
@@ -312,12 +339,16 @@ void closingPartyDocumentKeys()
                     documentsWithoutParty() << sem;
                     continue;
                 }
+                // The registry's own parts go with the party.
                 c.execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3%4) "
-                                         "REFERENCES %5 (ID%6)")
+                                         "REFERENCES %5 (ID%6)%7")
                               .arg(tabela, chave, colunaChave,
-                                   daEmpresaDoc ? QStringLiteral(", ID_EMPRESA") : QString(),
+                                   daEmpresaDoc ? QStringLiteral(", ") + colunaEmpresa : QString(),
                                    cadastro,
-                                   daEmpresaDoc ? QStringLiteral(", ID_EMPRESA") : QString()));
+                                   daEmpresaDoc ? QStringLiteral(", ID_EMPRESA") : QString(),
+                                   d.vinculo == Vinculo::Acompanha
+                                       ? QStringLiteral(" ON DELETE CASCADE")
+                                       : QString()));
                 SchemaVersion::setStepWaiting(chave, false);
             } catch (const std::exception &e) {
                 Upgrade::stopOnLostDatabase(e);

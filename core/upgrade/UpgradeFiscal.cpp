@@ -115,27 +115,28 @@ void insertRows(const char *table, const char *textColumn, const Row *rows, size
                 .arg(QString::fromUtf8(rows[i].descricao)));
 }
 
-// Retypes of the sale and its items to the precision of sale amounts.
+// Retypes of the sale and its items to the precision of sale amounts: nine digits before the
+// comma at least, as every document's money has.
 const Column kSaleItemTypes[] = {
-    {"PRECO", "DECIMAL(12,8)", nullptr},        {"PRECOCUSTO", "DECIMAL(12,8)", nullptr},
-    {"ICMS", "DECIMAL(12,8)", nullptr},         {"ISS", "DECIMAL(12,8)", nullptr},
-    {"IPI", "DECIMAL(12,8)", nullptr},          {"PIS", "DECIMAL(12,8)", nullptr},
-    {"COFINS", "DECIMAL(12,8)", nullptr},       {"VALORDESCONTO", "DECIMAL(12,8)", nullptr},
-    {"VALORACRESCIMO", "DECIMAL(12,8)", nullptr}, {"VALORTOTAL", "DECIMAL(12,8)", nullptr},
-    {"TAXADESCONTO", "DECIMAL(12,5)", nullptr}, {"TAXAACRESCIMO", "DECIMAL(12,5)", nullptr},
+    {"PRECO", "DECIMAL(17,8)", nullptr},        {"PRECOCUSTO", "DECIMAL(17,8)", nullptr},
+    {"ICMS", "DECIMAL(17,8)", nullptr},         {"ISS", "DECIMAL(17,8)", nullptr},
+    {"IPI", "DECIMAL(17,8)", nullptr},          {"PIS", "DECIMAL(17,8)", nullptr},
+    {"COFINS", "DECIMAL(17,8)", nullptr},       {"VALORDESCONTO", "DECIMAL(17,8)", nullptr},
+    {"VALORACRESCIMO", "DECIMAL(17,8)", nullptr}, {"VALORTOTAL", "DECIMAL(17,8)", nullptr},
+    {"TAXADESCONTO", "DECIMAL(14,5)", nullptr}, {"TAXAACRESCIMO", "DECIMAL(14,5)", nullptr},
     {"VALOR_ICMS", "DECIMAL(18,8)", nullptr},   {"BASE_ICMS", "DECIMAL(18,8)", nullptr},
     {"VALOR_ISS", "DECIMAL(18,8)", nullptr},    {"VALOR_IPI", "DECIMAL(18,8)", nullptr},
     {"VALOR_PIS", "DECIMAL(18,8)", nullptr},    {"VALOR_COFINS", "DECIMAL(18,8)", nullptr},
     {"TAXA_ICMS_ST", "DECIMAL(18,8)", nullptr}, {"VALOR_ICMS_ST", "DECIMAL(18,8)", nullptr},
 };
 const Column kSaleTypes[] = {
-    {"TOTALBRUTO", "DECIMAL(12,8)", nullptr},   {"TOTALLIQUIDO", "DECIMAL(12,8)", nullptr},
-    {"TOTICMS", "DECIMAL(12,8)", nullptr},      {"TOTISS", "DECIMAL(12,8)", nullptr},
-    {"TOTPIS", "DECIMAL(12,8)", nullptr},       {"TOTCOFINS", "DECIMAL(12,8)", nullptr},
-    {"TAXAPIS", "DECIMAL(12,8)", nullptr},      {"TAXACOFINS", "DECIMAL(12,8)", nullptr},
-    {"DESCONTO", "DECIMAL(12,8)", nullptr},     {"ACRESCIMO", "DECIMAL(12,8)", nullptr},
-    {"VALORFINAL", "DECIMAL(12,8)", nullptr},   {"TAXAACRESCIMO", "DECIMAL(12,5)", nullptr},
-    {"TAXADESCONTO", "DECIMAL(12,5)", nullptr}, {"BASE_CALC_ICMS_ST", "DECIMAL(18,8)", nullptr},
+    {"TOTALBRUTO", "DECIMAL(17,8)", nullptr},   {"TOTALLIQUIDO", "DECIMAL(17,8)", nullptr},
+    {"TOTICMS", "DECIMAL(17,8)", nullptr},      {"TOTISS", "DECIMAL(17,8)", nullptr},
+    {"TOTPIS", "DECIMAL(17,8)", nullptr},       {"TOTCOFINS", "DECIMAL(17,8)", nullptr},
+    {"TAXAPIS", "DECIMAL(17,8)", nullptr},      {"TAXACOFINS", "DECIMAL(17,8)", nullptr},
+    {"DESCONTO", "DECIMAL(17,8)", nullptr},     {"ACRESCIMO", "DECIMAL(17,8)", nullptr},
+    {"VALORFINAL", "DECIMAL(17,8)", nullptr},   {"TAXAACRESCIMO", "DECIMAL(14,5)", nullptr},
+    {"TAXADESCONTO", "DECIMAL(14,5)", nullptr}, {"BASE_CALC_ICMS_ST", "DECIMAL(18,8)", nullptr},
 };
 
 void retype(const char *table, const Column *columns, size_t count)
@@ -353,7 +354,9 @@ void ReestruturarNFe()
     // Consignment transfers, manufacturer reference; the company's and the items' ICMS.
     addColumn("VENDEDORCONSIGNADO", "ID_CUPOM_TRANSF", "INTEGER");
     addColumn("PRODUTO", "BASE_REFFABRICANTE", "VARCHAR(30)");
-    addColumn("EMPRESA", "ALIQUOTA_ICMS", "DECIMAL(18,6)", "18");
+    // No rate is preset for the company: under the Simples Nacional it is the credit rate of
+    // its revenue band, which only the shop knows (a document that needs it says where to set it).
+    addColumn("EMPRESA", "ALIQUOTA_ICMS", "DECIMAL(18,6)");
     run({"UPDATE EMPRESA SET ALIQUOTA_PIS = 1.65 WHERE ALIQUOTA_PIS IS NULL",
          "UPDATE EMPRESA SET ALIQUOTA_COFINS = 7.60 WHERE ALIQUOTA_COFINS IS NULL",
          "UPDATE CUPOMITEM SET ICMS = 18, VALOR_ICMS = BASE_ICMS * 18 / 100 WHERE ICMS IS NULL"});
@@ -575,6 +578,19 @@ void closingNotaOwnUse()
     // A contributor buying for its own use or consumption (or its fixed assets) is a final
     // consumer: the nota says so, since the registry cannot.
     addColumn("NOTAFISCAL", "USO_CONSUMO", "CHAR(1) DEFAULT 'N'", "'N'");
+}
+
+void closingNotaDuplicatas()
+{
+    // The instalments (duplicatas) of a supplier's NF-e as it came: its payables are due on
+    // their dates, for their values and under their numbers.
+    run({"CREATE TABLE NOTAFISCAL_DUPLICATA (ID_NOTAFISCAL INTEGER NOT NULL, "
+         "SEQUENCIA INTEGER NOT NULL, NUMERO VARCHAR(60), VENCIMENTO DATE, "
+         "VALOR DECIMAL(18,2) NOT NULL)",
+         "ALTER TABLE NOTAFISCAL_DUPLICATA ADD CONSTRAINT PK_NOTAFISCAL_DUPLICATA PRIMARY KEY "
+         "(ID_NOTAFISCAL, SEQUENCIA)",
+         "ALTER TABLE NOTAFISCAL_DUPLICATA ADD CONSTRAINT FK_NOTAFISCAL_DUPLICATA_NOTA FOREIGN KEY "
+         "(ID_NOTAFISCAL) REFERENCES NOTAFISCAL (ID) ON DELETE CASCADE"});
 }
 
 void closingNotaItemPricePlaces()

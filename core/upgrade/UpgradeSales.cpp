@@ -1,14 +1,30 @@
 // Upgrade steps of sales, restaurant and fiscal documents.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeCatalogue.h"
 #include "core/upgrade/UpgradeColumn.h"
 #include "core/upgrade/UpgradeSteps.h"
+#include "platform/data/SqlConnection.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 using Upgrade::addColumn;
 using Upgrade::run;
 
 namespace {
+
+// The tables of a document and of its items and payments: sales, notas, quotes, orders
+// (purchase, table and app orders) and service orders.
+bool isDocumentTable(const QString &table)
+{
+    static const char *const kFamilies[] = {"CUPOM", "NOTAFISCAL", "ORCAMENTO", "PEDIDO",
+                                            "ORDEMSERVICO", "OSPAGAMENTO"};
+    for (const char *family : kFamilies) {
+        if (table.startsWith(QLatin1String(family)))
+            return true;
+    }
+    return false;
+}
 
 // A quantity keeps four decimal places. Retyping it through two decimals first would round
 // every stored quantity (1.2345 becomes 1.23) on each upgrade, so it goes straight to the
@@ -547,4 +563,46 @@ void closingServiceOrderTransfer()
     addColumn("ORDEMSERVICO", "ID_CUPOM_TRANSFERIDO", "INTEGER", "0");
     // A customer consignment row is deleted by its mark; the reports leave marked rows out.
     addColumn("CLIENTECONSIGNADO", "EXCLUIDO", "CHAR(1)", "'N'");
+}
+
+void closingDocumentMoneyWidths()
+{
+    // A shop that sells machines, vehicles or building lots reaches totals and taxes of
+    // hundreds of thousands or millions on one document: every exact column of a sale, nota,
+    // quote, order or service order, and of their items and payments, holds at least
+    // 999.999.999 before the comma. Its places stay as they are (a rate keeps its eight), only
+    // the whole part grows; a column that holds more already is left alone.
+    constexpr int kWholeDigits = 9;
+    SqlConnection &c = *Upgrade::mainConnection();
+    struct Narrow
+    {
+        QString table, column;
+        int scale;
+    };
+    QList<Narrow> narrow;
+    try {
+        // Precision 0: an older column declared without it holds what its storage holds
+        // (4 digits in a smallint, 9 in an integer, 18 in a bigint).
+        QSqlQuery q = c.query(QStringLiteral(
+            "select trim(rf.rdb$relation_name), trim(rf.rdb$field_name), -f.rdb$field_scale, "
+            "coalesce(nullif(f.rdb$field_precision, 0), decode(f.rdb$field_type, 7, 4, 8, 9, "
+            "18)) from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
+            "rf.rdb$field_source join rdb$relations r on r.rdb$relation_name = "
+            "rf.rdb$relation_name where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr "
+            "is null and f.rdb$field_type in (7, 8, 16) and f.rdb$field_scale < 0 and "
+            "f.rdb$computed_blr is null"));
+        while (q.next()) {
+            const QString table = q.value(0).toString();
+            const int scale = q.value(2).toInt();
+            if (isDocumentTable(table) && q.value(3).toInt() - scale < kWholeDigits)
+                narrow.append({table, q.value(1).toString(), scale});
+        }
+    } catch (const std::exception &e) {
+        Upgrade::stopOnLostDatabase(e);
+        return;
+    }
+    for (const Narrow &n : narrow)
+        Upgrade::retypeExact(n.table, n.column, kWholeDigits + n.scale, n.scale);
+    if (!narrow.isEmpty())
+        Upgrade::Catalogue::reset();
 }

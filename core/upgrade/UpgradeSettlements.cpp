@@ -100,6 +100,19 @@ void Upgrade::retypeExact(const QString &table, const QString &column, int newPr
     if (!settlementColumn(c, table, column, position, precision, scale)
         || (precision == newPrecision && scale == newScale))
         return;
+    // More whole digits at the same places: the engine widens the column in place, without
+    // rewriting its rows, and keeps what depends on it (a procedure, a view, an index).
+    if (scale == newScale && newPrecision > precision) {
+        try {
+            c.execute(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE DECIMAL(%3,%4)")
+                          .arg(table, column)
+                          .arg(newPrecision)
+                          .arg(newScale));
+            return;
+        } catch (const std::exception &e) {
+            Upgrade::stopOnLostDatabase(e);
+        }
+    }
     retypeThroughCopy(c, table, column, position,
                       QStringLiteral("DECIMAL(%1,%2)").arg(newPrecision).arg(newScale),
                       column + QStringLiteral("_R5"));

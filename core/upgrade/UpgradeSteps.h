@@ -69,6 +69,9 @@ void closingSaleTradeTotal();
 void closingSaleCarrierAndTotals();
 void closingTriangularInvoiceFlags();
 void closingServiceOrderTransfer();
+// Every exact column of a document (sale, nota, quote, order, service order) and of its items
+// and payments holds at least nine digits before the comma.
+void closingDocumentMoneyWidths();
 
 // Products, stock and purchasing.
 void AtualizarDataUltimaEntrada();
@@ -124,6 +127,8 @@ void closingNFeNumbers();
 void closingNFeNumericCode();
 // The nota's mark of a purchase for the recipient's own use or consumption.
 void closingNotaOwnUse();
+// The instalments of a supplier's NF-e, as it came.
+void closingNotaDuplicatas();
 // The nota item's unit price to the ten places of the NF-e.
 void closingNotaItemPricePlaces();
 

@@ -106,28 +106,37 @@ void createTaxCodeTable(const TaxCodeTable &t)
 // wins and codes set since then are kept.
 void fixProductTaxSituation()
 {
-    for (int origem = 0; origem <= 8; ++origem) {
-        run(QStringLiteral("UPDATE PRODUTO SET ID_CST_A = %1 WHERE ID_CST_A IS NULL "
-                           "AND CST LIKE '%1%'")
-                .arg(origem));
-    }
-    const auto setSituation = [](int origem, const QString &code) {
-        run(QStringLiteral("UPDATE PRODUTO SET ID_CST_CSOSN = %1 WHERE ID_CST_CSOSN IS NULL "
-                           "AND CST LIKE '%2%%3%'")
-                .arg(code.toInt())
-                .arg(origem)
-                .arg(code));
+    // The origin is the situation's first digit.
+    QString origem = QStringLiteral("CASE");
+    for (int o = 0; o <= 8; ++o)
+        origem += QStringLiteral(" WHEN CST LIKE '") + QString::number(o)
+                  + QStringLiteral("%' THEN ") + QString::number(o);
+    origem += QStringLiteral(" END");
+    // The first code the situation holds after its origin, in this order: the three-digit
+    // Simples Nacional codes go first, since a loose two-digit pattern such as "0%10%" also
+    // matches "0102", which would turn a product taxed by the Simples Nacional (102) into one
+    // with tax substitution (10).
+    QString situacao = QStringLiteral("CASE");
+    const auto quando = [&situacao](int o, const char *code) {
+        // Put together, not through arg(): "%00" would read as a place marker.
+        situacao += QStringLiteral(" WHEN CST LIKE '") + QString::number(o) + QLatin1Char('%')
+                    + QLatin1String(code) + QStringLiteral("%' THEN ")
+                    + QString::number(QString::fromLatin1(code).toInt());
     };
-    // The three-digit Simples Nacional codes go first: a loose two-digit pattern such as
-    // "0%10%" also matches "0102", which would turn a product taxed by the Simples Nacional
-    // (102) into one with tax substitution (10).
-    for (int origem = 0; origem <= 7; ++origem) {
+    for (int o = 0; o <= 7; ++o) {
         for (const char *csosn : {"101", "102", "103", "201", "202", "203", "300", "400", "500",
                                   "900"})
-            setSituation(origem, QLatin1String(csosn));
+            quando(o, csosn);
     }
     for (const char *cst : {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"})
-        setSituation(0, QLatin1String(cst));
+        quando(0, cst);
+    situacao += QStringLiteral(" END");
+    // One pass over the products: each row is written once, and only a row that gets a code.
+    run(QStringLiteral("UPDATE PRODUTO SET ID_CST_A = COALESCE(ID_CST_A, ") + origem
+        + QStringLiteral("), ID_CST_CSOSN = COALESCE(ID_CST_CSOSN, ") + situacao
+        + QStringLiteral(") WHERE (ID_CST_A IS NULL AND ") + origem
+        + QStringLiteral(" IS NOT NULL) OR (ID_CST_CSOSN IS NULL AND ") + situacao
+        + QStringLiteral(" IS NOT NULL)"));
 }
 
 // ---- CFOP ------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "customers/carriers/CadTransportadora.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "customers/carriers/RelTransportadora.h"
@@ -277,3 +278,5 @@ void TfCadTransportadora::dblIDMunicipioExit()
 }
 
 static const bool registeredTfCadTransportadora = ScreenRegistry::add<TfCadTransportadora>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTransportadora = ScreenRights::declararEscritas("TfCadTransportadora", {});

@@ -1,4 +1,5 @@
 #include "customers/company/CadEmpresa.h"
+#include "core/ScreenRights.h"
 
 #include "core/Configuracao_NFe_NFCe.h"
 #include "core/EmpresaDados.h"
@@ -931,3 +932,5 @@ void TfCadEmpresa::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadEmpresa = ScreenRegistry::add<TfCadEmpresa>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadEmpresa = ScreenRights::declararEscritas("TfCadEmpresa", {});

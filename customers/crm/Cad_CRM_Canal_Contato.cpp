@@ -1,4 +1,5 @@
 #include "customers/crm/Cad_CRM_Canal_Contato.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "customers/crm/DMCRM_Client.h"
@@ -60,3 +61,5 @@ void TfCad_CRM_Canal_Contato::pagCadastroShow()
 }
 
 static const bool registeredTfCad_CRM_Canal_Contato = ScreenRegistry::add<TfCad_CRM_Canal_Contato>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCad_CRM_Canal_Contato = ScreenRights::declararEscritas("TfCad_CRM_Canal_Contato", {});

@@ -1,4 +1,5 @@
 #include "customers/messaging/CadEmpresas_SMS.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -220,6 +221,7 @@ void TfCadEmpresas_SMS::btnAtualizarSaldoClick()
 
 void TfCadEmpresas_SMS::btnAlterarSenhaClick()
 {
+    ScreenRights::exigirEscrita(this, "btnAlterarSenha");
     ClientDataSet *ds = empresas();
     if (!ds->active() || ds->isEmpty())
         return;
@@ -256,3 +258,10 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
 }
 
 static const bool registeredTfCadEmpresas_SMS = ScreenRegistry::add<TfCadEmpresas_SMS>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadEmpresas_SMS = ScreenRights::declararEscritas(
+    "TfCadEmpresas_SMS",
+    {
+        {QStringLiteral("btnAlterarSenha"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,6 +1,7 @@
 #include "customers/messaging/ConfigEmail.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "customers/messaging/Email.h"
 #include "customers/messaging/ListaAnexos.h"
 #include "platform/ui/Handlers.h"
@@ -112,6 +113,7 @@ void TfConfigEmail::FormShow()
 
 void TfConfigEmail::btnGravarClick()
 {
+    ScreenRights::exigirEscrita(this, "btnGravar");
     ConfigEmail c;
     c.usuario = edtUsuario->text();
     c.senha = edtSenha->text();
@@ -124,6 +126,10 @@ void TfConfigEmail::btnGravarClick()
     c.autenticacao = chkAutenticacao->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     if (!c.gravar())
         Messages::error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(ConfigEmail::arquivo()));
+    else
+        ScreenRights::registrarEscrita(this, "btnGravar", QStringLiteral("CONFIG_EMAIL"),
+                                       QStringLiteral("Configuração de e-mail gravada em %1")
+                                           .arg(ConfigEmail::arquivo()));
     mmMensagem->setPlainText(mmMensagem->toPlainText().trimmed());
 }
 
@@ -174,3 +180,6 @@ void TfConfigEmail::btnTesteClick()
 }
 
 static const bool registeredTfConfigEmail = ScreenRegistry::add<TfConfigEmail>();
+// The mail settings are written to the program's settings file.
+static const bool escritasTfConfigEmail = ScreenRights::declararEscritas(
+    "TfConfigEmail", {{QStringLiteral("btnGravar"), ScreenRights::Operacao::Alterar}});

@@ -1,6 +1,7 @@
 #include "customers/messaging/EmailMassa.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/CustomersData.h"
@@ -265,3 +266,5 @@ void TfEmailMassa::btnEnviarClick()
 }
 
 static const bool registeredTfEmailMassa = ScreenRegistry::add<TfEmailMassa>();
+// Mail is sent; nothing is written.
+static const bool escritasTfEmailMassa = ScreenRights::declararEscritas("TfEmailMassa", {});

@@ -2,6 +2,7 @@
 
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/ConsultaFornecedor.h"
 #include "customers/CustomersData.h"
@@ -527,17 +528,28 @@ void TfSMSMassa::enviar(bool clientes)
     }
     botao->setEnabled(true);
     fecharProgresso();
+    ScreenRights::registrarEscrita(this, clientes ? "btnEnviarCliente" : "btnEnviarFornecedor",
+                                   QStringLiteral("SMS"),
+                                   QStringLiteral("Lote %1 de SMS enviado: %2 mensagens")
+                                       .arg(numeracao.lote)
+                                       .arg(numero - numeracao.ultimoNumero));
     Messages::bringApplicationToFront();
 }
 
 void TfSMSMassa::btnEnviarClienteClick()
 {
+    ScreenRights::exigirEscrita(this, "btnEnviarCliente");
     enviar(true);
 }
 
 void TfSMSMassa::btnEnviarFornecedorClick()
 {
+    ScreenRights::exigirEscrita(this, "btnEnviarFornecedor");
     enviar(false);
 }
 
 static const bool registeredTfSMSMassa = ScreenRegistry::add<TfSMSMassa>();
+// Each message sent is paid for and recorded in the SMS history.
+static const bool escritasTfSMSMassa = ScreenRights::declararEscritas(
+    "TfSMSMassa", {{QStringLiteral("btnEnviarCliente"), ScreenRights::Operacao::Incluir},
+                   {QStringLiteral("btnEnviarFornecedor"), ScreenRights::Operacao::Incluir}});

@@ -1,4 +1,5 @@
 #include "customers/places/CadMunicipio.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "customers/places/RelMunicipios.h"
@@ -114,3 +115,5 @@ void TfCadMunicipio::FormClose()
 }
 
 static const bool registeredTfCadMunicipio = ScreenRegistry::add<TfCadMunicipio>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadMunicipio = ScreenRights::declararEscritas("TfCadMunicipio", {});

@@ -1,6 +1,7 @@
 // The customer registry's screen: its controls, tabs and wiring. What the actions do is in
 // CadClienteDizimistaAcoes.cpp.
 #include "customers/registry/CadClienteDizimista.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -716,3 +717,5 @@ static const bool abreCadastroClientes = [] {
 }();
 
 static const bool registeredTfCadClienteDizimista = ScreenRegistry::add<TfCadClienteDizimista>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadClienteDizimista = ScreenRights::declararEscritas("TfCadClienteDizimista", {});

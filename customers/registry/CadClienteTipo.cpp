@@ -1,4 +1,5 @@
 #include "customers/registry/CadClienteTipo.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -69,3 +70,5 @@ void TfCadClienteTipo::FormClose()
 }
 
 static const bool registeredTfCadClienteTipo = ScreenRegistry::add<TfCadClienteTipo>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadClienteTipo = ScreenRights::declararEscritas("TfCadClienteTipo", {});

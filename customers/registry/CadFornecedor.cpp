@@ -2,6 +2,7 @@
 // CadFornecedorAcoes.cpp and the follow-up tab in CadFornecedorAbas.cpp; the invoices, payables
 // and products tabs are filled by their areas' pages.
 #include "customers/registry/CadFornecedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -419,3 +420,5 @@ void TfCadFornecedor::montaDadosAdicionais()
 
 // The main window's supplier action opens it as a page.
 static const bool registeredTfCadFornecedor = ScreenRegistry::add<TfCadFornecedor>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadFornecedor = ScreenRights::declararEscritas("TfCadFornecedor", {});

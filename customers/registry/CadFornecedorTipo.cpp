@@ -1,4 +1,5 @@
 #include "customers/registry/CadFornecedorTipo.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -69,3 +70,5 @@ void TfCadFornecedorTipo::FormClose()
 }
 
 static const bool registeredTfCadFornecedorTipo = ScreenRegistry::add<TfCadFornecedorTipo>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadFornecedorTipo = ScreenRights::declararEscritas("TfCadFornecedorTipo", {});

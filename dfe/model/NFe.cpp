@@ -41,3 +41,15 @@ void TNFe::SetXMLString(const QString &AValue)
     leitor.Leitor.Arquivo = AValue;
     leitor.LerXml();
 }
+
+bool comFCPProprio(const TICMS &icms, bool simplesNacional)
+{
+    if (simplesNacional)
+        return false;
+    switch (icms.CST) {
+    case cst00: case cst10: case cst20: case cst51: case cst70: case cst90:
+        return true;
+    default:
+        return false;
+    }
+}

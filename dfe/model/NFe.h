@@ -445,6 +445,12 @@ struct TICMS
     Currency vICMSSubstituto;
 };
 
+// Whether the item's ICMS group carries the poverty fund on the operation's own ICMS (vFCP):
+// those of the regular regime's CST 00, 10, 20, 51, 70 and 90. No group of a Simples Nacional
+// item (CSOSN) carries it: that company pays no own fund apart. The item, the document's
+// totals and the authority's check of the totals all follow this one rule.
+bool comFCPProprio(const TICMS &icms, bool simplesNacional);
+
 struct TIPI
 {
     QString clEnq;

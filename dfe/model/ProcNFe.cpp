@@ -1,5 +1,7 @@
 #include "dfe/model/ProcNFe.h"
 
+#include "platform/Format.h"
+
 #include "dfe/model/FiscalRoutines.h"
 #include "dfe/model/FiscalText.h"
 #include "dfe/model/GeradorAlertas.h"
@@ -249,4 +251,24 @@ void TProcNFe::Assign(const TProcNFe &Source)
     xMsg = Source.xMsg;
     XML_NFe = Source.XML_NFe;
     XML_prot = Source.XML_prot;
+}
+
+QString TProcNFe::problemaComAChave(const QString &chave) const
+{
+    if (chNFe.trimmed().isEmpty() && nProt.trimmed().isEmpty() && cStat == 0)
+        return {};
+    const QString protocolo = nProt.trimmed().isEmpty() ? QStringLiteral("de autorização")
+                                                        : nProt.trimmed();
+    const QString daNota = Format::onlyDigits(chave);
+    if (Format::onlyDigits(chNFe) != daNota || daNota.isEmpty())
+        return QStringLiteral("o protocolo %1 é de outra nota (chave %2)")
+            .arg(protocolo,
+                 chNFe.trimmed().isEmpty() ? QStringLiteral("nenhuma") : chNFe.trimmed());
+    if (cStat != 100 && cStat != 150)
+        return QStringLiteral("o protocolo %1 não autoriza o uso da nota: situação %2%3")
+            .arg(protocolo)
+            .arg(cStat)
+            .arg(xMotivo.trimmed().isEmpty() ? QString()
+                                              : QStringLiteral(" - ") + xMotivo.trimmed());
+    return {};
 }

@@ -45,6 +45,12 @@ public:
     // Copies every field but the generator.
     void Assign(const TProcNFe &Source);
 
+    // What is wrong with the protocol read beside a document (a processed NF-e's protNFe) as
+    // the authorisation of the document whose access key is `chave`: it names another key, or
+    // its status is no authorisation of use (100, or 150 out of time). Empty when it authorises
+    // that document, or when none was read.
+    QString problemaComAChave(const QString &chave) const;
+
 private:
     void gatherFromFiles();
     QString protocolFromReceipt(const QString &chave);

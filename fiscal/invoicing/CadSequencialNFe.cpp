@@ -1,4 +1,5 @@
 #include "fiscal/invoicing/CadSequencialNFe.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -133,3 +134,5 @@ void TfCadSequencialNFe::ac_salvarExecute()
 }
 
 static const bool registeredTfCadSequencialNFe = ScreenRegistry::add<TfCadSequencialNFe>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadSequencialNFe = ScreenRights::declararEscritas("TfCadSequencialNFe", {});

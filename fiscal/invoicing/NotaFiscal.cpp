@@ -630,8 +630,9 @@ TItemNF::Valores TNotaFiscal::calcularItem(int indice, const Brutos &b) const
         v.vlIcmsOp = percentual(v.bcIcmsOp, aliquota);
     }
     // The poverty fund on the operation's own ICMS, on the same base, where the tax is paid now
-    // (a deferral leaves it for later too).
-    if (it.AliquotaFCP > 0 && v.vlIcmsOp > Currency()) {
+    // (a deferral leaves it for later too). A Simples Nacional company pays no own fund apart:
+    // its item's group carries none, and neither do its totals.
+    if (!simples && it.AliquotaFCP > 0 && v.vlIcmsOp > Currency()) {
         v.bcFcp = v.bcIcmsOp;
         v.vlFcp = percentual(v.bcFcp, it.AliquotaFCP);
     }

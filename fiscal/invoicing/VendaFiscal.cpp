@@ -12,9 +12,13 @@
 #include "platform/data/Concorrencia.h"
 #include "platform/Exceptions.h"
 #include "core/Configuracao_NFe_NFCe.h"
+#include "data/ServerConnections.h"
+#include "platform/Format.h"
+#include "platform/data/SqlConnection.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -135,6 +139,57 @@ bool LerProvaDeCancelamento(const ProvaDeCancelamento &prova, CancelamentoRegist
     c.protocolo = campos.value(QStringLiteral("nProt"));
     c.origem = OrigemCancelamento::Inicio;
     return true;
+}
+
+QString ArquivoDaProvaDeCancelamento(const QString &chave)
+{
+    const QString raiz = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Caminho_Salvar_XML.trimmed();
+    const QString digitos = Format::onlyDigits(chave);
+    if (raiz.isEmpty() || digitos.size() != 44)
+        return QString();
+    return raiz + QStringLiteral("/NFe/Evento_Log/110111") + digitos
+           + QStringLiteral("01-procEventoNFe.xml");
+}
+
+bool GuardarProvaDeCancelamento(const QString &chave, const QString &xml)
+{
+    const QString caminho = ArquivoDaProvaDeCancelamento(chave);
+    if (caminho.isEmpty() || xml.trimmed().isEmpty())
+        return false;
+    if (QFileInfo::exists(caminho))
+        return true;
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile arquivo(caminho + QStringLiteral(".gravando"));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray corpo = xml.toUtf8();
+    if (arquivo.write(corpo) != corpo.size() || !arquivo.flush()) {
+        arquivo.remove();
+        return false;
+    }
+    arquivo.close();
+    return QFile::rename(arquivo.fileName(), caminho);
+}
+
+void ArquivarCancelamento(int idDocumento, const QString &tipo, int idEmpresa, const QString &numero,
+                          const QString &serie, const QDate &data, const QString &chave,
+                          const CancelamentoRegistrado &c)
+{
+    const QString prova = ArquivoDaProvaDeCancelamento(chave);
+    if (prova.isEmpty() || !QFileInfo::exists(prova))
+        return;
+    try {
+        if (serverConnections().ConexaoDBNFe->exists(
+                QStringLiteral("select 1 from ARQUIVOSNFE where ID_NF_CUPOM = :pa0 and "
+                               "TIPONOTAINTERNO = :pa1 and STATUSINTERNO = 'C' and ID_EMPRESA = :pa2"),
+                {idDocumento, tipo, idEmpresa}))
+            return;
+    } catch (const Error &) {
+        // An archive that cannot be read is told by the insert below.
+    }
+    invoicingData().SalvarArquivoBancoDados_XML_Validado(idEmpresa, idEmpresa, numero, serie,
+                                                         QStringLiteral("C"), tipo, c.protocolo,
+                                                         c.cStat, idDocumento, data, prova);
 }
 
 QString SeriePrincipal()

@@ -3,6 +3,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QList>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -79,6 +80,21 @@ QList<ProvaDeCancelamento> ProvasDeCancelamento();
 // The cancellation the proof holds for its key, as the authority registered it (135, 136 or
 // 155), the path being the start; false when it holds none.
 bool LerProvaDeCancelamento(const ProvaDeCancelamento &prova, CancelamentoRegistrado &c);
+
+// Where the proof of the document's cancellation is kept: the issuer's event folder, named by
+// the key and the event ("NFe/Evento_Log/110111" + key + "01-procEventoNFe.xml"); empty when
+// the issuer keeps no XML folder. The proof is written whatever "Salvar XML" says: it is the
+// document's record of its cancellation.
+QString ArquivoDaProvaDeCancelamento(const QString &chave);
+// Keeps the proof (the authority's procEventoNFe) of the key's cancellation where the start
+// and the archive look for it, unless one is there already; false when it cannot be written.
+bool GuardarProvaDeCancelamento(const QString &chave, const QString &xml);
+// The cancellation of a recorded document ("NFS" a sale, "NFE" a return or entry, "NFN" a nota)
+// in the fiscal archive (ARQUIVOSNFE) with its proof, once: nothing when its row is there, or
+// when this workstation holds no proof of it. Every path that records a cancellation calls it.
+void ArquivarCancelamento(int idDocumento, const QString &tipo, int idEmpresa, const QString &numero,
+                          const QString &serie, const QDate &data, const QString &chave,
+                          const CancelamentoRegistrado &c);
 
 // A step after the authority's verdict on a cancellation failed: the user is told what was
 // left and how it is done later (the prefix, ending in a line to which the reason is added),

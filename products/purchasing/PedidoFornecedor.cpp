@@ -1,4 +1,5 @@
 #include "products/purchasing/PedidoFornecedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/Mensagem.h"
@@ -1014,3 +1015,12 @@ void TfPedidoFornecedor::ExcluirItem()
 }
 
 static const bool registeredTfPedidoFornecedor = ScreenRegistry::add<TfPedidoFornecedor>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfPedidoFornecedor = ScreenRights::declararEscritas(
+    "TfPedidoFornecedor",
+    {
+        {QStringLiteral("spbExcluirRelac"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarRelac"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarAlteacaoVencimentos"), ScreenRights::Operacao::Alterar},
+    });

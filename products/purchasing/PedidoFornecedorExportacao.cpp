@@ -513,6 +513,7 @@ void TfPedidoFornecedor::spbAlterarRelacClick()
 
 void TfPedidoFornecedor::spbExcluirRelacClick()
 {
+    ScreenRights::exigirEscrita(this, "spbExcluirRelac");
     ClientDataSet *lista = warehouseData().cdsConsPedidoItemRelac;
     if (!lista->active() || lista->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro para ser excluido!"));
@@ -536,6 +537,7 @@ void TfPedidoFornecedor::spbExcluirRelacClick()
 
 void TfPedidoFornecedor::sbSalvarRelacClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarRelac");
     ClientDataSet *relac = warehouseData().cdsPedido_Item_Relac;
     const int pedido = pedidoDaTela();
     if (m_inserindoRelac) {
@@ -601,6 +603,7 @@ void TfPedidoFornecedor::tshHistorioShow()
 
 void TfPedidoFornecedor::sbSalvarAlteacaoVencimentosClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarAlteacaoVencimentos");
     ClientDataSet *prev = purchasingData().cdsPEDIDO_COMPRA_PREV_FAT;
     for (const char *campo : {"VALOR", "VALOR_FATURADO"})
         if (Field *f = prev->findField(QString::fromLatin1(campo)))

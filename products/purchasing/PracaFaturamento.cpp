@@ -1,4 +1,5 @@
 #include "products/purchasing/PracaFaturamento.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -186,3 +187,5 @@ void TfPracaFaturamento::dblIDMunicipioExit()
 }
 
 static const bool registeredTfPracaFaturamento = ScreenRegistry::add<TfPracaFaturamento>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfPracaFaturamento = ScreenRights::declararEscritas("TfPracaFaturamento", {});

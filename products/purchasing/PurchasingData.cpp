@@ -82,7 +82,7 @@ const DataSetDecl kPurchasingDataSets[] = {
      "VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); VALOR_FRETE decimal(15,6); "
      "VALOR_SEGURO decimal(15,6); OUTRAS_DESPESAS_ACESSORIAS decimal(15,6); "
      "QUANTIDADE_FATURA smallint; OBSERVACOES memo; SALDADO char(1); "
-     "NOMEFANTASIA string(50) req; NOMEUSUARIO string(50); TOTALCUSTO decimal(15,8); "
+     "NOMEFANTASIA string(50) req; NOMEUSUARIO string(50); TOTALCUSTO decimal(17,8); "
      "QUANTIDADEPECAS decimal(15,2); ID_NOTAFISCAL_EXPORTADO integer; "
      "FORMA_PAGAMENTO char(1); DESCR_FORMA_PAGTO char(34) req; "
      "DESCR_FORMA_PAGTO_1 char(34) req; ID_COLABORADOR integer; STATUS_AUTORIZACAO char(1); "

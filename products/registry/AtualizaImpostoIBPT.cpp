@@ -2,6 +2,7 @@
 
 #include "data/InstallationSettings.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/MakerData.h"
 #include "core/Utilities.h"
 #include "platform/data/SqlConnection.h"
@@ -219,6 +220,7 @@ void TfAtualizaImpostoIBPT::bbOKClick()
 {
     if (m_copiando)
         return;
+    ScreenRights::exigirEscrita(this, "bbOK");
     bool numero = false;
     const int quantidade = edtQtdRegistros->text().toInt(&numero);
     if (!numero) {
@@ -299,6 +301,8 @@ void TfAtualizaImpostoIBPT::bbOKClick()
                               .arg(quatroDigitos(n)));
         return;
     }
+    ScreenRights::registrarEscrita(this, "bbOK", QStringLiteral("FISCO_IBPT"),
+                                   QStringLiteral("Tabela IBPT substituída: %1 registros").arg(n));
     progresso(QStringLiteral("Fim do processo. Incluido ( ") + quatroDigitos(n)
               + QStringLiteral(" ) registros."));
 }
@@ -311,3 +315,6 @@ void TfAtualizaImpostoIBPT::bbCancelarClick()
 
 // The ribbon's "Atualizar Tabela IBPT (De olho no Imposto)" opens this dialog by its class name.
 static const bool registeredTfAtualizaImpostoIBPT = ScreenRegistry::add<TfAtualizaImpostoIBPT>();
+// The update replaces the whole table of approximate taxes.
+static const bool escritasTfAtualizaImpostoIBPT = ScreenRights::declararEscritas(
+    "TfAtualizaImpostoIBPT", {{QStringLiteral("bbOK"), ScreenRights::Operacao::Alterar}});

@@ -1,4 +1,5 @@
 #include "products/registry/CadICMS.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -42,3 +43,5 @@ void TfCadICMS::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadICMS = ScreenRegistry::add<TfCadICMS>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadICMS = ScreenRights::declararEscritas("TfCadICMS", {});

@@ -1,4 +1,5 @@
 #include "products/registry/CadProdutoEstacao.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -62,3 +63,5 @@ void TfCadProdutoEstacao::ac_salvarExecute()
 }
 
 static const bool registeredTfCadProdutoEstacao = ScreenRegistry::add<TfCadProdutoEstacao>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadProdutoEstacao = ScreenRights::declararEscritas("TfCadProdutoEstacao", {});

@@ -2,6 +2,7 @@
 // mark-ups and the discount simulations of the additional-information tab, the VIP-class
 // discounts, and the tax-situation codes with the regime of the issuing company.
 #include "products/registry/CadProduto.h"
+#include "core/ScreenRights.h"
 
 #include "products/registry/IntegraWeb_Korva_NCM.h"
 
@@ -198,6 +199,7 @@ void TfCadProduto::Compor_ComboBox_CST()
 
 void TfCadProduto::sbAplicarCSTClick()
 {
+    ScreenRights::exigirEscrita(this, "sbAplicarCST");
     if (!Messages::confirm(QStringLiteral(
             "Deseja realmente definir essa CST Saída para todos os produtos cadastrados ?")))
         return;
@@ -289,6 +291,7 @@ void TfCadProduto::sbAlterarVipClick()
 
 void TfCadProduto::sbExcluirVipClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirVip");
     ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     if (!vip->active() || vip->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
@@ -306,6 +309,7 @@ void TfCadProduto::sbExcluirVipClick()
 
 void TfCadProduto::sbSalvarVipClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarVip");
     ClientDataSet *vip = productOffers().cdsProduto_Desconto_VIP;
     botoesVip(*this, false);
     try {

@@ -1,4 +1,5 @@
 #include "products/registry/CadProdutoSetor.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
@@ -17,6 +18,7 @@
 #include "products/registry/RelFichaProdutosSetor.h"
 #include "products/stock/StockData.h"
 #include "screens/ReferenceRegistry.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +27,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +73,7 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
     FieldBinding::bind(DBEditDescricao, setor, QStringLiteral("DESCRICAO"));
     DBEditOrdem = new QLineEdit(GroupBox1);
     DBEditOrdem->setObjectName(QStringLiteral("DBEditOrdem"));
-    DBEditOrdem->setValidator(new QIntValidator(0, 999999, DBEditOrdem));
+    EntryBehaviour::typedWholeNumber(DBEditOrdem, 0, 999999);
     DBEditOrdem->setMaximumWidth(100);
     FieldBinding::bind(DBEditOrdem, setor, QStringLiteral("ORDEM"));
     auto check = [&](QCheckBox *&box, const char *name, const QString &caption,
@@ -353,6 +354,7 @@ void TfCadProdutoSetor::sbAlterarSubSetorClick()
 
 void TfCadProdutoSetor::sbSalvarSubSetorClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarSubSetor");
     ClientDataSet *sub = subSetores();
     if (!sub->active() || (sub->isEmpty() && !sub->isEditing()))
         return;
@@ -382,6 +384,7 @@ void TfCadProdutoSetor::sbCancelarSubSetorClick()
 
 void TfCadProdutoSetor::sbExcluirSubSetorClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirSubSetor");
     ClientDataSet *sub = subSetores();
     if (!sub->active() || sub->isEmpty())
         return;
@@ -435,3 +438,11 @@ void TfCadProdutoSetor::sbImprimirSubSetorClick()
 }
 
 static const bool registeredTfCadProdutoSetor = ScreenRegistry::add<TfCadProdutoSetor>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadProdutoSetor = ScreenRights::declararEscritas(
+    "TfCadProdutoSetor",
+    {
+        {QStringLiteral("sbSalvarSubSetor"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirSubSetor"), ScreenRights::Operacao::Alterar},
+    });

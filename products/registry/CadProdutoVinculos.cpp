@@ -2,6 +2,7 @@
 // related products (with the clone from another product), and its photo, which the product's
 // save stores. Also the check of a manufacturer reference against the brand's products.
 #include "products/registry/CadProduto.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenProgress_Informar.h"
 #include "core/WaitScreenProgram.h"
@@ -126,6 +127,7 @@ void TfCadProduto::bbLocalizaFornecedorClick()
 
 void TfCadProduto::sbInserirFornecedorClick()
 {
+    ScreenRights::exigirEscrita(this, "sbInserirFornecedor");
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
     gravaProdutoPendente();
@@ -159,6 +161,7 @@ void TfCadProduto::sbInserirFornecedorClick()
 
 void TfCadProduto::sbExcluirFornecedorClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirFornecedor");
     ClientDataSet *grade = productsReportsData().cdsRelProdFornecedores;
     if (!grade->active() || grade->isEmpty())
         return;
@@ -203,6 +206,7 @@ void TfCadProduto::bbConsultaProdutoClick()
 
 void TfCadProduto::sbInserirProdRelacionadoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbInserirProdRelacionado");
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs / 2);
     const QString texto = editQuantidade->text().trimmed();
@@ -250,6 +254,7 @@ void TfCadProduto::sbInserirProdRelacionadoClick()
 
 void TfCadProduto::sbExcluirProdRelacionadoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirProdRelacionado");
     ClientDataSet *lista = productsReportsData().cdsRelProdRelacionados;
     if (!lista->active() || lista->isEmpty())
         return;

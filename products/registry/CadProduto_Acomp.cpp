@@ -1,4 +1,5 @@
 #include "products/registry/CadProduto_Acomp.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/EntryBehaviour.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/registry/ClonarAcomp.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
@@ -90,7 +92,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     btnProduto->setAutoDefault(false);
     LProdutoDescricao = new QLabel(GroupBox1);
     LProdutoDescricao->setObjectName(QStringLiteral("LProdutoDescricao"));
-    DBSpinQtde = new QSpinBox(GroupBox1);
+    DBSpinQtde = new WholeNumberSpinBox(GroupBox1);
     DBSpinQtde->setObjectName(QStringLiteral("DBSpinQtde"));
     DBSpinQtde->setRange(0, 99);
     connect(DBSpinQtde, &QSpinBox::valueChanged, this, [this, ds](int v) {
@@ -288,6 +290,7 @@ void TfCadProduto_Acomp::btnAlterarItemClick()
 
 void TfCadProduto_Acomp::btnSalvarItemClick()
 {
+    ScreenRights::exigirEscrita(this, "btnSalvarItem");
     acaoItem([this] {
         itensAcompanhamento()->post();
         if (itensAcompanhamento()->applyUpdates(0) > 0) {
@@ -308,6 +311,7 @@ void TfCadProduto_Acomp::btnCancelarItemClick()
 
 void TfCadProduto_Acomp::btnExcluirItemClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirItem");
     if (!itensAcompanhamento()->active() || itensAcompanhamento()->isEmpty()) {
         Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
         return;
@@ -328,3 +332,11 @@ void TfCadProduto_Acomp::btnClonarClick()
 }
 
 static const bool registeredTfCadProduto_Acomp = ScreenRegistry::add<TfCadProduto_Acomp>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadProduto_Acomp = ScreenRights::declararEscritas(
+    "TfCadProduto_Acomp",
+    {
+        {QStringLiteral("btnSalvarItem"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirItem"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,4 +1,5 @@
 #include "products/registry/CadProduto_Marca.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -79,3 +80,5 @@ void TfCadProduto_Marca::FormClose()
 }
 
 static const bool registeredTfCadProduto_Marca = ScreenRegistry::add<TfCadProduto_Marca>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadProduto_Marca = ScreenRights::declararEscritas("TfCadProduto_Marca", {});

@@ -1,4 +1,5 @@
 #include "products/registry/CadPromocoes.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -24,6 +25,7 @@
 #include "products/registry/ProductOffers.h"
 #include "screens/ConsultaProduto.h"
 #include "data/AuxiliaryQueries.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +34,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,7 +279,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     };
     chkTodosProduto = todos("chkTodosProduto", QStringLiteral("Todos - Produto Individual"), 0);
     edtCodigoProduto = linha(pnlFiltro, "edtCodigoProduto", 100);
-    edtCodigoProduto->setValidator(new QIntValidator(0, 999999999, edtCodigoProduto));
+    EntryBehaviour::typedWholeNumber(edtCodigoProduto, 0, 999999999);
     LProdutoDescricao = new QLabel(pnlFiltro);
     LProdutoDescricao->setObjectName(QStringLiteral("LProdutoDescricao"));
     btnProduto = botao(pnlFiltro, "btnProduto", QStringLiteral("..."));
@@ -296,7 +297,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     dblSetor = new LookupCombo(pnlFiltro);
     dblSetor->setObjectName(QStringLiteral("dblSetor"));
     edtCodigoSubSetor = linha(pnlFiltro, "edtCodigoSubSetor", 70);
-    edtCodigoSubSetor->setValidator(new QIntValidator(0, 999999, edtCodigoSubSetor));
+    EntryBehaviour::typedWholeNumber(edtCodigoSubSetor, 0, 999999);
     LSubSetorDescricao = new QLabel(pnlFiltro);
     LSubSetorDescricao->setObjectName(QStringLiteral("LSubSetorDescricao"));
     btnSetor = botao(pnlFiltro, "btnSetor", QStringLiteral("..."));
@@ -390,7 +391,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     // --- simulation ---------------------------------------------------------------------------
     auto *sim = new QGridLayout(tshSimular);
     edtCodigoSimular = linha(tshSimular, "edtCodigoSimular", 100);
-    edtCodigoSimular->setValidator(new QIntValidator(0, 999999999, edtCodigoSimular));
+    EntryBehaviour::typedWholeNumber(edtCodigoSimular, 0, 999999999);
     rgFiltroSimular = new RadioGroup(QStringLiteral("Filtro"), tshSimular);
     rgFiltroSimular->setObjectName(QStringLiteral("rgFiltroSimular"));
     rgFiltroSimular->setItems({QStringLiteral("Somente promoção selecionada"),
@@ -1042,6 +1043,7 @@ void TfCadPromocoes::ac_excluirExecute()
 
 void TfCadPromocoes::btnForcaInclusaoClick()
 {
+    ScreenRights::exigirEscrita(this, "btnForcaInclusao");
     VerificaCampos();
     ClientDataSet *ds = promocao();
     if (ds->state() == DataSetState::Insert)
@@ -1160,6 +1162,7 @@ void TfCadPromocoes::MarcarConflitos(int modo)
 
 void TfCadPromocoes::btnExcluirMarcadosClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirMarcados");
     ClientDataSet *c = productOffers().cdsConsulta_Conflitos_Promocao;
     if (!c->active() || c->isEmpty())
         return;
@@ -1185,3 +1188,11 @@ void TfCadPromocoes::btnExcluirMarcadosClick()
 }
 
 static const bool registeredTfCadPromocoes = ScreenRegistry::add<TfCadPromocoes>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadPromocoes = ScreenRights::declararEscritas(
+    "TfCadPromocoes",
+    {
+        {QStringLiteral("btnExcluirMarcados"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("btnForcaInclusao"), ScreenRights::Operacao::Incluir},
+    });

@@ -1,4 +1,5 @@
 #include "products/registry/CadTipoProduto.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "screens/ConsultaPlanoContas.h"
@@ -283,3 +284,5 @@ void TfCadTipoProduto::btnPlanoContasClick()
 }
 
 static const bool registeredTfCadTipoProduto = ScreenRegistry::add<TfCadTipoProduto>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTipoProduto = ScreenRights::declararEscritas("TfCadTipoProduto", {});

@@ -1,4 +1,5 @@
 #include "products/registry/CadUnidadeMedida.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -174,6 +175,7 @@ void TfCadUnidadeMedida::btnAlterarDeParaClick()
 
 void TfCadUnidadeMedida::btnSalvarDeParaClick()
 {
+    ScreenRights::exigirEscrita(this, "btnSalvarDePara");
     ClientDataSet *dePara = referenceLookups().cdsUnidadeMedida_De_para;
     try {
         if (dePara->state() != DataSetState::Browse)
@@ -207,3 +209,10 @@ void TfCadUnidadeMedida::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadUnidadeMedida = ScreenRegistry::add<TfCadUnidadeMedida>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadUnidadeMedida = ScreenRights::declararEscritas(
+    "TfCadUnidadeMedida",
+    {
+        {QStringLiteral("btnSalvarDePara"), ScreenRights::Operacao::Alterar},
+    });

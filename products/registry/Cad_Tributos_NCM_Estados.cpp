@@ -1,4 +1,5 @@
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/Configuracao_NFe_NFCe.h"
@@ -198,3 +199,5 @@ void TfCad_Tributos_NCM_Estados::ac_salvarExecute()
 }
 
 static const bool registeredTfCad_Tributos_NCM_Estados = ScreenRegistry::add<TfCad_Tributos_NCM_Estados>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCad_Tributos_NCM_Estados = ScreenRights::declararEscritas("TfCad_Tributos_NCM_Estados", {});

@@ -1,4 +1,5 @@
 #include "products/registry/FormPais.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/ReferenceLookups.h"
@@ -7,10 +8,10 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "screens/ReferenceRegistry.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -32,10 +33,10 @@ TfFormPais::TfFormPais(QWidget *owner) : TfFormBase(owner)
     GroupBox1->setTitle(QStringLiteral("  Dados do País  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
-    DBEditID->setValidator(new QIntValidator(0, 99999, DBEditID));
+    EntryBehaviour::typedWholeNumber(DBEditID, 0, 99999);
     DBEditCodigo = edit(grade, 0, 1, "DBEditCodigo", ds, "CODIGO",
                         QStringLiteral("Código Federal"), 120);
-    DBEditCodigo->setValidator(new QIntValidator(0, 99999, DBEditCodigo));
+    EntryBehaviour::typedWholeNumber(DBEditCodigo, 0, 99999);
     DBEditNomeEN = edit(grade, 2, 0, "DBEditNomeEN", ds, "NOME_EN", QStringLiteral("Nome Inglês"));
     grade->addWidget(DBEditNomeEN, 3, 0, 1, 3);
     DBEditNomeEN->setMaxLength(100);
@@ -66,3 +67,5 @@ void TfFormPais::pagCadastroShow()
 }
 
 static const bool registeredTfFormPais = ScreenRegistry::add<TfFormPais>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfFormPais = ScreenRights::declararEscritas("TfFormPais", {});

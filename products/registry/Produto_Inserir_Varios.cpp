@@ -2,6 +2,7 @@
 #include "products/registry/Produto_Inserir_Varios.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "customers/ConsultaFornecedor.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -332,6 +333,7 @@ void TfProduto_Inserir_Varios::bbLimparTudoClick()
 
 void TfProduto_Inserir_Varios::bbProcessarClick()
 {
+    ScreenRights::exigirEscrita(this, "bbProcessar");
     ClientDataSet *ds = cdsProdutosEmLote;
     if (ds->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro para ser processado."));
@@ -345,6 +347,7 @@ void TfProduto_Inserir_Varios::bbProcessarClick()
     Gauge->show();
     SqlConnection &conexao = *serverConnections().Conexao;
     bool gravou = false;
+    QStringList descricoes;
     try {
         conexao.beginTransaction();
         const QList<int> empresas = todasEmpresas(conexao);
@@ -370,6 +373,7 @@ void TfProduto_Inserir_Varios::bbProcessarClick()
             p.idSubSetor = inteiro("id_produtosubsetor") > 0 ? inteiro("id_produtosubsetor") : 1;
             p.idFornecedor = inteiro("id_fornecedor");
             gravaNovoProduto(conexao, p, empresas);
+            descricoes << p.descricaoEcf;
             Gauge->setValue(Gauge->value() + 1);
             EventWait::processEventsFor(0);
         }
@@ -385,6 +389,10 @@ void TfProduto_Inserir_Varios::bbProcessarClick()
     bbLimparTudo->show();
     if (!gravou)
         return;
+    ScreenRights::registrarEscrita(this, "bbProcessar", QStringLiteral("PRODUTO"),
+                                   QStringLiteral("Lote de %1 produtos incluídos: %2")
+                                       .arg(ds->recordCount())
+                                       .arg(descricoes.join(QStringLiteral(", "))));
     ds->emptyDataSet();
     gravaLista();
     Messages::information(QStringLiteral("Lote de produtos gravados com sucesso."));
@@ -481,3 +489,7 @@ void TfProduto_Inserir_Varios::bbPesquisarRefClick()
         return;
     pesquisarReferencia(referencia);
 }
+
+// The batch is written as new products.
+static const bool escritasTfProduto_Inserir_Varios = ScreenRights::declararEscritas(
+    "TfProduto_Inserir_Varios", {{QStringLiteral("bbProcessar"), ScreenRights::Operacao::Incluir}});

@@ -1,4 +1,5 @@
 #include "products/registry/ProductsData.h"
+#include "core/ScreenRights.h"
 #include "products/stock/AjustaEstoque.h"
 
 #include "core/ScreenRegistry.h"
@@ -301,3 +302,5 @@ void TfAjustaEstoque::ac_visualizarExecute()
 }
 
 static const bool registeredTfAjustaEstoque = ScreenRegistry::add<TfAjustaEstoque>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfAjustaEstoque = ScreenRights::declararEscritas("TfAjustaEstoque", {});

@@ -1,4 +1,5 @@
 #include "products/stock/CadInventario.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/InventarioArquivo.h"
@@ -99,7 +101,7 @@ double valorCampo(ClientDataSet *ds, const char *nome)
 
 QDoubleSpinBox *caixaNumero(QWidget *parent, const char *nome, int casas)
 {
-    auto *e = new QDoubleSpinBox(parent);
+    auto *e = new NumberSpinBox(parent);
     e->setObjectName(QString::fromLatin1(nome));
     e->setDecimals(casas);
     e->setRange(-1e12, 1e12);
@@ -436,6 +438,7 @@ void TfCadInventario::BtnInserirCCeClick()
 
 void TfCadInventario::btnExcluirCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirCCe");
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir todos os itens?")))
         return;
     {
@@ -487,3 +490,10 @@ void TfCadInventario::ac_exportacaoExecute()
 }
 
 static const bool registeredTfCadInventario = ScreenRegistry::add<TfCadInventario>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadInventario = ScreenRights::declararEscritas(
+    "TfCadInventario",
+    {
+        {QStringLiteral("btnExcluirCCe"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,4 +1,5 @@
 #include "products/stock/CadTipoEstoqueDia.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -117,3 +118,5 @@ void TfCadTipoEstoqueDia::bbLocalizarClick()
 }
 
 static const bool registeredTfCadTipoEstoqueDia = ScreenRegistry::add<TfCadTipoEstoqueDia>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTipoEstoqueDia = ScreenRights::declararEscritas("TfCadTipoEstoqueDia", {});

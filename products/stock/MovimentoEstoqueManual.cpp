@@ -2,6 +2,7 @@
 #include "products/stock/MovimentoEstoqueManual.h"
 
 #include "core/FormBaseConsulta.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -61,7 +62,10 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     edtSaldoAtualizado = edit("edtSaldoAtualizado", true);
     for (QLineEdit *e : {edtEstoqueAtual, edtQtdeASerBaixada, edtSaldoAtualizado})
         e->setAlignment(Qt::AlignRight);
-    EntryBehaviour::typedNumber(edtQtdeASerBaixada);
+    // The screen's figures keep one decimal: a quantity with more is refused, not rounded, and
+    // one beyond the stock column is refused too.
+    EntryBehaviour::typedNumber(edtQtdeASerBaixada, 15, 2);
+    EntryBehaviour::typedNumberWithin(edtQtdeASerBaixada, -1e13, 1e13, 1);
     ClientDataSet *produto = productsData().cdsConsProduto;
     FieldBinding::bind(DBEditID_Produto, produto, QStringLiteral("ID"));
     FieldBinding::bind(DBEditDescricao, produto, QStringLiteral("DESCRICAOECF"));
@@ -267,3 +271,8 @@ void TfMovimentoEstoqueManual::bbGravarClick()
     if (bFecharTelaAoGravar)
         accept();
 }
+
+// The manual entry and write-off post the stock (the base's save button asks the right to
+// change; the data module logs the movement with its user).
+static const bool escritasTfMovimentoEstoqueManual = ScreenRights::declararEscritas(
+    "TfMovimentoEstoqueManual", {{QStringLiteral("bbGravar"), ScreenRights::Operacao::Alterar}});

@@ -1,4 +1,5 @@
 #include "products/warehouse/CadEnderecoEstoque.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
@@ -156,7 +158,7 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
         return e;
     };
     auto mkNumero = [&](const char *nome) {
-        auto *s = new QSpinBox(tabCadAutomatico);
+        auto *s = new WholeNumberSpinBox(tabCadAutomatico);
         s->setObjectName(QLatin1String(nome));
         s->setRange(0, 99999);
         s->setMaximumWidth(100);
@@ -216,13 +218,21 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
     h(btnInserirNumero, [this] { btnInserirNumeroClick(); });
     h(btnAlterarAltura, [this, alt] { alterar(alt, DBEditAltura); });
     h(btnAlterarNumero, [this, num] { alterar(num, DBEditNumero); });
-    h(btnExcluirAltura, [this, alt] { excluir(alt); });
-    h(btnExcluirNumero, [this, num] { excluir(num); });
+    h(btnExcluirAltura, [this, alt] {
+        ScreenRights::exigirEscrita(this, "btnExcluirAltura");
+        excluir(alt);
+    });
+    h(btnExcluirNumero, [this, num] {
+        ScreenRights::exigirEscrita(this, "btnExcluirNumero");
+        excluir(num);
+    });
     h(btnSalvarAltura, [this, alt] {
+        ScreenRights::exigirEscrita(this, "btnSalvarAltura");
         salvar(alt, DBEditAltura, QStringLiteral("Campo Altura não pode ser nulo!"),
                QStringLiteral("Altura salvo com sucesso!"));
     });
     h(btnSalvarNumero, [this, num] {
+        ScreenRights::exigirEscrita(this, "btnSalvarNumero");
         salvar(num, DBEditNumero, QStringLiteral("Campo Número não pode ser nulo!"), QString());
     });
     h(btnCancelarAltura, [alt] { alt->cancel(); });
@@ -244,8 +254,17 @@ void TfCadEnderecoEstoque::FormShow()
 
 void TfCadEnderecoEstoque::bbLocalizarClick()
 {
-    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM, QString());
-    TfFormBase::bbLocalizarClick();
+    // The typed text is searched by the query, in the order of the address names' index, so
+    // that the first addresses show without every one being read and filtered here.
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    const QString condicao =
+        campo && !campo->campo.isEmpty() ? condicaoPesquisa(campo->campo) : QString();
+    DsPrinc()->setFiltered(false);
+    warehouseData().SelecionaEndereco_Estoque(
+        clientSession().idEmpresa_DM,
+        condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao);
+    mostraQuantidade();
+    ac_salvarUpdate();
 }
 
 void TfCadEnderecoEstoque::ac_incluirExecute()
@@ -345,6 +364,7 @@ void TfCadEnderecoEstoque::btnInserirAlturaClick()
 
 void TfCadEnderecoEstoque::btnInserirNumeroClick()
 {
+    ScreenRights::exigirEscrita(this, "btnInserirNumero");
     ClientDataSet *alt = warehouseData().cdsEnd_Estoque_Altura;
     if (!alt->active() || alt->isEmpty()) {
         Messages::information(
@@ -409,6 +429,7 @@ void TfCadEnderecoEstoque::salvar(ClientDataSet *ds, QLineEdit *campo, const QSt
 
 void TfCadEnderecoEstoque::btnGerarClick()
 {
+    ScreenRights::exigirEscrita(this, "btnGerar");
     const QString ini = edtAlturaIni->text().trimmed(), fim = edtAlturaFim->text().trimmed();
     if (ini.isEmpty()) {
         Messages::information(QStringLiteral("Altura inicial não pode ser vazio!"));
@@ -461,3 +482,15 @@ void TfCadEnderecoEstoque::btnGerarClick()
 }
 
 static const bool registeredTfCadEnderecoEstoque = ScreenRegistry::add<TfCadEnderecoEstoque>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadEnderecoEstoque = ScreenRights::declararEscritas(
+    "TfCadEnderecoEstoque",
+    {
+        {QStringLiteral("btnInserirNumero"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnSalvarAltura"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirAltura"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnSalvarNumero"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirNumero"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnGerar"), ScreenRights::Operacao::Incluir},
+    });

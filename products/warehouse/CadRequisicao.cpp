@@ -1,4 +1,5 @@
 #include "products/registry/ProductsData.h"
+#include "core/ScreenRights.h"
 #include "products/warehouse/CadRequisicao.h"
 
 #include "core/ScreenRegistry.h"
@@ -605,3 +606,5 @@ void TfrmCadRequisicao::tbtnGerarSeparacaoClick()
 }
 
 static const bool registeredTfrmCadRequisicao = ScreenRegistry::add<TfrmCadRequisicao>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfrmCadRequisicao = ScreenRights::declararEscritas("TfrmCadRequisicao", {});

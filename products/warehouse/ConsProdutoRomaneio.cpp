@@ -2,6 +2,7 @@
 #include "products/warehouse/ConsProdutoRomaneio.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -251,6 +252,7 @@ void TfrmConsProdutoRomaneio::recalcularTotal()
 
 void TfrmConsProdutoRomaneio::btnGravarItensClick()
 {
+    ScreenRights::exigirEscrita(this, "btnGravarItens");
     ClientDataSet *r = romaneios();
     if (r->state() == DataSetState::Edit || r->state() == DataSetState::Insert)
         r->post();
@@ -296,3 +298,8 @@ public:
 static const bool registeredTfrmConsProdutoRomaneio = ScreenRegistry::add(
     QStringLiteral("TfrmConsProdutoRomaneio"), &TfrmConsProdutoRomaneio::staticMetaObject,
     [](QWidget *owner) -> QWidget * { return new TfrmConsProdutoRomaneioBaixa(owner); });
+// The marked items are written into a requisition (and, from the ribbon, off the stock); each
+// item's insert is logged with its user where it is written.
+static const bool escritasTfrmConsProdutoRomaneio = ScreenRights::declararEscritas(
+    "TfrmConsProdutoRomaneio",
+    {{QStringLiteral("btnGravarItens"), ScreenRights::Operacao::Incluir}});

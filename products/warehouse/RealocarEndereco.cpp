@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "data/ClientSession.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -149,9 +150,13 @@ void TfrmRealocarEndereco::GridRomaneioCellClick(int column)
 
 void TfrmRealocarEndereco::btnRealocarClick()
 {
+    ScreenRights::exigirEscrita(this, "btnRealocar");
     const auto destino = AlocarItensRomaneio(this);
     if (!destino)
         return;
+    ScreenRights::registrarEscrita(this, "btnRealocar", QStringLiteral("PRODUTO_ROMANEIO"),
+                                   QStringLiteral("Itens realocados para o endereço %1")
+                                       .arg(destino->texto));
     // The list shows what now stands at the destination.
     listar(destino->idEndereco, destino->idAltura, destino->idNumero);
     Messages::information(QStringLiteral("Processo concluído com sucesso!"));
@@ -190,3 +195,6 @@ void TfrmHistProdutoRomaneio::showEvent(QShowEvent *event)
 }
 
 static const bool registeredRealocar = ScreenRegistry::add<TfrmRealocarEndereco>();
+// Moving the marked items changes where the stock stands.
+static const bool escritasRealocar = ScreenRights::declararEscritas(
+    "TfrmRealocarEndereco", {{QStringLiteral("btnRealocar"), ScreenRights::Operacao::Alterar}});

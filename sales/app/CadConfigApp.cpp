@@ -1,4 +1,5 @@
 #include "sales/app/CadConfigApp.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -26,6 +27,14 @@
 #include <QVBoxLayout>
 
 static const bool registeredTfrmCadConfigApp = ScreenRegistry::add<TfrmCadConfigApp>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfrmCadConfigApp = ScreenRights::declararEscritas(
+    "TfrmCadConfigApp",
+    {
+        {QStringLiteral("btnSalvarMen"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnSalvarPresc"), ScreenRights::Operacao::Alterar},
+    });
 
 namespace {
 
@@ -308,6 +317,7 @@ void TfrmCadConfigApp::btnExcluirPrescClick()
 
 void TfrmCadConfigApp::btnSalvarPrescClick()
 {
+    ScreenRights::exigirEscrita(this, "btnSalvarPresc");
     guarda([this] {
         ClientDataSet *ds = salesData().cdsEmpresa_Horarios;
         if (!ds->isEditing())
@@ -399,6 +409,7 @@ void TfrmCadConfigApp::btnExcluirMenClick()
 
 void TfrmCadConfigApp::btnSalvarMenClick()
 {
+    ScreenRights::exigirEscrita(this, "btnSalvarMen");
     guarda([this] {
         ClientDataSet *ds = salesData().cdsApp_Mensagens;
         if (!ds->isEditing())

@@ -39,7 +39,8 @@ QString texto(const QSqlRecord &linha, const char *coluna)
 std::optional<QSqlRecord> travarVenda(int idCupom)
 {
     return lerComTrava(conexao(),
-                       QStringLiteral("select NFE_SITUACAO, VALIDADO, TIPO_OPERACAO, NUMERO, RESPOSTA_SEFAZ "
+                       QStringLiteral("select NFE_SITUACAO, VALIDADO, TIPO_OPERACAO, NUMERO, RESPOSTA_SEFAZ, "
+                                      "SERIE, DATA, ID_EMPRESA, CHAVE_ACESSO, DIGITO_CHAVE_ACESSO "
                                       "from CUPOMFISCAL where IDCUPOM = :pa0 with lock"),
                        {idCupom});
 }
@@ -72,6 +73,7 @@ QHash<QString, int> naoCancelados(const QString &tabela, const QString &colunaId
 
 bool registrar(int idCupom, const VendaFiscal::CancelamentoRegistrado &c)
 {
+    std::optional<QSqlRecord> registrada;
     try {
         SqlTransaction tx(conexao());
         const std::optional<QSqlRecord> venda = travarVenda(idCupom);
@@ -95,12 +97,20 @@ bool registrar(int idCupom, const VendaFiscal::CancelamentoRegistrado &c)
                               {resposta, idCupom});
         }
         tx.commit();
+        registrada = venda;
     } catch (const Error &e) {
         VendaFiscal::AvisarFalhaAposCancelamento(
             e, QStringLiteral("Atenção...\rA SEFAZ cancelou a NF-e, mas o cancelamento não foi gravado na "
                               "venda: use \"Verificar NF-e\" para gravá-lo.\rErro :"));
         return false;
     }
+    // Its proof in the fiscal archive, by whichever path the cancellation was learned: a
+    // failure there is told by itself and undoes nothing.
+    const QSqlRecord &v = *registrada;
+    VendaFiscal::ArquivarCancelamento(
+        idCupom, texto(v, "TIPO_OPERACAO") == QLatin1String("T") ? QStringLiteral("NFE") : QStringLiteral("NFS"),
+        v.value(QStringLiteral("ID_EMPRESA")).toInt(), texto(v, "NUMERO"), texto(v, "SERIE"),
+        v.value(QStringLiteral("DATA")).toDate(), texto(v, "CHAVE_ACESSO") + texto(v, "DIGITO_CHAVE_ACESSO"), c);
     seguir(idCupom);
     return true;
 }

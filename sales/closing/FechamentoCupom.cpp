@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,36 @@ bool temItens(int idCupom, int idEmpresa)
     return conexao().exists(
         QStringLiteral("select 1 from CUPOMITEM where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"),
         {idCupom, idEmpresa});
+}
+
+// What is wrong with the sale's totals against its items, or empty: a header whose store
+// failed after an item was written (a total its column could not hold, a refusal of the
+// database) keeps the totals it had, and a closing from them would take the money of fewer
+// goods, or none, for all of them. The gross total is each item's quantity times its price in
+// cents, as the document adds it; a complementary sale's is its own.
+QString totaisDivergentes(int idCupom, int idEmpresa)
+{
+    if (venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger() == 2)
+        return QString();
+    auto q = conexao().query(
+        QStringLiteral("select QUANTIDADE, PRECO from CUPOMITEM where IDCUPOM = :pa0 and "
+                       "ID_EMPRESA = :pa1"),
+        {idCupom, idEmpresa});
+    double itens = 0;
+    int linhas = 0;
+    while (q.next()) {
+        itens += dec2(q.value(0).toDouble() * q.value(1).toDouble());
+        ++linhas;
+    }
+    const double bruto = valor("TOTALBRUTO");
+    // A cent for each item at most: how the cents of each product were rounded.
+    if (std::fabs(bruto - itens) <= 0.01 * linhas + 0.005)
+        return QString();
+    const QString moeda = QStringLiteral("R$ #,##0.00");
+    return QStringLiteral("Atenção...\rOs totais do Cupom não foram gravados: o Total Bruto "
+                          "gravado é %1 e os itens somam %2.\rO Cupom não pode ser fechado: "
+                          "altere-o e salve-o de novo.")
+        .arg(Format::formatFloat(moeda, bruto), Format::formatFloat(moeda, itens));
 }
 
 // Ends the unit of work when a step that reports its own errors says it failed.
@@ -161,6 +192,10 @@ bool TFechamentoCupom::Fechar()
     }
     if (!temItens(IDCupom, IDEmpresa)) {
         Messages::warning(kSemItens);
+        return false;
+    }
+    if (const QString divergencia = totaisDivergentes(IDCupom, IDEmpresa); !divergencia.isEmpty()) {
+        Messages::warning(divergencia);
         return false;
     }
     if (Modo == QLatin1String("C") && !consumidorDaNFCe())
@@ -596,19 +631,50 @@ void TFechamentoCupom::DesfazerFechamento(const std::function<void(const QString
         // The movements go with their links; the links first, as they point at them. A
         // movement goes by its own key: the link names the company's cash row, which need
         // not be the cash book the movement was posted to.
-        QList<int> movimentos;
-        auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
-                                                    "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
-                                                    "ID_EMPRESA = :pa1"),
-                                     {IDCupom, IDEmpresa});
+        // A movement of a cash book closed since, or of an earlier day, stays as that day was
+        // counted: the money goes back by a refund naming the sale in today's open cash book
+        // of the user. Only a movement of today's open book is taken away.
+        struct Movimento
+        {
+            int id;
+            int planoConta;
+            double credito, debito;
+            bool doDia;
+        };
+        QList<Movimento> movimentos;
+        auto links = conexao().query(
+            QStringLiteral("select M.ID, M.ID_PLANO_CONTA, coalesce(M.VALOR_CREDITO, 0), "
+                           "coalesce(M.VALOR_DEBITO, 0), C.DATA, coalesce(C.FECHADO, 'N') from "
+                           "CAIXA_MOVIMENTO M left join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA "
+                           "= M.ID_EMPRESA where M.ID_EMPRESA = :pa1 and M.ID in (select "
+                           "ID_CAIXA_MOVIMENTO from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
+                           "and ID_EMPRESA = :pa1)"),
+            {IDCupom, IDEmpresa});
         while (links.next())
-            movimentos << links.value(0).toInt();
+            movimentos.append({links.value(0).toInt(), links.value(1).toInt(), links.value(2).toDouble(),
+                               links.value(3).toDouble(),
+                               links.value(4).toDate() == agora.date()
+                                   && links.value(5).toString().trimmed() != QLatin1String("S")});
         conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
                                          "and ID_EMPRESA = :pa1"),
                           {IDCupom, IDEmpresa});
-        for (int movimento : movimentos)
-            conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
-                              {movimento, IDEmpresa});
+        for (const Movimento &m : std::as_const(movimentos)) {
+            if (m.doDia) {
+                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and "
+                                                 "ID_EMPRESA = :pa1"),
+                                  {m.id, IDEmpresa});
+            } else if (m.credito != 0 || m.debito != 0) {
+                bankingData().VincularAOCaixa(
+                    IDUsuario, IDEmpresa, m.planoConta, agora,
+                    QStringLiteral("ESTORNO CUPOM DE VENDA"),
+                    QStringLiteral("Nº %1 Cód.Cli.Nº %2 de %3")
+                        .arg(IDCupom)
+                        .arg(idCliente)
+                        .arg(dataVenda().toString(QStringLiteral("dd/MM/yyyy"))),
+                    m.credito >= m.debito ? QStringLiteral("D") : QStringLiteral("C"), m.debito,
+                    m.credito);
+            }
+        }
         // Each removal undoes the whole unit when it finds nothing: only those with rows run.
         auto tem = [this](const char *sql) {
             return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});

@@ -1,4 +1,5 @@
 #include "sales/consignment/ConsignadoVendedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
@@ -689,10 +691,9 @@ bool TfConsignadoVendedor::eventFilter(QObject *watched, QEvent *event)
                 Handlers::run([this] { InserirQuantidade(); });
             return true;
         }
-        // The code box has dropped the keys a code never holds.
-        const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return
-            || k->key() == Qt::Key_Enter)
+        // The code box has dropped the characters a code never holds; a closed consignment
+        // takes none (keys that move, leave or copy pass).
+        if (!EntryBehaviour::typesCharacter(k))
             return false;
         if (fechado()) {
             Handlers::run([] { recusa(kFechada); });
@@ -939,6 +940,7 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
 
 void TfConsignadoVendedor::ac_recalculartotaisExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_recalculartotais");
     if (!Messages::confirm(QStringLiteral("Este processo recalcula os \"Totais\" mesmo com o Consignado Validado.\n"
                                           "Deseja Continuar ?")))
         return;
@@ -994,3 +996,12 @@ void TfConsignadoVendedor::ac_imprimirExecute()
 }
 
 static const bool registeredTfConsignadoVendedor = ScreenRegistry::add<TfConsignadoVendedor>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfConsignadoVendedor = ScreenRights::declararEscritas(
+    "TfConsignadoVendedor",
+    {
+        {QStringLiteral("ac_recalculartotais"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("ac_TransCupom"), ScreenRights::Operacao::Incluir},
+        {QStringLiteral("ac_TransNF"), ScreenRights::Operacao::Incluir},
+    });

@@ -3,6 +3,7 @@
 // the consignment and the document's number are written in one unit of work: a failure at
 // any step leaves every table as it was.
 #include "sales/consignment/ConsignadoVendedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
@@ -165,6 +166,7 @@ bool TfConsignadoVendedor::podeTransferir(bool paraCupom)
 
 void TfConsignadoVendedor::ac_TransCupomExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_TransCupom");
     if (!podeTransferir(true))
         return;
     const std::optional<int> escolhido = idConsultado<TfConsultaCliente>(
@@ -247,6 +249,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
 
 void TfConsignadoVendedor::ac_TransNFExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_TransNF");
     if (!podeTransferir(false))
         return;
     const std::optional<int> escolhido = idConsultado<TfConsultaFornecedor>(

@@ -1,6 +1,7 @@
 #include "sales/dispatch/FecharExpedicao.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
@@ -301,12 +302,18 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
 
 void TfrmFecharExpedicao::btnGravarItemClick()
 {
+    ScreenRights::exigirEscrita(this, "btnGravarItem");
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (m_produto == 0 || nQtdeItens <= 0 || !itens->active()
         || !itens->locate(QStringLiteral("ID_PRODUTO"), m_produto))
         return;
     const double expedido = valorDoCampo(itens, "QTDE_EXPEDIDO") + nQtdeItens;
     salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
+    ScreenRights::registrarEscrita(this, "btnGravarItem", QStringLiteral("CUPOMITEM"),
+                                   QStringLiteral("Venda %1: produto %2 expedido, %3 no total")
+                                       .arg(m_cupom)
+                                       .arg(m_produto)
+                                       .arg(expedido));
     btnPesquisarClick();
     EdtCodigoBarra->clear();
     lblDescricao->clear();
@@ -318,16 +325,22 @@ void TfrmFecharExpedicao::btnGravarItemClick()
 
 void TfrmFecharExpedicao::ExtornarLancamentoClick()
 {
+    ScreenRights::exigirEscrita(this, "ExtornarLancamento");
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
-    salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
-                               itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), 0);
+    const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
+    salesData().ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, produto, 0);
+    ScreenRights::registrarEscrita(this, "ExtornarLancamento", QStringLiteral("CUPOMITEM"),
+                                   QStringLiteral("Venda %1: expedição do produto %2 estornada")
+                                       .arg(m_cupom)
+                                       .arg(produto));
     btnPesquisarClick();
 }
 
 void TfrmFecharExpedicao::btnFecharExpedicaoClick()
 {
+    ScreenRights::exigirEscrita(this, "btnFecharExpedicao");
     ClientDataSet *itens = salesData().cdsCupomItemRel;
     if (m_cupom == 0 || !itens->active())
         return;
@@ -341,6 +354,8 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
     }
     if (!salesData().FecharExpedicaoCupom(m_cupom, DMClient->idEmpresa_DM))
         return;
+    ScreenRights::registrarEscrita(this, "btnFecharExpedicao", QStringLiteral("CUPOM"),
+                                   QStringLiteral("Venda %1: expedição fechada").arg(m_cupom));
     Messages::information(QStringLiteral("Pedido expedido com sucesso!"));
     accept();
 }
@@ -359,3 +374,8 @@ void TfrmFecharExpedicao::btnGerarPedidoClick()
 }
 
 static const bool registeredTfrmFecharExpedicao = ScreenRegistry::add<TfrmFecharExpedicao>();
+// Each item marked as dispatched, its reversal and the closing change the sale's dispatch.
+static const bool escritasTfrmFecharExpedicao = ScreenRights::declararEscritas(
+    "TfrmFecharExpedicao", {{QStringLiteral("btnGravarItem"), ScreenRights::Operacao::Alterar},
+                            {QStringLiteral("ExtornarLancamento"), ScreenRights::Operacao::Alterar},
+                            {QStringLiteral("btnFecharExpedicao"), ScreenRights::Operacao::Alterar}});

@@ -3,6 +3,7 @@
 // window's answer.
 
 #include "products/registry/TaxData.h"
+#include "core/ScreenRights.h"
 #include "sales/NFCupom.h"
 
 #include "data/DMServer2.h"
@@ -852,6 +853,7 @@ void TfNFCupom::ReimprimirDANFE()
 
 void TfNFCupom::ac_GerarNFeExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_GerarNFe");
     const bool venda_ = vTipoCupomCouT == QLatin1String("C");
     if (Paginas->currentWidget() == pagConsulta) {
         avisar(venda_ ? QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente.")

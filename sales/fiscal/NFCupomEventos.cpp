@@ -167,13 +167,13 @@ bool TfNFCupom::CancelarNFe()
     finalidadeDaVenda();
 
     int cStat = 0;
-    QString resposta, protocolo, xml;
+    QString resposta, protocolo, provaXml;
     try {
         ModalRunner::exec(j.get());
         cStat = j->WS_cStat;
         resposta = j->sRespostaSEFAZ;
         protocolo = j->sWS_Protocolo;
-        xml = j->sNomeCaminhoArquivoXML;
+        provaXml = j->sProvaCancelamento;
     } catch (...) {
         j.reset();
         AjustarTelaConfigNFe();
@@ -187,21 +187,15 @@ bool TfNFCupom::CancelarNFe()
         // and then its stock, money and credit follow it; whatever fails after the record
         // undoes nothing.
         const int id = idCupom();
-        const QString numero = texto("NUMERO").trimmed();
-        const QString serie = texto("SERIE").trimmed();
         VendaFiscal::CancelamentoRegistrado registrado;
         registrado.cStat = cStat;
         registrado.resposta = resposta;
         registrado.protocolo = protocolo;
         venda()->cancelUpdates();
+        // The proof, kept where every path finds it, goes to the fiscal archive with the record.
+        VendaFiscal::GuardarProvaDeCancelamento(chaveDaVenda(), provaXml);
         aceito = CancelamentoVenda::registrar(id, registrado);
         salesData().SelecionaCupomID(id);
-        // The archive's copy goes last: its failure is reported by itself and undoes nothing. A
-        // cancellation found by a query may have no proof here.
-        if (aceito && !xml.isEmpty())
-            invoicingData().SalvarArquivoBancoDados_XML_Validado(
-                DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
-                venda_ ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, id, data, xml);
     } else if (cStat > 0) {
         recusado(QStringLiteral("cancelada"), cStat, protocolo, resposta);
     }

@@ -2,6 +2,7 @@
 // state for the sale shown, and the sale's correction-letter list.
 
 #include "sales/NFCupom.h"
+#include "core/ScreenRights.h"
 
 #include "data/ClientSession.h"
 #include "data/DMClient.h"
@@ -49,6 +50,32 @@ QString campoVenda(const char *nome)
     if (!cab->active() || cab->isEmpty())
         return QString();
     return cab->fieldByName(QString::fromLatin1(nome))->asString().trimmed();
+}
+
+// The document a sale already has, by the model its stored key names ("55" NF-e, "65" NFC-e),
+// and whether it was issued off-line or in contingency (the key's emission type): one
+// authorised, denied or issued off-line and waiting to be sent; empty otherwise (a key kept
+// from a refused or unsent document, whose number may go again).
+struct DocumentoDaVenda
+{
+    QString modelo;
+    bool contingencia = false;
+    QString numero;
+};
+
+DocumentoDaVenda documentoDaVenda()
+{
+    DocumentoDaVenda d;
+    const QString chave = campoVenda("CHAVE_ACESSO");
+    const QString situacao = campoVenda("NFE_SITUACAO");
+    if (chave.size() < 43
+        || !(situacao == QLatin1String("A") || situacao == QLatin1String("D")
+             || situacao == QLatin1String("X")))
+        return d;
+    d.modelo = chave.mid(20, 2);
+    d.contingencia = chave.mid(34, 1) != QLatin1String("1");
+    d.numero = campoVenda("NUMERO");
+    return d;
 }
 
 // The captions of the fiscal status box.
@@ -312,6 +339,9 @@ void TfNFCupom::AjustarTelaConfigNFe()
         btnEmitirNFCe->setEnabled(false);
         btnEmitirNFe->setEnabled(false);
     }
+    // A sale whose NFC-e was issued off-line has its document: no NF-e in contingency for it.
+    if (documentoDaVenda().modelo == QLatin1String("65"))
+        btnEmitirNFeContigencia->setEnabled(false);
     lblSituacaoNFe->setText(legendaSituacao(situacao));
 }
 
@@ -355,9 +385,37 @@ void TfNFCupom::sbEmitirNFeClick()
         EmitirNFeIntegrador();
 }
 
+
+bool TfNFCupom::umDocumentoPorVenda(const QString &modelo)
+{
+    // A sale is one document: an NFC-e issued off-line is the sale's, to be sent by "Verificar
+    // NF-e", and an NF-e issued in contingency for it would sell the same goods twice (and
+    // the reverse).
+    const DocumentoDaVenda d = documentoDaVenda();
+    if (d.modelo.isEmpty() || d.modelo == modelo)
+        return true;
+    const QString existente = d.modelo == QLatin1String("65") ? QStringLiteral("NFC-e")
+                                                               : QStringLiteral("NF-e");
+    const QString pedido = modelo == QLatin1String("65") ? QStringLiteral("a NFC-e")
+                                                          : QStringLiteral("a NF-e em contingência");
+    Messages::bringApplicationToFront();
+    Messages::warning(QStringLiteral("Atenção...\rEsta venda já tem a %1 nº %2%3: ela é o documento "
+                                     "da venda e %4 não pode ser emitida para a mesma venda.%5")
+                          .arg(existente, d.numero,
+                               d.contingencia ? QStringLiteral(" emitida em contingência")
+                                              : QString(),
+                               pedido,
+                               d.contingencia ? QStringLiteral("\rUse \"Verificar NF-e\" para "
+                                                               "enviá-la.")
+                                              : QString()));
+    return false;
+}
+
 void TfNFCupom::sbEmitirNFCeClick()
 {
     if (!conferirDadosDaEmissao())
+        return;
+    if (!umDocumentoPorVenda(QStringLiteral("65")))
         return;
     // An issuer that emits directly sends its NFC-e through the in-process window too.
     if (formaEmitir("FORMA_EMITIR_NFE") != 0)
@@ -369,6 +427,8 @@ void TfNFCupom::sbEmitirNFCeClick()
 void TfNFCupom::btnEmitirNFeContigenciaClick()
 {
     if (!conferirDadosDaEmissao())
+        return;
+    if (!umDocumentoPorVenda(QStringLiteral("55")))
         return;
     if (formaEmitir("FORMA_VISUALIZAR_PREDANFE") != 0)
         EmitirNFeContingenciaTuca();
@@ -401,6 +461,7 @@ void TfNFCupom::bbReimprimirDANFEClick()
 
 void TfNFCupom::ebEnviarCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "ebEnviarCCe");
     ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
     if (!cartas->active() || cartas->isEmpty()) {
         Messages::warning(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
@@ -419,6 +480,7 @@ void TfNFCupom::spbVisualizarCCEClick()
 
 void TfNFCupom::bbCancelarNFeClick()
 {
+    ScreenRights::exigirEscrita(this, "bbCancelarNFe");
     // An accepted cancellation has given the stock and money back: the sale is shown so.
     if (CancelarNFe())
         RetornarEstoqueCupom();
@@ -503,6 +565,7 @@ void TfNFCupom::btnAlterarCCeClick()
 
 void TfNFCupom::btnExcluirCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirCCe");
     guardaCCe([this] {
         ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         if (!cartas->active() || cartas->isEmpty()) {
@@ -517,6 +580,7 @@ void TfNFCupom::btnExcluirCCeClick()
 
 void TfNFCupom::sbSalvarCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarCCe");
     guardaCCe([this] {
         ClientDataSet *cartas = invoicingData().cdsCupomFiscalCCE;
         modoEdicaoCCe(false);

@@ -1,4 +1,5 @@
 #include "products/registry/ProductsData.h"
+#include "core/ScreenRights.h"
 #include "sales/loyalty/CadFidelidade.h"
 
 #include "core/FormBaseConsulta.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "screens/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
@@ -39,6 +41,13 @@ static const bool direitosTfrmClonarFidelidade =
     ScreenRights::declarar("TfrmClonarFidelidade", {QString(), ScreenRights::Operacao::Incluir});
 
 static const bool registeredTfrmCadFidelidade = ScreenRegistry::add<TfrmCadFidelidade>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfrmCadFidelidade = ScreenRights::declararEscritas(
+    "TfrmCadFidelidade",
+    {
+        {QStringLiteral("lblInserirProduto"), ScreenRights::Operacao::Alterar},
+    });
 
 namespace {
 
@@ -127,7 +136,7 @@ TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
     dbchecValorMinimo = caixa("dbchecValorMinimo", QStringLiteral("Fidelidade por Valor Minímo de venda"));
     dbPermiteAcumular = caixa("dbPermiteAcumular", QStringLiteral("* Permite pontuação cumulativa"));
     dbCumulativaParcial = caixa("dbCumulativaParcial", QStringLiteral("** Cumulativa parcial"));
-    DBEditDiasExpirar = new QSpinBox(tshCadastroExtra);
+    DBEditDiasExpirar = new WholeNumberSpinBox(tshCadastroExtra);
     DBEditDiasExpirar->setObjectName(QStringLiteral("DBEditDiasExpirar"));
     DBEditDiasExpirar->setRange(0, 9999);
     dblFormaPagamento = new QComboBox(tshCadastroExtra);
@@ -575,6 +584,7 @@ void TfrmCadFidelidade::cancelar(Detalhe &d)
 
 void TfrmCadFidelidade::lblInserirProdutoClick()
 {
+    ScreenRights::exigirEscrita(this, "lblInserirProduto");
     if (!Messages::confirm(QStringLiteral("Deseja realmente inserir todos os produto ATIVOS para este programa de "
                                           "Fidelidade? ")))
         return;

@@ -51,6 +51,8 @@
 #include <memory>
 
 static const bool registeredTfOrcamento = ScreenRegistry::add<TfOrcamento>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfOrcamento = ScreenRights::declararEscritas("TfOrcamento", {});
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;

@@ -205,6 +205,7 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
         int numero = 0;
         for (const Linha &l : lerLinhas(idOrcamento))
             inserir(QStringLiteral("CUPOMITEM"), linhaVenda(r.idCupom, ++numero, l, l.quantidade, cfop));
+        completarLinhasDoProduto(r.idCupom);
         marcarOrcamento(idOrcamento, r.idCupom);
         auditarVenda(r.idCupom, idOrcamento, QStringLiteral("transferência"));
     }, true);
@@ -268,6 +269,7 @@ Resultado Replicar(int idOrcamento, double percentual)
             inserir(QStringLiteral("CUPOMITEM"),
                     linhaVenda(idCupom, primeiroNumero + numeros[i], linhas[i].first, linhas[i].second,
                                o.value(QStringLiteral("ID_CFOP")).toString()));
+        completarLinhasDoProduto(idCupom);
     };
 
     Resultado r = emTransacao<Resultado>([&](Resultado &r) {

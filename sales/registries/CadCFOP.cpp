@@ -1,4 +1,5 @@
 #include "sales/registries/CadCFOP.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -271,3 +272,5 @@ void TfCadCFOP::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadCFOP = ScreenRegistry::add<TfCadCFOP>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadCFOP = ScreenRights::declararEscritas("TfCadCFOP", {});

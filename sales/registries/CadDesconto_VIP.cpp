@@ -1,4 +1,5 @@
 #include "sales/registries/CadDesconto_VIP.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 
 static const bool registeredTfCadDesconto_VIP = ScreenRegistry::add<TfCadDesconto_VIP>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadDesconto_VIP = ScreenRights::declararEscritas("TfCadDesconto_VIP", {});
 
 TfCadDesconto_VIP::TfCadDesconto_VIP(QWidget *owner) : TfFormBase(owner)
 {

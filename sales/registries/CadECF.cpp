@@ -1,4 +1,5 @@
 #include "sales/registries/CadECF.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -89,3 +90,5 @@ void TfCadECF::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadECF = ScreenRegistry::add<TfCadECF>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadECF = ScreenRights::declararEscritas("TfCadECF", {});

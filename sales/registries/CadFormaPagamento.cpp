@@ -1,4 +1,5 @@
 #include "sales/registries/CadFormaPagamento.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
@@ -273,6 +274,7 @@ int TfCadFormaPagamento::tiposVinculados() const
 
 void TfCadFormaPagamento::bbAplicaTipoPagamentoClick()
 {
+    ScreenRights::exigirEscrita(this, "bbAplicaTipoPagamento");
     if (!DBLBoxTipo_Pagamento->hasKey()) {
         Messages::warning(QStringLiteral("Atenção...\nÉ necessário informar um tipo de Pagamento/Recebimento."));
         return;
@@ -333,3 +335,10 @@ void TfCadFormaPagamento::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadFormaPagamento = ScreenRegistry::add<TfCadFormaPagamento>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadFormaPagamento = ScreenRights::declararEscritas(
+    "TfCadFormaPagamento",
+    {
+        {QStringLiteral("bbAplicaTipoPagamento"), ScreenRights::Operacao::Alterar},
+    });

@@ -1,4 +1,5 @@
 #include "sales/registries/CadTipoPagamento.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
@@ -202,3 +203,5 @@ void TfCadTipoPagamento::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadTipoPagamento = ScreenRegistry::add<TfCadTipoPagamento>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTipoPagamento = ScreenRights::declararEscritas("TfCadTipoPagamento", {});

@@ -1,4 +1,5 @@
 #include "sales/registries/Calendario.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -52,3 +53,5 @@ void TfCalendario::BitBtn1Click()
 }
 
 static const bool registeredTfCalendario = ScreenRegistry::add<TfCalendario>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCalendario = ScreenRights::declararEscritas("TfCalendario", {});

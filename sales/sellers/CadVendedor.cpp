@@ -1,4 +1,5 @@
 #include "sales/sellers/CadVendedor.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ParamRelDinamico.h"
@@ -35,7 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -595,3 +595,11 @@ void TfCadVendedor::sbRelRegiaoClick()
 }
 
 static const bool registeredTfCadVendedor = ScreenRegistry::add<TfCadVendedor>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadVendedor = ScreenRights::declararEscritas(
+    "TfCadVendedor",
+    {
+        {QStringLiteral("sbSaldar"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbEcluir"), ScreenRights::Operacao::Alterar},
+    });

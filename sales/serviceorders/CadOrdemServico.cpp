@@ -1,4 +1,5 @@
 #include "sales/serviceorders/CadOrdemServico.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormBaseConsulta.h"
 #include "core/Mensagem.h"
@@ -52,6 +53,13 @@
 #include <memory>
 
 static const bool registeredTfCadOrdemServico = ScreenRegistry::add<TfCadOrdemServico>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadOrdemServico = ScreenRights::declararEscritas(
+    "TfCadOrdemServico",
+    {
+        {QStringLiteral("sbSalvarAlteacaoVencimentos"), ScreenRights::Operacao::Alterar},
+    });
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;
@@ -869,6 +877,7 @@ void TfCadOrdemServico::JvDBUltimGrid2CellClick()
 
 void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarAlteacaoVencimentos");
     ClientDataSet *rec = receivablesData().cdsLancamento_A_Receber;
     if (!rec->active() || rec->isEmpty())
         return;

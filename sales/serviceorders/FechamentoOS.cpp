@@ -159,6 +159,30 @@ bool TFechamentoOS::Fechar()
                                          "ordem sem produtos ou serviços não pode ser fechada."));
         return false;
     }
+    // A header whose store failed after an item was written keeps the totals it had: the order
+    // is not closed for the money of fewer goods and services, or none, than it holds.
+    {
+        auto itens = conexao().query(QStringLiteral("select QUANTIDADE, PRECO, VALORACRESCIMO, "
+                                                    "VALORDESCONTO from ORDEMSERVICOITEM where IDOS = :pa0"),
+                                     {IDOS});
+        double bruto = 0;
+        while (itens.next()) {
+            const double q = itens.value(0).toDouble(), preco = itens.value(1).toDouble();
+            const double acrescimo = itens.value(2).toDouble();
+            bruto += acrescimo > 0 ? q * preco + acrescimo : q * preco - itens.value(3).toDouble();
+        }
+        bruto = Format::roundHalfAway(bruto, 2);
+        if (std::fabs(valor("TOTALBRUTO") - bruto) > 0.005) {
+            const QString moeda = QStringLiteral("R$ #,##0.00");
+            Messages::warning(QStringLiteral("Atenção...\rOs totais da Ordem de Serviço não foram "
+                                             "gravados: o Total Bruto gravado é %1 e os itens somam %2.\r"
+                                             "A Ordem de Serviço não pode ser fechada: altere-a e "
+                                             "salve-a de novo.")
+                                  .arg(Format::formatFloat(moeda, valor("TOTALBRUTO")),
+                                       Format::formatFloat(moeda, bruto)));
+            return false;
+        }
+    }
     // Both accounts of the links must be fixed before anything is taken (each tells the user).
     int contaVista = 0, contaPrazo = 0;
     try {

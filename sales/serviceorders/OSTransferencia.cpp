@@ -18,6 +18,7 @@ namespace OSTransferencia {
 using TransferenciaVenda::conexao;
 using TransferenciaVenda::emTransacao;
 using TransferenciaVenda::inserir;
+using TransferenciaVenda::completarLinhasDoProduto;
 using TransferenciaVenda::lerRegistro;
 using TransferenciaVenda::novoIdCupom;
 using TransferenciaVenda::reservarNumero;
@@ -148,6 +149,7 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
                 l.append({QStringLiteral("CST"), cst});
             inserir(QStringLiteral("CUPOMITEM"), l);
         }
+        completarLinhasDoProduto(r.idCupom);
         conexao().execute(QStringLiteral("update ORDEMSERVICO set ID_CUPOM_TRANSFERIDO = :pa0 where ID = :pa1"),
                           {r.idCupom, idOS});
     };

@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -87,6 +88,7 @@ void TFCabecalhoImpressoraTermica::FormCreate()
 
 void TFCabecalhoImpressoraTermica::bbOKClick()
 {
+    ScreenRights::exigirEscrita(this, "bbOK");
     const QList<QLineEdit *> edits = linhas();
     bool ok = true;
     for (int i = 0; i < edits.size(); ++i) {
@@ -98,7 +100,14 @@ void TFCabecalhoImpressoraTermica::bbOKClick()
                               RodapeCupomTexto(memoRodape->toPlainText()));
     if (!ok)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(sArquivoIni));
+    ScreenRights::registrarEscrita(this, "bbOK", QStringLiteral("CABECALHO_TERMICA"),
+                                   QStringLiteral("Cabeçalho e rodapé da impressora térmica "
+                                                  "gravados em %1")
+                                       .arg(sArquivoIni));
     accept();
 }
 
 static const bool registeredTFCabecalhoImpressoraTermica = ScreenRegistry::add<TFCabecalhoImpressoraTermica>();
+// The receipt's header and footer are written to the workstation's settings file.
+static const bool escritasTFCabecalhoImpressoraTermica = ScreenRights::declararEscritas(
+    "TFCabecalhoImpressoraTermica", {{QStringLiteral("bbOK"), ScreenRights::Operacao::Alterar}});

@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -118,6 +119,7 @@ void TfConfigMP20::RetornaDadosINI()
 
 void TfConfigMP20::bbOKClick()
 {
+    ScreenRights::exigirEscrita(this, "bbOK");
     const bool ok = IniFile::write(sArquivoIni, kSecao, QStringLiteral("PORTA"), cbPorta->currentText())
                     && IniFile::write(sArquivoIni, kSecao, QStringLiteral("AUTDESCR"), edtAutDescr->text())
                     && IniFile::write(sArquivoIni, kSecao, QStringLiteral("USAR"),
@@ -125,6 +127,9 @@ void TfConfigMP20::bbOKClick()
                                                            : QStringLiteral("NÃO"));
     if (!ok)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(sArquivoIni));
+    ScreenRights::registrarEscrita(this, "bbOK", QStringLiteral("CONFIG_IMPRESSORA"),
+                                   QStringLiteral("Configuração da impressora de autenticação gravada em %1")
+                                       .arg(sArquivoIni));
     accept();
 }
 
@@ -146,3 +151,7 @@ void TfConfigMP20::btnStatusClick()
 }
 
 static const bool registeredTfConfigMP20 = ScreenRegistry::add<TfConfigMP20>();
+// The printer's settings are written to the workstation's settings file (its tests write
+// nothing).
+static const bool escritasTfConfigMP20 = ScreenRights::declararEscritas(
+    "TfConfigMP20", {{QStringLiteral("bbOK"), ScreenRights::Operacao::Alterar}});

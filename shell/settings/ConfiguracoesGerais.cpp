@@ -1,4 +1,5 @@
 #include "shell/settings/ConfiguracoesGerais.h"
+#include "core/ScreenRights.h"
 
 #include "core/MasterPassword.h"
 #include "core/UserPassword.h"
@@ -742,3 +743,5 @@ void TfConfiguracoesGerais::ac_salvarExecute()
 }
 
 static const bool registeredTfConfiguracoesGerais = ScreenRegistry::add<TfConfiguracoesGerais>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfConfiguracoesGerais = ScreenRights::declararEscritas("TfConfiguracoesGerais", {});

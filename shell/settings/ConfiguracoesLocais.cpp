@@ -1,4 +1,5 @@
 #include "shell/settings/ConfiguracoesLocais.h"
+#include "core/ScreenRights.h"
 
 #include "shell/settings/ConfigurarImpDR700.h"
 #include "core/DeviceHooks.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/registry/TaxData.h"
 #include "core/ImpTermica.h"
 
@@ -409,7 +411,7 @@ QWidget *TfConfiguracoesLocais::buildImpressora(Impressora &imp, const QString &
     {
         auto *l = new QFormLayout(imp.tsDR700);
         if (primeira) {
-            imp.seLinhas = new QSpinBox(imp.tsDR700);
+            imp.seLinhas = new WholeNumberSpinBox(imp.tsDR700);
             imp.seLinhas->setObjectName(QStringLiteral("seLinhas"));
             imp.seLinhas->setRange(0, 20);
             auto *linhas = new QHBoxLayout;
@@ -988,3 +990,5 @@ void TfConfiguracoesLocais::btnEtqBlocoClick()
 }
 
 static const bool registeredTfConfiguracoesLocais = ScreenRegistry::add<TfConfiguracoesLocais>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfConfiguracoesLocais = ScreenRights::declararEscritas("TfConfiguracoesLocais", {});

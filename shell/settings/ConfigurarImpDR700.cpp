@@ -2,6 +2,7 @@
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Processes.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "core/ImpTermica.h"
 
 #include <QCheckBox>
@@ -64,7 +66,7 @@ TfConfigurarImpDR700::TfConfigurarImpDR700(QWidget *owner) : QDialog(owner)
     cbPorta->setToolTip(QStringLiteral("Nome da porta (LPT1, COM1), caminho de um dispositivo ou "
                                        "arquivo, ou endereço:porta de uma impressora de rede."));
     form->addRow(QStringLiteral("Porta de Comunicação :"), cbPorta);
-    seLinhas = new QSpinBox(config);
+    seLinhas = new WholeNumberSpinBox(config);
     seLinhas->setObjectName(QStringLiteral("seLinhas"));
     seLinhas->setRange(0, 20);
     auto *linhas = new QHBoxLayout;
@@ -129,6 +131,7 @@ void TfConfigurarImpDR700::FormCreate()
 
 void TfConfigurarImpDR700::bbOKClick()
 {
+    ScreenRights::exigirEscrita(this, "bbOK");
     const bool ok = IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("PORTA"),
                                    cbPorta->currentText())
                     && IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("LINHAS"),
@@ -138,6 +141,9 @@ void TfConfigurarImpDR700::bbOKClick()
                                                            : QStringLiteral("NÃO"));
     if (!ok)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(sArquivoIni));
+    ScreenRights::registrarEscrita(this, "bbOK", QStringLiteral("CONFIG_IMPRESSORA"),
+                                   QStringLiteral("Configuração da impressora térmica gravada em %1")
+                                       .arg(sArquivoIni));
     Messages::information(QStringLiteral("Dados registrados com sucesso."));
 }
 
@@ -169,3 +175,7 @@ void TfConfigurarImpDR700::btnChamaDarumaClick()
 }
 
 static const bool registeredTfConfigurarImpDR700 = ScreenRegistry::add<TfConfigurarImpDR700>();
+// The printer's settings are written to the workstation's settings file (its tests write
+// nothing).
+static const bool escritasTfConfigurarImpDR700 = ScreenRights::declararEscritas(
+    "TfConfigurarImpDR700", {{QStringLiteral("bbOK"), ScreenRights::Operacao::Alterar}});

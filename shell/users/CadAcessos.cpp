@@ -1,4 +1,5 @@
 #include "shell/users/CadAcessos.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -109,3 +110,5 @@ void TfCadAcessos::ac_salvarExecute()
 
 // The main window's ribbon opens this screen by its class name.
 static const bool registeredTfCadAcessos = ScreenRegistry::add<TfCadAcessos>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadAcessos = ScreenRights::declararEscritas("TfCadAcessos", {});

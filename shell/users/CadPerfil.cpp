@@ -1,4 +1,5 @@
 #include "shell/users/CadPerfil.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "core/Mensagem.h"
@@ -369,3 +370,5 @@ void TfCadPerfil::ac_salvarExecute()
 
 // The main window's ribbon opens this screen by its class name.
 static const bool registeredTfCadPerfil = ScreenRegistry::add<TfCadPerfil>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadPerfil = ScreenRights::declararEscritas("TfCadPerfil", {});

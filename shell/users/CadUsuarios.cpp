@@ -1,4 +1,5 @@
 #include "shell/users/CadUsuarios.h"
+#include "core/ScreenRights.h"
 
 #include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
@@ -331,6 +332,7 @@ void TfCadUsuarios::ac_subalterarExecute()
 
 void TfCadUsuarios::ac_subexcluirExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_subexcluir");
     ClientDataSet *rows = empresas();
     if (!rows->active() || rows->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro a ser alterado!"));
@@ -348,6 +350,7 @@ void TfCadUsuarios::ac_subcancelarExecute()
 
 void TfCadUsuarios::ac_subsalvarExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_subsalvar");
     ClientDataSet *rows = empresas();
     if (DBLookupEmpresa->currentIndex() < 0) {
         Messages::warning(QStringLiteral("Campo Empresa não pode ser nulo!"));
@@ -374,3 +377,11 @@ void TfCadUsuarios::dsUsuario_EmpresasStateChange()
 
 // The main window's ribbon opens this screen by its class name.
 static const bool registeredTfCadUsuarios = ScreenRegistry::add<TfCadUsuarios>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadUsuarios = ScreenRights::declararEscritas(
+    "TfCadUsuarios",
+    {
+        {QStringLiteral("ac_subexcluir"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("ac_subsalvar"), ScreenRights::Operacao::Alterar},
+    });

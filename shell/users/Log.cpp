@@ -1,4 +1,5 @@
 #include "shell/users/Log.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -212,3 +213,5 @@ void TfLog::bbLocalizarClick()
 
 // The main window's ribbon opens this screen by its class name.
 static const bool registeredTfLog = ScreenRegistry::add<TfLog>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfLog = ScreenRights::declararEscritas("TfLog", {});

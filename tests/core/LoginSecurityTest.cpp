@@ -31,6 +31,11 @@
 #include <QTest>
 #include <QUuid>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString kWrongPassword = QStringLiteral("Atenção...\nUsuário ou senha inválidos.\n"
@@ -493,4 +498,82 @@ TEST_F(ServerLoginTest, MastersPasswordComesFromTheOwnerAndTheWaitIsTheServers)
     EXPECT_GE(u->SegundosDeEspera(), LoginWait::secondsAfter(5) - 1);
     passTime("MASTER", LoginWait::secondsAfter(5));
     EXPECT_TRUE(u->Login("MASTER", "chefe123", {}));
+}
+
+namespace {
+
+// The workstation each thread of a test types at.
+thread_local QString t_estacao;
+
+// Each of four workstations, on an attachment of its own to the server, makes `tentativas`
+// tries at once with the others (they start together); answers the tries that failed.
+int emQuatroEstacoes(const ConnectionParams &banco, int tentativas,
+                     const std::function<void(SqlConnection &)> &tenta)
+{
+    std::latch largada(4);
+    std::atomic<int> falhas{0};
+    std::vector<std::thread> estacoes;
+    for (int i = 0; i < 4; ++i) {
+        estacoes.emplace_back([&, i] {
+            t_estacao = QStringLiteral("CAIXA-%1").arg(i + 1);
+            SqlConnection conexao(QStringLiteral("CAIXA%1").arg(i + 1));
+            conexao.setParams(banco);
+            try {
+                conexao.open();
+            } catch (...) {
+                falhas += tentativas;
+            }
+            largada.arrive_and_wait();
+            for (int t = 0; t < tentativas && conexao.isOpen(); ++t) {
+                try {
+                    tenta(conexao);
+                } catch (...) {
+                    ++falhas;
+                }
+            }
+        });
+    }
+    for (std::thread &t : estacoes)
+        t.join();
+    return falhas.load();
+}
+
+} // namespace
+
+// Wrong passwords typed at the same moment at four workstations, three at each, all count: each
+// count is one statement adding one to what is stored, so the twelve count twelve for the name
+// at every workstation together (and from the eleventh on the next try waits everywhere), three
+// at each workstation, and each has its row in the log. The supervisor password's tries count
+// the same way.
+TEST_F(ServerLoginTest, TwelveWrongPasswordsTypedAtOnceAtFourWorkstationsCountTwelve)
+{
+    const int perfil = addProfile(QStringLiteral("CAIXA"));
+    const int ana = addUser(QStringLiteral("ANA"), QStringLiteral("certa123"), perfil, false);
+    LoginWait::workstation = [] { return t_estacao; };
+    const ConnectionParams banco = db().params();
+
+    EXPECT_EQ(emQuatroEstacoes(banco, 3,
+                               [](SqlConnection &c) {
+                                   LoginWait::contarLoginRecusado(c, QStringLiteral("ANA"));
+                               }),
+              0);
+    EXPECT_EQ(failures("ANA", QStringLiteral("(todas as estações)")), 12);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(failures("ANA", QStringLiteral("CAIXA-%1").arg(i)), 3) << i;
+    EXPECT_EQ(refusals().size(), 12);
+    t_estacao = QStringLiteral("CAIXA-5");
+    EXPECT_GE(TUsuario::GetInstance()->EsperaDoLogin(QStringLiteral("ANA")),
+              LoginWait::secondsEverywhereAfter(12) - 1);
+
+    EXPECT_EQ(emQuatroEstacoes(banco, 3,
+                               [ana](SqlConnection &) {
+                                   SenhaMasterTentativas::recusada(
+                                       ana, QStringLiteral("Excluir uma conta a receber"));
+                               }),
+              0);
+    EXPECT_EQ(failures("(senha master)", QStringLiteral("(todas as estações)")), 12);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(failures("(senha master)", QStringLiteral("CAIXA-%1").arg(i)), 3) << i;
+    EXPECT_GE(SenhaMasterTentativas::espera(), LoginWait::secondsEverywhereAfter(12) - 1);
+    LoginWait::workstation = nullptr;
 }

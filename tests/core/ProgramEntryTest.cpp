@@ -197,17 +197,21 @@ TEST_F(ProgramEntryTest, AnOlderStructureIsUpgradedAtTheStartAfterTheEarlyAttach
     ASSERT_TRUE(SchemaVersion::olderThanProgram(teste));
     teste.releaseThreadConnection();
     QTimer poll;
+    QString linhaDeEstado;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
             return;
         poll.stop();
+        linhaDeEstado = fPrincipal->statusPanel(2)->text();
         messages->answerYes();
         UserInput::clickButtonOf(fPrincipal, fPrincipal->action("ac_sairdosistema"));
     });
     poll.start(5);
 
     EXPECT_EQ(ProgramEntry::run(), 0);
-    EXPECT_TRUE(messages->contains("Estrutura alterada com sucesso."))
+    // It ends on the status line; no box waits for an OK.
+    EXPECT_EQ(linhaDeEstado, "Estrutura alterada com sucesso.");
+    EXPECT_FALSE(messages->contains("Estrutura alterada com sucesso."))
         << messages->texts().join('\n').toStdString();
     EXPECT_FALSE(SchemaVersion::olderThanProgram(teste));
     teste.releaseThreadConnection();

@@ -510,9 +510,9 @@ TEST_F(UpdateTest, AtStartAVersionRowAskingForTheUpgradeRunsItOnce)
     installed("2.1");
     db().execute("insert into VERSAO (MODULO, VERSAO, REESTRUTURA) values ('KORVA', '2.1', 'S')");
     checkAtStart();
-    ASSERT_FALSE(messages->texts().isEmpty());
-    EXPECT_EQ(messages->texts().last(), "Estrutura alterada com sucesso.");
-    EXPECT_EQ(messages->count("Estrutura alterada com sucesso."), 1);
+    // The run ends on its wait window: no box waits for an OK.
+    EXPECT_FALSE(messages->contains("Estrutura alterada com sucesso."))
+        << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select REESTRUTURA from VERSAO where MODULO = 'KORVA' and VERSAO = '2.1'")
                   .toString(),
               "N");

@@ -84,8 +84,15 @@ protected:
                                            {"DT_VENCIMENTO", issued.addDays(30)}, {"VALOR", 100.0},
                                            {"INDICE_REAJUSTE", readjustment}});
     }
+    // The customer a document names: the database keeps every document's party.
+    void ensureCustomer(int id)
+    {
+        if (id != 0 && count("CLIENTE", QStringLiteral("ID = %1 and ID_EMPRESA = 1").arg(id)) == 0)
+            aCustomerRow(id);
+    }
     void aLot(int id, int development, int customer)
     {
+        ensureCustomer(customer);
         insertRow("LT_LOTE", {{"ID", id}, {"ID_EMPRESA", 1}, {"ID_EMPREENDIMENTO", development},
                               {"ID_CLIENTE", customer}, {"STATUS", "V"},
                               {"DATA_VALOR_ENTRADA", QDate(2015, 3, 10)}});
@@ -551,6 +558,8 @@ TEST_F(UpgradeFinanceTest, LotsOfATransfersNewCustomerAreMarkedTransferred)
     aLot(3, 1, 10);
     db().execute("update LT_LOTE set DATA_PRIMEIRA_PARCELA = null, TAXA_FINANCIAMENTO = null");
     auto transfer = [&](int id, int customer, const QVariant &lot) {
+        ensureCustomer(9);
+        ensureCustomer(customer);
         insertRow("TRANSF_LOTE_CLIENTE", {{"ID", id}, {"ID_EMPRESA", 1}, {"ID_CLIENTE_ANTIGO", 9},
                                           {"ID_CLIENTE_NOVO", customer}, {"ID_EMPREENDIMENTO", 1},
                                           {"ID_LOTE", lot}});

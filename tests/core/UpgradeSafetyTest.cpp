@@ -544,11 +544,18 @@ TEST_F(UpgradeSafety, ThePartyKeysComeAtTheFirstUpgradeThatFindsNoDocumentOfNobo
     const auto chaves = [&] {
         return count("RDB$RELATION_CONSTRAINTS", "RDB$CONSTRAINT_NAME in "
                                                  "('FK_LANCAMENTO_A_RECEBER_CAD', "
-                                                 "'FK_LANCAMENTO_A_PAGAR_CAD')");
+                                                 "'FK_LANCAMENTO_A_PAGAR_CAD', "
+                                                 "'FK_SMS_CLIENTES_CAD', 'FK_SMS_FORNECEDORES_CAD')");
     };
-    ASSERT_EQ(chaves(), 2);
-    db().execute("alter table LANCAMENTO_A_RECEBER drop constraint FK_LANCAMENTO_A_RECEBER_CAD");
-    db().execute("alter table LANCAMENTO_A_PAGAR drop constraint FK_LANCAMENTO_A_PAGAR_CAD");
+    ASSERT_EQ(chaves(), 4);
+    for (const char *tabela :
+         {"LANCAMENTO_A_RECEBER", "LANCAMENTO_A_PAGAR", "SMS_CLIENTES", "SMS_FORNECEDORES"})
+        db().execute(QStringLiteral("alter table %1 drop constraint FK_%1_CAD").arg(tabela));
+    // Messages an older version sent to a customer and to a supplier it then deleted.
+    db().execute("insert into SMS_CLIENTES (ID, ID_EMPRESA, ID_CLIENTE, MENSAGEM) values (1, 1, "
+                 "996, 'PROMOCAO')");
+    db().execute("insert into SMS_FORNECEDORES (ID, ID_EMPRESA, ID_FORNECEDOR, MENSAGEM) values "
+                 "(1, 1, 995, 'PEDIDO')");
     db().execute("alter table LANCAMENTO_A_RECEBER_PG drop constraint FK_LANC_A_RECEBER_PG_LANCTO");
     aCustomerRow(5);
     db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
@@ -588,6 +595,11 @@ TEST_F(UpgradeSafety, ThePartyKeysComeAtTheFirstUpgradeThatFindsNoDocumentOfNobo
     QString avisos = brentaDb(&saida);
     EXPECT_TRUE(avisos.contains(doCliente)) << avisos.toStdString();
     EXPECT_TRUE(avisos.contains(doFornecedor)) << avisos.toStdString();
+    EXPECT_TRUE(avisos.contains(
+        "Mensagens SMS do cliente 996 (empresa 1), que não está no cadastro: 1."))
+        << avisos.toStdString();
+    EXPECT_TRUE(avisos.contains("Mensagens SMS do fornecedor 995, que não está no cadastro: 1."))
+        << avisos.toStdString();
     EXPECT_EQ(chaves(), 0);
 
     // The payment mended, the documents not: still waiting for them.
@@ -602,9 +614,11 @@ TEST_F(UpgradeSafety, ThePartyKeysComeAtTheFirstUpgradeThatFindsNoDocumentOfNobo
     // database current.
     db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 5 where ID = 1");
     db().execute("update LANCAMENTO_A_PAGAR set ID_FORNECEDOR = 0 where ID = 1");
+    db().execute("update SMS_CLIENTES set ID_CLIENTE = 5");
+    db().execute("delete from SMS_FORNECEDORES");
     avisos = brentaDb(&saida);
     EXPECT_FALSE(avisos.contains("que não está no cadastro")) << avisos.toStdString();
-    EXPECT_EQ(chaves(), 2);
+    EXPECT_EQ(chaves(), 4);
     brentaDb(&saida);
     EXPECT_TRUE(saida.contains("já está atualizado")) << saida.toStdString();
     EXPECT_THROW(db().execute("delete from CLIENTE where ID = 5"), DatabaseError);
@@ -618,6 +632,7 @@ TEST_F(UpgradeSafety, ThePartyKeysComeAtTheFirstUpgradeThatFindsNoDocumentOfNobo
 TEST_F(UpgradeSafety, TheReplacedInstalmentsOfAnOlderVersionAreToldWhoWroteThem)
 {
     db().execute("alter table LANCTO_A_REC_REFINAN drop ID_REFIN_ORIGEM");
+    aCustomerRow(5);
     // Renegotiation 1 on 10/03 replaced sale instalment 101; renegotiation 2 on 10/04 replaced
     // 201 and 202, which the first wrote on 10/03, and 100, an instalment of the contract
     // issued on 10/03 too but before the first's instalments (its key comes before 101's).

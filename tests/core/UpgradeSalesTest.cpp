@@ -472,7 +472,8 @@ TEST_F(UpgradeSalesTest, RestaurantOrdersLiveWithTheSaleAndTriangularInvoicesNam
                            "PW_GERENTE", "PW_CHEFE_CAIXA", "VENDER_COM_ESTOQUE_ZERO",
                            "CODBAR_BALANCA", "IMPORTAR_LACTO_REC", "IMPORTAR_CAMPOS_DEMARCADOS",
                            "TIPO_IMPRESSAO_PDV", "PRECO_VIAGEM_FIXO", "IMPRIMIR_SANGRIA",
-                           "SENHA_DESCONTO", "VER_CONTAS_REC"}));
+                           "SENHA_DESCONTO", "VER_CONTAS_REC",
+                           "ID_CLIENTE_CAD"}));
     // A sale deleted takes its tables along.
     insertSale(1001);
     insertRow("MESAS_COMANDAS", {{"NUMERO", 12}});
@@ -538,4 +539,55 @@ TEST_F(UpgradeSalesTest, NumbersDrawnFromOneSequenceCountForBothModelsAfterTheUp
     db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000011', '1', 1)");
     EXPECT_EQ(scalar("select MODELO from SEQUENCIAL_NFE where NUM_NOTA = '00000011'"), 0);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+}
+
+TEST_F(UpgradeSalesTest, EveryMoneyColumnOfADocumentHoldsNineDigitsBeforeTheComma)
+{
+    // The exact columns with places (money, taxes and their rates) of every table of a sale,
+    // nota, quote, order or service order, their items and payments, as the catalogue has
+    // them: "TABLE.COLUMN precision,scale".
+    auto narrowColumns = [&] {
+        QStringList out;
+        QSqlQuery q = db().query(
+            "select trim(rf.rdb$relation_name), trim(rf.rdb$field_name), f.rdb$field_precision, "
+            "-f.rdb$field_scale, f.rdb$field_type from rdb$relation_fields rf "
+            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+            "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+            "where r.rdb$view_blr is null and f.rdb$field_scale < 0 "
+            "and f.rdb$field_type in (7, 8, 16) and (rf.rdb$relation_name like 'CUPOM%' "
+            "or rf.rdb$relation_name like 'NOTAFISCAL%' or rf.rdb$relation_name like 'ORCAMENTO%' "
+            "or rf.rdb$relation_name like 'PEDIDO%' or rf.rdb$relation_name like 'ORDEMSERVICO%' "
+            "or rf.rdb$relation_name like 'OSPAGAMENTO%') order by 1, 2");
+        int seen = 0;
+        while (q.next()) {
+            ++seen;
+            // 999.999.999,99 needs nine digits before the comma.
+            if (q.value(2).toInt() - q.value(3).toInt() < 9)
+                out << QStringLiteral("%1.%2 %3,%4")
+                           .arg(q.value(0).toString(), q.value(1).toString())
+                           .arg(q.value(2).toInt())
+                           .arg(q.value(3).toInt());
+        }
+        EXPECT_GT(seen, 200) << "the documents' columns were not found";
+        return out;
+    };
+    EXPECT_EQ(narrowColumns(), QStringList());
+
+    // An older installation's sale and service order, whose PIS and COFINS totals held four
+    // and seven digits before the comma: the upgrade widens them and keeps what they hold.
+    db().execute("alter table CUPOMFISCAL drop TOTCOFINS");
+    db().execute("alter table CUPOMFISCAL add TOTCOFINS decimal(12,8)");
+    db().execute("alter table ORDEMSERVICO drop TOTPIS");
+    db().execute("alter table ORDEMSERVICO add TOTPIS decimal(9,2)");
+    ASSERT_EQ(narrowColumns(), QStringList({"CUPOMFISCAL.TOTCOFINS 12,8",
+                                            "ORDEMSERVICO.TOTPIS 9,2"}));
+    insertSale(701, {{"TOTCOFINS", "9999.12345678"}});
+    insertRow("ORDEMSERVICO", {{"ID", 701}, {"ID_EMPRESA", 1}, {"TOTPIS", "9999999.99"}});
+    upgrade();
+    EXPECT_EQ(narrowColumns(), QStringList());
+    EXPECT_EQ(text("select TOTCOFINS from CUPOMFISCAL where IDCUPOM = 701"), "9999.12345678");
+    EXPECT_EQ(text("select TOTPIS from ORDEMSERVICO where ID = 701"), "9999999.99");
+    // A sale of 1.000.000,00 at COFINS 7,6 %: 76.000,00, with its eight places.
+    db().execute("update CUPOMFISCAL set TOTCOFINS = 76000.12345678 where IDCUPOM = 701");
+    EXPECT_EQ(text("select TOTCOFINS from CUPOMFISCAL where IDCUPOM = 701"), "76000.12345678");
 }

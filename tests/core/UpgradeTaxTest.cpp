@@ -437,3 +437,18 @@ TEST_F(UpgradeTaxTest, DeletingATreatmentTakesItsAttachmentsWithIt)
                               "CL_TRAT_CONSENTIMENTO"})
         EXPECT_EQ(count(table), 0) << table;
 }
+
+// The company's credit rate under the Simples Nacional is the shop's to declare: a new
+// database's company has none, and running the upgrade again does not preset one.
+TEST_F(UpgradeTaxTest, TheCompanysIcmsRateIsNeverPreset)
+{
+    EXPECT_TRUE(db().value("select ALIQUOTA_ICMS from EMPRESA where ID = 1").isNull());
+    db().execute("update EMPRESA set ALIQUOTA_ICMS = null");
+    db().execute("update EMPRESA set ALIQUOTA_ICMS = 3.95 where ID = 1");
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CNPJ, DTCADASTRO) "
+                 "values (2, 'OUTRA', 'OUTRA', 0, 'SP', '11.111.111/1111-11', current_date)");
+    upgrade();
+    EXPECT_DOUBLE_EQ(db().value("select ALIQUOTA_ICMS from EMPRESA where ID = 1").toDouble(), 3.95);
+    EXPECT_TRUE(db().value("select ALIQUOTA_ICMS from EMPRESA where ID = 2").isNull());
+    EXPECT_TRUE(hasTable("NOTAFISCAL_DUPLICATA"));
+}

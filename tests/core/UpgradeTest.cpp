@@ -429,7 +429,7 @@ TEST_F(UpgradeTest, EveryGeneratorOfTheListFindsItsTable)
          "ID_CARTORIO_RI, QUADRA, LOTE_NUM, STATUS) values (15, 1, 3, 0, 0, 0, 'A', 2, 'D')",
          "LT_LOTE", 16},
         {"insert into TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO) "
-         "values (4, 1, 1, 2)",
+         "values (4, 1, 0, 0)",
          "TRANSF_LOTE_CLIENTE", 5},
         {"insert into EVENTOS_VENDAS_PAGAMENTO (ID, ID_EVENTOS_VENDAS, ID_EMPRESA, "
          "ID_TIPOPAGAMENTO, VALOR) values (30, 2, 1, 1, 10)",

@@ -4,6 +4,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestPki.h"
 
+#include "core/FormSession.h"
 #include "customers/messaging/Email.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -280,6 +281,10 @@ TEST_F(EmailSending, TheSettingsScreenSavesTestsAndSendsWithItsAccount)
     LoopbackSmtpServer server(options(LoopbackSmtpServer::Tls::StartTls));
     pointAt(server);
     IniFile::write(ConfigEmail::arquivo(), "CaminhoEmail", "autenticacao", " S ");
+    // Saving the settings needs the right to change, which the ribbon's administrator has.
+    FormSession::permissionsHook = [](const QString &) {
+        return FormSession::Levels{true, true, true, true, true, true};
+    };
     TfConfigEmail f;
     f.show();
     EXPECT_TRUE(f.chkAutenticacao->isChecked());

@@ -1348,3 +1348,87 @@ TEST_F(PostagensConcorrentes, APartyIsNotDeletedUnderADocumentOfAnotherWorkstati
     EXPECT_EQ(count("CLIENTE", "ID in (10, 11, 12)"), 3);
     EXPECT_EQ(count("FORNECEDOR", "ID = 21"), 1);
 }
+
+// A quote keeps its customer and a purchase order its supplier, whichever workstation writes
+// them and whenever: a quote written on another workstation and not yet committed when the
+// office presses F3 makes the delete wait, and the database refuses it; a quote the counter
+// commits while the office reads the question is refused the same way; a quote for a customer
+// the office already deleted is refused. A purchase order given to the supplier while the
+// question is read keeps the supplier. What the registry found first it says itself.
+TEST_F(PostagensConcorrentes, AQuoteOrAPurchaseOrderOfAnotherWorkstationKeepsItsParty)
+{
+    for (int id : {31, 32, 33, 34}) {
+        Customer c;
+        c.id = id;
+        c.nome = QStringLiteral("CLIENTE %1").arg(id);
+        aCustomer(c);
+    }
+    db().execute(
+        "insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+        "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+        "INSESTADUAL, CNPJ, DEPOSITANTE) values (41, 0, 'TECELAGEM', 'TECELAGEM LTDA', 'J', "
+        "0, 0, 3, 1, 3550308, 'SP', 'ISENTO', '11.222.333/0001-81', 'N')");
+    const auto quoteOf = [&](int id, int cliente) {
+        aQuote(id);
+        db().execute("update ORCAMENTO set ID_CLIENTE = :pa0 where ID = :pa1", {cliente, id});
+    };
+    const QString kAtivo =
+        QStringLiteral("\nPara que não seja mais usado, desmarque \"Cliente Ativo\" no cadastro.");
+    EstacaoServida escritorio(banco(), 9);
+
+    // Written first: the registry says what holds the customer.
+    quoteOf(980, 31);
+    RespostaEstacao r = escritorio.executa(QStringLiteral("excluir-cliente 31"));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_EQ(r.mensagens,
+              QStringList{"Atenção...\nEste cliente não pode ser excluído: ele tem 1 orçamento."
+                          + kAtivo});
+
+    // Written on another workstation and not committed when F3 is answered: the delete cannot
+    // go before it ends, and then the database refuses.
+    escritorio.envia(QStringLiteral("excluir-cliente 32 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    {
+        SqlTransaction orcamento(db());
+        quoteOf(981, 32);
+        escritorio.envia(QStringLiteral("go"));
+        orcamento.commit();
+    }
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há orçamentos que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // Committed while the office reads the question: refused.
+    escritorio.envia(QStringLiteral("excluir-cliente 33 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    quoteOf(982, 33);
+    escritorio.envia(QStringLiteral("go"));
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há orçamentos que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+
+    // Deleted first: a quote for the customer that is gone is refused.
+    EXPECT_EQ(escritorio.executa(QStringLiteral("excluir-cliente 34")).resultado, "deleted");
+    EXPECT_THROW(quoteOf(983, 34), DatabaseError);
+    EXPECT_EQ(count("ORCAMENTO", "ID_CLIENTE = 34"), 0);
+
+    // A purchase order given to the supplier while the question is read.
+    escritorio.envia(QStringLiteral("excluir-fornecedor 41 espera"));
+    escritorio.ate(QStringLiteral("waiting"));
+    db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
+                 "ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, "
+                 "CANCELADA) values (990, 1, 41, '1.102', 0, 7, 0, :pa0, 'N')",
+                 {m_hoje});
+    escritorio.envia(QStringLiteral("go"));
+    r = EstacaoServida::resposta(escritorio.ate(QStringLiteral("done")));
+    EXPECT_EQ(r.resultado, "kept") << r.erro.toStdString();
+    EXPECT_TRUE(r.mensagens.join('|').contains("Há pedidos de compra que dependem deste registro"))
+        << r.mensagens.join('|').toStdString();
+    EXPECT_EQ(count("CLIENTE", "ID in (31, 32, 33)"), 3);
+    EXPECT_EQ(count("FORNECEDOR", "ID = 41"), 1);
+    EXPECT_EQ(count("ORCAMENTO", "ID_CLIENTE <> 0 and not exists (select 1 from CLIENTE C where "
+                                 "C.ID = ID_CLIENTE and C.ID_EMPRESA = ID_EMPRESA)"),
+              0);
+}

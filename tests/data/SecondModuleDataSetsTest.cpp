@@ -17,10 +17,16 @@
 #include "products/stock/StockData.h"
 #include "products/warehouse/WarehouseData.h"
 #include "sales/SalesData.h"
+#include "data/ServerConnections.h"
+#include "data/DataModule.h"
+#include "shell/ProgramEntry.h"
 
 #include <QSqlQuery>
+#include <QRegularExpression>
+#include <QHash>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -283,4 +289,58 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     EXPECT_FALSE(bool(promocao->onNewRecord));
     promocao->cancel();
     EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(SecondModuleDataSets, EveryDocumentFieldHoldsWhatItsColumnHolds)
+{
+    // A field of a sale, nota, quote, order or service order (or of their items and
+    // payments) holds what its column holds, up to the 999.999.999 a document's money reaches:
+    // a sale of 131.579,00 was refused for its COFINS total of 10.000,00 by a field of four
+    // digits. Every data module the program makes, every dataset of such a table.
+    constexpr int kDigitosDoDocumento = 9;
+    QStringList narrower;
+    int checked = 0;
+    std::vector<const char *> names;
+    for (const auto &m : ProgramEntry::modules())
+        names.push_back(m.name);
+    for (const auto &m : ProgramEntry::areaDataModules())
+        names.push_back(m.name);
+    for (const char *name : names) {
+        const DataModule *module = DataModule::find(QString::fromLatin1(name));
+        if (!module)
+            continue;
+        for (ClientDataSet *ds : module->dataSets()) {
+            if (!ds->provider() || ds->provider()->connection() != serverConnections().Conexao)
+                continue;
+            const QString table = ds->provider()->tableName(ds->commandText());
+            static const QRegularExpression documento(
+                QStringLiteral("^(CUPOM|NOTAFISCAL|ORCAMENTO|PEDIDO|ORDEMSERVICO|OSPAGAMENTO)"));
+            if (!documento.match(table).hasMatch())
+                continue;
+            QSqlQuery q = db().query(
+                "select trim(rf.rdb$field_name), f.rdb$field_precision + f.rdb$field_scale "
+                "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = "
+                "rf.rdb$field_source where rf.rdb$relation_name = :pa0 and f.rdb$field_scale < 0 "
+                "and f.rdb$field_type in (7, 8, 16)",
+                {table});
+            QHash<QString, int> whole;
+            while (q.next())
+                whole.insert(q.value(0).toString(), q.value(1).toInt());
+            for (const Field *f : ds->fields()) {
+                if (!f->isData() || f->dataType() != FieldType::BCD
+                    || !whole.contains(f->fieldName()))
+                    continue;
+                ++checked;
+                if (f->precision() - f->size()
+                    < std::min(whole.value(f->fieldName()), kDigitosDoDocumento))
+                    narrower << QStringLiteral("%1.%2 (%3): decimal(%4,%5), column %6 digits")
+                                    .arg(ds->name(), f->fieldName(), table)
+                                    .arg(f->precision())
+                                    .arg(f->size())
+                                    .arg(whole.value(f->fieldName()));
+            }
+        }
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_EQ(narrower, QStringList()) << narrower.join('\n').toStdString();
 }

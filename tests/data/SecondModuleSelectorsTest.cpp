@@ -385,6 +385,7 @@ TEST_F(SecondModuleSelectors, QuotePaymentsSumOverThePeriodOrOverEveryDate)
 {
     aPaymentType(1, "DINHEIRO");
     aPaymentType(2, "CARTAO");
+    aCustomerRow(1);
     auto aQuote = [this](int id, const QDate &data) {
         db().execute(
             "insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "

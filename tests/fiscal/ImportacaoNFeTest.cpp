@@ -1,6 +1,7 @@
 // A supplier's NF-e becomes an entry nota (or a sale): its issuer a supplier or a customer, its
 // items the catalogue's products, split among several where the user said so, in one
 // transaction.
+#include "AssinaturaDeTeste.h"
 #include "NFeDocumentos.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/import/NFeImportData.h"
@@ -191,17 +192,6 @@ void preencherDocumento(TNFe &nfe, int numero)
     pg.vPag = c(63.61);
 }
 
-// Configures a component to sign with the test company's certificate.
-void configurarAssinatura(TTucaNFe &nfe)
-{
-    TConfiguracoesNFe &conf = nfe.Configuracoes();
-    conf.Geral().SetSSLLib(libOpenSSL);
-    conf.Certificados().SetArquivoPFX(TestPki::files().companyPfx);
-    conf.Certificados().SetSenha(TestPki::kSenha);
-    conf.Certificados().SetVerificarValidade(false);
-    conf.WebServices().SetUF(QStringLiteral("SP"));
-    conf.WebServices().SetAmbiente(taHomologacao);
-}
 
 } // namespace
 
@@ -232,8 +222,8 @@ protected:
             db().execute("update or insert into CFOP (ID, DESCRICAO) values (:pa0, 'VENDA') "
                          "matching (ID)",
                          {QString::fromLatin1(cfop)});
-        configurarAssinatura(emissor);
-        configurarAssinatura(recebido);
+        nfe_teste::assinarComAEmpresaDeTeste(emissor);
+        nfe_teste::assinarComAEmpresaDeTeste(recebido);
     }
 
     // The document signed by the supplier and loaded as a received file is.
@@ -397,7 +387,7 @@ TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarati
 
     const int id = importar();
     ASSERT_GT(id, 0) << messages->texts().join('\n').toStdString();
-    EXPECT_TRUE(messages->contains(QString("Nota Fiscal de Saída gradava com sucesso Número: %1").arg(id)));
+    EXPECT_TRUE(messages->contains(QString("Nota Fiscal de Entrada gradava com sucesso Número: %1").arg(id)));
     EXPECT_EQ(count("NOTAFISCAL"), 1);
     QSqlQuery h = db().query("select ID_FORNECEDOR, NUMERO, SERIE, STATUS_NOTA, TIPO_OPERACAO, ID_CFOP, "
                              "VALOR_TOTAL_NOTA, VALOR_DESCONTO, FRETE_POR_CONTA, PLACA_VEICULO, "
@@ -410,7 +400,8 @@ TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarati
     EXPECT_EQ(h.value(2).toString().trimmed(), "001");
     EXPECT_EQ(h.value(3).toString().trimmed(), "E");
     EXPECT_EQ(h.value(4).toString().trimmed(), "E");
-    EXPECT_EQ(h.value(5).toString(), "5.102");
+    // The supplier's sale is the company's purchase for resale.
+    EXPECT_EQ(h.value(5).toString(), "1.102");
     EXPECT_DOUBLE_EQ(h.value(6).toDouble(), 63.61);
     EXPECT_DOUBLE_EQ(h.value(7).toDouble(), 1);
     EXPECT_EQ(h.value(8).toString().trimmed(), "1");

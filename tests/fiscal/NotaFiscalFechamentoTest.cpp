@@ -3,6 +3,14 @@
 #include "products/warehouse/WarehouseData.h"
 #include "support/SalesFixture.h"
 
+#include "AssinaturaDeTeste.h"
+#include "NFeDocumentos.h"
+#include "dfe/services/documents/NotasFiscais.h"
+#include "dfe/services/nfe/TucaNFe.h"
+#include "fiscal/invoicing/import/NFeImportData.h"
+#include "products/purchasing/PedidoCompraExportacao.h"
+#include "support/TestPki.h"
+
 #include "core/SenhaMaster.h"
 #include "data/ReferenceLookups.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
@@ -895,4 +903,163 @@ TEST_F(NotaFiscalFechamento, ACfopWithoutStockMovement)
     EXPECT_TRUE(dialogTexts.contains("A CFOP 1.102 não ira movimentar o Estoque !!!")) << dialogTexts.join("|").toStdString();
     EXPECT_DOUBLE_EQ(stock(m_product), 10);
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
+}
+
+// --- a supplier's NF-e entered as it came -------------------------------------------------------
+
+namespace {
+
+// A supplier's signed NF-e of 20 x 18,00 and 25 x 5,50 = 497,50 without freight, with two
+// duplicatas of 248,75 due 01/01/2027 and 16/01/2027, answering purchase order 600: the items
+// name their GTIN (the first as its commercial code, the second as its taxable unit's) and
+// the supplier's own codes, which are not our references.
+QString notaDoFornecedor(TTucaNFe &emissor)
+{
+    using nfe_teste::c;
+    NotaFiscal &nota = emissor.NotasFiscais().Add();
+    TNFe &nfe = nota.NFe();
+    nfe_teste::cabecalho(nfe, 4.00, 55);
+    nfe.signature = TSignature();
+    nfe.Ide.nNF = 4711;
+    nfe.Ide.idDest = doInterna;
+    nfe.Ide.tpAmb = taHomologacao;
+    nfe_teste::destinatario(nfe);
+    nfe.Dest.EnderDest.UF = QStringLiteral("SP");
+    nfe.Dest.EnderDest.cMun = 3550308;
+    nfe.Dest.EnderDest.xMun = QStringLiteral("São Paulo");
+    const struct
+    {
+        const char *codigo, *cEAN, *cEANTrib;
+        double quantidade, preco;
+    } itens[] = {{"TEC-20", "7890000000017", "7890000000017", 20, 18.00},
+                 {"TEC-25", "SEM GTIN", "7890000000024", 25, 5.50}};
+    for (const auto &i : itens) {
+        TDetCollectionItem &d = nfe_teste::novoItem(nfe, QString::fromLatin1(i.codigo));
+        d.Prod.cProd = QString::fromLatin1(i.codigo);
+        d.Prod.cEAN = QString::fromLatin1(i.cEAN);
+        d.Prod.cEANTrib = QString::fromLatin1(i.cEANTrib);
+        d.Prod.qCom = c(i.quantidade);
+        d.Prod.qTrib = c(i.quantidade);
+        d.Prod.vUnCom = i.preco;
+        d.Prod.vUnTrib = i.preco;
+        d.Prod.vProd = c(i.quantidade * i.preco);
+        d.Prod.xPed = QStringLiteral("600");
+        d.Imposto.ICMS.orig = oeNacional;
+        d.Imposto.ICMS.CSOSN = csosn102;
+        d.Imposto.PIS.CST = pis99;
+        d.Imposto.COFINS.CST = cof99;
+    }
+    nfe.compra.xPed = QStringLiteral("600");
+    nfe.Total.ICMSTot.vProd = c(497.50);
+    nfe.Total.ICMSTot.vNF = c(497.50);
+    nfe.Transp.modFrete = mfSemFrete;
+    nfe.Cobr.Fat.nFat = QStringLiteral("4711");
+    nfe.Cobr.Fat.vOrig = c(497.50);
+    nfe.Cobr.Fat.vLiq = c(497.50);
+    const struct
+    {
+        const char *numero;
+        QDate vencimento;
+    } duplicatas[] = {{"001", QDate(2027, 1, 1)}, {"002", QDate(2027, 1, 16)}};
+    for (const auto &dup : duplicatas) {
+        TDupCollectionItem &d = *nfe.Cobr.Dup.New();
+        d.nDup = QString::fromLatin1(dup.numero);
+        d.dVenc = QDateTime(dup.vencimento, QTime());
+        d.vDup = c(248.75);
+    }
+    TpagCollectionItem &pg = *nfe.pag.New();
+    pg.tPag = fpBoletoBancario;
+    pg.vPag = c(497.50);
+    nota.Assinar();
+    const QString xml = nota.XMLAssinado();
+    emissor.NotasFiscais().Clear();
+    return xml;
+}
+
+
+} // namespace
+
+// The supplier's nota imported from its XML and closed with F12 is entered as it came: its
+// items are our products by their GTIN, its CFOP 5.102 becomes the entry's 1.102, no carrier is
+// asked for a nota without freight, the closing speaks of a purchase, the payables are its two
+// duplicatas (numbers, dates and values), and the purchase order it answers is settled and
+// cannot be exported to a second entry.
+TEST_F(NotaFiscalFechamento, ASuppliersNotaIsEnteredAsItCame)
+{
+    nfe_teste::fusoFixo();
+    db().execute("update EMPRESA set CNPJ = '11.444.777/0001-61' where ID = 1");
+    db().execute("update or insert into CFOP (ID, DESCRICAO, MOV_ESTOQUE) values ('1.102', 'COMPRA', 'S') "
+                 "matching (ID)");
+    // Purchase order 600 of the supplier: 20 of the first product and 25 of the second.
+    db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, ID_USUARIO_AUTORIZACAO, STATUS_AUTORIZACAO, ID_COLABORADOR, DATA_EMISSAO, "
+                 "DATA_FATURAMENTO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO) values (600, 1, 20, '1.102', 0, "
+                 "7, 7, 'A', 0, '2026-11-20', '2026-11-20', 'S', 'N', '1')");
+    db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "QUANTIDADE_ENTREGUE, SALDO_RECEBER, VALOR_UNITARIO, VALOR_TOTAL) values "
+                 "(1, 600, :pa0, '1.102', 20, 0, 20, 18, 360)", {m_product});
+    db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "QUANTIDADE_ENTREGUE, SALDO_RECEBER, VALOR_UNITARIO, VALOR_TOTAL) values "
+                 "(2, 600, :pa0, '1.102', 25, 0, 25, 5.5, 137.5)",
+                 {m_outro});
+
+    TTucaNFe emissor, recebido;
+    nfe_teste::assinarComAEmpresaDeTeste(emissor);
+    nfe_teste::assinarComAEmpresaDeTeste(recebido);
+    ASSERT_TRUE(recebido.NotasFiscais().LoadFromString(notaDoFornecedor(emissor)));
+    messages->clear();
+    const int id = nfeImportData().ImportaNotaFiscalTucaNFe(recebido, 1, 20);
+    ASSERT_GT(id, 0) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(messages->contains(QString("Nota Fiscal de Entrada gradava com sucesso Número: %1").arg(id)));
+    EXPECT_EQ(scalar("select ID_CFOP from NOTAFISCAL where ID = :pa0", {id}).toString(), "1.102");
+    EXPECT_EQ(scalar("select list(ID_PRODUTO || ':' || ID_CFOP || ':' || QUANTIDADE, ' ') from "
+                     "(select * from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 order by ID)",
+                     {id})
+                  .toString(),
+              QString("%1:1.102:20.0000 %2:1.102:25.0000").arg(m_product).arg(m_outro));
+    // The order: everything delivered, settled, and no second entry of it.
+    EXPECT_EQ(scalar("select list(QUANTIDADE_EXPORTADA || '/' || SALDO_RECEBER, ' ') from "
+                     "(select * from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = 600 order by ID)")
+                  .toString(),
+              "20.00/0.00 25.00/0.00");
+    EXPECT_EQ(scalar("select SALDADO from PEDIDO_COMPRA where ID = 600").toString().trimmed(), "S");
+    EXPECT_EQ(PedidoCompraServico::RecusaExportacao(600), "Atenção...\rPedido ja saldado, não pode ser exportado.");
+
+    // F12: no carrier asked, the payment dialog of a purchase, no count of instalments asked.
+    db().execute("update NOTAFISCAL set DATA_EMISSAO = :pa0, DATA_ENTRADA_SAIDA = :pa0 where ID = :pa1",
+                 {m_emissao, id});
+    auto form = openNota(id);
+    messages->answerYes();
+    bool parcelasPerguntadas = false;
+    QStringList resumo;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<TfNFEntradaEfetuaPagto *>(d)) {
+            p->show();
+            for (QLabel *l : p->findChildren<QLabel *>())
+                resumo << l->text();
+            resumo << p->gbResumo->title();
+            choose(p->ComboTipoPagamento, 103);
+            UserInput::typeAndLeave(p->EditValorPago, "497,50");
+            UserInput::clickOn(p->botaoSim);
+            if (p->isVisible())
+                UserInput::clickOn(p->btnFimSair);
+            return p->result();
+        }
+        parcelasPerguntadas = parcelasPerguntadas || qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d);
+        return int(QDialog::Rejected);
+    };
+    closeByF12(*form);
+    ASSERT_EQ(status(id), "V") << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(messages->contains("É necessário informar a Transportadora."));
+    EXPECT_FALSE(parcelasPerguntadas);
+    EXPECT_TRUE(resumo.contains("Resumo da compra:")) << resumo.join('|').toStdString();
+    EXPECT_TRUE(resumo.contains("Total a Pagar:"));
+    EXPECT_FALSE(resumo.contains("Resumo da venda:"));
+    EXPECT_FALSE(resumo.contains("Total a Receber:"));
+    // The payables are the duplicatas as they came.
+    EXPECT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ' ' || NUM_DOCUMENTO || ' ' || "
+                     "VALOR || ' ' || DT_VENCIMENTO, '; ') from (select * from LANCAMENTO_A_PAGAR "
+                     "where ID_FORNECEDOR = 20 order by PARCELA)")
+                  .toString(),
+              "1/2 001 248.75 2027-01-01; 2/2 002 248.75 2027-01-16");
 }

@@ -246,12 +246,17 @@ TEST(RegrasNegocio, EachItemsGroupsAreCheckedAgainstTheirRatesAndSituation)
          [](TNFe &d, TConfiguracoesNFe &) { d.Det[0].Prod.vUnCom = 10.49; },
          {QStringLiteral("629-Rejeição: Valor do Produto difere do produto Valor Unitário de "
                          "Comercialização e Quantidade Comercial [nItem: 1]")}},
+        // The exempt group carries neither the base nor the fund of the operation: the
+        // authority adds none of them from the item.
         {"isento com base",
          [](TNFe &d, TConfiguracoesNFe &) { d.Det[0].Imposto.ICMS.CST = cst41; },
          {b + QStringLiteral("Situação tributária do ICMS não comporta base nem valor do ICMS da "
                              "operação própria [nItem: 1]"),
+          b + QStringLiteral("Situação tributária do ICMS não comporta FCP da operação própria "
+                             "[nItem: 1]"),
           QStringLiteral("531-Rejeição: Total da BC ICMS difere do somatório dos itens"),
-          QStringLiteral("532-Rejeição: Total do ICMS difere do somatório dos itens")}},
+          QStringLiteral("532-Rejeição: Total do ICMS difere do somatório dos itens"),
+          QStringLiteral("861-Rejeição: Total do FCP difere do somatório dos itens")}},
         {"substituição sem o ICMS próprio descontado",
          [](TNFe &d, TConfiguracoesNFe &) {
              TICMS &i = d.Det[0].Imposto.ICMS;

@@ -7,6 +7,7 @@
 #include "support/LotModules.h"
 
 #include "collection/Boleto.h"
+#include "data/LoggedUser.h"
 #include "collection/Titulo.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
 #include "finance/FinanceReportsData.h"
@@ -284,6 +285,14 @@ TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefus
                   .toString(),
               "0.00/0.00");
     EXPECT_EQ(account(5, "ULTIMO_RET_COBRANCA").toInt(), 7);
+    // The run is in the audit log with its user.
+    EXPECT_EQ(scalar("select list(ID_USUARIO || '|' || ACAO || '|' || CAMPOS) from LOG where "
+                     "TABELA = 'RETORNO_COBRANCA'")
+                  .toString(),
+              QStringLiteral("%1|U|Retorno processado: %2, conta 5, 4 linhas (Retorno de "
+                             "Cobrança)")
+                  .arg(FormSession::loggedUser().id)
+                  .arg(QFileInfo(arquivo).fileName()));
     // Every day from the first occurrence to the last has its saved balance.
     EXPECT_EQ(scalar("select list(SALDO, ';') from (select SALDO from BANCO_CONTA_SALDO_DIA "
                      "where ID_BANCO_CONTA = 5 and DATA in ('2026-04-13', '2026-04-18') order by DATA)")

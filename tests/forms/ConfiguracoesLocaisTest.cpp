@@ -2,6 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/UserInput.h"
 
+#include "core/FormSession.h"
 #include "shell/settings/CabecalhoImpressoraTermica.h"
 #include "shell/settings/ConfigMP20.h"
 #include "shell/settings/ConfigurarImpDR700.h"
@@ -350,6 +351,10 @@ TEST_F(ConfiguracoesLocais, TheSatTestNeedsTheSystemsOwnFiscalStack)
 
 TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
 {
+    // Saving them needs the right to change, which the ribbon's administrator has.
+    FormSession::permissionsHook = [](const QString &) {
+        return FormSession::Levels{true, true, true, true, true, true};
+    };
     // No MP20 section: everything empty.
     {
         TfConfigMP20 dialog;

@@ -452,8 +452,12 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
         clicar(*tela, tela->ac_importarNfe);
         EXPECT_EQ(tela->nIdNotaImportada, 0);
     }
-    EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: 7891000315507"))
+    // The first item is our product by its GTIN whatever the brand; the second has no GTIN
+    // and no product of that brand has its reference, and the message says where each is set.
+    EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: SEM GTIN"))
         << mensagens().toStdString();
+    EXPECT_TRUE(messages->contains("Ref. do Fabricante \"B-200\" da marca escolhida"));
+    EXPECT_TRUE(messages->contains("\"De - Para\" da aba \"Itens XML/TXT\""));
     EXPECT_EQ(count("NOTAFISCAL"), 0);
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
 }
@@ -591,6 +595,74 @@ TEST_F(ImportaXMLNfe, AGenuineNotaHiddenBesideAForgedOneConfirmsNothing)
     // The genuine nota alone is still confirmed.
     messages->clear();
     abrir(*tela, gravar("genuina.xml", (proc + genuina + "</nfeProc>").toUtf8()));
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
+    EXPECT_EQ(tela->lblAssinatura->text(),
+              "Assinatura digital conferida: certificado ICP-Brasil de LOJA EXEMPLO LTDA "
+              "(11.222.333/0001-81), válido na emissão da nota.");
+}
+
+// A processed nota's protocol vouches for the nota's authorisation only when it names the nota's
+// own key and authorises it: the genuine signed nota with a protocol of another nota's key, or
+// with a denial, is not shown as confirmed and the import says what is wrong; with its own
+// authorisation it is confirmed.
+TEST_F(ImportaXMLNfe, AProtocolOfAnotherNotaOrADenialConfirmsNothing)
+{
+    NotaFiscal &nota = documentoAssinado();
+    const QString genuina = SemDeclaracaoXML(nota.XMLAssinado());
+    const QString chave = nota.NFe().infNFe.ID.mid(3);
+    ASSERT_EQ(chave.size(), 44);
+    // Another nota of the same issuer: number 4322 in place of 4321, its check digit left
+    // as it was (only the protocol names it).
+    QString outra = chave;
+    outra.replace(25, 9, QStringLiteral("000004322"));
+    ASSERT_NE(outra, chave);
+    const auto protocolo = [](const QString &ch, int cStat, const QString &motivo) {
+        return QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
+                              "<verAplic>SP_NFE_PL_009</verAplic><chNFe>%1</chNFe>"
+                              "<dhRecbto>2024-05-02T14:31:00-03:00</dhRecbto>"
+                              "<nProt>135240000012345</nProt><digVal>abc=</digVal>"
+                              "<cStat>%2</cStat><xMotivo>%3</xMotivo></infProt></protNFe>")
+            .arg(ch)
+            .arg(cStat)
+            .arg(motivo);
+    };
+    const auto processada = [&](const QString &prot) {
+        return (QStringLiteral("<nfeProc versao=\"4.00\" "
+                               "xmlns=\"http://www.portalfiscal.inf.br/nfe\">")
+                + genuina + prot + QStringLiteral("</nfeProc>"))
+            .toUtf8();
+    };
+    const struct
+    {
+        const char *caso;
+        QString protocolo;
+        QString diz;
+    } recusados[] = {
+        {"another nota's key", protocolo(outra, 100, "Autorizado o uso da NF-e"),
+         "NF-e 4321: o protocolo 135240000012345 é de outra nota (chave " + outra + ")"},
+        {"a denial", protocolo(chave, 302, "Uso Denegado"),
+         "NF-e 4321: o protocolo 135240000012345 não autoriza o uso da nota: situação 302 - "
+         "Uso Denegado"},
+    };
+    auto tela = abrirTela();
+    for (const auto &r : recusados) {
+        SCOPED_TRACE(r.caso);
+        messages->clear();
+        abrir(*tela, gravar("processada.xml", processada(r.protocolo)));
+        EXPECT_TRUE(messages->contains("O protocolo de autorização que acompanha a NF-e não "
+                                       "autoriza esta nota: a autorização não foi confirmada.\n"
+                                       + r.diz))
+            << mensagens().toStdString();
+        const QString aviso = tela->lblAssinatura->text();
+        EXPECT_TRUE(aviso.startsWith("ATENÇÃO: a autorização da nota NÃO foi confirmada: " + r.diz))
+            << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains("conferida:")) << "never shown as confirmed";
+        screenshotIfAsked(tela.get(), QStringLiteral("ImportaXMLNfe-protocolo-") + r.caso);
+    }
+
+    messages->clear();
+    abrir(*tela, gravar("processada.xml",
+                        processada(protocolo(chave, 100, "Autorizado o uso da NF-e"))));
     ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
     EXPECT_EQ(tela->lblAssinatura->text(),
               "Assinatura digital conferida: certificado ICP-Brasil de LOJA EXEMPLO LTDA "
@@ -854,9 +926,17 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     messages->clear();
     UserInput::type(tela->edtRefFabricante, QString());
     UserInput::clickOn(tela->btnGravarItem);
-    EXPECT_EQ(messages->texts(), QStringList{"Campo Ref. do Fabricante não pode ser nulo!"});
-    QTest::keyClicks(tela->edtQuantidade, "a.b");
-    EXPECT_FALSE(tela->edtQuantidade->text().contains('a'));
+    // Where the reference is set is said with it.
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith("Campo Ref. do Fabricante não pode ser nulo!"));
+    EXPECT_TRUE(messages->texts()[0].contains("\"Ref. Fabricante\" do seu cadastro"));
+    // A quantity that is no number is refused as the box is left, which gets back its own.
+    messages->clear();
+    const QString antes = tela->edtQuantidade->text();
+    UserInput::typeAndLeave(tela->edtQuantidade, "a.b");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\nO valor informado em \"Quantidade\" não é um número válido: a.b"});
+    EXPECT_EQ(tela->edtQuantidade->text(), antes);
     UserInput::clickOn(tela->btnVoltar);
     EXPECT_FALSE(tela->pnlDePara->isVisible());
     EXPECT_TRUE(tela->lblDePara->isVisible());

@@ -155,6 +155,42 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     EXPECT_EQ(snapshot().mid(1), aberto.mid(1));
 }
 
+// A sale of yesterday, paid 100,00 in cash into yesterday's cash book, which was then closed
+// and counted: reopened today, yesterday stays as counted (its 100,00 in, one movement) and the
+// 100,00 go back out of today's open cash book by a refund that names the sale.
+TEST_F(FechamentoCupom, ASaleOfAClosedDayReopenedRefundsInTodaysCashBook)
+{
+    const QDate ontem = QDate::currentDate().addDays(-1);
+    db().execute("update CUPOMFISCAL set DATA = :pa0 where IDCUPOM = 900", {ontem});
+    payWith({{101, "100,00"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    db().execute("update CAIXA set FECHADO = 'S' where DATA = :pa0", {ontem});
+    auto doDia = [&](const QDate &dia) {
+        return db().value("select coalesce(sum(M.VALOR_CREDITO - M.VALOR_DEBITO), 0) || '/' || count(*) "
+                          "from CAIXA_MOVIMENTO M join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA = "
+                          "M.ID_EMPRESA where C.DATA = :pa0 and M.ID <> 0",
+                          {dia})
+            .toString();
+    };
+    ASSERT_EQ(doDia(ontem), "100.00/1");
+    const double antes = estoque();
+
+    messages->clear();
+    payWith({});
+    TFechamentoCupom f(900, "C");
+    ASSERT_TRUE(f.Reabrir()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(doDia(ontem), "100.00/1");
+    EXPECT_EQ(doDia(QDate::currentDate()), "-100.00/1");
+    EXPECT_EQ(count("select count(*) from CAIXA_MOVIMENTO M join CAIXA C on C.ID = M.ID_CAIXA where "
+                    "C.DATA = current_date and coalesce(C.FECHADO, 'N') = 'N' and M.DESCRICAO = "
+                    "'ESTORNO CUPOM DE VENDA' "
+                    "and M.NUM_DOCUMENTO starting with 'Nº 900 '"),
+              1);
+    EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 900"), 0);
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"), 0);
+    EXPECT_DOUBLE_EQ(estoque(), antes + 2);
+}
+
 // With the audit log switched off a sale closes and reopens; with the audit row failing (a
 // trigger that raises stands for a full disk) nothing of the closing stays and the cashier is
 // told once.

@@ -473,8 +473,9 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     EXPECT_DOUBLE_EQ(column(id, "TOTALBRUTO").toDouble(), 200);
     EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO").toDouble(), 199);
 
-    // 3 x 10,00 + 1,00 - 2,00 at 13,45 % gives 3,90; with the 170,00 line the state rate
-    // of 18 % gives 36,00 on 200,00, and 32,40 once the net is 180,00.
+    // 3 x 10,00 + 1,00 - 2,00 at 13,45 % gives 3,90. Rows of 29,00 and 171,00 with a sale
+    // discount of 20,00: the document shares it as 2,90 and 17,10, so the rows sell for 26,10
+    // and 153,90, and the state rate of 18 % gives 4,698 + 27,702 = 32,40 (36,00 on the gross).
     double nac = 0, imp = 0, est = 0, mun = 0;
     QString versao;
     db().execute("delete from CUPOMITEM where ID = 2");
@@ -482,9 +483,10 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     EXPECT_DOUBLE_EQ(nac, 3.90);
     anItem(id, 2, 1, 171, 0, 0, "0102");
     db().execute("update CUPOMITEM set VALORDESCONTO = 0, VALORACRESCIMO = 0, QUANTIDADE = 1, PRECO = 29 where ID = 1");
+    reloadItems(*form);
     saleRecords().cdsCupomFiscal->fieldByName("DESCONTO")->setValue(20);
-    saleRecords().cdsCupomFiscal->fieldByName("TOTALBRUTO")->setValue(200);
-    saleRecords().cdsCupomFiscal->fieldByName("TOTALLIQUIDO")->setValue(180);
+    form->GravarTotaisCupom();
+    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO").toDouble(), 180);
     form->GravarDadosIBPT(id);
     EXPECT_DOUBLE_EQ(column(id, "TOTAL_IBPT_ESTADUAL").toDouble(), 32.40);
 

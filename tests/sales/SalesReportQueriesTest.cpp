@@ -254,6 +254,10 @@ TEST_F(SalesReportQueries, BirthdaysKeepWithinTheMonthAndTellTheAge)
 TEST_F(SalesReportQueries, SmsLogsExplainTheProvidersAnswers)
 {
     const char *retornos[] = {"OK", "NOK", "NA", "XYZ"};
+    // The supplier the messages went to.
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS) values (1, 0, "
+                 "'FORNECEDOR', 'FORNECEDOR LTDA', 'J', 0, 0, 0, 1)");
     int id = 1;
     for (const char *r : retornos) {
         db().execute("insert into SMS_CLIENTES (ID, ID_EMPRESA, ID_CLIENTE, DATAENVIO, HORAENVIO, "

@@ -62,11 +62,22 @@ protected:
     {
         // The agenda joins the booking's type and seller of its own company.
         const int tipo = empresa;
+        // Its customer is one of the company's (the database keeps every document's party):
+        // another company's bookings name a customer of their own, which the agenda, joining
+        // the customer by its key alone, lists once.
+        const int cliente = empresa == 1 ? 1 : 100 + empresa;
+        if (count("CLIENTE", QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(cliente).arg(empresa))
+            == 0)
+            db().execute("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                         "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, "
+                         "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+                         "values (:pa0, :pa1, 1, 'ANA FESTEIRA', -1, 1, 'F', -1, -1, 0, 0, 0, 0, 1)",
+                         {cliente, empresa});
         db().execute("insert into EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, "
                      "ID_LOCAL_SALAO, ID_USUARIO, ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, "
-                     "STATUS, FECHADO) values (:pa0, :pa1, 1, :pa6, :pa2, 7, 1, :pa3, '14:00', "
+                     "STATUS, FECHADO) values (:pa0, :pa1, :pa7, :pa6, :pa2, 7, 1, :pa3, '14:00', "
                      "'18:00', :pa4, :pa5)",
-                     {id, empresa, salao, dia, status, fechado, tipo});
+                     {id, empresa, salao, dia, status, fechado, tipo, cliente});
     }
 
     static QString text(ClientDataSet *ds, const char *campo)

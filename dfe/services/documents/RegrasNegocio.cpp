@@ -521,6 +521,24 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
                      "749-Rejeição: NFC-e com grupo da COFINS-ST [nItem: "},
                 });
         }
+        // The CFOP's first digit names where the operation goes (1 and 5 inside the state, 2
+        // and 6 to another, 3 and 7 abroad); the document's destination must be the same.
+        const QChar grupoCfop = Format::onlyDigits(prod.CFOP).left(1).isEmpty()
+                                    ? QChar()
+                                    : Format::onlyDigits(prod.CFOP).at(0);
+        const bool cfopExterior = grupoCfop == QLatin1Char('3') || grupoCfop == QLatin1Char('7');
+        const bool cfopInterestadual = grupoCfop == QLatin1Char('2') || grupoCfop == QLatin1Char('6');
+        const bool cfopInterno = grupoCfop == QLatin1Char('1') || grupoCfop == QLatin1Char('5');
+        item.insert(
+            item.end(),
+            {
+                {nfe55 && v400 && cfopExterior && ide.idDest != doExterior,
+                 "731-Rejeição: CFOP de operação com Exterior e idDest <> 3 [nItem: "},
+                {nfe55 && v400 && cfopInterestadual && ide.idDest != doInterestadual,
+                 "732-Rejeição: CFOP de operação interestadual e idDest <> 2 [nItem: "},
+                {nfe55 && v400 && cfopInterno && ide.idDest != doInterna,
+                 "733-Rejeição: CFOP de operação interna e idDest <> 1 [nItem: "},
+            });
         item.insert(
             item.end(),
             {
@@ -611,6 +629,9 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
                  "da operação própria [nItem: "},
                 {!st && (!icms.vBCST.isZero() || !icms.vICMSST.isZero()),
                  "Validação: Situação tributária do ICMS não comporta ICMS ST [nItem: "},
+                {!comFCPProprio(icms, simples) && !icms.vFCP.isZero(),
+                 "Validação: Situação tributária do ICMS não comporta FCP da operação própria "
+                 "[nItem: "},
                 {proprio && icms.CST == cst51 && !simples
                      && difereDoProduto(icms.vICMSOp, icms.vBC.toDouble(), icms.pICMS.toDouble()),
                  "Validação: Valor do ICMS da operação difere do produto BC e Alíquota [nItem: "},
@@ -670,7 +691,8 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             s.vBCST += icms.vBCST;
             s.vICMSST += icms.vICMSST;
         }
-        s.vFCP += icms.vFCP;
+        if (comFCPProprio(icms, simples))
+            s.vFCP += icms.vFCP;
         s.vFCPST += icms.vFCPST;
         s.vFCPSTRet += icms.vFCPSTRet;
         s.vFrete += prod.vFrete;

@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using XmlDSig::kDSig;
 
@@ -360,6 +361,16 @@ QString TNFeEnvEvento::GerarMsgLog()
 
 QString TNFeEnvEvento::GerarPrefixoArquivo()
 {
+    // The logs of an event are named by its document's key, its type and its sequence, as its
+    // proof is: the batch number is the document's number, which another series or model
+    // repeats, and one document's log would overwrite another's.
+    if (FEvento.Evento.Count() > 0) {
+        const TInfEvento &ev = FEvento.Evento[0].InfEvento;
+        const QString chave = Format::onlyDigits(ev.chNFe);
+        if (!chave.isEmpty())
+            return ev.TipoEvento() + chave
+                   + QStringLiteral("%1").arg(std::max(1, ev.nSeqEvento), 2, 10, QLatin1Char('0'));
+    }
     return QString::number(idLote);
 }
 

@@ -4,6 +4,7 @@
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/ReceivablesData.h"
@@ -374,6 +375,7 @@ void TfConsultaLanctoReceber::sbInverterClick()
 
 void TfConsultaLanctoReceber::btnDefinirBancoClick()
 {
+    ScreenRights::exigirEscrita(this, "btnAdicionarVencto");
     {
         TfConsultaContaCorrente consulta(this);
         ModalRunner::exec(&consulta);
@@ -408,10 +410,20 @@ void TfConsultaLanctoReceber::gerarRemessa()
             }
             ds->first();
         }
-        ContaCobranca::emitirRemessa(*m_boleto, marcadas, chkAgrupar->isChecked(),
-                                     [&janela](const QString &t) { janela.setText(t); });
+        const QString arquivo =
+            ContaCobranca::emitirRemessa(*m_boleto, marcadas, chkAgrupar->isChecked(),
+                                         [&janela](const QString &t) { janela.setText(t); });
+        ScreenRights::registrarEscrita(this, "btnAdicionarVencto",
+                                       QStringLiteral("TITULO_COBRANCA"),
+                                       QStringLiteral("Remessa de %1 vencimentos emitida: %2")
+                                           .arg(marcadas.size())
+                                           .arg(arquivo));
     }
     m_boleto->Imprimir();
 }
 
 static const bool registeredTfConsultaLanctoReceber = ScreenRegistry::add<TfConsultaLanctoReceber>();
+// The marked instalments become the bank's titles of a new remittance.
+static const bool escritasTfConsultaLanctoReceber = ScreenRights::declararEscritas(
+    "TfConsultaLanctoReceber",
+    {{QStringLiteral("btnAdicionarVencto"), ScreenRights::Operacao::Incluir}});

@@ -1,4 +1,5 @@
 #include "finance/accounts/collection/ControleTituloBancarios.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
@@ -679,11 +680,13 @@ void TfControleTituloBancarios::ac_alterarExecute()
 
 void TfControleTituloBancarios::sbEstornarAntecipacaoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbEstornarAntecipacao");
     estornar(false);
 }
 
 void TfControleTituloBancarios::sbEstornarAntecipacaoTodosClick()
 {
+    ScreenRights::exigirEscrita(this, "sbEstornarAntecipacaoTodos");
     estornar(true);
 }
 
@@ -823,3 +826,11 @@ void TfControleTituloBancarios::ac_imprimirExecute()
 }
 
 static const bool registeredTfControleTituloBancarios = ScreenRegistry::add<TfControleTituloBancarios>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfControleTituloBancarios = ScreenRights::declararEscritas(
+    "TfControleTituloBancarios",
+    {
+        {QStringLiteral("sbEstornarAntecipacao"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarAntecipacaoTodos"), ScreenRights::Operacao::Excluir},
+    });

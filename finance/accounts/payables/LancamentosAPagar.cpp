@@ -1,4 +1,5 @@
 #include "finance/accounts/payables/LancamentosAPagar.h"
+#include "core/ScreenRights.h"
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
@@ -249,9 +250,10 @@ void TfLancamentosAPagar::pesquisarCampos(const QString &condicao, const QVarian
 void TfLancamentosAPagar::CalcularRegistrosTela()
 {
     totalizarConsulta();
-    // The walk over the list leaves the last row current.
+    // The walk over the list leaves the last row current: its last rows are read backwards,
+    // the rows before them come while the screen is idle (the totals follow them).
     ClientDataSet *ds = consulta();
-    if (ds->active() && ds->recordCount() > 0)
+    if (ds->active() && !ds->isEmpty())
         ds->last();
 }
 
@@ -584,6 +586,7 @@ void TfLancamentosAPagar::sbAutorizarClick()
 
 void TfLancamentosAPagar::ac_recalculartotaisExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_recalculartotais");
     ClientDataSet *ds = consulta();
     if (vazio(ds))
         return;
@@ -671,6 +674,7 @@ void TfLancamentosAPagar::sbRelResumoPeriodoClick()
 
 void TfLancamentosAPagar::sbBaixarEmLoteClick()
 {
+    ScreenRights::exigirEscrita(this, "sbBaixarEmLote");
     QFile::remove(TfLancamentosAPagar_BaixaEmLote::arquivoLista());
     bool confirmou = false;
     {
@@ -685,3 +689,11 @@ void TfLancamentosAPagar::sbBaixarEmLoteClick()
 }
 
 static const bool registeredTfLancamentosAPagar = ScreenRegistry::add<TfLancamentosAPagar>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfLancamentosAPagar = ScreenRights::declararEscritas(
+    "TfLancamentosAPagar",
+    {
+        {QStringLiteral("ac_recalculartotais"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbBaixarEmLote"), ScreenRights::Operacao::Alterar},
+    });

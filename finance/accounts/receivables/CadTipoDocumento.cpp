@@ -1,4 +1,5 @@
 #include "finance/accounts/receivables/CadTipoDocumento.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenProgress_Fechar.h"
@@ -102,3 +103,5 @@ void TfCadTipoDocumento::FormClose()
 }
 
 static const bool registeredTfCadTipoDocumento = ScreenRegistry::add<TfCadTipoDocumento>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTipoDocumento = ScreenRights::declararEscritas("TfCadTipoDocumento", {});

@@ -1,4 +1,5 @@
 #include "finance/accounts/receivables/ReceivableColumns.h"
+#include "core/ScreenRights.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 
 #include "core/ScreenRegistry.h"
@@ -431,6 +432,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
 
 void TfLancamentosAReceber::ac_recalculartotaisExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_recalculartotais");
     ClientDataSet *ds = consulta();
     if (semRegistros(ds))
         return;
@@ -523,6 +525,7 @@ void TfLancamentosAReceber::sbRelResumoPeriodoClick()
 
 void TfLancamentosAReceber::sbBaixarEmLoteClick()
 {
+    ScreenRights::exigirEscrita(this, "sbBaixarEmLote");
     QFile::remove(TfLancamentosAReceber_BaixaEmLote::arquivoLista());
     bool confirmou = false;
     {
@@ -544,3 +547,11 @@ void TfLancamentosAReceber::sbAlterarVariosCRClick()
 }
 
 static const bool registeredTfLancamentosAReceber = ScreenRegistry::add<TfLancamentosAReceber>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfLancamentosAReceber = ScreenRights::declararEscritas(
+    "TfLancamentosAReceber",
+    {
+        {QStringLiteral("ac_recalculartotais"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbBaixarEmLote"), ScreenRights::Operacao::Alterar},
+    });

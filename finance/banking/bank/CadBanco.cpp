@@ -1,4 +1,5 @@
 #include "finance/banking/bank/CadBanco.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -86,3 +87,5 @@ void TfCadBanco::ac_imprimirExecute()
 }
 
 static const bool registeredTfCadBanco = ScreenRegistry::add<TfCadBanco>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadBanco = ScreenRights::declararEscritas("TfCadBanco", {});

@@ -1,4 +1,5 @@
 #include "finance/banking/bank/CadBancoContas.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
@@ -907,6 +908,7 @@ void TfCadBancoContas::sbAlterarClick()
 
 void TfCadBancoContas::sbExcluirClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluir");
     ClientDataSet *ds = bankingData().cdsBanco_Conta_Extrato;
     if (!ds->active() || ds->isEmpty()) {
         janela(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."), kModuloContas);
@@ -948,6 +950,7 @@ void TfCadBancoContas::sbFiltrarSaldoClick()
 
 void TfCadBancoContas::sbRecalcularSaldosClick()
 {
+    ScreenRights::exigirEscrita(this, "sbRecalcularSaldos");
     if (dtpInicioSaldoDia->date() > dtpFinalSaldoDia->date())
         recusar(QStringLiteral("Atenção...\nA data inicial deve ser menor ou igual a data final."));
     bankingData().GravaSaldoContaDia(dtpInicioSaldoDia->date(), dtpFinalSaldoDia->date(),
@@ -1098,3 +1101,11 @@ void TfCadBancoContas::sbRelExtratoPeriodoClick()
 }
 
 static const bool registeredTfCadBancoContas = ScreenRegistry::add<TfCadBancoContas>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadBancoContas = ScreenRights::declararEscritas(
+    "TfCadBancoContas",
+    {
+        {QStringLiteral("sbExcluir"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbRecalcularSaldos"), ScreenRights::Operacao::Alterar},
+    });

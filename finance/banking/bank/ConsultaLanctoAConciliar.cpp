@@ -1,6 +1,7 @@
 #include "finance/banking/bank/ConsultaLanctoAConciliar.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/SearchCondition.h"
 #include "finance/banking/bank/DataConciliacao.h"
 #include "finance/banking/BankingData.h"
@@ -397,6 +398,9 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
         for (const auto &[conta, inicio] : desde)
             bankingData().RefazSaldoContaAPartirDe(conta, clientSession().idEmpresa_DM, inicio,
                                                    dia);
+        ScreenRights::registrarEscrita(this, "bbGravar", QStringLiteral("BANCO_CONTA_EXTRATO"),
+                                       QStringLiteral("Lançamentos conciliados em %1")
+                                           .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))));
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
         bbLocalizarClick();
     } catch (const std::exception &e) {
@@ -406,3 +410,7 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
 }
 
 static const bool registeredTfConsultaLanctoAConciliar = ScreenRegistry::add<TfConsultaLanctoAConciliar>();
+// Reconciling dates the ticked statement rows and rebuilds the accounts' balances (the base's
+// save button asks the right to change).
+static const bool escritasTfConsultaLanctoAConciliar = ScreenRights::declararEscritas(
+    "TfConsultaLanctoAConciliar", {{QStringLiteral("bbGravar"), ScreenRights::Operacao::Alterar}});

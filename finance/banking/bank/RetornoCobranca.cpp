@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/Titulo.h"
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/Utilities.h"
 #include "data/MessageWindow.h"
 #include "finance/accounts/collection/ContaCobranca.h"
@@ -264,6 +265,7 @@ void TfrmRetornoCobranca::btnLerClick()
 
 void TfrmRetornoCobranca::btnProcessarRetornoClick()
 {
+    ScreenRights::exigirEscrita(this, "btnProcessarRetorno");
     if (m_idBancoConta == 0)
         return;
     using RetornoCobrancaBaixa::Resultado;
@@ -318,6 +320,12 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
     case Resultado::Concluido:
         break;
     }
+    ScreenRights::registrarEscrita(
+        this, "btnProcessarRetorno", QStringLiteral("RETORNO_COBRANCA"),
+        QStringLiteral("Retorno processado: %1, conta %2, %3 linhas")
+            .arg(QFileInfo(m_arquivo).fileName())
+            .arg(m_idBancoConta)
+            .arg(execucao.linhas));
     QString texto = QStringLiteral("Processo concluído com sucesso!");
     // The lines the user must know of, each by its line of the file: the message shows the
     // first ones of each kind, and the whole list goes to a file when it does not fit.
@@ -405,3 +413,6 @@ void TfrmRetornoCobranca::guardarHaver(const QList<RetornoCobrancaBaixa::Exceden
 }
 
 static const bool registeredTfrmRetornoCobranca = ScreenRegistry::add<TfrmRetornoCobranca>();
+// Processing a return settles receivables and credits the bank account.
+static const bool escritasTfrmRetornoCobranca = ScreenRights::declararEscritas(
+    "TfrmRetornoCobranca", {{QStringLiteral("btnProcessarRetorno"), ScreenRights::Operacao::Alterar}});

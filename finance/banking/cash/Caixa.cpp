@@ -1,4 +1,5 @@
 #include "finance/banking/cash/Caixa.h"
+#include "core/ScreenRights.h"
 
 #include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
@@ -850,6 +851,7 @@ void TfCaixa::ac_visualizarExecute()
 
 void TfCaixa::ac_pad_fecharcaixaExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_pad_fecharcaixa");
     semCaixaAborta();
     ClientDataSet *ds = DsPrinc();
     if (caixaFechado())
@@ -995,6 +997,7 @@ void TfCaixa::RefazerSaldosPosteriores()
 
 void TfCaixa::ac_pad_reabrircaixaExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_pad_reabrircaixa");
     semCaixaAborta();
     if (!caixaFechado())
         return;
@@ -1384,6 +1387,7 @@ void TfCaixa::sbAlterarLancamentoClick()
 
 void TfCaixa::sbExluirLancamentoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExluirLancamento");
     recusaCaixaFechado();
     ClientDataSet *mov = bankingData().cdsCaixa_Movimento;
     if (!mov->active() || mov->isEmpty()) {
@@ -1536,3 +1540,12 @@ void TfCaixa::sbRelMovimentoCaixaClick()
 }
 
 static const bool registeredTfCaixa = ScreenRegistry::add<TfCaixa>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCaixa = ScreenRights::declararEscritas(
+    "TfCaixa",
+    {
+        {QStringLiteral("ac_pad_fecharcaixa"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("ac_pad_reabrircaixa"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExluirLancamento"), ScreenRights::Operacao::Excluir},
+    });

@@ -1,4 +1,5 @@
 #include "finance/banking/chart/CadCentroCusto.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -34,3 +35,5 @@ void TfCadCentroCusto::FormShow()
 }
 
 static const bool registeredTfCadCentroCusto = ScreenRegistry::add<TfCadCentroCusto>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadCentroCusto = ScreenRights::declararEscritas("TfCadCentroCusto", {});

@@ -1,4 +1,5 @@
 #include "finance/banking/chart/CadFormaPagamento_Grupo.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -58,3 +59,5 @@ void TfCadFormaPagamento_Grupo::pagCadastroShow()
 }
 
 static const bool registeredTfCadFormaPagamento_Grupo = ScreenRegistry::add<TfCadFormaPagamento_Grupo>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadFormaPagamento_Grupo = ScreenRights::declararEscritas("TfCadFormaPagamento_Grupo", {});

@@ -1,4 +1,5 @@
 #include "finance/banking/chart/CadPlano_Conta.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -276,3 +277,5 @@ void TfCadPlano_Conta::ac_clonaplanoExecute()
 }
 
 static const bool registeredTfCadPlano_Conta = ScreenRegistry::add<TfCadPlano_Conta>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadPlano_Conta = ScreenRights::declararEscritas("TfCadPlano_Conta", {});

@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormBaseConsulta.h"
 #include "core/FormSupport.h"
@@ -44,8 +45,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -297,24 +296,17 @@ void TfCadCheque_Externo::construirCheque()
     DBEditCorrentista = criarCampo(GroupBox1, "DBEditCorrentista", ds, "CORRENTISTA");
     setUpperCaseInput(DBEditCorrentista);
     DBEditNum_Cheque = criarCampo(GroupBox1, "DBEditNum_Cheque", ds, "NUM_CHEQUE");
-    DBEditNum_Cheque->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Cheque));
     DBEditEmissao = NamedWidgets::campoData(GroupBox1, "DBEditEmissao");
     FieldBinding::bind(DBEditEmissao, ds, QStringLiteral("EMISSAO"));
     DBEditVencimento = NamedWidgets::campoData(GroupBox1, "DBEditVencimento");
     FieldBinding::bind(DBEditVencimento, ds, QStringLiteral("VENCIMENTO"));
     DBEditValorCheque = criarCampo(GroupBox1, "DBEditValorCheque", ds, "VALOR");
     DBEditValorCheque->setAlignment(Qt::AlignRight);
-    // Only a number can be typed: every keystroke goes into the field.
-    DBEditValorCheque->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("([0-9]{1,12}([,.][0-9]{0,2})?)?")), DBEditValorCheque));
     DBEditNomialA = criarCampo(GroupBox1, "DBEditNomialA", ds, "NOMINAL_A");
     setUpperCaseInput(DBEditNomialA);
     DBEditAvalistaTerceiros = criarCampo(GroupBox1, "DBEditAvalistaTerceiros", ds, "AVALISTA_TERCEIRO");
     setUpperCaseInput(DBEditAvalistaTerceiros);
     DBEditNum_Nota = criarCampo(GroupBox1, "DBEditNum_Nota", ds, "NUM_NOTA");
-    DBEditNum_Nota->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Nota));
     dbl_Id_Vendedor = NamedWidgets::combo(GroupBox1, "dbl_Id_Vendedor");
     FieldBinding::bindLookup(dbl_Id_Vendedor, ds, QStringLiteral("ID_VENDEDOR"),
                              partyLookups().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
@@ -613,6 +605,9 @@ void TfCadCheque_Externo::rgTipoPesquisaClick()
         w->setVisible(!periodo);
 }
 
+// The list shows the cheques by CPF (its dataset's own order) and, for one CPF, in the order
+// of the search: the query hands them over so, from an index of that order, and the first
+// ones show without every cheque found being read and sorted.
 QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *ordem)
 {
     auto coluna = [&prefixo](const char *nome) { return prefixo + QString::fromLatin1(nome); };
@@ -626,7 +621,7 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
         const QString c = condicaoPesquisa(prefixo + campo->coluna);
         condicao = QStringLiteral(" and ") + (c.isEmpty() ? QStringLiteral("1=1") : c);
         if (ordem)
-            *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+            *ordem = QStringLiteral(" Order By CPF,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     } else {
         const bool vencimento = rgDataPesquisa->itemIndex() != 0;
         condicao = QStringLiteral("  and %1 Between '%2' and '%3' ")
@@ -635,8 +630,8 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
                             Format::formatDate(QStringLiteral("dd.mm.yyyy"), dtpFinal->date()));
         if (ordem)
             *ordem = vencimento
-                         ? QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
-                         : QStringLiteral(" Order By EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+                         ? QStringLiteral(" Order By CPF,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
+                         : QStringLiteral(" Order By CPF,EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     }
     switch (cboxFiltroTipoPessoa->currentIndex()) {
     case 1: condicao += QStringLiteral(" and Upper(%1) = 'F' ").arg(coluna("PF_PJ")); break;
@@ -666,8 +661,7 @@ void TfCadCheque_Externo::bbLocalizarClick()
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();
     }
-    StatusPanel1->setText(QStringLiteral("Quantidade de Registros : %1")
-                              .arg(cheques()->active() ? cheques()->recordCount() : 0));
+    mostraQuantidade();
 }
 
 void TfCadCheque_Externo::mostrarTodasAbas(bool todas)
@@ -1192,6 +1186,7 @@ void TfCadCheque_Externo::marcarCheque(const char *coluna, const QString &valor)
 
 void TfCadCheque_Externo::sbSalvarRepasseClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarRepasse");
     ClientDataSet *rp = repasse();
     if (!rp->isEditing())
         return;
@@ -1251,6 +1246,7 @@ void TfCadCheque_Externo::sbSalvarRepasseClick()
 
 void TfCadCheque_Externo::sbExcluirRepasseClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirRepasse");
     ClientDataSet *rp = repasse();
     if (!temLinha(rp) || rp->isEditing())
         return;
@@ -1332,6 +1328,7 @@ void TfCadCheque_Externo::tshDevolvidoShow()
 
 void TfCadCheque_Externo::sbInserirDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbInserirDevolvido");
     if (idCheque() == 0 || temLinha(devolvido()))
         return;
     TfLancamentosChequeDevolvidoCad dialogo(this);
@@ -1349,6 +1346,7 @@ void TfCadCheque_Externo::sbInserirDevolvidoClick()
 
 void TfCadCheque_Externo::sbAlterarDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbAlterarDevolvido");
     if (!temLinha(devolvido()))
         return;
     TfLancamentosChequeDevolvidoCad dialogo(this);
@@ -1368,6 +1366,7 @@ void TfCadCheque_Externo::sbAlterarDevolvidoClick()
 
 void TfCadCheque_Externo::sbExcluirDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluirDevolvido");
     ClientDataSet *dv = devolvido();
     if (!temLinha(dv))
         recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -1413,6 +1412,7 @@ void TfCadCheque_Externo::sbExcluirDevolvidoClick()
 
 void TfCadCheque_Externo::sbPagarChequeDevolvidoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbPagarChequeDevolvido");
     ClientDataSet *dv = devolvido();
     if (!temLinha(dv))
         recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
@@ -1439,6 +1439,7 @@ void TfCadCheque_Externo::sbPagarChequeDevolvidoClick()
 
 void TfCadCheque_Externo::sbEstornarPagamentoClick()
 {
+    ScreenRights::exigirEscrita(this, "sbEstornarPagamento");
     ClientDataSet *pg = pagamentos();
     if (!temLinha(pg))
         recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
@@ -1480,3 +1481,16 @@ void TfCadCheque_Externo::sbImprimirReciboClick()
 }
 
 static const bool registeredTfCadCheque_Externo = ScreenRegistry::add<TfCadCheque_Externo>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadCheque_Externo = ScreenRights::declararEscritas(
+    "TfCadCheque_Externo",
+    {
+        {QStringLiteral("sbSalvarRepasse"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirRepasse"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbInserirDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbAlterarDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbExcluirDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbPagarChequeDevolvido"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbEstornarPagamento"), ScreenRights::Operacao::Alterar},
+    });

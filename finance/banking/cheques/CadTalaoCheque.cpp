@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/CadTalaoCheque.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/Mensagem.h"
@@ -493,6 +494,7 @@ void TfCadTalaoCheque::sbStatusClick()
 
 void TfCadTalaoCheque::sbExcluirClick()
 {
+    ScreenRights::exigirEscrita(this, "sbExcluir");
     ClientDataSet *ds = chequesInternos();
     const int id = chequeAtual();
     if (id <= 0)
@@ -638,3 +640,10 @@ void TfCadTalaoCheque::sbVendasClienteClick()
 }
 
 static const bool registeredTfCadTalaoCheque = ScreenRegistry::add<TfCadTalaoCheque>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfCadTalaoCheque = ScreenRights::declararEscritas(
+    "TfCadTalaoCheque",
+    {
+        {QStringLiteral("sbExcluir"), ScreenRights::Operacao::Excluir},
+    });

@@ -1,4 +1,5 @@
 #include "finance/banking/cheques/ControleChequeExterno.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DecimalEdit.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -41,11 +43,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -233,8 +236,7 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     numero->addWidget(new QLabel(QStringLiteral("Nº Cheque :"), filtros));
     aba.numCheque = new QLineEdit(filtros);
     aba.numCheque->setObjectName(nome("edtNumChequeDeposito", "edtNumChequeAntecipacao"));
-    aba.numCheque->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), aba.numCheque));
+    EntryBehaviour::typedWholeNumber(aba.numCheque, 0, std::numeric_limits<qint32>::max());
     aba.numCheque->setMaximumWidth(120);
     numero->addWidget(aba.numCheque);
     grade->addLayout(numero, 0, 4);
@@ -585,7 +587,7 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
         condicao += QStringLiteral(" and CLI.ID = %1").arg(aba.codigoCliente->text().toInt());
     if (aba.codigoVendedor->text().trimmed() != QLatin1String("*"))
         condicao += QStringLiteral(" and V.ID = %1").arg(aba.codigoVendedor->text().toInt());
-    // A typed cheque number narrows the list to that cheque; the edit takes digits only.
+    // A typed cheque number narrows the list to that cheque (the box keeps it as its digits).
     bool numero = false;
     const qlonglong numCheque = aba.numCheque->text().trimmed().toLongLong(&numero);
     if (numero)
@@ -932,6 +934,10 @@ void TfControleChequeExterno::sbEstornarTodosClick(bool antecipado)
 
 void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
 {
+    ScreenRights::exigirEscrita(this, antecipado ? (todos ? "sbEstornarAntecipacaoTodos"
+                                                          : "sbEstornarAntecipacao")
+                                                 : (todos ? "sbEstornarDepositoTodos"
+                                                          : "sbEstornarDeposito"));
     ClientDataSet *ds = chequesConsultados();
     if (semRegistros(ds, QStringLiteral("para ser Estornado.")))
         return;
@@ -1023,3 +1029,12 @@ void TfControleChequeExterno::ac_imprimirExecute()
 }
 
 static const bool registeredTfControleChequeExterno = ScreenRegistry::add<TfControleChequeExterno>();
+// Reversing a deposit or an advance undoes what was posted for the cheques.
+static const bool escritasTfControleChequeExterno = ScreenRights::declararEscritas(
+    "TfControleChequeExterno",
+    {
+        {QStringLiteral("sbEstornarDeposito"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarDepositoTodos"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarAntecipacao"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("sbEstornarAntecipacaoTodos"), ScreenRights::Operacao::Excluir},
+    });

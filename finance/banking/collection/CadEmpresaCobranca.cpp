@@ -1,4 +1,5 @@
 #include "finance/banking/collection/CadEmpresaCobranca.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/IntegraWeb_Korva_Municipios.h"
@@ -256,3 +257,5 @@ void TfCadEmpresaCobranca::sbIntegraWebKorva_MunicipiosClick()
 }
 
 static const bool registeredTfCadEmpresaCobranca = ScreenRegistry::add<TfCadEmpresaCobranca>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadEmpresaCobranca = ScreenRights::declararEscritas("TfCadEmpresaCobranca", {});

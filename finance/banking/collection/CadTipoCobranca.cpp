@@ -1,4 +1,5 @@
 #include "finance/banking/collection/CadTipoCobranca.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
@@ -69,3 +70,5 @@ void TfCadTipoCobranca::pagCadastroShow()
 }
 
 static const bool registeredTfCadTipoCobranca = ScreenRegistry::add<TfCadTipoCobranca>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTipoCobranca = ScreenRights::declararEscritas("TfCadTipoCobranca", {});

@@ -1,4 +1,5 @@
 #include "finance/banking/collection/Lancamentos_Cobranca.h"
+#include "core/ScreenRights.h"
 
 #include "core/FormSession.h"
 #include "core/ScreenRegistry.h"
@@ -410,6 +411,7 @@ void TfLancamentos_Cobranca::sbInverterClick()
 
 void TfLancamentos_Cobranca::sbVincularCobrancaClick()
 {
+    ScreenRights::exigirEscrita(this, "sbVincularCobranca");
     if (dblEmpresa_Cobranca->currentIndex() < 0) {
         Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma empresa de cobrança."));
         return;
@@ -521,3 +523,10 @@ void TfLancamentos_Cobranca::sbRelResumoPeriodoClick()
 }
 
 static const bool registeredTfLancamentos_Cobranca = ScreenRegistry::add<TfLancamentos_Cobranca>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfLancamentos_Cobranca = ScreenRights::declararEscritas(
+    "TfLancamentos_Cobranca",
+    {
+        {QStringLiteral("sbVincularCobranca"), ScreenRights::Operacao::Alterar},
+    });

@@ -10,6 +10,7 @@
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscal.h"
+#include "fiscal/invoicing/RegrasTributarias.h"
 #include "fiscal/invoicing/emission/StatusSEFAZ.h"
 #include "dfe/model/FiscalRoutines.h"
 #include "dfe/model/NFe.h"
@@ -153,11 +154,30 @@ double celula(ClientDataSet *ds, int linha, const char *nome)
     return f ? ds->valueAt(linha, f).toDouble() : 0.0;
 }
 
+// The authority's proof of a cancellation (the procEventoNFe of event 110111) within a query's
+// answer; empty when the answer holds none.
+QString provaDeCancelamentoNaResposta(const QString &resposta)
+{
+    static const QString kFecho = QStringLiteral("</procEventoNFe>");
+    qsizetype i = 0;
+    while ((i = resposta.indexOf(QLatin1String("<procEventoNFe"), i)) >= 0) {
+        const qsizetype fim = resposta.indexOf(kFecho, i);
+        if (fim < 0)
+            break;
+        const QString proc = resposta.mid(i, fim + kFecho.size() - i);
+        if (proc.contains(QLatin1String("<tpEvento>110111</tpEvento>")))
+            return proc;
+        i = fim;
+    }
+    return QString();
+}
+
 // The totals of the document as the sums of what its items carry (the items outside the
 // total left out), and the document's value from them.
 void SomarTotaisDosItens(TNFe &n)
 {
     TICMSTot t;
+    const bool simples = n.Emit.CRT == crtSimplesNacional;
     for (const TDetCollectionItem &det : n.Det) {
         if (det.Prod.IndTot != itSomaTotalNFe)
             continue;
@@ -165,7 +185,8 @@ void SomarTotaisDosItens(TNFe &n)
         t.vBC += icms.vBC;
         t.vICMS += icms.vICMS;
         t.vICMSDeson += icms.vICMSDeson;
-        t.vFCP += icms.vFCP;
+        if (comFCPProprio(icms, simples))
+            t.vFCP += icms.vFCP;
         t.vBCST += icms.vBCST;
         t.vST += icms.vICMSST;
         t.vFCPST += icms.vFCPST;
@@ -1162,6 +1183,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     const bool incidePisCofins = sIncide_PIS_Confins == QLatin1String("S");
     // A consumer invoice stays in the issuer's state.
     const QString ufDestinoST = nfce ? r->Emit_UF : Dest_EnderDest_UF;
+    const RegrasTributarias::Destino destino =
+        RegrasTributarias::DestinoDaOperacao(r->Emit_UF, Dest_EnderDest_UF);
     // A complementary document of a tax carries the complemented base and tax its items keep,
     // with no quantity nor value of goods; a return of goods bought gives back the IPI it was
     // charged apart from the IPI of a sale.
@@ -1177,12 +1200,7 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     // insurance, other expenses, discount and surcharge are shared over the items.
     TNotaFiscal calculo;
     calculo.Inicializar();
-    calculo.EmitenteNF.Estado = r->Emit_UF;
-    calculo.EmitenteNF.CRT = simples ? TCRT::crtSimplesNacional
-        : r->Emit_TipoRegime == QLatin1String("P") ? TCRT::crtSimplesExcessoReceita
-                                                  : TCRT::crtRegimeNormal;
-    // The Simples Nacional credit rate is the ICMS the company practises.
-    calculo.EmitenteNF.ALiqCSOSN = r->Emit_ICMS;
+    RegrasTributarias::Emitente(calculo, *r);
     calculo.DestinatarioNF.Estado = Dest_EnderDest_UF.trimmed().toUpper();
     calculo.AliquotasDoItem = true;
     calculo.ConsumidorFinal = consumidorFinal;
@@ -1190,9 +1208,13 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
     calculo.Devolucao = NFe_Finalidade == obDevolucao;
     calculo.DevolucaoCompra = devolucaoDeCompra;
     calculo.IncidePisCofins = incidePisCofins;
-    // The poverty fund on the operation's own ICMS is the issuer's state's, in an operation
-    // inside that state (across a line it goes, if at all, to the destination's share).
-    const bool operacaoInterna = nfce || n.Ide.idDest == doInterna;
+    // A sale's lines keep the product's rates: the operation gives them those of the NCM and
+    // the states, as the nota screen's panel proposes them for its own lines.
+    RegrasTributarias::Operacao operacao;
+    operacao.ufEmitente = r->Emit_UF;
+    operacao.ufDestino = ufDestinoST;
+    operacao.consumidor = nfce;
+    operacao.taxasDoNCM = Modulo_Emissao_Sistema == mVendaCupom;
     double descontosItens = 0, acrescimosItens = 0;
     for (int i = 0; i < total; ++i) {
         descontosItens += celula(itens, i, "VALORDESCONTO");
@@ -1232,14 +1254,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         d.aliquotaIPI = nfce || importacao ? 0 : campo(itens, "TAXA_IPI");
         d.aliquotaPIS = campo(itens, "TAXA_PIS");
         d.aliquotaCOFINS = campo(itens, "TAXA_COFINS");
-        // The substitution goes to the destination's state, and with it that state's poverty
-        // fund for the goods.
-        if (d.aliquotaICMSST > 0 && !estrangeiro)
-            d.aliquotaFCPST = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
-                                                                 ufDestinoST);
-        if (operacaoInterna && !estrangeiro)
-            d.aliquotaFCP = invoicingData().AliquotaFCPProduto(int(campo(itens, "ID_PRODUTO")),
-                                                               r->Emit_UF);
+        if (!importacao)
+            RegrasTributarias::AplicarOperacao(d, int(campo(itens, "ID_PRODUTO")), operacao);
         d.difal = difalPossivel && campo(itens, "ALIQUOTA_ICMS_DEST") > 0;
         if (d.difal) {
             d.aliquotaInternaDestino = campo(itens, "ALIQUOTA_ICMS_DEST");
@@ -1249,6 +1265,10 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         }
         AdicionarItem(calculo, d);
     }
+    // No credit the shop did not declare: the document waits for its rate.
+    if (const QString recusa = RegrasTributarias::RecusaSemAliquotaDeCredito(calculo);
+        !recusa.isEmpty())
+        recusarDocumento(recusa);
     const std::vector<TItemNF::Valores> valoresItens = calculo.CalcularItens();
 
     QHash<int, InvoicingData::AliquotasIBPT> aliquotasIBPT;
@@ -1272,8 +1292,10 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         if (!nfce && descLonga.size() > 119)
             det.infAdProd = descLonga;
         p.NCM = Format::onlyDigits(nfce ? textoDoCampo(itens, "NCM_SH") : textoDoCampo(itens, "NCM_DIRETO_ITEM"));
-        p.CFOP = Format::onlyDigits(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
-                                                                       : textoDoCampo(itens, "CFOP_ITEM"));
+        // The operation's CFOP for where the goods go: another state's 6.xxx, abroad 7.xxx.
+        p.CFOP = Format::onlyDigits(
+            nfce ? (Modulo_Emissao_Sistema == mVendaCupom ? sCFOP : textoDoCampo(itens, "CFOP_ITEM"))
+                 : RegrasTributarias::CfopDoDestino(textoDoCampo(itens, "CFOP_ITEM"), destino));
         const QString un = textoDoCampo(itens, "UN_MED_ABREVIATURA").trimmed();
         p.uCom = un.size() <= 2 ? un + QLatin1Char('.') : un;
         p.uTrib = un.size() <= 2 ? un + QLatin1Char('x') : un;
@@ -1427,7 +1449,12 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
                 if (!cenq.isEmpty())
                     ipi.cEnq = cenq;
             }
-            const TpcnCstIpi c = StrToCstIpi(ok, textoDoCampo(itens, "CST_IPI").trimmed());
+            // An exit writes an exit situation, whatever path stored the item: an entry code, or
+            // none, becomes the taxed exit where the item bears IPI and the untaxed one where not.
+            const QString cstIpi = Tipo_Operacao_NF == obSaida
+                ? SituacaoIpiSaida(textoDoCampo(itens, "CST_IPI"), entrada.AliqIPI)
+                : textoDoCampo(itens, "CST_IPI").trimmed();
+            const TpcnCstIpi c = StrToCstIpi(ok, cstIpi);
             if (ok)
                 ipi.CST = c;
             if (importacao) {
@@ -2553,6 +2580,11 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
         WS_cStat = 101;
         sRespostaSEFAZ = QStringLiteral("101 - Cancelamento de NF-e homologado");
     }
+    // The cancellation's proof the answer brings is kept as the cancellation's own would be.
+    if (CstatCancelada(WS_cStat)) {
+        sProvaCancelamento = provaDeCancelamentoNaResposta(consulta.RetWS());
+        VendaFiscal::GuardarProvaDeCancelamento(chave, sProvaCancelamento);
+    }
     DescricaoRetornoSEFAZ(WS_cStat);
     sWS_Protocolo = consulta.Protocolo;
     bProcesso_Geracao_OK = WS_cStat == 100 || WS_cStat == 150;
@@ -3035,6 +3067,14 @@ void TfProgresso_NFe_NFCe::conferirCertificado()
     }
     if (problema.isEmpty())
         return;
+    recusarDocumento(problema,
+                     QStringLiteral("Informe o arquivo do certificado (.pfx) e a sua senha "
+                                    "em %1, quadro \"Certificado Digital\".")
+                         .arg(onde));
+}
+
+void TfProgresso_NFe_NFCe::recusarDocumento(const QString &problema, const QString &comoResolver)
+{
     bProcesso_Geracao_OK = false;
     JvGIFAnimatorProgresso->stop();
     JvGIFAnimatorProgresso->hide();
@@ -3042,9 +3082,7 @@ void TfProgresso_NFe_NFCe::conferirCertificado()
     MemoInfo->appendPlainText(problema);
     Messages::bringApplicationToFront();
     Messages::warning(QStringLiteral("Atenção...\r") + problema
-                      + QStringLiteral("\rInforme o arquivo do certificado (.pfx) e a sua senha "
-                                       "em %1, quadro \"Certificado Digital\".")
-                            .arg(onde));
+                      + (comoResolver.isEmpty() ? QString() : QStringLiteral("\r") + comoResolver));
     abortSilently();
 }
 
@@ -3209,6 +3247,10 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
         img_ok_nao->hide();
         bbCancelarNFe->setEnabled(false);
         sNomeCaminhoArquivoXML = pastaCancelado + nome;
+        // The proof is the document's record of its cancellation: kept whatever "Salvar XML"
+        // says.
+        sProvaCancelamento = ret.XML;
+        VendaFiscal::GuardarProvaDeCancelamento(chave, ret.XML);
         if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
             prova = ret.NomeArquivo;
         pausa(500);
@@ -3265,6 +3307,8 @@ bool TfProgresso_NFe_NFCe::cancelamentoPelaConsulta(const QString &chave)
     sRespostaSEFAZ = cancelada ? QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo
                                : QStringLiteral("101 - Cancelamento de NF-e homologado");
     sWS_Protocolo = consulta.Protocolo;
+    sProvaCancelamento = provaDeCancelamentoNaResposta(consulta.RetWS());
+    VendaFiscal::GuardarProvaDeCancelamento(chave, sProvaCancelamento);
     DescricaoRetornoSEFAZ(WS_cStat);
     return true;
 }
@@ -3347,8 +3391,19 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
                 prova = ret.NomeArquivo;
             const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
             QDir().mkpath(pastaCCe);
-            if (!QFileInfo::exists(pastaCCe + nome))
-                QFile::copy(prova, pastaCCe + nome);
+            if (!QFileInfo::exists(pastaCCe + nome)) {
+                // The proof the authority returned, kept whether or not the component saved
+                // its own copy of it.
+                if (QFileInfo::exists(prova)) {
+                    QFile::copy(prova, pastaCCe + nome);
+                } else if (!ret.XML.isEmpty()) {
+                    QFile f(pastaCCe + nome);
+                    if (f.open(QIODevice::WriteOnly))
+                        f.write(ret.XML.toUtf8());
+                }
+            }
+            if (QFileInfo::exists(pastaCCe + nome))
+                prova = pastaCCe + nome;
             sNomeCaminhoArquivoXML = pastaCCe + nome;
         } else {
             MemoInfo->clear();
@@ -3530,7 +3585,11 @@ QStringList TfProgresso_NFe_NFCe::corpoDoEmail(const QString &titulo, const QStr
 void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento)
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
-    if (Dest_email.trimmed().isEmpty() || r->Email_Servidor_SMTP.trimmed().isEmpty()
+    // A recipient without an e-mail address is sent nothing, and that is no fault of the
+    // event (the user's own "Enviar E-mail" still says why nothing went).
+    if (Dest_email.trimmed().isEmpty())
+        return;
+    if (r->Email_Servidor_SMTP.trimmed().isEmpty()
         || r->Email_USUARIO.trimmed().isEmpty() || r->Email_SENHA.trimmed().isEmpty()) {
         bbEnviarEmailClick(); // tells what is missing
         return;

@@ -130,6 +130,9 @@ public:
     // --- out --------------------------------------------------------------------------------
     QString sNomeArquivoTxtGerado;
     QString sNomeCaminhoArquivoXML;
+    // The authority's proof (procEventoNFe) of the cancellation the job sent or found by a
+    // query; empty when it found none.
+    QString sProvaCancelamento;
     bool bProcesso_Geracao_OK = false;
     int WS_cStat = 0;
     QString sRespostaSEFAZ;
@@ -267,6 +270,9 @@ private:
     // The company's certificate opened before the authority is called: stops (telling the user
     // where it is set) when it is missing or cannot be opened.
     void conferirCertificado();
+    // Stops the job on a document that cannot go, saying why (and how to set it right) in the
+    // window and in a message; nothing is signed nor sent.
+    [[noreturn]] void recusarDocumento(const QString &problema, const QString &comoResolver = {});
     // Whether the authority's status service answers that it is running: the certificate is
     // checked first; otherwise `semResposta` gets what the user is told.
     bool sefazResponde(QString *semResposta);

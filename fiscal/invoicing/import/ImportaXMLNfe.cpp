@@ -45,7 +45,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -513,10 +512,7 @@ void TfrmImportaXMLNfe::montarItens(QWidget *pagina)
     edtDescricao = edit(pnlDePara, "edtDescricao");
     edtDescricao->setMaxLength(200);
     edtQuantidade = edit(pnlDePara, "edtQuantidade", false, 110);
-    // Digits and the separators only: any other key is discarded. A point is kept, to be read
-    // as a person types it ("1.000" is a thousand, "2.5" two and a half).
-    edtQuantidade->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.,]*")), edtQuantidade));
+    // Read as a person types it ("1.000" is a thousand, "2.5" two and a half).
     EntryBehaviour::typedNumber(edtQuantidade, 0, 0, QStringLiteral("Quantidade"));
     pd->addWidget(edtRefFabricante, 4, 0);
     pd->addWidget(btnLocalizarProduto, 4, 1);
@@ -683,7 +679,7 @@ void TfrmImportaXMLNfe::conferirAssinaturas()
 {
     TNotasFiscais &notas = m_tucaNFe->NotasFiscais();
     const IssuerCertificateChecker autoridades(VendaFiscal::arquivoAutoridades());
-    QStringList alteradas, deOutros, naoConfirmadas;
+    QStringList alteradas, deOutros, naoConfirmadas, semAutorizacao;
     QString confirmada;
     {
         EsperaImportacao espera(kConferindo, notas.Count());
@@ -706,6 +702,12 @@ void TfrmImportaXMLNfe::conferirAssinaturas()
                     + QLatin1Char(')');
                 break;
             }
+            // The protocol that came with the nota vouches for its authorisation only when it
+            // names this very nota and authorises it.
+            const QString protocolo =
+                nota.NFe().procNFe.problemaComAChave(nota.NFe().infNFe.ID);
+            if (!protocolo.isEmpty())
+                semAutorizacao << numero + protocolo;
             espera.progresso(i + 1, kConferindo + QString::number(nota.NFe().Ide.nNF));
         }
     }
@@ -726,6 +728,21 @@ void TfrmImportaXMLNfe::conferirAssinaturas()
                                          "importado.\n")
                           + linhas(deOutros));
         abortSilently();
+    }
+    if (!semAutorizacao.isEmpty()) {
+        mostrarAssinatura(false, QStringLiteral("ATENÇÃO: a autorização da nota NÃO foi "
+                                                "confirmada: ")
+                                     + semAutorizacao.first()
+                                     + (semAutorizacao.size() > 1
+                                            ? QStringLiteral(" (e mais %1 notas)")
+                                                  .arg(semAutorizacao.size() - 1)
+                                            : QString()));
+        Messages::warning(QStringLiteral("Atenção... O protocolo de autorização que acompanha a "
+                                         "NF-e não autoriza esta nota: a autorização não foi "
+                                         "confirmada.\n")
+                          + linhas(semAutorizacao)
+                          + QStringLiteral("\nConfira a nota com o fornecedor antes de importá-la."));
+        return;
     }
     if (!naoConfirmadas.isEmpty()) {
         mostrarAssinatura(false, QStringLiteral("ATENÇÃO: só a integridade do XML foi conferida; "
@@ -1244,7 +1261,11 @@ void TfrmImportaXMLNfe::btnGravarItemClick()
         abortSilently();
     };
     if (edtRefFabricante->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Campo Ref. do Fabricante não pode ser nulo!"), edtRefFabricante);
+        recusa(QStringLiteral("Campo Ref. do Fabricante não pode ser nulo!\r"
+                              "Digite a referência em \"Ref. Fabricante\" ou escolha o produto pela "
+                              "consulta ao lado; um produto sem referência a recebe em \"Ref. "
+                              "Fabricante\" do seu cadastro (Produtos)."),
+               edtRefFabricante);
     if (edtDescricao->text().trimmed().isEmpty())
         recusa(QStringLiteral("Campo Descrição não pode ser nulo!"), edtDescricao);
     if (edtQuantidade->text().trimmed().isEmpty())

@@ -8,6 +8,7 @@
 #include "data/MessageWindow.h"
 #include "data/UserFeedback.h"
 #include "fiscal/invoicing/InvoicingData.h"
+#include "fiscal/invoicing/RegrasTributarias.h"
 #include "dfe/model/ImportacaoNFeCodigos.h"
 #include "dfe/model/NFe.h"
 #include "dfe/services/documents/NotasFiscais.h"
@@ -226,6 +227,23 @@ int fornecedorDaNota(TDMClient &dm, MessageWindow &janela, int escolhido, const 
 }
 
 // The product of a supplier reference under the brand, among the selected company's.
+// The company's product whose barcode is the item's GTIN (its commercial one, then its
+// taxable unit's); 0 when the item has none ("SEM GTIN") or no product carries it.
+int produtoDoGtin(TDMClient &dm, const TProd &prod)
+{
+    for (const QString &codigo : {prod.cEAN.trimmed(), prod.cEANTrib.trimmed()}) {
+        if (codigo.isEmpty() || !codigo.at(0).isDigit())
+            continue;
+        ProductsData &produtos = productsData();
+        if (produtos.LocalizaProdutoEmpresa(QStringLiteral(" and p.CODBAR = :pa0 and pe.id_empresa = :pa1 "),
+                                            {codigo, dm.idEmpresa_DM})) {
+            produtos.cdsConsProduto->first();
+            return produtos.cdsConsProduto->fieldByName(QStringLiteral("ID"))->asInteger();
+        }
+    }
+    return 0;
+}
+
 int produtoDaReferencia(TDMClient &dm, const QString &referencia, int nIdProdMarca)
 {
     ProductsData &produtos = productsData();
@@ -336,8 +354,11 @@ int inserirNota(SqlConnection &c, const TNFe &nfe, int empresa, int fornecedor, 
     SqlParams h;
     h[QStringLiteral("EMPRESA")] = empresa;
     h[QStringLiteral("FORNECEDOR")] = fornecedor;
+    // The company enters the goods under the entry CFOP of the supplier's operation.
     h[QStringLiteral("CFOP")] =
-        nfe.Det.Count() > 0 ? FormataCFOP(nfe.Det.Items(0).Prod.CFOP) : QString();
+        nfe.Det.Count() > 0
+            ? RegrasTributarias::CfopDeEntrada(FormataCFOP(nfe.Det.Items(0).Prod.CFOP))
+            : QString();
     h[QStringLiteral("USUARIO")] = usuario;
     h[QStringLiteral("NUMERO")] = numeroNota(nfe.Ide.nNF);
     h[QStringLiteral("SERIE")] = serieNota(nfe.Ide.serie);
@@ -401,7 +422,7 @@ void inserirLinha(SqlConnection &c, int idNota, int linha, int posicao, const Li
     p[QStringLiteral("NOTA")] = idNota;
     p[QStringLiteral("ID")] = linha;
     p[QStringLiteral("PRODUTO")] = l.idProduto;
-    p[QStringLiteral("CFOP")] = FormataCFOP(prod.CFOP);
+    p[QStringLiteral("CFOP")] = RegrasTributarias::CfopDeEntrada(FormataCFOP(prod.CFOP));
     p[QStringLiteral("QTDE")] = l.quantidade;
     p[QStringLiteral("UNIT")] = l.unitario;
     p[QStringLiteral("TOTAL")] = l.total;
@@ -497,6 +518,84 @@ void inserirDeclaracoes(SqlConnection &c, MessageWindow &janela, int idNota, int
     }
 }
 
+// An item no product was found for: what was looked for and where each is set.
+QString ItemNaoCadastrado(const QString &gtin, const QString &referencia)
+{
+    return QStringLiteral("Item não cadastrado! Código de Barras EAN: %1\r"
+                          "Nenhum produto da empresa tem esse código de barras nem a Ref. do "
+                          "Fabricante \"%2\" da marca escolhida. Informe o código em \"Código de "
+                          "Barra\" ou a referência em \"Ref. Fabricante\" do cadastro do produto, "
+                          "ou ligue o item a um produto pelo \"De - Para\" da aba \"Itens XML/TXT\".")
+        .arg(gtin.trimmed(), referencia.trimmed());
+}
+
+// The instalments of the document as it came: each payable of the entry takes its number,
+// date and value.
+void inserirDuplicatas(SqlConnection &c, int idNota, const TNFe &nfe)
+{
+    for (int i = 0; i < nfe.Cobr.Dup.Count(); ++i) {
+        const TDupCollectionItem &d = nfe.Cobr.Dup.Items(i);
+        c.execute(QStringLiteral("INSERT INTO NOTAFISCAL_DUPLICATA (ID_NOTAFISCAL, SEQUENCIA, NUMERO, "
+                                 "VENCIMENTO, VALOR) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4)"),
+                  QVariantList{idNota, i + 1, d.nDup.trimmed().left(60), dataOuNula(d.dVenc), v(d.vDup)});
+    }
+}
+
+// The purchase order the supplier's nota answers (the order's number the supplier wrote in
+// the document, for the whole of it or for an item): what the nota delivers of each of its
+// products is entered on the order's lines, and the order is settled once nothing is left to
+// receive, so that it is never exported to a second entry of the same goods.
+void saldarPedido(SqlConnection &c, int idNota, int idFornecedor, const TNFe &nfe)
+{
+    QString numero = nfe.compra.xPed.trimmed();
+    for (int i = 0; numero.isEmpty() && i < nfe.Det.Count(); ++i)
+        numero = nfe.Det.Items(i).Prod.xPed.trimmed();
+    bool ok = false;
+    const int pedido = Format::onlyDigits(numero).toInt(&ok);
+    if (!ok || pedido <= 0
+        || !c.exists(QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA WHERE ID = :pa0 AND ID_FORNECEDOR = :pa1 "
+                                    "AND COALESCE(SALDADO, 'N') <> 'S'"),
+                     {pedido, idFornecedor}))
+        return;
+    // The order's lines are locked before they are read: an export of the same order from
+    // another workstation waits here and then sees what this entry took.
+    c.execute(QStringLiteral("UPDATE PEDIDO_COMPRA_ITEM SET QUANTIDADE_EXPORTADA = "
+                             "COALESCE(QUANTIDADE_EXPORTADA, 0) WHERE ID_PEDIDO_COMPRA = :pa0"),
+              {pedido});
+    QSqlQuery entregue = c.query(QStringLiteral("SELECT ID_PRODUTO, SUM(QUANTIDADE) FROM NOTAFISCAL_ITEM "
+                                                "WHERE ID_NOTAFISCAL = :pa0 GROUP BY ID_PRODUTO"),
+                                 {idNota});
+    while (entregue.next()) {
+        // In the product's base units; the order counts in its lines' units.
+        double resto = entregue.value(1).toDouble();
+        QSqlQuery l = c.query(QStringLiteral("SELECT I.ID, I.QUANTIDADE, COALESCE(I.QUANTIDADE_EXPORTADA, 0), "
+                                             "COALESCE(NULLIF(U.MULTIPLICADOR, 0), 1) FROM PEDIDO_COMPRA_ITEM I "
+                                             "LEFT JOIN UNIDADEMEDIDA U ON U.ID = I.ID_UNIDADE_MEDIDA "
+                                             "WHERE I.ID_PEDIDO_COMPRA = :pa0 AND I.ID_PRODUTO = :pa1 "
+                                             "ORDER BY I.ID"),
+                              {pedido, entregue.value(0)});
+        while (resto > 0.0000005 && l.next()) {
+            const double quantidade = l.value(1).toDouble();
+            const double antes = l.value(2).toDouble();
+            const double multiplicador = l.value(3).toDouble();
+            const double toma = std::min(quantidade - antes, resto / multiplicador);
+            if (toma <= 0)
+                continue;
+            const double depois = antes + toma;
+            c.execute(QStringLiteral("UPDATE PEDIDO_COMPRA_ITEM SET QUANTIDADE_EXPORTADA = :pa0, "
+                                     "QUANTIDADE_ENTREGUE = :pa0, SALDO_RECEBER = :pa1 WHERE ID = :pa2 "
+                                     "AND ID_PEDIDO_COMPRA = :pa3"),
+                      {depois, std::max(0.0, quantidade - depois), l.value(0), pedido});
+            resto -= toma * multiplicador;
+        }
+    }
+    c.execute(QStringLiteral("UPDATE PEDIDO_COMPRA SET ID_NOTAFISCAL_EXPORTADO = :pa0, SALDADO = CASE "
+                             "WHEN EXISTS (SELECT 1 FROM PEDIDO_COMPRA_ITEM I WHERE I.ID_PEDIDO_COMPRA = "
+                             "PEDIDO_COMPRA.ID AND I.QUANTIDADE - COALESCE(I.QUANTIDADE_EXPORTADA, 0) > 0.000001) "
+                             "THEN 'N' ELSE 'S' END WHERE ID = :pa1"),
+              {idNota, pedido});
+}
+
 } // namespace
 
 int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
@@ -533,10 +632,12 @@ int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                 const QList<DePara> deParaItem = dePara.value(posicao);
                 int ultimoProduto = 0;
                 for (LinhaNota &l : linhasDoItem(det, deParaItem)) {
-                    l.idProduto = produtoDaReferencia(*DMClient, l.referencia, nIdProdMarca);
+                    // An item of its own is our product by its GTIN before the supplier's code.
+                    l.idProduto = deParaItem.isEmpty() ? produtoDoGtin(*DMClient, det.Prod) : 0;
                     if (l.idProduto == 0)
-                        abandona(janela, QStringLiteral("Item não cadastrado! Código de Barras EAN: ")
-                                             + det.Prod.cEAN);
+                        l.idProduto = produtoDaReferencia(*DMClient, l.referencia, nIdProdMarca);
+                    if (l.idProduto == 0)
+                        abandona(janela, ItemNaoCadastrado(det.Prod.cEAN, l.referencia));
                     inserirLinha(*DMClient->connection(), idNota, ++linha, posicao, l, det);
                     ultimoProduto = l.idProduto;
                     janela.setText(aguarde + (deParaItem.isEmpty() ? det.Prod.cEAN : l.referencia));
@@ -544,6 +645,8 @@ int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                 inserirDeclaracoes(*DMClient->connection(), janela, idNota, linha, ultimoProduto,
                                    relacionador(posicao, idNota, ultimoProduto), det.Prod);
             }
+            inserirDuplicatas(*DMClient->connection(), idNota, nfe);
+            saldarPedido(*DMClient->connection(), idNota, idFornecedor, nfe);
         }
         tx.commit();
     } catch (const std::exception &e) {
@@ -555,7 +658,7 @@ int NFeImportData::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
     if (invoicingData().cdsItemDePara->active())
         invoicingData().cdsItemDePara->emptyDataSet();
     invoicingData().cdsItemDePara->close();
-    UserFeedback::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
+    UserFeedback::information(QStringLiteral("Nota Fiscal de Entrada gradava com sucesso Número: ")
                               + QString::number(idNota));
     return idNota;
 }

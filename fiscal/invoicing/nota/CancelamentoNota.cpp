@@ -48,7 +48,9 @@ QSqlRecord travarNota(int idNota)
     const std::optional<QSqlRecord> linha =
         lerComTrava(conexao(),
                     QStringLiteral("select NFE_SITUACAO, STATUS_NOTA, TIPO_OPERACAO, NUMERO, "
-                                   "RESPOSTA_SEFAZ, ID_CFOP from NOTAFISCAL where ID = :pa0 with lock"),
+                                   "RESPOSTA_SEFAZ, ID_CFOP, SERIE, DATA_EMISSAO, ID_EMPRESA, "
+                                   "CHAVE_ACESSO, DIGITO_CHAVE_ACESSO from NOTAFISCAL where ID = :pa0 "
+                                   "with lock"),
                     {idNota});
     if (!linha)
         throw ConflitoDeAtualizacao(); // removed by another workstation
@@ -66,9 +68,11 @@ QString tipoDaNota(const QSqlRecord &nota)
 bool registrar(int idNota, const VendaFiscal::CancelamentoRegistrado &c)
 {
     using VendaFiscal::OrigemCancelamento;
+    QSqlRecord registrada;
     try {
         SqlTransaction tx(conexao());
         const QSqlRecord nota = travarNota(idNota);
+        registrada = nota;
         const QString resposta = c.respostaGravada();
         if (texto(nota, "NFE_SITUACAO") != QLatin1String("C")) {
             conexao().execute(QStringLiteral("update NOTAFISCAL set NFE_SITUACAO = 'C', RESPOSTA_SEFAZ = "
@@ -101,6 +105,12 @@ bool registrar(int idNota, const VendaFiscal::CancelamentoRegistrado &c)
                                       "gravado na nota: use \"Verificar NF-e\" para gravá-lo.\rErro :"));
         return false;
     }
+    // Its proof in the fiscal archive, by whichever path the cancellation was learned.
+    VendaFiscal::ArquivarCancelamento(
+        idNota, texto(registrada, "TIPO_OPERACAO") == QLatin1String("E") ? QStringLiteral("NFE") : QStringLiteral("NFS"),
+        registrada.value(QStringLiteral("ID_EMPRESA")).toInt(), texto(registrada, "NUMERO"),
+        texto(registrada, "SERIE"), registrada.value(QStringLiteral("DATA_EMISSAO")).toDate(),
+        texto(registrada, "CHAVE_ACESSO") + texto(registrada, "DIGITO_CHAVE_ACESSO"), c);
     seguir(idNota);
     return true;
 }

@@ -74,7 +74,7 @@ QList<Parcela> parcelas(const QList<double> &totais, int n, const QDate &emissao
         const double resto = dec2(tot - n * v);
         for (int i = 1; i <= n; ++i) {
             vencimento = vencimento.addDays(30);
-            r.append({i, n, vencimento, i == 1 ? dec2(v + resto) : v});
+            r.append({i, n, vencimento, i == 1 ? dec2(v + resto) : v, QString()});
         }
     }
     return r;

@@ -64,6 +64,7 @@ struct Parcela
     int de = 0;
     QDate vencimento;
     double valor = 0;
+    QString documento; // the instalment's own number (a supplier's duplicata), when it has one
 };
 
 // A product-type group's amount after the nota's discount and surcharge rates (percent).

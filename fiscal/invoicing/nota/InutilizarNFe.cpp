@@ -1,12 +1,14 @@
 #include "fiscal/invoicing/nota/InutilizarNFe.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/ScreenRights.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -21,9 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;
@@ -32,10 +35,10 @@ using NamedWidgets::rotulo;
 
 namespace {
 
-void somenteDigitos(QLineEdit *e, int maximo)
+// A series or a nota's number of up to `digitos` digits, typed as any whole number.
+void numeroDe(QLineEdit *e, int digitos)
 {
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), e));
+    EntryBehaviour::typedWholeNumber(e, 0, qint64(std::pow(10.0, digitos)) - 1);
 }
 
 void atencao(const QString &texto)
@@ -75,11 +78,11 @@ TfrmInutilizarNFe::TfrmInutilizarNFe(QWidget *owner) : QDialog(owner)
     cbModelo->addItem(QStringLiteral("65 - NFC-e"), 65);
     cbModelo->setMaximumWidth(160);
     edtSerie = edit(this, "edtSerie", false, 60);
-    somenteDigitos(edtSerie, 3);
+    numeroDe(edtSerie, 3);
     edtInicial = edit(this, "edtInicial", false, 110);
-    somenteDigitos(edtInicial, 9);
+    numeroDe(edtInicial, 9);
     edtFinal = edit(this, "edtFinal", false, 110);
-    somenteDigitos(edtFinal, 9);
+    numeroDe(edtFinal, 9);
     EditJustif = edit(this, "EditJustif");
     EditJustif->setMaxLength(255);
     EditJustif->setMinimumWidth(420);
@@ -206,6 +209,7 @@ bool TfrmInutilizarNFe::ValidarInformacoes()
 
 void TfrmInutilizarNFe::btnInutilizarClick()
 {
+    ScreenRights::exigirEscrita(this, "btnInutilizar");
     if (!ValidarInformacoes())
         return;
     // Owned by this screen: freed with it, a new one per press.
@@ -229,6 +233,15 @@ void TfrmInutilizarNFe::btnInutilizarClick()
                                                  ? kModeloNFCe
                                                  : kModeloNFe,
                                              nInicial, nFinal);
+        ScreenRights::registrarEscrita(this, "btnInutilizar", QStringLiteral("NFE_SEQUENCIA"),
+                                       QStringLiteral("Modelo %1, série %2: números %3 a %4 "
+                                                      "inutilizados em %5")
+                                           .arg(cbModelo->currentData().toInt())
+                                           .arg(edtSerie->text().trimmed())
+                                           .arg(nInicial)
+                                           .arg(nFinal)
+                                           .arg(j->dtDataEntrada.toString(
+                                               QStringLiteral("dd/MM/yyyy HH:mm"))));
         return;
     }
     Messages::bringApplicationToFront();
@@ -243,3 +256,6 @@ void TfrmInutilizarNFe::bbFecharClick()
 }
 
 static const bool registeredTfrmInutilizarNFe = ScreenRegistry::add<TfrmInutilizarNFe>();
+// Voiding a range withdraws its numbers at the authority and in the series for good.
+static const bool escritasTfrmInutilizarNFe = ScreenRights::declararEscritas(
+    "TfrmInutilizarNFe", {{QStringLiteral("btnInutilizar"), ScreenRights::Operacao::Excluir}});

@@ -11,6 +11,7 @@ TfNFEntradaEfetuaPagto::TfNFEntradaEfetuaPagto(QWidget *owner)
     setObjectName(QStringLiteral("fNFEntradaEfetuaPagto"));
     setWindowTitle(QStringLiteral("Efetua Pagamento para Finalizar a Compra"));
     sID = QStringLiteral("ID_NOTAFISCAL");
+    TextosDaCompra();
 }
 
 void TfNFEntradaEfetuaPagto::FormShow()

@@ -1,4 +1,5 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "core/DocumentKinds.h"
@@ -55,6 +56,26 @@
 #include <QVBoxLayout>
 
 static const bool registeredTfNotaFiscal = ScreenRegistry::add<TfNotaFiscal>();
+// The steps of its own that write, each asking its right before it writes (new, change,
+// delete and save are the form base's).
+static const bool escritasTfNotaFiscal = ScreenRights::declararEscritas(
+    "TfNotaFiscal",
+    {
+        {QStringLiteral("ac_GerarNFe"), ScreenRights::Operacao::Incluir},
+        {QStringLiteral("bbCancelarNFe"), ScreenRights::Operacao::Excluir},
+        {QStringLiteral("ebEnviarCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("btnExcluirCCe"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbPagarContasAPagar"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("sbSalvarAlteacaoVencimentos"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("BitBtn1"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("BitBtn2"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("spbFecharRomaneio"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("spbAlocar"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("spbExcluirRomaneio"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("RomanearItem1"), ScreenRights::Operacao::Alterar},
+        {QStringLiteral("ExcluirRomaneiodoitemselecionado1"), ScreenRights::Operacao::Alterar},
+    });
 
 using NamedWidgets::botao;
 using NamedWidgets::edit;

@@ -2,6 +2,7 @@
 
 #include "core/FormBase.h"
 #include "core/FormSupport.h"
+#include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -234,6 +235,8 @@ private:
     void postarCustos(bool refazerCusto, bool moverEstoque, bool correcao,
                       JanelasFechamento::Aguarde &espera);
     void escreverFaturas(int parcelas);
+    // The instalments a supplier's document came with (its duplicatas), in their order.
+    QList<CustoNotaFiscal::Parcela> duplicatasDaNota(int idNota) const;
     void reexibirNota(int id);
     void recarregarRomaneios();
     bool entrada() const;

@@ -3,6 +3,7 @@
 // emission windows, which own the event itself.
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -208,6 +209,7 @@ void TfNotaFiscal::btnAlterarCCeClick()
 
 void TfNotaFiscal::btnExcluirCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "btnExcluirCCe");
     comErro([] {
         if (semCartas()) {
             Messages::warning(QStringLiteral("Não existe nenhum registro para ser excluido!"));
@@ -223,6 +225,7 @@ void TfNotaFiscal::btnExcluirCCeClick()
 
 void TfNotaFiscal::sbSalvarCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarCCe");
     comErro([this] {
         modoEdicao(*this, false);
         cartas()->post();
@@ -244,6 +247,7 @@ void TfNotaFiscal::sbCancelarCCeClick()
 
 void TfNotaFiscal::ebEnviarCCeClick()
 {
+    ScreenRights::exigirEscrita(this, "ebEnviarCCe");
     if (semCartas()) {
         Messages::warning(QStringLiteral("Não existe nenhum registro para ser enviado ao Sefaz!"));
         return;

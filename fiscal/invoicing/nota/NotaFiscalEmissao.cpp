@@ -4,6 +4,7 @@
 // to the tax authority itself.
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "finance/accounts/payables/PayablesData.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -707,6 +708,7 @@ void TfNotaFiscal::VerificarNFeIntegrador()
 
 void TfNotaFiscal::BitBtn1Click()
 {
+    ScreenRights::exigirEscrita(this, "BitBtn1");
     if (!nf()->active() || nf()->isEmpty() || idNota() <= 0)
         return;
     const int id = idNota();
@@ -738,6 +740,7 @@ void TfNotaFiscal::BitBtn1Click()
 
 void TfNotaFiscal::BitBtn2Click()
 {
+    ScreenRights::exigirEscrita(this, "BitBtn2");
     ClientDataSet *vista = invoicingData().cdsConsNotaFiscal_Ref;
     if (!vista->active() || vista->isEmpty()) {
         Messages::warning(QStringLiteral("Nenhum registro a ser excluído!"));

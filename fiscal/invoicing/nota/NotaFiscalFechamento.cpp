@@ -231,6 +231,9 @@ void TfNotaFiscal::sbFecharNotaClick()
         // The payables must have an account before they are written.
         if (configuracao("UTILIZAR_PLANO_CONTA_FORNEC") != QLatin1String("S"))
             postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
+    }
+    // A supplier's nota that came with its instalments is paid by them: nothing to ask.
+    if (faturas && duplicatasDaNota(id).isEmpty()) {
         TfNotaFiscal_QtdParcelasFatura qtd(this);
         ModalRunner::exec(&qtd);
         if (!qtd.bConfirmado)
@@ -434,7 +437,12 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
                           ? customersData().RetornaIDPLanoContasFornecedor(fornecedor)
                           : postingAccounts().RetornaIDFixoPlanoConta_Conta_Pagar();
     const QDate emissao = nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
-    for (const CustoNotaFiscal::Parcela &p : CustoNotaFiscal::parcelas(totais, parcelas, emissao)) {
+    // The instalments the supplier's document came with, as they came; otherwise the count
+    // asked, a month apart.
+    QList<CustoNotaFiscal::Parcela> lista = duplicatasDaNota(id);
+    if (lista.isEmpty())
+        lista = CustoNotaFiscal::parcelas(totais, parcelas, emissao);
+    for (const CustoNotaFiscal::Parcela &p : lista) {
         // Nothing to pay is no payable.
         if (p.valor <= 0)
             continue;
@@ -444,10 +452,31 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
                            "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
                            "TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, ID_PLANO_CONTA) "
                            "values (gen_id(GEN_LANCAMENTO_A_PAGAR_ID, 1), :pa0, 1, 0, 0, :pa1, :pa2, 'F', :pa3, "
-                           ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, null, 0, 0, 0, 0, 0, 0, :pa10)"),
+                           ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa11, 0, 0, 0, 0, 0, 0, :pa10)"),
             {empresa, fornecedor, clientSession().IDUsuario, DBEditNumero->text().trimmed(), DBEditSerie->text().trimmed(),
-             p.numero, p.de, emissao, p.vencimento, p.valor, conta});
+             p.numero, p.de, emissao, p.vencimento, p.valor, conta,
+             // The duplicata's own number, where the supplier's document gave one.
+             p.documento.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(p.documento)});
     }
+}
+
+QList<CustoNotaFiscal::Parcela> TfNotaFiscal::duplicatasDaNota(int idNota) const
+{
+    QList<CustoNotaFiscal::Parcela> lista;
+    auto q = conexao().query(QStringLiteral("select NUMERO, VENCIMENTO, VALOR from NOTAFISCAL_DUPLICATA "
+                                            "where ID_NOTAFISCAL = :pa0 order by SEQUENCIA"),
+                             {idNota});
+    while (q.next()) {
+        CustoNotaFiscal::Parcela p;
+        p.numero = lista.size() + 1;
+        p.documento = q.value(0).toString().trimmed();
+        p.vencimento = q.value(1).toDate();
+        p.valor = dec2(q.value(2).toDouble());
+        lista << p;
+    }
+    for (CustoNotaFiscal::Parcela &p : lista)
+        p.de = int(lista.size());
+    return lista;
 }
 
 void TfNotaFiscal::atualizarPedidoCompra(int idPedido, bool reabrindo)

@@ -12,6 +12,7 @@
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscal.h"
+#include "fiscal/invoicing/RegrasTributarias.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/emission/DestinatarioNFe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
@@ -318,7 +319,10 @@ bool TfNotaFiscal::ValidarNota()
     Field *fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"));
     if (fornecedor->isNull() || fornecedor->asInteger() < 0)
         para(kAtencao + QStringLiteral("É necessário informar o ID do Fornecedor."), DBEditIDFornecedor);
-    if (dblID_Transportadora->currentText().trimmed().isEmpty() || dblID_Transportadora->currentIndex() < 0)
+    // A nota without freight ("Sem Frete") has no carrier to name.
+    const bool semFrete = cbModalidadeFrete->currentIndex() < 0 || cbModalidadeFrete->currentIndex() > 2;
+    if (!semFrete
+        && (dblID_Transportadora->currentText().trimmed().isEmpty() || dblID_Transportadora->currentIndex() < 0))
         para(kAtencao + QStringLiteral("É necessário informar a Transportadora."), dblID_Transportadora);
     if (dblID_CFOP->currentIndex() < 0 || texto(nf, "ID_CFOP").trimmed().isEmpty())
         para(kAtencao + QStringLiteral("É necessário informar a CFOP."), dblID_CFOP);
@@ -355,16 +359,16 @@ bool TfNotaFiscal::tributosPelaLei() const
 
 void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
 {
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const QString regime = cfg->Emit_TipoRegime().trimmed();
+    const auto cfg = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     c.Inicializar();
-    c.EmitenteNF.Estado = cfg->Emit_UF().trimmed().toUpper();
-    c.EmitenteNF.CRT = regime == QStringLiteral("S")   ? TCRT::crtSimplesNacional
-                       : regime == QStringLiteral("P") ? TCRT::crtSimplesExcessoReceita
-                                                       : TCRT::crtRegimeNormal;
-    // The Simples Nacional credit rate is the ICMS the company practises.
-    c.EmitenteNF.ALiqCSOSN = cfg->Emit_ICMS();
+    RegrasTributarias::Emitente(c, *cfg);
     const QString uf = sUFFornecedor.trimmed().toUpper();
+    // The panel proposed the NCM's rates between the states and the user may have typed over
+    // them: the items keep their own; the poverty funds follow the operation.
+    RegrasTributarias::Operacao operacao;
+    operacao.ufEmitente = cfg->Emit_UF;
+    operacao.ufDestino = uf;
+    operacao.taxasDoNCM = false;
     c.DestinatarioNF.Estado = uf;
     c.AliquotasDoItem = true;
     c.ConsumidorFinal = DestinatarioConsumidorFinal();
@@ -406,9 +410,7 @@ void TfNotaFiscal::calcularTributos(TNotaFiscal &c) const
         d.aliquotaIPI = v(r, "TAXA_IPI").toDouble();
         d.aliquotaPIS = v(r, "TAXA_PIS").toDouble();
         d.aliquotaCOFINS = v(r, "TAXA_COFINS").toDouble();
-        // The substitution's state adds its poverty fund for the goods.
-        if (d.aliquotaICMSST > 0 && !c.Exterior)
-            d.aliquotaFCPST = invoicingData().AliquotaFCPProduto(v(r, "ID_PRODUTO").toInt(), uf);
+        RegrasTributarias::AplicarOperacao(d, v(r, "ID_PRODUTO").toInt(), operacao);
         if (const auto linha = difal.constFind(d.item); linha != difal.cend()) {
             d.difal = true;
             d.aliquotaFCPDestino = linha->aliqFCP;

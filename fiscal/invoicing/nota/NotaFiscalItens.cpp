@@ -7,6 +7,7 @@
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/NotaFiscal.h"
 #include "fiscal/invoicing/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/RegrasTributarias.h"
 #include "core/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/NamedWidgets.h"
 #include "products/registry/ProductsData.h"
 #include "products/registry/TaxData.h"
-#include "products/registry/TaxReference.h"
 #include "products/registry/ProductsReportsData.h"
 #include "screens/CodigoBarraTeclas.h"
 #include "screens/ConsultaProduto.h"
@@ -65,29 +65,6 @@ QString num2(double v)
 {
     return Format::formatFloat(QStringLiteral("0.00"), v);
 }
-
-// The CST edit takes digits, "-", Backspace and Enter; any other character beeps.
-class FiltroCST : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *k = static_cast<QKeyEvent *>(event);
-        const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return
-            || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            return false;
-        if (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('-')))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-};
 
 // Keys of the items grid: Delete removes the selected item; any key reloads an import item.
 class TeclasGradeItens : public QObject
@@ -167,7 +144,10 @@ void TfNotaFiscal::construirItens()
     edtTaxaII = campoDaNota(pnlItem, "edtTaxaII", 45);
     editItemCST = campoDaNota(pnlItem, "editItemCST", 45, false);
     editItemCST->setMaxLength(4);
-    editItemCST->installEventFilter(new FiltroCST(editItemCST));
+    // The CST takes digits and "-"; any other character beeps.
+    EntryBehaviour::takeOnly(editItemCST, [](QChar c) {
+        return c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
     edtItemCST_IPI = campoDaNota(pnlItem, "edtItemCST_IPI", 40, false);
     edtItemCST_IPI->setMaxLength(3);
     editItemNCM = campoDaNota(pnlItem, "editItemNCM", 75, false);
@@ -474,30 +454,24 @@ void TfNotaFiscal::PreencherItemProduto()
     editItemMVA->setText(QStringLiteral("0"));
     // A sale to another state takes the rates its NCM has between the two states: the
     // interstate rate, the destination's internal rate for the substitution and the margin
-    // the law adjusts to the difference between them.
+    // the law adjusts to the difference between them (the same rule a sale's NF-e follows).
     const QString ufDestino = sUFFornecedor.trimmed().toUpper();
     clientSession().SelecionaEmpresa(clientSession().idEmpresa_DM);
     const QString ufOrigem = temLinha(clientSession().cdsEmpresa)
                                  ? texto(clientSession().cdsEmpresa, "UF").trimmed().toUpper()
                                  : QString();
-    if (vTipo_Operacao == QStringLiteral("S") && !ufDestino.isEmpty() && ufDestino != QStringLiteral("EX")
-        && !ufOrigem.isEmpty() && ufDestino != ufOrigem) {
-        int origem = 0, destino = 0;
-        if (taxData().SelecionaUF(ufOrigem) && temLinha(taxData().cdsUF))
-            origem = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
-        if (taxData().SelecionaUF(ufDestino) && temLinha(taxData().cdsUF))
-            destino = taxData().cdsUF->fieldByName(QStringLiteral("ID"))->asInteger();
-        ClientDataSet *regra = taxData().cdsTrib_UF_ORI_DES;
-        if (taxData().LocalizaTributosNCMEstados(origem, destino,
-                                                  prod->fieldByName(QStringLiteral("ID_NCM_SH"))->asInteger())
-            && temLinha(regra)) {
-            const double interna = valor(regra, "ALIQUOTA_INTERNA");
-            const double interestadual = valor(regra, "ALIQUOTA_INTERESTADUAL");
-            const double mva = valor(regra, "MVA_IVA");
-            const double ajustado = MvaAjustado(mva, interestadual, interna);
-            editItemAliqICMS->setText(Format::generalText(interestadual));
-            editItemAliqICMS_ST->setText(Format::generalText(interna));
-            editItemMVA->setText(Format::generalText(ajustado > 0 ? ajustado : mva));
+    // Inside the state the row of the state with itself gives the substitution's rate and
+    // margin, the product's ICMS rate standing.
+    const RegrasTributarias::Destino destino = RegrasTributarias::DestinoDaOperacao(ufOrigem, ufDestino);
+    if (vTipo_Operacao == QStringLiteral("S") && !ufOrigem.isEmpty()
+        && destino != RegrasTributarias::Destino::Exterior) {
+        const QString uf = destino == RegrasTributarias::Destino::Interno ? ufOrigem : ufDestino;
+        if (const auto t = RegrasTributarias::TributosEntreEstados(
+                prod->fieldByName(QStringLiteral("ID"))->asInteger(), ufOrigem, uf)) {
+            if (destino == RegrasTributarias::Destino::Interestadual)
+                editItemAliqICMS->setText(Format::generalText(t->aliquotaICMS));
+            editItemAliqICMS_ST->setText(Format::generalText(t->aliquotaICMSST));
+            editItemMVA->setText(Format::generalText(t->mva));
         }
     }
     m_cstIpiDoPainel.clear();

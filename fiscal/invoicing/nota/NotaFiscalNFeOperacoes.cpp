@@ -4,6 +4,7 @@
 // frees; what the window reports is stored here.
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -281,6 +282,7 @@ void TfNotaFiscal::construirOperacoesNFe()
 
 void TfNotaFiscal::ac_GerarNFeExecute()
 {
+    ScreenRights::exigirEscrita(this, "ac_GerarNFe");
     if (Paginas->currentWidget() == pagConsulta) {
         avisar(QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
         return;
@@ -433,6 +435,7 @@ void TfNotaFiscal::ReimprimirDANFE()
 
 void TfNotaFiscal::bbCancelarNFeClick()
 {
+    ScreenRights::exigirEscrita(this, "bbCancelarNFe");
     if (!notaCarregada())
         return;
     // A registered cancellation gives the nota's stock and payables back by itself: the nota
@@ -461,7 +464,7 @@ void TfNotaFiscal::CancelarNFe()
     const int cStat = j->WS_cStat;
     const QString resposta = j->sRespostaSEFAZ;
     const QString protocolo = j->sWS_Protocolo;
-    const QString xml = j->sNomeCaminhoArquivoXML;
+    const QString prova = j->sProvaCancelamento;
     j.reset();
 
     if (!VendaFiscal::CancelamentoAceito(cStat)) {
@@ -473,21 +476,13 @@ void TfNotaFiscal::CancelarNFe()
 
     // The authority's answer is the truth: the nota records the cancellation first, alone, and
     // then its stock and payables follow it; whatever fails after the record undoes nothing.
-    const int id = idNota();
-    const QString numero = texto("NUMERO").trimmed();
-    const QString serie = texto("SERIE").trimmed();
-    const QDate emissao = nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
     VendaFiscal::CancelamentoRegistrado registrado;
     registrado.cStat = cStat;
     registrado.resposta = resposta;
     registrado.protocolo = protocolo;
-    const bool gravado = GravarCancelamento(registrado);
-    // The archive's copy goes last: its failure is reported by itself and undoes nothing. A
-    // cancellation found by a query may have no proof here.
-    if (gravado && !xml.isEmpty())
-        invoicingData().SalvarArquivoBancoDados_XML_Validado(
-            DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
-            entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml);
+    // The proof, kept where every path finds it, goes to the fiscal archive with the record.
+    VendaFiscal::GuardarProvaDeCancelamento(chaveDaNota(), prova);
+    GravarCancelamento(registrado);
     AjustarTelaStatusNota();
 }
 

@@ -1,6 +1,7 @@
 // The closing's buttons, the nota's payables ("Faturas / Contas a Pagar "), its payment form
 // and the payments taken when it was closed ("Tipo de Pagamento").
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenProgress_Informar.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
@@ -193,6 +194,7 @@ QString TfNotaFiscal::ListarCamposAlterados(ClientDataSet *ds)
 
 void TfNotaFiscal::sbSalvarAlteacaoVencimentosClick()
 {
+    ScreenRights::exigirEscrita(this, "sbSalvarAlteacaoVencimentos");
     ClientDataSet *ds = pagar();
     std::unique_ptr<TfScreenProgress_Informar> espera = std::make_unique<TfScreenProgress_Informar>(this);
     espera->lblInformacao->setText(QStringLiteral("Salvar Contas à Pagar..."));
@@ -235,6 +237,7 @@ void TfNotaFiscal::sbSalvarAlteacaoVencimentosClick()
 
 void TfNotaFiscal::sbPagarContasAPagarClick()
 {
+    ScreenRights::exigirEscrita(this, "sbPagarContasAPagar");
     ClientDataSet *ds = pagar();
     TfLancamentosAPagarBaixa::Chamada chamada;
     chamada.listaVazia = !ds->active() || ds->isEmpty();

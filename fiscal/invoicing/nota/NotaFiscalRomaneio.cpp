@@ -1,6 +1,7 @@
 // The romaneio tab of the nota: the packages the items arrived in, their places in the stock
 // and making them available, which closes the nota.
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "core/ScreenRights.h"
 
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/Exceptions.h"
@@ -230,6 +231,7 @@ void novoPacote(ClientDataSet *nf, int item, int produto)
 
 void TfNotaFiscal::RomanearItem1Click()
 {
+    ScreenRights::exigirEscrita(this, "RomanearItem1");
     ClientDataSet *nf = nota();
     ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (!nf->active() || nf->isEmpty() || !it->active() || it->isEmpty())
@@ -310,6 +312,7 @@ void TfNotaFiscal::spbAlterarRomaneioClick()
 
 void TfNotaFiscal::spbExcluirRomaneioClick()
 {
+    ScreenRights::exigirEscrita(this, "spbExcluirRomaneio");
     ClientDataSet *l = listaRomaneio();
     ClientDataSet *nf = nota();
     const int id = nf->active() && !nf->isEmpty() ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
@@ -358,6 +361,7 @@ void TfNotaFiscal::spbExcluirRomaneioClick()
 
 void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
 {
+    ScreenRights::exigirEscrita(this, "ExcluirRomaneiodoitemselecionado1");
     ClientDataSet *nf = nota();
     ClientDataSet *it = invoicingData().cdsNotaFiscalItemRel;
     if (!nf->active() || nf->isEmpty() || !it->active() || it->isEmpty())
@@ -387,6 +391,7 @@ void TfNotaFiscal::ExcluirRomaneiodoitemselecionado1Click()
 
 void TfNotaFiscal::spbAlocarClick()
 {
+    ScreenRights::exigirEscrita(this, "spbAlocar");
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty())
         return;
@@ -413,6 +418,7 @@ void TfNotaFiscal::spbAlocarClick()
 
 void TfNotaFiscal::spbFecharRomaneioClick()
 {
+    ScreenRights::exigirEscrita(this, "spbFecharRomaneio");
     ClientDataSet *nf = nota();
     if (!nf->active() || nf->isEmpty())
         return;

@@ -1,4 +1,5 @@
 #include "fiscal/invoicing/registries/CadAliquotaFCP_NCM.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -73,3 +74,5 @@ void TfCadAliquotaFCP_NCM::pagCadastroShow()
 }
 
 static const bool registeredTfCadAliquotaFCP_NCM = ScreenRegistry::add<TfCadAliquotaFCP_NCM>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadAliquotaFCP_NCM = ScreenRights::declararEscritas("TfCadAliquotaFCP_NCM", {});

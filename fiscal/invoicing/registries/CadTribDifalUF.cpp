@@ -1,4 +1,5 @@
 #include "fiscal/invoicing/registries/CadTribDifalUF.h"
+#include "core/ScreenRights.h"
 
 #include "core/ScreenRegistry.h"
 #include "fiscal/invoicing/InvoicingData.h"
@@ -73,3 +74,5 @@ void TfCadTribDifalUF::pagCadastroShow()
 }
 
 static const bool registeredTfCadTribDifalUF = ScreenRegistry::add<TfCadTribDifalUF>();
+// Writes only through the form base's own steps (new, change, delete, save).
+static const bool escritasTfCadTribDifalUF = ScreenRights::declararEscritas("TfCadTribDifalUF", {});

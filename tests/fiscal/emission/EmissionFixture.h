@@ -210,6 +210,17 @@ protected:
         return texto.toUtf8();
     }
 
+    // A window of a sale of now: the authority's clock is now too, and it authorises at once
+    // the document of the number and moment the window was given.
+    void autorizarDocumentoDaJanela(TfProgresso_NFe_NFCe &j, int modelo)
+    {
+        j.TucaNFe().setClock(QDateTime::currentDateTime());
+        const QString chave = GerarChaveAcesso(35, j.dtDataEntrada, QString::fromLatin1(TestPki::kCNPJ),
+                                               j.iSerie, j.sNumNF.toInt(), 1, kCodigoChave, modelo);
+        sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+        sefaz.queueBody(QStringLiteral("NfeAutorizacao"), sobre(QStringLiteral("autorizacao-104.xml"), chave));
+    }
+
     void autorizarEmLote(const QString &chave)
     {
         sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});

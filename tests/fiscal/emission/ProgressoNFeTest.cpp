@@ -386,7 +386,11 @@ TEST_F(FillingTest, TaxGroupsFollowTheIssuersRegimeAndTheRecipient)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        config.set([&](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = c.regime; });
+        // The shop declared its Simples Nacional credit rate (the return keeps the credit).
+        config.set([&](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_TipoRegime = c.regime;
+            r.Emit_ICMS = 2.5;
+        });
         db().execute("update NOTAFISCAL_ITEM set CST = :pa0", {QString::fromLatin1(c.cst)});
         db().execute("update FORNECEDOR set UF = :pa0", {QString::fromLatin1(c.uf)});
         auto janela = janelaDaNota();
@@ -594,6 +598,39 @@ TEST_F(EventsTest, ACorrectionLetterWhoseMailFailsIsRecordedAndTheUserWarned)
     EXPECT_TRUE(QFile::exists(pastaXml() + "/NFe/CCe/110110" + chave + "02-procEventoNFe.xml"));
     EXPECT_TRUE(messages->contains("A Carta de Correção foi registrada na SEFAZ"));
     EXPECT_FALSE(messages->contains("Não foi possível enviar a Carta de Correção"));
+}
+
+// A recipient without an e-mail address, and a workstation that keeps no XML of its own: the
+// correction letter is registered, filed and printed from the proof the authority returned,
+// nothing is mailed and no error is shown; the cancellation mails nothing either.
+TEST_F(EventsTest, AnEventForARecipientWithoutEmailSendsNothingAndShowsNoError)
+{
+    const QString chave = autorizar();
+    const int enviados = int(smtp.messages().size());
+    db().execute("update FORNECEDOR set EMAIL1 = null where ID = :pa0", {kFornecedor});
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.Salvar_XML = QStringLiteral("N"); });
+    messages->clear();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true, "110110"));
+    auto carta = janelaDeEvento(obCartaCorrecaoNFe, chave);
+    carta->nIDCarta = 1;
+    carta->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
+    executar(*carta);
+    EXPECT_TRUE(carta->bProcesso_Geracao_OK);
+    EXPECT_EQ(carta->WS_cStat, 135);
+    EXPECT_TRUE(QFile::exists(pastaXml() + "/NFe/CCe/110110" + chave + "01-procEventoNFe.xml"));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.Salvar_XML = QStringLiteral("S"); });
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
+    auto cancelada = janelaDeEvento(obCancelaNFe, chave);
+    executar(*cancelada);
+    UserInput::type(cancelada->EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+    UserInput::clickOn(cancelada->bbCancelarNFe);
+    EXPECT_EQ(cancelada->WS_cStat, 135);
+    EXPECT_FALSE(messages->contains("Nenhum E-mail cadastrado para o destinatário."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(int(smtp.messages().size()), enviados);
 }
 
 TEST_F(EventsTest, ACorrectionLetterForAnNFCeIsRefusedBeforeSending)

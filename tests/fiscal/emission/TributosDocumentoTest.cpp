@@ -481,15 +481,7 @@ protected:
                 return -1;
             j->Aguardar = [](int) {};
             prepararComponente(*j);
-            // The sale is of now: the authority's clock is now too, and it authorises the
-            // document of the number and moment the window was given.
-            j->TucaNFe().setClock(QDateTime::currentDateTime());
-            const QString chave =
-                GerarChaveAcesso(35, j->dtDataEntrada, QString::fromLatin1(TestPki::kCNPJ), j->iSerie,
-                                 j->sNumNF.toInt(), 1, kCodigoChave, 65);
-            sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
-            sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
-                            sobre(QStringLiteral("autorizacao-104.xml"), chave));
+            autorizarDocumentoDaJanela(*j, 65);
             executar(*j);
             memo = j->MemoInfo->toPlainText();
             return int(QDialog::Accepted);

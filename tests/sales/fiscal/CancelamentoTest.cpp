@@ -10,6 +10,8 @@
 #include "fiscal/emission/EmissionFixture.h"
 
 #include "core/SaleRecords.h"
+#include "data/ServerConnections.h"
+#include "platform/data/SqlConnection.h"
 #include "core/SenhaMaster.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -94,9 +96,11 @@ protected:
     void SetUp() override
     {
         EmissionTest::SetUp();
+        // "Salvar XML" off, as a shop leaves it: the cancellation's proof is kept all the same.
         config.set([this](IssuerConfigurationForTest::Registro &r) {
             r.Emit_Usar_NFe_Direto = QStringLiteral("S");
             r.Emit_Usar_NFCe = QStringLiteral("N");
+            r.Salvar_XML = QStringLiteral("N");
             m_emissor = r;
         });
         db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
@@ -169,6 +173,14 @@ protected:
         }
         ASSERT_EQ(estoque(), m_estoqueAntes - 2);
         ASSERT_NE(dinheiro(), m_dinheiroAntes);
+        // The day of the sale is closed and counted before its document is cancelled.
+        db().execute("update CAIXA set FECHADO = 'S' where DATA = :pa0", {kDiaCancelamento});
+        m_diaFechado = scalar("select sum(M.VALOR_CREDITO - M.VALOR_DEBITO) || '/' || count(*) from "
+                              "CAIXA_MOVIMENTO M join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA = "
+                              "M.ID_EMPRESA where C.DATA = :pa0",
+                              {kDiaCancelamento})
+                           .toString();
+        ASSERT_EQ(m_diaFechado, "100.00/1");
         m_chave = chaveDaNota(55, 1);
         autorizarEmLote(m_chave);
         auto form = abrirVenda();
@@ -227,6 +239,14 @@ protected:
     {
         QStringList linhas = moneyTables();
         linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA: "); });
+        return linhas;
+    }
+    // The same but the cash movements: a sale of a closed day keeps its movement there, and its
+    // refund goes to today's cash book.
+    QStringList dinheiroForaDoCaixa()
+    {
+        QStringList linhas = dinheiro();
+        linhas.removeIf([](const QString &l) { return l.startsWith("CAIXA_MOVIMENTO: "); });
         return linhas;
     }
     double estoque()
@@ -357,6 +377,7 @@ protected:
     QString memo;
     int senhasPedidas = 0;
     QString m_chave;
+    QString m_diaFechado;
     QStringList m_dinheiroAntes;
     double m_estoqueAntes = 0;
     static inline FirebirdServer *s_servidor = nullptr;
@@ -441,12 +462,33 @@ TEST_P(Cancelamentos, EveryPathLeavesTheSameTablesOnce)
     EXPECT_EQ(situacao(), "C") << memo.toStdString() << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(doDocumento("RESPOSTA_SEFAZ").endsWith(QStringLiteral("|Protocolo: ") + kProtocoloCancelamento))
         << doDocumento("RESPOSTA_SEFAZ").toStdString();
-    EXPECT_EQ(dinheiro(), m_dinheiroAntes); // no payment, cash movement or payable of it
     EXPECT_DOUBLE_EQ(estoque(), m_estoqueAntes);
     if (venda()) {
+        // No payment of it; its closed day stays as counted (its 100,00 in), and the 100,00
+        // go back out of today's open cash book, by a refund naming the sale.
+        EXPECT_EQ(dinheiroForaDoCaixa(), [this] {
+            QStringList l = m_dinheiroAntes;
+            l.removeIf([](const QString &x) { return x.startsWith("CAIXA_MOVIMENTO: "); });
+            return l;
+        }());
         EXPECT_EQ(doDocumento("VALIDADO"), "N");
-        EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CUPOM DE VENDA'"), 0);
+        EXPECT_EQ(scalar("select sum(M.VALOR_CREDITO - M.VALOR_DEBITO) || '/' || count(*) from "
+                         "CAIXA_MOVIMENTO M join CAIXA C on C.ID = M.ID_CAIXA and C.ID_EMPRESA = "
+                         "M.ID_EMPRESA where C.DATA = :pa0",
+                         {kDiaCancelamento})
+                      .toString(),
+                  m_diaFechado);
+        EXPECT_EQ(scalar("select count(*) from CAIXA_MOVIMENTO M join CAIXA C on C.ID = M.ID_CAIXA and "
+                         "C.ID_EMPRESA = M.ID_EMPRESA where C.DATA = current_date and "
+                         "coalesce(C.FECHADO, 'N') <> 'S' and M.DESCRICAO = 'ESTORNO CUPOM DE VENDA' "
+                         "and M.TIPO = 'D' and M.VALOR_DEBITO = 100 and M.VALOR_CREDITO = 0 and "
+                         "M.NUM_DOCUMENTO starting with :pa0",
+                         {QStringLiteral("Nº %1 ").arg(kVendaCancelada)})
+                      .toInt(),
+                  1)
+            << dinheiro().join('\n').toStdString();
     } else {
+        EXPECT_EQ(dinheiro(), m_dinheiroAntes); // no payment or payable of it
         EXPECT_EQ(doDocumento("STATUS_NOTA"), "E");
         EXPECT_EQ(count("NOTAFISCALPAGAMENTO", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota)), 0);
         EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota)), 0);
@@ -461,6 +503,29 @@ TEST_P(Cancelamentos, EveryPathLeavesTheSameTablesOnce)
         EXPECT_FALSE(texto.contains("erased") || texto.contains("record")) << texto.toStdString();
     // Sent to the authority once, or not at all.
     EXPECT_LE(sefaz.received(QStringLiteral("RecepcaoEvento")).size(), 1);
+    // The proof of the cancellation in the fiscal archive, once, whichever path of this
+    // workstation learned of it ("Salvar XML" off), and no error shown about it.
+    if (GetParam().caminho != CaminhoDoCancelamento::DuasEstacoes) {
+        const QVariantList documento{venda() ? kVendaCancelada : kNota,
+                                     venda() ? QStringLiteral("NFS") : QStringLiteral("NFE")};
+        EXPECT_EQ(serverConnections().ConexaoDBNFe
+                      ->value("select count(*) from ARQUIVOSNFE where ID_NF_CUPOM = :pa0 and "
+                              "TIPONOTAINTERNO = :pa1 and STATUSINTERNO = 'C'",
+                              documento)
+                      .toInt(),
+                  1);
+        const QString prova = QString::fromUtf8(
+            serverConnections().ConexaoDBNFe
+                ->value("select first 1 XML from ARQUIVOSNFE where ID_NF_CUPOM = :pa0 and "
+                        "TIPONOTAINTERNO = :pa1 and STATUSINTERNO = 'C'",
+                        documento)
+                .toByteArray());
+        EXPECT_TRUE(prova.contains("<tpEvento>110111</tpEvento>")) << prova.toStdString();
+        EXPECT_TRUE(prova.contains(m_chave));
+    }
+    for (const QString &texto : messages->texts())
+        EXPECT_FALSE(texto.contains("Não foi possível abrir o arquivo") || texto.contains("Erro SQL"))
+            << texto.toStdString();
 
     // A cancelled document stays cancelled: it is neither put in edit (F2) nor closed again,
     // from its screen or by another path that closes it.
@@ -477,6 +542,7 @@ TEST_P(Cancelamentos, EveryPathLeavesTheSameTablesOnce)
             EXPECT_EQ(messages->count("Cupom CANCELADO, não pode ser alterado."), 3)
                 << messages->texts().join('\n').toStdString();
             EXPECT_EQ(doDocumento("VALIDADO"), "N");
+            EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'ESTORNO CUPOM DE VENDA'"), 1);
         } else {
             auto form = abrirNota();
             UserInput::pressOnScreen(form.get(), Qt::Key_F2);
@@ -485,8 +551,8 @@ TEST_P(Cancelamentos, EveryPathLeavesTheSameTablesOnce)
             EXPECT_EQ(messages->count("Nota CANCELADO!, não pode ser alterado."), 2)
                 << messages->texts().join('\n').toStdString();
             EXPECT_EQ(doDocumento("STATUS_NOTA"), "E");
+            EXPECT_EQ(dinheiro(), m_dinheiroAntes);
         }
-        EXPECT_EQ(dinheiro(), m_dinheiroAntes);
         EXPECT_DOUBLE_EQ(estoque(), m_estoqueAntes);
     }
 

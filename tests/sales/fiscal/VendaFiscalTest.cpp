@@ -780,10 +780,14 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
     EXPECT_EQ(estoque(), antes_ - 2);
 
     // Accepted (135): "C", the money side and the stock follow it at once, with no password:
-    // the authority's cancellation is the fact they follow.
+    // the authority's cancellation is the fact they follow. The sale is of an earlier day:
+    // that day keeps its movement, and today's cash book gives the money back.
     cancelar(true);
     EXPECT_EQ(daVenda("NFE_SITUACAO"), "C");
-    EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "1"}));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'ESTORNO CUPOM DE VENDA' and NUM_DOCUMENTO "
+                                       "starting with 'Nº 31 '"),
+              1);
     EXPECT_EQ(senhasPedidas, 0);
     EXPECT_EQ(estoque(), antes_);
     EXPECT_EQ(daVenda("VALIDADO"), "N");
@@ -1278,6 +1282,18 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
     EXPECT_EQ(form->lblSituacaoNFe->text(), "X- Contigência");
     screenshotIfAsked(form.get(), "NFCupom_NFCe_contingencia");
 
+    // The NFC-e issued off-line is the sale's document: the NF-e in contingency is refused for
+    // the same sale (its button is off, and its action says why), and nothing goes to SVC-AN.
+    EXPECT_FALSE(form->btnEmitirNFeContigencia->isEnabled());
+    messages->clear();
+    form->btnEmitirNFeContigenciaClick();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_TRUE(messages->contains("Esta venda já tem a NFC-e nº " + daVenda("NUMERO")
+                                   + " emitida em contingência: ela é o documento da venda e a NF-e "
+                                     "em contingência não pode ser emitida para a mesma venda."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("CHAVE_ACESSO") + daVenda("DIGITO_CHAVE_ACESSO"), chave);
+
     // Later the service is back: "Verificar NF-e" sends the document printed.
     sefaz.queueBody(QStringLiteral("NfeAutorizacao"),
                     sobre(QStringLiteral("autorizacao-104.xml"), chave));
@@ -1296,6 +1312,29 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
         << daVenda("RESPOSTA_SEFAZ").toStdString();
     EXPECT_EQ(daVenda("XMLNFEENVIADO"), "S");
     EXPECT_FALSE(QFile::exists(pendente));
+}
+
+// The reverse: a sale whose NF-e went in contingency to SVC-AN has its document, and its NFC-e
+// is refused, so that "Verificar NF-e" follows that one document.
+TEST_F(VendaFiscalTest, ASaleWithAContingencyNFeIsRefusedItsNFCe)
+{
+    LoopbackRawPrinter impressora;
+    nfceEmMinas(impressora);
+    const QString chave = GerarChaveAcesso(31, QDateTime(QDate(2019, 8, 10), QTime(14, 30)),
+                                           QString::fromLatin1(TestPki::kCNPJ), 1, 77, 6, 12345678, 55);
+    db().execute("update CUPOMFISCAL set NUMERO = '77', SERIE = '1', MODELO_NF = 55, NFE_SITUACAO = 'A', "
+                 "CHAVE_ACESSO = :pa0, DIGITO_CHAVE_ACESSO = :pa1 where IDCUPOM = :pa2",
+                 {chave.left(43), chave.right(1), kVenda});
+    auto form = abrir();
+    aba(*form, form->TabInfoAdicionais);
+    messages->clear();
+    form->sbEmitirNFCeClick();
+    EXPECT_EQ(abertas, 0);
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+    EXPECT_TRUE(messages->contains("Esta venda já tem a NF-e nº 77 emitida em contingência: ela é o "
+                                   "documento da venda e a NFC-e não pode ser emitida para a mesma venda."))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("MODELO_NF"), "55");
 }
 
 // The counter's NFC-e is answered at once. Refused, the sale keeps the authority's code and
