@@ -437,7 +437,7 @@ TEST_F(OrcamentoTela, AQuoteProposesItsSellerNeedsNoCarrierAndRefusesAScanAsComm
     UserInput::scan(form->DBEditComissao, "7890000000017");
     EXPECT_EQ(messages->texts(),
               QStringList{"Atenção...\nO valor informado em \"Comissão\" passa do limite do campo: "
-                          "7890000000017 (no máximo 7 dígitos antes da vírgula)."});
+                          "7890000000017 (no máximo 9 dígitos antes da vírgula)."});
     EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
     messages->clear();
     UserInput::scan(form->DBEditComissao, "150");
