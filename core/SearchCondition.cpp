@@ -1,6 +1,7 @@
 #include "core/SearchCondition.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Accents.h"
 #include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 
@@ -59,6 +60,15 @@ QString checkedText(const QString &typed)
     return text;
 }
 
+// A text field is compared as the lists show it to the eye: in any case and with or without its
+// accents, on both sides ("MARÍLIA" typed finds "Marília" and "MARILIA"). The engine's
+// Portuguese collation of the columns' character set ignores both; an index of the column in
+// that collation finds the rows and hands them over in order.
+QString semAcentos(const QString &column)
+{
+    return QStringLiteral("%1 collate WIN_PTBR").arg(column);
+}
+
 // A code typed as digits (a barcode, a number): a column equals it, or starts with it, exactly
 // when the column's upper case does, and a column of numbers takes it too.
 bool digitsOnly(const QString &text)
@@ -68,6 +78,17 @@ bool digitsOnly(const QString &text)
             return false;
     }
     return !text.isEmpty();
+}
+
+// What a typed text is compared with. Where neither case nor accents can matter (digits) the
+// column is compared as it is, so that its own index serves, or its upper case, which a column
+// of numbers searched as text also takes; any other text, the column in the collation.
+QString comparedColumn(const QString &column, Type type, const QString &text)
+{
+    if (!digitsOnly(text))
+        return semAcentos(column);
+    return type == Type::Equal || type == Type::StartsWith ? column
+                                                           : QStringLiteral("Upper(%1)").arg(column);
 }
 
 QString named(const QString &label)
@@ -219,12 +240,10 @@ QString documentSql(const QString &column, Type type, const QString &text)
     return QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-QString textSql(const QString &column, Type type, const QString &text)
+QString textSql(const QString &column, Type type, const QString &typed)
 {
-    // Where case cannot matter the column is compared as it is, so that its own index serves.
-    const QString compared = (type == Type::Equal || type == Type::StartsWith) && digitsOnly(text)
-                                 ? column
-                                 : QStringLiteral("Upper(%1)").arg(column);
+    const QString text = withoutAccents(typed);
+    const QString compared = comparedColumn(column, type, text);
     if (type == Type::Contains)
         return like(compared, type, text);
     if (type == Type::StartsWith)
@@ -300,9 +319,7 @@ QString orderBy(const QString &column, Kind kind, Type type, const QString &type
     if (kind != Kind::Text)
         return column;
     const QString text = typed.toUpper();
-    const bool itself = (type == Type::Equal || type == Type::StartsWith) && !text.isEmpty()
-                        && digitsOnly(text);
-    return itself ? column : QStringLiteral("Upper(%1)").arg(column);
+    return text.isEmpty() ? semAcentos(column) : comparedColumn(column, type, text);
 }
 
 QString filter(const QString &field, Kind kind, Type type, const QString &typed, const QString &label)
@@ -310,10 +327,14 @@ QString filter(const QString &field, Kind kind, Type type, const QString &typed,
     const QString text = checkedText(typed);
     switch (kind) {
     case Kind::Text:
-    case Kind::Document:
+    case Kind::Document: {
+        // As the engine compares a text field: in any case, with or without accents.
+        const QString compared = QStringLiteral("Unaccent(Upper(%1))").arg(field);
+        const QString semAcento = withoutAccents(text);
         if (isLike(type))
-            return like(QStringLiteral("Upper(%1)").arg(field), type, text, Target::Filter);
-        return QStringLiteral("Upper(%1) %2 %3").arg(field, operatorOf(type), QuotedStr(text));
+            return like(compared, type, semAcento, Target::Filter);
+        return QStringLiteral("%1 %2 %3").arg(compared, operatorOf(type), QuotedStr(semAcento));
+    }
     case Kind::Number: {
         const Format::TypedNumber n = number(typed, label);
         if (isLike(type))

@@ -6,22 +6,22 @@
 #include <optional>
 
 // The condition of a registry's search, built in one place from the search type the user chose,
-// the kind of the field searched and the typed text T (upper-cased):
+// the kind of the field searched and the typed text T (upper-cased, without accents):
 //
-//   type            text field                  number field       date field (that day)
-//   igual           UPPER(C) = 'T' (C = 'T')    C = n              the day itself
-//   maior           UPPER(C) > 'T'              C > n              after that day
-//   maior ou igual  UPPER(C) >= 'T'             C >= n             from that day on
-//   menor           UPPER(C) < 'T'              C < n              before that day
-//   menor ou igual  UPPER(C) <= 'T'             C <= n             up to that day, inclusive
-//   que contenha    UPPER(C) LIKE '%T%'         the number as text the date as dd/mm/aaaa
-//   que inicie com  ... STARTING WITH 'T'       starts with        starts with T
+//   type            text field (C' = C collate WIN_PTBR)  number field  date field (that day)
+//   igual           C' = 'T' (C = 'T')                    C = n         the day itself
+//   maior           C' > 'T'                              C > n         after that day
+//   maior ou igual  C' >= 'T'                             C >= n        from that day on
+//   menor           C' < 'T'                              C < n         before that day
+//   menor ou igual  C' <= 'T'                             C <= n        up to that day, inclusive
+//   que contenha    C' LIKE '%T%'                         n as text     the date as dd/mm/aaaa
+//   que inicie com  ... STARTING WITH 'T'                 starts with   starts with T
 //
-// Each condition is written so that the database can answer it from an index of the column
-// where one can serve: an equality and a "que inicie com" on a text of digits (a barcode, a
-// code) compare the column itself, since case cannot matter there; any other text compares
-// UPPER(C), which a case-insensitive index (COMPUTED BY (UPPER(C))) serves; a number compares
-// the column; a day is a range of the column. "%", "_" and "\" typed are only text.
+// A text is compared in any case and with or without accents on both sides (the Portuguese
+// collation: "MARÍLIA" typed finds "Marília" and "MARILIA"), so that an index can answer it: a
+// text of digits (a barcode, a code) compares the column itself (igual, que inicie com) or its
+// upper case; any other text compares C', served by an index COMPUTED BY (C COLLATE WIN_PTBR); a
+// number compares the column; a day is a range of the column. "%", "_" and "\" are only text.
 //
 // A number is typed as a person in Brazil types it ("1.234,5"; a lone point that cannot stand
 // between thousands is the decimal point, as in "12.5"); a number that reads two ways is
@@ -49,14 +49,14 @@ QString sql(const QString &column, Kind kind, Type type, const QString &typed,
             const QString &label = QString());
 
 // What a list found by such a condition is ordered by so that the index that finds its rows
-// also hands them over in order: the column itself, or its upper case where the condition
-// compares that (a text typed with letters, or with nothing typed), whose case-insensitive
-// index then serves both. The engine gives a long list's first rows at once, without sorting
-// every row found before the first one shows.
+// also hands them over in order: the column itself, or C' where the condition compares that (a
+// text typed with letters, or nothing typed), whose index serves both; a name with accents is
+// then among the names without them ("Ávila" among the A's). The engine gives a long list's
+// first rows at once, without sorting every row found before the first one shows.
 QString orderBy(const QString &column, Kind kind, Type type, const QString &typed);
 
-// The same as a client dataset filter on a field of the dataset's rows. A document field is
-// filtered as a text field.
+// The same as a client dataset filter on a field of the dataset's rows, comparing a text field
+// as the engine does (Unaccent(Upper(F))); a document field is filtered as a text field.
 QString filter(const QString &field, Kind kind, Type type, const QString &typed,
                const QString &label = QString());
 

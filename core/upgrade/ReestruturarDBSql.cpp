@@ -1030,6 +1030,7 @@ const Step kSteps[] = {
     closingPurchaseItemExported,
     closingAccountsSearchIndexes,
     closingDocumentMoneyWidths,
+    closingAccentlessSearchIndexes,
     recordOfUpkeep,
     closingGeneratorsAboveSeededKeys,
 };

@@ -97,6 +97,8 @@ void closingCustomerMunicipalityTradeIn();
 void closingSupplierTypeRow();
 // A customer's credit in exact decimals.
 void closingExactCustomerCredit();
+// The searched text columns' indexes in the Portuguese collation (case and accents ignored).
+void closingAccentlessSearchIndexes();
 // A customer or supplier with documents is never deleted (a foreign key of each document to
 // its party); documents an older version left without their party are listed and the keys
 // wait for them.

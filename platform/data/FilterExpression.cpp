@@ -1,6 +1,7 @@
 #include "platform/data/FilterExpression.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Accents.h"
 #include "platform/Format.h"
 #include "platform/data/NullValue.h"
 
@@ -295,7 +296,8 @@ private:
                 static const QStringList kFunctions{QStringLiteral("UPPER"), QStringLiteral("LOWER"),
                                                     QStringLiteral("TRIM"), QStringLiteral("TRIMLEFT"),
                                                     QStringLiteral("TRIMRIGHT"),
-                                                    QStringLiteral("SUBSTRING")};
+                                                    QStringLiteral("SUBSTRING"),
+                                                    QStringLiteral("UNACCENT")};
                 const QString fn = t.text.toUpper();
                 if (!kFunctions.contains(fn))
                     fail(QStringLiteral("função desconhecida '%1'").arg(t.text));
@@ -417,6 +419,8 @@ QVariant evalValue(const Node &n, const FilterExpression::ValueOf &valueOf)
             return s.toUpper();
         if (n.op == QLatin1String("LOWER"))
             return s.toLower();
+        if (n.op == QLatin1String("UNACCENT"))
+            return withoutAccents(s);
         if (n.op == QLatin1String("TRIM"))
             return s.trimmed();
         if (n.op == QLatin1String("TRIMLEFT")) {

@@ -11,7 +11,8 @@
 //   LIKE with % and _, and ESCAPE              Upper(NOME) LIKE '%SILVA%'
 //                                              NOME LIKE '%10\%%' ESCAPE '\'
 //   IS [NOT] NULL, IN (...)                    DATA IS NULL       UF IN ('SP', 'RJ')
-//   functions Upper, Lower, Trim, TrimLeft, TrimRight, Substring(s, start, len)
+//   functions Upper, Lower, Trim, TrimLeft, TrimRight, Substring(s, start, len), and
+//   Unaccent (the text without its letters' accents, as searches compare it)
 //   AND, OR, NOT and parentheses; field names bare or in [brackets]; texts in single quotes.
 // A text is never run as code: anything outside this grammar is a syntax error.
 class FilterExpression

@@ -123,9 +123,9 @@ TEST_F(LookupDialog, EachSearchTypeFindsWhatItsNameSaysAndQuotesTheText)
 
 TEST_F(LookupDialog, ConditionsAreWrittenWithTheTextAsAQuotedLiteral)
 {
-    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 0, "d'ávila"), "Upper(NOME) = 'D''ÁVILA'");
-    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 1, "ab"), "Upper(NOME) like '%AB%'");
-    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 2, "ab"), "Upper(NOME) starting with 'AB'");
+    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 0, "d'ávila"), "NOME collate WIN_PTBR = 'D''AVILA'");
+    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 1, "ab"), "NOME collate WIN_PTBR like '%AB%'");
+    EXPECT_EQ(TfConsultaUnidade::CondicaoPesquisa("NOME", 2, "ab"), "NOME collate WIN_PTBR starting with 'AB'");
 }
 
 TEST_F(LookupDialog, AMissingFieldOrSearchTypeStopsTheSearchWithItsMessage)

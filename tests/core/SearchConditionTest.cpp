@@ -132,7 +132,7 @@ TEST_F(SearchConditionTest, TypedTextIsAValueAndWrongNumbersAndDatesAreRefused)
     EXPECT_FALSE(SearchCondition::typeNamed("parecido").has_value());
 
     const QString sql = SearchCondition::sql("NOME", Kind::Text, Type::Equal, "X' OR '1'='1");
-    EXPECT_EQ(sql, "Upper(NOME) = 'X'' OR ''1''=''1'");
+    EXPECT_EQ(sql, "NOME collate WIN_PTBR = 'X'' OR ''1''=''1'");
     EXPECT_EQ(scalar("select count(*) from T_BUSCA where " + sql).toInt(), 0);
 
     auto erro = [](Kind kind, const char *typed) {
@@ -250,4 +250,74 @@ TEST_F(SearchConditionTest, TypedTextNumbersAndDocumentsMeanWhatTheySay)
                                       .arg(QString::fromLatin1(ambiguo)));
         }
     }
+}
+
+// A text typed with or without its accents finds the value stored with or without them, in any
+// case, by the database and by a dataset's filter alike; a list found by a name is ordered by the
+// name as the eye reads it ("Ávila" among the A's).
+TEST_F(SearchConditionTest, AnAccentTypedOrStoredIsIgnoredOnBothSides)
+{
+    db().execute("create table T_ACENTO (ID integer, NOME varchar(30))");
+    const QString insere = "insert into T_ACENTO values (:pa0, :pa1)";
+    db().execute(insere, {1, QStringLiteral("Marília")});
+    db().execute(insere, {2, QStringLiteral("MARILIA")});
+    db().execute(insere, {3, QStringLiteral("José Ávila")});
+    db().execute(insere, {4, QStringLiteral("AÇÃO SOCIAL")});
+    db().execute(insere, {5, QStringLiteral("Bauru")});
+    struct Busca
+    {
+        Type type;
+        const char *typed;
+        QList<int> found;
+    };
+    const Busca buscas[] = {
+        {Type::Equal, "MARÍLIA", {1, 2}},
+        {Type::Equal, "marilia", {1, 2}},
+        {Type::Contains, "ÁVILA", {3}},
+        {Type::Contains, "avila", {3}},
+        {Type::Contains, "jôse", {3}},
+        {Type::StartsWith, "JOSE", {3}},
+        {Type::StartsWith, "acao", {4}},
+        {Type::StartsWith, "AÇÃ", {4}},
+        {Type::Greater, "MARÍLIA", {}},
+        {Type::GreaterOrEqual, "marília", {1, 2}},
+        {Type::Less, "BAURU", {4}},
+    };
+    ClientDataSet ds(QStringLiteral("cdsAcento"));
+    ds.declareFields("ID integer; NOME string(30)");
+    ds.createDataSet();
+    QSqlQuery q = db().query("select ID, NOME from T_ACENTO");
+    while (q.next()) {
+        ds.append();
+        ds.field(0)->setValue(q.value(0));
+        ds.field(1)->setValue(q.value(1));
+        ds.post();
+    }
+    for (const Busca &b : buscas) {
+        const QString typed = QString::fromUtf8(b.typed);
+        const QString sql = SearchCondition::sql("NOME", Kind::Text, b.type, typed);
+        QList<int> achados;
+        QSqlQuery r = db().query("select ID from T_ACENTO where " + sql + " order by ID");
+        while (r.next())
+            achados << r.value(0).toInt();
+        EXPECT_EQ(achados, b.found) << b.typed << ": " << sql.toStdString();
+        ds.setFilter(SearchCondition::filter("NOME", Kind::Text, b.type, typed));
+        ds.setFiltered(true);
+        QList<int> filtrados;
+        for (ds.first(); !ds.eof(); ds.next())
+            filtrados << ds.fieldByName("ID")->asInteger();
+        std::sort(filtrados.begin(), filtrados.end());
+        EXPECT_EQ(filtrados, b.found) << b.typed << ": " << ds.filter().toStdString();
+        ds.setFiltered(false);
+    }
+    // The names in the order the list gives them.
+    QStringList ordem;
+    QSqlQuery o = db().query("select NOME from T_ACENTO order by "
+                             + SearchCondition::orderBy("NOME", Kind::Text, Type::Contains, "A")
+                             + ", ID");
+    while (o.next())
+        ordem << o.value(0).toString();
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("AÇÃO SOCIAL"), QStringLiteral("Bauru"),
+                                  QStringLiteral("José Ávila"), QStringLiteral("Marília"),
+                                  QStringLiteral("MARILIA")}));
 }

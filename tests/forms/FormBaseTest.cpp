@@ -327,14 +327,14 @@ TEST_F(FormBase, TheFilterTextQuotesWhatWasTyped)
     UserInput::type(form.edtPesquisa, "AB");
     UserInput::choose(form.cboxTipoConsulta, 5);
     UserInput::clickOn(form.bbLocalizar);
-    EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE '%AB%'");
+    EXPECT_EQ(form.DsPrinc()->filter(), "Unaccent(Upper(DESCRICAO)) LIKE '%AB%'");
     UserInput::choose(form.cboxTipoConsulta, 6);
     UserInput::clickOn(form.bbLocalizar);
-    EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE 'AB%'");
+    EXPECT_EQ(form.DsPrinc()->filter(), "Unaccent(Upper(DESCRICAO)) LIKE 'AB%'");
     UserInput::choose(form.cboxTipoConsulta, 2);
     UserInput::type(form.edtPesquisa, "O'B");
     UserInput::clickOn(form.bbLocalizar);
-    EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) >= 'O''B'");
+    EXPECT_EQ(form.DsPrinc()->filter(), "Unaccent(Upper(DESCRICAO)) >= 'O''B'");
     // "Localizar todos" switches the filter off.
     UserInput::clickOn(form.lblFiltro);
     EXPECT_FALSE(form.DsPrinc()->filtered());

@@ -147,6 +147,10 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
     press(form, Qt::Key_F6);
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar um numero de Série.");
     type(form.DBEditSerie, "1");
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(messages->texts().last(),
+              "Atenção...\nÉ necessário informar o Modelo da nota (55 NF-e ou 65 NFC-e).");
+    UserInput::choose(form.cbModelo, "55 - NF-e");
     screenshotIfAsked(&form, "cad-sequencial-nfe");
     press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
@@ -154,6 +158,7 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
     press(form, Qt::Key_F1);
     type(form.DBEditNumero, "123456789");
     type(form.DBEditSerie, "2");
+    UserInput::choose(form.cbModelo, "65 - NFC-e");
     press(form, Qt::Key_F6);
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
 
@@ -161,6 +166,7 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
     press(form, Qt::Key_F1);
     type(form.DBEditNumero, "12A");
     type(form.DBEditSerie, "1");
+    UserInput::choose(form.cbModelo, "55 - NF-e");
     messages->clear();
     press(form, Qt::Key_F6);
     EXPECT_EQ(ds->state(), DataSetState::Insert);
@@ -168,11 +174,12 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
     press(form, Qt::Key_F5);
 
     QStringList rows;
-    QSqlQuery q = db().query("select NUM_NOTA, SERIE, ID_EMPRESA from SEQUENCIAL_NFE order by ID");
+    QSqlQuery q = db().query(
+        "select NUM_NOTA, SERIE, ID_EMPRESA, MODELO from SEQUENCIAL_NFE order by ID");
     while (q.next())
         rows << q.value(0).toString().trimmed() + "/" + q.value(1).toString().trimmed() + "@"
-                    + q.value(2).toString();
-    EXPECT_EQ(rows, (QStringList{"00000123/001@1", "123456789/002@1"}));
+                    + q.value(2).toString() + " " + q.value(3).toString();
+    EXPECT_EQ(rows, (QStringList{"00000123/001@1 55", "123456789/002@1 65"}));
 }
 
 TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedList)
@@ -199,6 +206,52 @@ TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedLis
     form.close();
     EXPECT_TRUE(referenceLookups().cdsMunicipio->active());
     EXPECT_TRUE(referenceLookups().cdsMunicipio->locate("ID", 900005));
+}
+
+// A town is found by its name typed as the user writes it, with or without its accents, in
+// the name kept for searches and in the one the lists show.
+TEST_F(Registries, ATownIsFoundByItsNameTypedWithOrWithoutAccents)
+{
+    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) values "
+                 "(900101, 'MARILIA', 'Marília', 'SP', 900101)");
+    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) values "
+                 "(900102, 'MARINÓPOLIS', 'Marinópolis', 'SP', 900102)");
+    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) values "
+                 "(900103, 'SAO JOSE DO RIO PARDO', 'São José do Rio Pardo', 'SP', 900103)");
+    referenceLookups().cdsMunicipio->close();
+    referenceLookups().cdsMunicipio->open();
+    TfCadMunicipio form;
+    openScreen(form, "ac_pcad_municipio");
+    struct Caso
+    {
+        const char *campo;
+        int tipo; // igual, ..., que contenha (5), que inicie com (6)
+        const char *digitado;
+        QList<int> ids;
+    };
+    const Caso casos[] = {
+        {"Municipio", 5, "MARÍLIA", {900101}},
+        {"Municipio", 0, "marília", {900101}},
+        {"Municipio", 6, "marinopolis", {900102}},
+        {"Municipio acentuado", 0, "MARILIA", {900101}},
+        {"Municipio acentuado", 6, "sao jose do", {900103}},
+        {"Municipio acentuado", 5, "JOSÉ DO RIO", {900103}},
+    };
+    ClientDataSet *ds = form.DsPrinc();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        UserInput::choose(form.cbxCampos, QString::fromUtf8(c.campo));
+        UserInput::choose(form.cboxTipoConsulta, c.tipo);
+        UserInput::type(form.edtPesquisa, QString::fromUtf8(c.digitado));
+        UserInput::clickOn(form.bbLocalizar);
+        QList<int> ids; // the towns of this test, apart from the country's list
+        for (ds->first(); !ds->eof(); ds->next()) {
+            if (ds->fieldByName("ID")->asInteger() / 100 == 9001)
+                ids << ds->fieldByName("ID")->asInteger();
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 }
 
 class SellerRegions : public Registries

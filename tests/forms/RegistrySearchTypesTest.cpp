@@ -2,6 +2,7 @@
 #include "support/UserInput.h"
 
 #include "core/SearchCondition.h"
+#include "platform/Accents.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"
@@ -31,7 +32,8 @@ struct Valor
     bool nulo() const { return !v.isValid() || v.isNull(); }
     QString texto() const
     {
-        QString t = v.toString().toUpper();
+        // Compared in any case and with or without accents.
+        QString t = withoutAccents(v.toString().toUpper());
         while (t.endsWith(QLatin1Char(' ')))
             t.chop(1);
         return t;
@@ -71,7 +73,7 @@ bool atende(const Valor &x, Kind kind, Type t, const QString &procura)
     switch (kind) {
     case Kind::Text:
         if (semelhante)
-            return casa(x.v.toString().toUpper());
+            return casa(withoutAccents(x.v.toString().toUpper()));
         return compara(QString::compare(x.texto(), procura), t);
     case Kind::Number: {
         if (semelhante)
