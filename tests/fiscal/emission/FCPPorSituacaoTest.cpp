@@ -55,7 +55,11 @@ TEST_P(FCPPorSituacao, TheFundIsCarriedWhereItsGroupHasItAndTheTotalsAddWhatTheI
     db().execute("update EMPRESA set UF = 'RJ', ID_MUNICIPIO = 3304557 where ID = 1");
     db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, 33, 2)");
     if (s.simples) {
-        emissor([](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = QStringLiteral("S"); });
+        // With the credit rate of its range of revenue: CSOSN 101 and 201 give it to the buyer.
+        emissor([](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_TipoRegime = QStringLiteral("S");
+            r.Emit_ICMS = 2.56;
+        });
         db().execute("update EMPRESA set TIPO_REGIME = 'S' where ID = 1");
     }
     const QByteArray codigo = s.codigo.toLatin1();
