@@ -9,19 +9,16 @@
 #include "support/UserInput.h"
 
 #include "core/SenhaMaster.h"
-#include "customers/reports/DMRelClient.h"
-#include "customers/reports/DMRelServer.h"
 #include "data/ReferenceLookups.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "finance/FormBaseEfetuaPagamento.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/NFCupom.h"
 #include "sales/SalesData.h"
-#include "sales/closing/NFCupomEfetuaPagamento.h"
 #include "sales/quotes/Orcamento.h"
-#include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/serviceorders/CadOrdemServico.h"
 #include "screens/NotaFiscal_QtdParcelasFatura.h"
 #include "core/SaleRecords.h"
@@ -34,6 +31,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -80,8 +78,7 @@ protected:
     void SetUp() override
     {
         SalesTest::SetUp();
-        DMRelServer = new TDMRelServer();
-        DMRelClient = new TDMRelClient();
+        m_relatorios.emplace();
         aCustomer({});
         db().execute("update EMPRESA set TIPO_REGIME = 'R' where ID = 1");
         db().execute("update CFOP set MOV_ESTOQUE = 'S', CFOP_CREDITO_ATIVO_IMOB = 'N' where ID in ('1.102', '5.102')");
@@ -112,10 +109,7 @@ protected:
 
     void TearDown() override
     {
-        delete DMRelClient;
-        delete DMRelServer;
-        DMRelClient = nullptr;
-        DMRelServer = nullptr;
+        m_relatorios.reset();
         SalesTest::TearDown();
     }
 
@@ -176,36 +170,16 @@ protected:
                          .arg(QLatin1String(f.tabela), corpo.arg(QLatin1String(f.total))));
     }
 
-    // Every dialog of a payment is answered as a cashier pays the whole: 100,00 in cash (in one
-    // instalment of boleto for the nota).
+    // Every dialog of a payment is answered as a cashier pays the whole: 100,00 in cash (by
+    // boleto, in one instalment, for the nota).
     void pagarTudo()
     {
         onDialog = [this](QDialog *d) {
-            if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
-                m_pagamentoPedido = true;
-                p->show();
-                choose(p->ComboTipoPagamento, 101);
-                UserInput::typeAndLeave(p->EditValorPago, "100,00");
-                UserInput::clickOn(p->botaoSim);
-                if (p->isVisible())
-                    UserInput::clickOn(p->btnFimSair);
-                return p->result();
-            }
-            if (auto *p = qobject_cast<TfOrcamentoEfetuaPagamento *>(d)) {
+            if (auto *p = qobject_cast<TfFormBaseEfetuaPagamento *>(d)) {
                 m_pagamentoPedido = true;
                 p->show();
                 QApplication::setActiveWindow(p);
-                choose(p->ComboTipoPagamento, 101);
-                UserInput::typeAndLeave(p->EditValorPago, "100,00");
-                UserInput::clickOn(p->botaoSim);
-                if (p->isVisible())
-                    UserInput::clickOn(p->btnFimSair);
-                return p->result();
-            }
-            if (auto *p = qobject_cast<TfNFEntradaEfetuaPagto *>(d)) {
-                m_pagamentoPedido = true;
-                p->show();
-                choose(p->ComboTipoPagamento, 103);
+                choose(p->ComboTipoPagamento, qobject_cast<TfNFEntradaEfetuaPagto *>(d) ? 103 : 101);
                 UserInput::typeAndLeave(p->EditValorPago, "100,00");
                 UserInput::clickOn(p->botaoSim);
                 if (p->isVisible())
@@ -296,6 +270,7 @@ protected:
     }
 
     bool m_pagamentoPedido = false;
+    std::optional<ReportModulesScope> m_relatorios; // the nota screen reads them
 };
 
 } // namespace

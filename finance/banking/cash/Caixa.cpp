@@ -85,6 +85,16 @@ void janelaResultado(QWidget *owner, const QString &texto)
     ModalRunner::exec(&janela);
 }
 
+// The list's controls off while its rows are walked, back on however the walk ends.
+struct ControlesDesligados
+{
+    explicit ControlesDesligados(ClientDataSet *d) : ds(d) { ds->disableControls(); }
+    ~ControlesDesligados() { ds->enableControls(); }
+    ControlesDesligados(const ControlesDesligados &) = delete;
+    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
+    ClientDataSet *ds;
+};
+
 // The sum of a column over the rows of a summary, and of the rows that count in the cash.
 void somaResumo(ClientDataSet *ds, const QString &coluna, double &total, double &somaCaixa)
 {
@@ -933,12 +943,7 @@ double TfCaixa::faturamentoDinheiro(const QDate &data, int usuario)
 void TfCaixa::figurasDosDiasAbertos()
 {
     ClientDataSet *ds = DsPrinc();
-    ds->disableControls();
-    struct Reativa
-    {
-        ClientDataSet *ds;
-        ~Reativa() { ds->enableControls(); }
-    } reativa{ds};
+    const ControlesDesligados desligados(ds);
     auto valor = [ds](const char *campo) { return ds->fieldByName(QString::fromLatin1(campo))->asFloat(); };
     for (ds->first(); !ds->eof(); ds->next()) {
         if (ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() == QLatin1String("S"))
@@ -980,12 +985,7 @@ void TfCaixa::RefazerSaldosPosteriores()
         janela.Gauge->setValue(0);
         janela.Gauge->setVisible(true);
         janela.show();
-        ds->disableControls();
-        struct Reativa
-        {
-            ClientDataSet *ds;
-            ~Reativa() { ds->enableControls(); }
-        } reativa{ds};
+        const ControlesDesligados desligados(ds);
         bool depois = false;
         ds->first();
         while (!ds->eof()) {
