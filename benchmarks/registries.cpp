@@ -1,6 +1,6 @@
-// The searches a clerk makes in the registries and the receivables screen (by a field, and a
-// month of due dates), at three sizes of a shop (1,000, 10,000 and 100,000 customers, as many
-// suppliers and as many instalments), on a
+// The searches a clerk makes in the registries and the receivables and payables screens (by a
+// field, and a month or a year of due dates), at three sizes of a shop (1,000, 10,000 and
+// 100,000 customers, as many suppliers, as many instalments and as many payables), on a
 // database made from the template and filled, its indexes' statistics set by the program's own
 // daily refresh. Each search runs as a person makes it, from "Localizar" to the grid painted
 // with its first rows; the counter's barcode look-up of a product is timed right after each
@@ -21,6 +21,7 @@
 #include "customers/reports/DMRelClient.h"
 #include "customers/reports/DMRelServer.h"
 #include "data/IndexStatistics.h"
+#include "finance/accounts/payables/LancamentosAPagar.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -106,6 +107,20 @@ struct Shop
                       "   :i / 4 + 1, mod(:i, 4) + 1, 4, date '2024-01-01' + mod(:i, 300),"
                       "   date '2024-02-01' + mod(:i, 300), 100 + mod(:i, 50), mod(:i, 3) * 25,"
                       "   0, 0, 0, 0, 0, 'N', 1, 100 + mod(:i, 50), 'DOC' || :i);"
+                      "  i = i + 1; end"
+                      // As many payables, due over the same ten months, to the shop's suppliers.
+                      " i = 1;"
+                      " while (i <= %1) do begin"
+                      "  insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR,"
+                      "   ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO,"
+                      "   TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO,"
+                      "   DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS,"
+                      "   TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, NUM_DOCUMENTO,"
+                      "   IND_AUTORIZACAO)"
+                      "  values (:i, 1, %3 + mod(:i * 7, %1) + 1, 1, 0, 0, 1, 'D', :i / 4 + 1, '1',"
+                      "   mod(:i, 4) + 1, 4, date '2024-01-01' + mod(:i, 300),"
+                      "   date '2024-02-01' + mod(:i, 300), 100 + mod(:i, 50), mod(:i, 3) * 25,"
+                      "   0, 0, 0, 0, 0, 'NF' || :i, 'N');"
                       "  i = i + 1; end "
                       "end")
                       .arg(size)
@@ -276,6 +291,38 @@ TfFormBase &contasAReceberPeriodo(Shop &s)
     return form;
 }
 
+// The receivables screen by the year of due dates.
+TfFormBase &contasAReceberAno(Shop &s)
+{
+    TfFormBase &form = contasAReceberPeriodo(s);
+    auto &tela = static_cast<TfLancamentosAReceber &>(form);
+    tela.dtpInicio->setDate(QDate(2024, 1, 1));
+    tela.dtpFinal->setDate(QDate(2024, 12, 31));
+    return form;
+}
+
+// The payables screen by its due-date period, as the receivables screen beside it: a month,
+// and the year. Its search leaves the list's last row current.
+TfFormBase &contasAPagarPeriodo(Shop &s, const QDate &inicio, const QDate &fim)
+{
+    auto &form = s.screen<TfLancamentosAPagar>("ac_mov_lancamentosapagar");
+    form.rgTipoPesquisa->setItemIndex(0);
+    form.rgTipoPesquisaClick();
+    form.dtpInicio->setDate(inicio);
+    form.dtpFinal->setDate(fim);
+    return form;
+}
+
+TfFormBase &contasAPagarMes(Shop &s)
+{
+    return contasAPagarPeriodo(s, QDate(2024, 3, 1), QDate(2024, 3, 31));
+}
+
+TfFormBase &contasAPagarAno(Shop &s)
+{
+    return contasAPagarPeriodo(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+}
+
 // A customer of the shop other than the last one searched: spread over the whole table.
 int outro(int size, int vez)
 {
@@ -360,6 +407,13 @@ const std::pair<const char *, Search> kSearches[] = {
                                           }}},
     {"ContasAReceber/PeriodoDeUmMes", {contasAReceberPeriodo, "Nome do Cliente", "igual",
                                        [](int, int) { return QString(); }}},
+    {"ContasAReceber/PeriodoDeUmAno", {contasAReceberAno, "Nome do Cliente", "igual",
+                                       [](int, int) { return QString(); }}},
+    // The payables screen by its period, beside the receivables screen in the same run.
+    {"ContasAPagar/PeriodoDeUmMes", {contasAPagarMes, "Nome Fantasia", "igual",
+                                     [](int, int) { return QString(); }}},
+    {"ContasAPagar/PeriodoDeUmAno", {contasAPagarAno, "Nome Fantasia", "igual",
+                                     [](int, int) { return QString(); }}},
 };
 
 // Every search at each size, the sizes one after another (a shop is made once per size).

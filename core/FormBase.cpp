@@ -1,6 +1,7 @@
 #include "core/FormBase.h"
 
 #include "core/FormSupport.h"
+#include "core/ListCount.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
@@ -19,13 +20,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <climits>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,9 +44,7 @@
 
 namespace {
 
-const QString kQuantidade = QStringLiteral("Quantidade de Registros : ");
-// Rows a list reads at a time: a few screenfuls.
-constexpr int kLinhasPorPacote = 100;
+const QString &kQuantidade = ListCount::kQuantidade;
 
 // Enter in the quick-filter edit runs the filter before the focus moves on.
 class EnterRuns : public QObject
@@ -238,7 +237,7 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     rapida->addWidget(new QLabel(QStringLiteral("Filtro rápido ID :"), painelConsRapida));
     edtFiltroID = new QLineEdit(painelConsRapida);
     edtFiltroID->setObjectName(QStringLiteral("edtFiltroID"));
-    edtFiltroID->setValidator(new QIntValidator(edtFiltroID));
+    EntryBehaviour::typedWholeNumber(edtFiltroID, INT_MIN, INT_MAX);
     rapida->addWidget(edtFiltroID);
     sbFiltraID = new QPushButton(QStringLiteral("Filtrar"), painelConsRapida);
     sbFiltraID->setObjectName(QStringLiteral("sbFiltraID"));
@@ -286,6 +285,7 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setMinimumWidth(360);
     StatusPanel1 = new QLabel(kQuantidade + QStringLiteral("0"), StatusBar);
+    m_contagem = new ListCount(Grid, StatusPanel1, LProximoPacote, this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusBar->addWidget(StatusPanel0);
     StatusBar->addWidget(StatusPanel1, 1);
@@ -797,44 +797,14 @@ void TfFormBase::leEmPacotes()
     // the main one). A main dataset the screen opens whole and filters in memory is a small
     // table other screens read whole too (municipalities, units, types): it is left as it is.
     ClientDataSet *lista = Grid->dataSet();
-    if (!lista || lista->packetRecords() > 0 || (lista == m_dsPrinc && !bNaoAbrirDsPrincipal))
+    if (!lista || (lista == m_dsPrinc && !bNaoAbrirDsPrincipal))
         return;
-    lista->setPacketRecords(kLinhasPorPacote);
+    ListCount::readInPackets(lista);
 }
 
 void TfFormBase::mostraQuantidade()
 {
-    for (const auto &c : std::as_const(m_contagem))
-        disconnect(c);
-    m_contagem.clear();
-    ClientDataSet *ds = Grid->dataSet();
-    if (!ds || !ds->active()) {
-        StatusPanel1->setText(kQuantidade + QStringLiteral("0"));
-        LProximoPacote->setVisible(false);
-        return;
-    }
-    // Counting a list still being read would read it all before it shows: the count follows
-    // the rows as they come instead, and says when more are to come.
-    if (!ds->canFetchMore()) {
-        StatusPanel1->setText(kQuantidade + QString::number(ds->recordCount()));
-        LProximoPacote->setVisible(false);
-        return;
-    }
-    auto conta = [this, ds] {
-        if (ds->canFetchMore() && ds->active()) {
-            const bool lendo = Grid->dataModel()->readAhead();
-            StatusPanel1->setText(kQuantidade + QString::number(ds->fetchedRecordCount())
-                                  + (lendo ? QStringLiteral(" (carregando...)")
-                                           : QStringLiteral(" (há mais registros)")));
-            LProximoPacote->setVisible(!lendo);
-            return;
-        }
-        mostraQuantidade();
-    };
-    m_contagem << connect(ds, &ClientDataSet::rowsArrived, this, conta)
-               << connect(ds, &ClientDataSet::allRowsIn, this, conta)
-               << connect(ds, &ClientDataSet::dataReset, this, conta);
-    conta();
+    m_contagem->show();
 }
 
 // --- search -----------------------------------------------------------------------------------
@@ -1245,15 +1215,7 @@ void TfFormBase::sbRefreshClick()
 
 void TfFormBase::LProximoPacoteClick()
 {
-    ClientDataSet *lista = Grid->dataSet();
-    if (!lista || !lista->active() || !lista->canFetchMore()) {
-        Pacotes = 0;
-        return;
-    }
-    WaitCursor wait(Qt::WaitCursor);
-    const int antes = lista->fetchedRecordCount();
-    lista->fetchMore();
-    Pacotes = lista->fetchedRecordCount() - antes;
+    Pacotes = m_contagem->nextPacket();
 }
 
 // --- sorting ----------------------------------------------------------------------------------

@@ -295,7 +295,7 @@ private:
     QStringList m_naoSecretos;
     QString m_senhaParaExcluir;
     QList<QMetaObject::Connection> m_dsConnections;
-    QList<QMetaObject::Connection> m_contagem; // following a list still being read
+    class ListCount *m_contagem = nullptr; // the list's count, following a list still read
     bool m_shown = false;
     Abertura m_abertura = Abertura::NaoVerificada;
     bool m_permissaoAcao = false;

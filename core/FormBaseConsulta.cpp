@@ -1,6 +1,7 @@
 #include "core/FormBaseConsulta.h"
 
 #include "core/FormSupport.h"
+#include "core/ListCount.h"
 #include "core/ScreenRights.h"
 #include "core/SearchCondition.h"
 #include "core/Utilities.h"
@@ -77,15 +78,28 @@ TfFormBaseConsulta::TfFormBaseConsulta(QWidget *owner) : QDialog(owner)
     bar->addWidget(bbLocalizar, 1, 3);
     bar->addWidget(bbSair, 1, 4);
     bar->setColumnStretch(2, 1);
+    lblQuantidade = new QLabel(ListCount::kQuantidade + QStringLiteral("0"), this);
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    LProximoPacote = new QLabel(QStringLiteral("<a href=\"#\">Próximo pacote</a>"), this);
+    LProximoPacote->setObjectName(QStringLiteral("LProximoPacote"));
+    LProximoPacote->setVisible(false);
+    m_contagem = new ListCount(Grid, lblQuantidade, LProximoPacote, this);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(lblQuantidade);
+    rodape->addStretch(1);
+    rodape->addWidget(LProximoPacote);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(Grid, 1);
+    layout->addLayout(rodape);
 
     Handlers::connect(bbLocalizar, &QPushButton::clicked, this, [this] { bbLocalizarClick(); });
     Handlers::connect(bbSair, &QPushButton::clicked, this, [this] { bbSairClick(); });
     Handlers::connect(edtPesquisa, &QLineEdit::returnPressed, this,
                       [this] { edtPesquisaKeyPress(); });
     Handlers::connect(Grid, &DataGrid::rowActivated, this, [this] { GridDblClick(); });
+    Handlers::connect(LProximoPacote, &QLabel::linkActivated, this,
+                      [this] { LProximoPacoteClick(); });
     connect(Grid, &DataGrid::titleClicked, this, [this](Field *field, int column) {
         Handlers::run([&] { GridTitleClick(field, column); });
     });
@@ -101,7 +115,18 @@ TfFormBaseConsulta::~TfFormBaseConsulta()
 void TfFormBaseConsulta::setDataSet(ClientDataSet *dataSet)
 {
     Grid->dataModel()->setReadAhead(false);
+    ListCount::readInPackets(dataSet);
     Grid->setDataSet(dataSet);
+    // Each search opens the list anew: the count follows it from there.
+    disconnect(m_seguindo);
+    if (dataSet)
+        m_seguindo = connect(dataSet, &ClientDataSet::dataReset, this, [this] { m_contagem->show(); });
+    m_contagem->show();
+}
+
+void TfFormBaseConsulta::LProximoPacoteClick()
+{
+    Pacotes = m_contagem->nextPacket();
 }
 
 ClientDataSet *TfFormBaseConsulta::dsPrinc() const

@@ -7,6 +7,7 @@
 
 class ClientDataSet;
 class DataGrid;
+class ListCount;
 class Field;
 class QComboBox;
 class QLabel;
@@ -44,11 +45,16 @@ public:
     QPushButton *bbLocalizar;
     QPushButton *bbSair;
     DataGrid *Grid;
+    // Under the list: its count ("Quantidade de Registros : ", with " (há mais registros)"
+    // while more are to come) and "Próximo pacote", shown while rows are left to read.
+    QLabel *lblQuantidade;
+    QLabel *LProximoPacote;
 
-    // The dataset behind the grid (the data source of the dialog). A list read in packets is
-    // read a packet at a time as its rows come into view (or as something needs every row):
-    // a search that finds many rows shows its first ones at once and holds about what the
-    // dialog shows.
+    // The dataset behind the grid (the data source of the dialog). It reads in packets (a
+    // plain list outside a transaction does), a packet at a time as its rows come into view,
+    // as the user asks ("Próximo pacote", Ctrl+End for the last row) or as something needs
+    // every row: a search that finds many rows shows its first ones at once and holds about
+    // what the dialog shows.
     void setDataSet(ClientDataSet *dataSet);
     ClientDataSet *dsPrinc() const;
 
@@ -87,6 +93,8 @@ public slots:
     virtual void GridTitleClick(Field *field, int column);
     virtual void edtPesquisaKeyPress();
     void VerificaParametrosPesquisa();
+    // Reads the next packet of the list; Pacotes holds the rows it brought.
+    void LProximoPacoteClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -94,6 +102,8 @@ protected:
 
 private:
     bool podeAbrir();
+    ListCount *m_contagem;
+    QMetaObject::Connection m_seguindo; // the count following the list's opening
     ScreenRights::Abertura m_abertura;
     bool m_closed = false;
 };

@@ -1,5 +1,6 @@
 #include "customers/ConsultaFornecedor.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "core/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -76,7 +77,9 @@ void TfConsultaFornecedor::LocalizarInformacoes()
     QString condicao = CondicaoPesquisa(coluna);
     condicao += cbDepositante->isChecked() ? QStringLiteral(" and F.DEPOSITANTE = 'S'")
                                            : QStringLiteral(" and F.DEPOSITANTE = 'N'");
-    condicao += QStringLiteral(" Order by ") + coluna;
+    // In the order of the index the condition uses: the first rows show without the whole
+    // list found being sorted.
+    condicao += QStringLiteral(" Order by ") + OrdemPesquisa(coluna);
     QApplication::processEvents();
     bool achou = false;
     {
@@ -95,3 +98,7 @@ void TfConsultaFornecedor::bbLocalizarClick()
     TfFormBaseConsulta::bbLocalizarClick();
     LocalizarInformacoes();
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaFornecedor = ScreenRegistry::add<TfConsultaFornecedor>();

@@ -1,5 +1,6 @@
 #include "customers/ConsultaVendedor.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "core/PartyLookups.h"
 #include "data/ClientSession.h"
@@ -80,3 +81,7 @@ void TfConsultaVendedor::bbLocalizarClick()
     TfFormBaseConsulta::bbLocalizarClick();
     LocalizarInformacoes();
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaVendedor = ScreenRegistry::add<TfConsultaVendedor>();

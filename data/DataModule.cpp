@@ -1,5 +1,7 @@
 #include "data/DataModule.h"
 
+#include <QRegularExpression>
+
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/UserFeedback.h"
@@ -7,6 +9,7 @@
 #include "platform/data/SqlConnection.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QList>
 #include <stdexcept>
 
@@ -388,6 +391,42 @@ std::vector<QVariantList> DataModule::periodParts(Period form, const QDate &star
         parts.push_back(periodParams(form, start.addDays(days * i / count),
                                      start.addDays(days * (i + 1) / count - 1)));
     return parts;
+}
+
+bool DataModule::orderedFirstBy(const QString &order, const QString &column)
+{
+    static const QRegularExpression first(QStringLiteral("^\\s*order\\s+by\\s+(\\S+?)\\s*(,|$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = first.match(order);
+    return m.hasMatch() && m.captured(1).compare(column.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<QVariantList> DataModule::listPeriodRuns(const QDate &start, const QDate &end)
+{
+    const qint64 days = start.daysTo(end) + 1;
+    if (!start.isValid() || !end.isValid() || days < 2)
+        return {periodParams(Period::DaysOnly, start, end)};
+    // Runs that grow from each end of the period toward its middle, taken in turn from the
+    // front and from the back: a day, two, four, eight, then two weeks at most.
+    constexpr qint64 kLongestRun = 14;
+    std::vector<std::pair<QDate, QDate>> front, back;
+    QDate from = start, to = end;
+    for (qint64 length = 1; from <= to; length = std::min(length * 2, kLongestRun)) {
+        const QDate frontEnd = std::min(from.addDays(length - 1), to);
+        front.emplace_back(from, frontEnd);
+        from = frontEnd.addDays(1);
+        if (from > to)
+            break;
+        const QDate backStart = std::max(to.addDays(1 - length), from);
+        back.emplace_back(backStart, to);
+        to = backStart.addDays(-1);
+    }
+    std::vector<QVariantList> runs;
+    for (const auto &[a, b] : front)
+        runs.push_back(periodParams(Period::DaysOnly, a, b));
+    for (auto run = back.rbegin(); run != back.rend(); ++run)
+        runs.push_back(periodParams(Period::DaysOnly, run->first, run->second));
+    return runs;
 }
 
 // --- removals of dependent rows ----------------------------------------------------------------

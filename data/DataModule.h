@@ -211,6 +211,15 @@ protected:
     // whole period alone.
     static std::vector<QVariantList> periodParts(Period form, const QDate &start, const QDate &end,
                                                  int runs = 0);
+    // The runs of whole days a list of a period ordered by its date is read in, one after
+    // another, as the user scrolls: runs that grow from each end of the period toward its
+    // middle (a day, two, four, eight, then two weeks), so that the first rows come from a
+    // first day the engine sorts at once however many rows the period holds, the last rows,
+    // read backwards where the list's last row is wanted first, from its last day, and the
+    // runs between stay short enough for the engine to sort each in its memory.
+    static std::vector<QVariantList> listPeriodRuns(const QDate &start, const QDate &end);
+    // Whether an order (" Order By X, Y ...") begins with that column.
+    static bool orderedFirstBy(const QString &order, const QString &column);
 
     // --- removals of dependent rows -----------------------------------------------------------
     // Each removes what it selects and writes the audit rows of the rows it removed, all in one

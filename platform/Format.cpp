@@ -656,6 +656,24 @@ QString typedNumberRefusal(const QString &field, const QString &text, int precis
     return QString();
 }
 
+QString typedDecimalsRefusal(const QString &field, const QString &text, int decimals)
+{
+    const TypedNumber n = readTypedNumber(text);
+    const qsizetype point = n.plain.indexOf(QLatin1Char('.'));
+    QString typed = point < 0 ? QString() : n.plain.mid(point + 1);
+    while (typed.endsWith(QLatin1Char('0')))
+        typed.chop(1);
+    if (n.reading != TypedNumber::Number || typed.size() <= std::max(decimals, 0))
+        return QString();
+    if (decimals <= 0)
+        return QStringLiteral("O valor informado em \"%1\" deve ser um número inteiro: %2")
+            .arg(field, text.trimmed());
+    return QStringLiteral("O valor informado em \"%1\" tem mais casas decimais do que o campo "
+                          "aceita: %2 (no máximo %3).")
+        .arg(field, text.trimmed())
+        .arg(decimals);
+}
+
 double readTypedDecimal(const QString &text, const QString &field, int precision, int scale)
 {
     const QString refusal = typedNumberRefusal(field, text, precision, scale);

@@ -49,6 +49,9 @@ double typedValue(const QString &text, bool *ok = nullptr);
 // reads as one number that fits. Precision 0: a number of any size.
 QString typedNumberRefusal(const QString &field, const QString &text, int precision = 0,
                            int scale = 0);
+// What the user is told when `text`, typed for `field` into a box that keeps `decimals`
+// decimals, has more (any at all, in a box of whole numbers); empty when it has no more.
+QString typedDecimalsRefusal(const QString &field, const QString &text, int decimals);
 // The typed text as a number for a decimal(precision, scale) column; throws ConversionError
 // with typedNumberRefusal's message when it reads as none, two ways, or does not fit.
 double readTypedDecimal(const QString &text, const QString &field, int precision = 15,

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "core/ScreenRegistry.h"
 #include "core/SaleRecords.h"
 
 #include <QComboBox>
@@ -51,3 +52,7 @@ void TfConsCupomFiscal::bbLocalizarClick()
             + QStringLiteral(" and cu.ID_EMPRESA = %1").arg(clientSession().idEmpresa_DM),
         false);
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsCupomFiscal = ScreenRegistry::add<TfConsCupomFiscal>();

@@ -379,7 +379,10 @@ void TfDocumentoVendaTela::colocarRotulados(QGridLayout *grade, QWidget *pai,
 {
     int coluna = 0;
     for (const auto &[texto, controle] : controles) {
-        grade->addWidget(rotulo(texto, pai), 0, coluna);
+        // The caption above names the control (in messages too), not the figure on its left.
+        QLabel *titulo = rotulo(texto, pai);
+        titulo->setBuddy(controle);
+        grade->addWidget(titulo, 0, coluna);
         grade->addWidget(controle, 1, coluna++);
     }
 }

@@ -1,5 +1,6 @@
 #include "screens/ConsultaBanco.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/SearchCondition.h"
 #include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -53,3 +54,7 @@ void TfConsultaBanco::bbLocalizarClick()
 {
     LocalizaInformacoes();
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaBanco = ScreenRegistry::add<TfConsultaBanco>();

@@ -1,5 +1,6 @@
 #include "screens/ConsultaCliente.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "core/PartyLookups.h"
 #include "data/ClientSession.h"
@@ -51,9 +52,6 @@ TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
     Handlers::connect(btnCadClientes, &QPushButton::clicked, this, [this] { btnCadClientesClick(); });
 
     // The customers' search list, as the registry reads it: a packet at a time.
-    constexpr int kLinhasPorPacote = 100;
-    if (partyLookups().cdsConsCliente->packetRecords() <= 0)
-        partyLookups().cdsConsCliente->setPacketRecords(kLinhasPorPacote);
     setDataSet(partyLookups().cdsConsCliente);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("NOME"), QStringLiteral("CPF"), QStringLiteral("RAZAO"),
@@ -124,3 +122,7 @@ bool TfConsultaCliente::escolher(QWidget *owner)
     ModalRunner::exec(&consulta);
     return consulta.Confirmou;
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaCliente = ScreenRegistry::add<TfConsultaCliente>();

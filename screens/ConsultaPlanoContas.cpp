@@ -1,5 +1,6 @@
 #include "screens/ConsultaPlanoContas.h"
 
+#include "core/ScreenRegistry.h"
 #include "data/ClientSession.h"
 #include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
@@ -63,3 +64,7 @@ void TfConsultaPlanoContas::LocalizarInformacoes()
         edtPesquisa->setFocus();
     }
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaPlanoContas = ScreenRegistry::add<TfConsultaPlanoContas>();

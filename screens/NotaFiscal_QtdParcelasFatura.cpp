@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/NumberSpinBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ TfNotaFiscal_QtdParcelasFatura::TfNotaFiscal_QtdParcelasFatura(QWidget *owner) :
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     Label1 = new QLabel(QStringLiteral("Quantidade de parcelas / faturas :"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    editQtdParcelas = new QSpinBox(this);
+    editQtdParcelas = new WholeNumberSpinBox(this);
     editQtdParcelas->setObjectName(QStringLiteral("editQtdParcelas"));
     editQtdParcelas->setRange(1, 250);
     editQtdParcelas->setValue(1);

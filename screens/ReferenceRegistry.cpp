@@ -9,40 +9,13 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
 namespace ReferenceRegistry {
-
-namespace {
-
-class DigitFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
-            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
-            || key->key() == Qt::Key_Delete || (text.size() == 1 && text[0].isDigit()))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-};
-
-} // namespace
 
 QLineEdit *edit(QGridLayout *grid, int row, int column, const char *name, ClientDataSet *dataSet,
                 const char *field, const QString &caption, int width)
@@ -80,11 +53,6 @@ void marcaAlteracao(ClientDataSet *dataSet)
 {
     if (dataSet->state() != DataSetState::Browse)
         dataSet->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
-}
-
-void digitsOnly(QLineEdit *edit)
-{
-    edit->installEventFilter(new DigitFilter(edit));
 }
 
 void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,

@@ -31,9 +31,6 @@ CamposDescricao camposDescricao(QWidget *grupo, ClientDataSet *dataSet,
 // A row being saved carries the moment it was changed (DATA_ALT).
 void marcaAlteracao(ClientDataSet *dataSet);
 
-// Letters and other keys besides digits, Backspace and Enter are dropped with a beep.
-void digitsOnly(QLineEdit *edit);
-
 // The registry's print action: the list on the search page, the current row as a sheet
 // (selected again by the report module, titled `tituloFicha`) on the data page. An empty list
 // prints nothing.

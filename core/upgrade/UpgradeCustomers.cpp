@@ -234,6 +234,8 @@ void closingPartySearchIndexes()
          "CREATE INDEX IDX_FORNECEDOR_MUNICIPIO ON FORNECEDOR (ID_MUNICIPIO)",
          "CREATE INDEX IDX_MUNICIPIO_NOME_UPPER ON MUNICIPIO COMPUTED BY (UPPER(NOME))",
          "CREATE INDEX IDX_VENDEDOR_NOME_UPPER ON VENDEDOR COMPUTED BY (UPPER(NOME))"});
+    // The supplier types' list, ordered by description, hands its first rows over from it.
+    run("CREATE INDEX IDX_FORNECEDORTIPO_DESCRICAO ON FORNECEDORTIPO (DESCRICAO)");
 }
 
 namespace {

@@ -346,4 +346,8 @@ void closingProductSearchIndexes()
     // index's order: none is sorted before the first ones show.
     run("CREATE INDEX IDX_PRODUTO_MARCA_DESCR_UPPER ON PRODUTO_MARCA COMPUTED BY "
         "(UPPER(DESCRICAO))");
+    // The brands' and the stock addresses' lists, ordered by their names, hand their first rows
+    // over from these indexes, none sorted before they show.
+    run({"CREATE INDEX IDX_PRODUTO_MARCA_DESCRICAO ON PRODUTO_MARCA (DESCRICAO)",
+         "CREATE INDEX IDX_ENDERECO_ESTOQUE_ENDERECO ON ENDERECO_ESTOQUE (ENDERECO)"});
 }

@@ -399,6 +399,15 @@ void closingAccountsSearchIndexes()
          "CREATE INDEX IDX_LANC_A_PAGAR_NUM_DOC ON LANCAMENTO_A_PAGAR (NUM_DOCUMENTO)",
          "CREATE INDEX IDX_LANC_A_PAGAR_NUM_DOC_UP ON LANCAMENTO_A_PAGAR COMPUTED BY "
          "(UPPER(NUM_DOCUMENTO))"});
+    // The customers' cheques (by CPF, then by due date or by issue) and the bank accounts are
+    // listed in these orders: the engine hands the first rows over from the index, none
+    // sorted before they show.
+    run({"CREATE INDEX IDX_CHEQUE_EXTERNO_CPF_VENC ON CHEQUE_EXTERNO "
+         "(CPF, VENCIMENTO, CORRENTISTA, NUM_CHEQUE)",
+         "CREATE INDEX IDX_CHEQUE_EXTERNO_CPF_EMISSAO ON CHEQUE_EXTERNO "
+         "(CPF, EMISSAO, VENCIMENTO, CORRENTISTA, NUM_CHEQUE)",
+         "CREATE INDEX IDX_BANCO_CONTA_ORDEM ON BANCO_CONTA "
+         "(ID_BANCO, AGENCIA, NUM_CONTA, CORRENTISTA)"});
 }
 
 namespace {

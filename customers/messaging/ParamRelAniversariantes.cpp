@@ -8,6 +8,7 @@
 #include "data/ClientSession.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "customers/reports/DMRelClient.h"
 
 #include <QCheckBox>
@@ -39,7 +40,7 @@ TfParamRelAniversariantes::TfParamRelAniversariantes(QWidget *owner) : TfFormBas
         w->hide();
     auto *g = new QGridLayout;
     auto spin = [this](const char *name, int maximo) {
-        auto *s = new QSpinBox(this);
+        auto *s = new WholeNumberSpinBox(this);
         s->setObjectName(QLatin1String(name));
         s->setRange(1, maximo);
         return s;

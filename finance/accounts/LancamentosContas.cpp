@@ -423,7 +423,8 @@ void TfLancamentosContas::totalizarConsulta()
             parcial->pago += ds->valueAt(r, fPago).toDouble();
             parcial->saldo += ds->valueAt(r, fSaldo).toDouble();
         }
-        parcial->quantidade = ultima + 1;
+        // Rows may join before the last ones, read ahead: the count is of the rows in.
+        parcial->quantidade = ds->fetchedRecordCount();
         if (!ds->canFetchMore()) {
             // Every row in: the totals of the whole list, as an open read at once gives them.
             totalizarConsulta();

@@ -1,5 +1,6 @@
 #include "finance/banking/ConsultaContaCorrente.h"
 
+#include "core/ScreenRegistry.h"
 #include "data/FinanceLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -71,3 +72,7 @@ void TfConsultaContaCorrente::bbLocalizarClick()
     financeLookups().SelecionarContaBancaria(coluna.isEmpty() ? QStringLiteral(" and 1=0")
                                                         : QStringLiteral(" and ") + CondicaoPesquisa(coluna));
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaContaCorrente = ScreenRegistry::add<TfConsultaContaCorrente>();

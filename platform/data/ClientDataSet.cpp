@@ -15,6 +15,7 @@
 #include <cmath>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -62,6 +63,166 @@ struct ClientDataSet::Pending
         return query.lastError().isValid() ? SqlConnection::errorText(query.lastError()) : QString();
     }
 };
+
+// A list read in packets: its statement, run once for each set of values (one for a plain
+// open), the sets one after another, all in one snapshot of the database.
+struct ClientDataSet::ListReading
+{
+    std::unique_ptr<SqlSnapshot> snapshot;
+    SqlConnection *connection = nullptr;
+    QString sql;
+    std::vector<SqlParams> sets;
+    size_t nextSet = 0;               // the set whose query opens next
+    std::unique_ptr<Pending> forward; // the set being read, none between two sets
+    QSqlRecord columns;               // of the first set's answer
+    // The last rows, read backwards ahead of the rows before them: where they begin in the
+    // view (-1: they were not), and how many rows of each identity the reading forward will
+    // meet among them, and leave out.
+    int gapAt = -1;
+    QHash<QString, int> tail;
+};
+
+namespace {
+
+int g_listPauseMs = 60000;
+
+// Where the list of the order a select ends in begins, and the list's items as written (each
+// with its direction); nothing when the text does not end in such an order (none, or one
+// followed by anything, or rows limited by the text).
+struct FinalOrder
+{
+    qsizetype at = -1;
+    QStringList items;
+};
+
+std::optional<FinalOrder> finalOrder(const QString &sql)
+{
+    // The top level of the text: outside quotes and brackets.
+    QList<qsizetype> commas;
+    qsizetype orderAt = -1;
+    int depth = 0;
+    QChar quote;
+    const QString upper = sql.toUpper();
+    const auto wordAt = [&](qsizetype i, QLatin1StringView word) {
+        return upper.mid(i, word.size()) == word && (i == 0 || !upper[i - 1].isLetterOrNumber())
+               && (i + word.size() >= upper.size() || !(upper[i + word.size()].isLetterOrNumber()
+                                                       || upper[i + word.size()] == u'_'));
+    };
+    for (qsizetype i = 0; i < upper.size(); ++i) {
+        const QChar c = upper[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && c.isLetter()) {
+            if (wordAt(i, QLatin1StringView("NULLS"))) {
+                // "NULLS FIRST" / "NULLS LAST" of an order: not a limit of rows.
+                i += 5;
+                while (i < upper.size() && upper[i].isSpace())
+                    ++i;
+                while (i + 1 < upper.size() && upper[i + 1].isLetter())
+                    ++i;
+                continue;
+            }
+            for (const auto word : {QLatin1StringView("ROWS"), QLatin1StringView("FIRST"),
+                                    QLatin1StringView("SKIP"), QLatin1StringView("FETCH"),
+                                    QLatin1StringView("OFFSET"), QLatin1StringView("PLAN"),
+                                    QLatin1StringView("FOR"), QLatin1StringView("WITH")}) {
+                if (wordAt(i, word))
+                    return std::nullopt;
+            }
+            if (wordAt(i, QLatin1StringView("ORDER"))) {
+                qsizetype j = i + 5;
+                while (j < upper.size() && upper[j].isSpace())
+                    ++j;
+                if (!wordAt(j, QLatin1StringView("BY")))
+                    return std::nullopt;
+                orderAt = j + 2;
+                commas.clear();
+                i = j + 1;
+            } else if (orderAt >= 0 && (wordAt(i, QLatin1StringView("UNION"))
+                                        || wordAt(i, QLatin1StringView("WHERE"))
+                                        || wordAt(i, QLatin1StringView("FROM")))) {
+                return std::nullopt; // the order of a part, not of the whole answer
+            }
+            while (i + 1 < upper.size() && (upper[i + 1].isLetterOrNumber() || upper[i + 1] == u'_'))
+                ++i;
+        } else if (depth == 0 && c == u',' && orderAt >= 0) {
+            commas << i;
+        }
+    }
+    if (orderAt < 0 || !quote.isNull() || depth != 0)
+        return std::nullopt;
+    FinalOrder order{orderAt, {}};
+    QList<qsizetype> bounds = commas;
+    bounds.prepend(orderAt - 1);
+    bounds.append(sql.size());
+    for (qsizetype k = 0; k + 1 < bounds.size(); ++k)
+        order.items << sql.mid(bounds[k] + 1, bounds[k + 1] - bounds[k] - 1).trimmed();
+    return order;
+}
+
+// The order of a select turned round, or nothing when its text does not end in an order the
+// dataset can turn round.
+QString reversedOrder(const QString &sql)
+{
+    const std::optional<FinalOrder> order = finalOrder(sql);
+    if (!order)
+        return QString();
+    QString out = sql.left(order->at);
+    for (qsizetype k = 0; k < order->items.size(); ++k) {
+        QString item = order->items[k];
+        QString nulls;
+        static const QRegularExpression nullsAt(QStringLiteral("\\s+NULLS\\s+(FIRST|LAST)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = nullsAt.match(item); m.hasMatch()) {
+            nulls = m.captured(1).compare(QLatin1String("FIRST"), Qt::CaseInsensitive) == 0
+                        ? QStringLiteral(" NULLS LAST")
+                        : QStringLiteral(" NULLS FIRST");
+            item.chop(m.capturedLength());
+        }
+        bool descending = false;
+        static const QRegularExpression directionAt(
+            QStringLiteral("\\s+(ASC|ASCENDING|DESC|DESCENDING)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = directionAt.match(item); m.hasMatch()) {
+            descending = m.captured(1).startsWith(QLatin1String("DESC"), Qt::CaseInsensitive);
+            item.chop(m.capturedLength());
+        }
+        if (item.trimmed().isEmpty())
+            return QString();
+        out += (k ? QStringLiteral(", ") : QStringLiteral(" ")) + item
+               + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) + nulls;
+    }
+    return out;
+}
+
+// Whether a select's final order begins with these fields, ascending, in their order (a
+// column named with its table's alias counts as the field).
+bool orderBeginsWith(const QString &sql, const QStringList &fields)
+{
+    const std::optional<FinalOrder> order = finalOrder(sql);
+    if (!order || order->items.size() < fields.size())
+        return false;
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_$]*\\.)?([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+ASC(?:ENDING)?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        const QRegularExpressionMatch m = plain.match(order->items[k]);
+        if (!m.hasMatch() || m.captured(1).compare(fields[k], Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 // The sets of openInParts after the first, read by a few threads, each on a login of its own
 // and taking the next set not yet begun when it has read one: at most concurrentReads() sets
@@ -542,6 +703,8 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
     SqlConnection *connection = m_provider->connection();
+    if (packet > 0 && startList(sql, {paramsUsedBy(sql, params)}, packet, append))
+        return;
     if (m_keepPrepared && packet <= 0 && !append && sql == m_keptSql) {
         if (std::unique_ptr<FirebirdRows> kept =
                 connection->keptRows(sql, paramsUsedBy(sql, params))) {
@@ -561,28 +724,298 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
     }
     pending->reader = prepareRows(columns, append);
     pending->direct = FirebirdRows::of(pending->query);
-    keepReading(std::move(pending), packet);
+    keepReading(std::move(pending));
 }
 
-void ClientDataSet::keepReading(std::unique_ptr<Pending> pending, int packet)
+void ClientDataSet::keepReading(std::unique_ptr<Pending> pending)
 {
-    if (pending->read(*this, packet, m_records)) {
-        // Rows that stopped on a failure are not the whole answer.
-        if (const QString failure = pending->failure(); !failure.isEmpty())
-            throw DatabaseError(failure);
-        return;
+    pending->read(*this, -1, m_records);
+    // Rows that stopped on a failure are not the whole answer.
+    if (const QString failure = pending->failure(); !failure.isEmpty())
+        throw DatabaseError(failure);
+}
+
+bool ClientDataSet::startList(const QString &sql, const std::vector<SqlParams> &sets, int packet,
+                              bool append)
+{
+    SqlConnection *connection = m_provider->connection();
+    std::unique_ptr<SqlSnapshot> snapshot = connection->snapshot();
+    if (!snapshot)
+        return false;
+    endList();
+    m_resume.reset();
+    m_list = std::make_unique<ListReading>();
+    m_list->snapshot = std::move(snapshot);
+    m_list->connection = connection;
+    m_list->sql = sql;
+    m_list->sets = sets;
+    // The first set's columns make the fields (unless they are the dataset's own already).
+    m_list->forward = std::make_unique<Pending>(
+        Pending{m_list->snapshot->query(sql, sets.front()), nullptr, RowReader{}, connection});
+    m_list->nextSet = 1;
+    m_list->columns = connection->columns(m_list->forward->query);
+    m_list->forward->reader = prepareRows(m_list->columns, append);
+    m_list->forward->direct = FirebirdRows::of(m_list->forward->query);
+    // An open shows rows when there are any: a first set without a row would make the whole
+    // answer look empty (no current row, at its end).
+    if (readForward(packet, m_records)) {
+        endList();
+        return true;
     }
-    endQuery();
-    m_pending = std::move(pending);
-    // The query must not outlive its connection: before the connection closes the rest is
-    // read, and when it goes for good the query is let go.
-    m_pending->connection->holdReader(this, [this](bool connectionGoing) {
+    // The snapshot must not outlive its connection: when the connection closes the list is
+    // let go as after a pause, and when it goes for good the reading ends.
+    connection->holdReader(this, [this](bool connectionGoing) {
         if (connectionGoing) {
-            m_pending.reset();
+            m_list.reset();
+            m_resume.reset();
             return;
         }
-        fetchAll();
+        pauseList();
     });
+    if (!m_pause) {
+        m_pause = new QTimer(this);
+        m_pause->setSingleShot(true);
+        connect(m_pause, &QTimer::timeout, this, [this] { pauseList(); });
+    }
+    m_pause->start(g_listPauseMs);
+    return true;
+}
+
+bool ClientDataSet::readForward(int limit, std::vector<std::unique_ptr<Record>> &out)
+{
+    ListReading &list = *m_list;
+    int read = 0;
+    while (limit < 0 || read < limit) {
+        if (!list.forward) {
+            if (list.nextSet >= list.sets.size())
+                return true;
+            const SqlParams &values = list.sets[list.nextSet++];
+            list.forward = std::make_unique<Pending>(Pending{list.snapshot->query(list.sql, values),
+                                                             nullptr, RowReader{}, list.connection});
+            list.forward->reader = prepareRows(list.connection->columns(list.forward->query), true);
+            list.forward->direct = FirebirdRows::of(list.forward->query);
+        }
+        std::vector<std::unique_ptr<Record>> rows;
+        const bool ended = list.forward->read(*this, limit < 0 ? -1 : limit - read, rows);
+        QString failure;
+        if (ended) {
+            failure = list.forward->failure();
+            list.forward.reset();
+        }
+        for (std::unique_ptr<Record> &r : rows) {
+            if (!list.tail.isEmpty()) {
+                const auto seen = list.tail.find(rowIdentity(*r));
+                if (seen != list.tail.end()) {
+                    if (--*seen == 0)
+                        list.tail.erase(seen);
+                    continue; // already among the last rows
+                }
+            }
+            out.push_back(std::move(r));
+            ++read;
+        }
+        // Rows that stopped on a failure are not the whole answer (those read stay).
+        if (!failure.isEmpty())
+            throw DatabaseError(failure);
+        // A packet ends with its set: the next set's query (and the engine's sort of its rows)
+        // waits until rows are asked for again.
+        if (ended && limit > 0 && read > 0)
+            break;
+    }
+    return !list.forward && list.nextSet >= list.sets.size();
+}
+
+bool ClientDataSet::readTail()
+{
+    if (!m_list || m_list->gapAt >= 0 || m_packetRecords <= 0)
+        return false;
+    ListReading &list = *m_list;
+    const QString backwards = reversedOrder(list.sql);
+    if (backwards.isEmpty())
+        return false;
+    // The last set with rows among those not yet read to their end, read backwards.
+    const size_t current = list.forward ? list.nextSet - 1 : list.nextSet;
+    std::vector<std::unique_ptr<Record>> rows;
+    size_t from = list.sets.size();
+    for (size_t set = list.sets.size(); set-- > current && rows.empty();) {
+        from = set;
+        QSqlQuery q = list.snapshot->query(backwards, list.sets[set]);
+        RowReader reader = prepareRows(list.connection->columns(q), true);
+        std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
+        m_calculateOnArrival = true;
+        const auto done = qScopeGuard([this] { m_calculateOnArrival = false; });
+        if (direct) {
+            readRows(reader, *direct, m_packetRecords, rows);
+            if (!direct->error().isEmpty())
+                throw DatabaseError(direct->error());
+        } else {
+            readRows(reader, q, m_packetRecords, rows);
+            if (q.lastError().isValid())
+                throw erroDoBanco(q.lastError());
+        }
+    }
+    if (rows.empty())
+        return false;
+    // Read backwards from the set being read forward, the last rows may reach rows already in:
+    // what is left is less than a packet, and is read on instead.
+    if (list.forward && from == current) {
+        QSet<QString> read;
+        for (const Record *r : m_view)
+            read.insert(rowIdentity(*r));
+        for (const std::unique_ptr<Record> &r : rows)
+            if (read.contains(rowIdentity(*r)))
+                return false;
+    }
+    std::reverse(rows.begin(), rows.end());
+    for (const std::unique_ptr<Record> &r : rows)
+        ++list.tail[rowIdentity(*r)];
+    list.gapAt = int(m_view.size());
+    const int first = int(m_view.size());
+    const int last = first + int(rows.size()) - 1;
+    const bool tell = m_disableCount == 0;
+    if (tell)
+        emit rowsAboutToArrive(first, last);
+    else
+        m_pendingReset = true;
+    for (std::unique_ptr<Record> &r : rows) {
+        m_view.push_back(r.get());
+        m_records.push_back(std::move(r));
+    }
+    invalidateLookupCache();
+    if (tell)
+        emit rowsArrived(first, last);
+    return true;
+}
+
+bool ClientDataSet::middleRowsToCome() const
+{
+    return m_list && m_list->gapAt >= 0;
+}
+
+int ClientDataSet::listPauseMs()
+{
+    return g_listPauseMs;
+}
+
+void ClientDataSet::setListPauseMs(int milliseconds)
+{
+    g_listPauseMs = std::max(1, milliseconds);
+}
+
+void ClientDataSet::endList()
+{
+    if (m_pause)
+        m_pause->stop();
+    if (!m_list)
+        return;
+    std::unique_ptr<ListReading> list = std::move(m_list);
+    list->connection->releaseReader(this);
+    list->forward.reset();
+    try {
+        list->snapshot->end();
+    } catch (...) {
+        // Ending a read-only snapshot changes nothing: a login that failed there is let go.
+    }
+}
+
+void ClientDataSet::pauseList()
+{
+    if (!m_list)
+        return;
+    // Rows that only a whole reading places (the last ones read ahead) or that the user is
+    // changing stay as they are: the rest is read now, and the snapshot ends with it.
+    if (m_list->gapAt >= 0 || isEditing() || changeCount() > 0) {
+        try {
+            fetchAll();
+        } catch (...) {
+            endList();
+        }
+        return;
+    }
+    Resume resume{m_list->sql, m_list->sets, int(m_view.size())};
+    endList();
+    m_resume = std::move(resume);
+}
+
+void ClientDataSet::resumeList(int extra)
+{
+    if (!m_resume)
+        return;
+    const Resume resume = std::move(*m_resume);
+    m_resume.reset();
+    const Record *current = currentRecord();
+    const QString identity = current ? rowIdentity(*current) : QString();
+    const int oldRow = m_cursor;
+    const auto placeCursor = [this](int row) {
+        m_cursor = m_view.empty() ? -1 : std::clamp(row, 0, int(m_view.size()) - 1);
+        m_bof = m_cursor <= 0;
+        m_eof = m_view.empty();
+    };
+    std::vector<std::unique_ptr<Record>> kept;
+    kept.swap(m_records);
+    m_view.clear();
+    invalidateLookupCache();
+    // As far as the list stood, and the packet asked for (every row when negative).
+    const int want = extra < 0 ? -1 : resume.held + extra;
+    m_calculateOnArrival = true;
+    try {
+        if (!startList(resume.sql, resume.sets,
+                       want > 0 ? want : std::max(m_packetRecords, 1), true)) {
+            m_calculateOnArrival = false;
+            m_records.swap(kept);
+            rebuildView(nullptr);
+            placeCursor(oldRow);
+            return;
+        }
+        // A packet ends with its set: go on to the rows the list held.
+        while (m_list && (want < 0 || int(m_records.size()) < want)) {
+            if (readForward(want < 0 ? -1 : want - int(m_records.size()), m_records))
+                endList();
+        }
+    } catch (...) {
+        m_calculateOnArrival = false;
+        endList();
+        m_records.swap(kept);
+        rebuildView(nullptr);
+        placeCursor(oldRow);
+        throw;
+    }
+    m_calculateOnArrival = false;
+    kept.clear();
+    rebuildView(nullptr);
+    // The current row stays the same row where it is still listed.
+    int row = -1;
+    if (!identity.isEmpty()) {
+        for (size_t i = 0; i < m_view.size() && row < 0; ++i)
+            if (rowIdentity(*m_view[i]) == identity)
+                row = int(i);
+    }
+    placeCursor(row >= 0 ? row : oldRow);
+    masterScrolled();
+    if (afterScroll)
+        afterScroll(*this);
+    notifyReset();
+}
+
+QString ClientDataSet::rowIdentity(const Record &r) const
+{
+    QString out;
+    const auto add = [&](const Field *f) {
+        out += f->textOf(f->index() < int(r.values.size()) ? r.values[size_t(f->index())]
+                                                           : QVariant())
+               + QChar(0x1F);
+    };
+    for (const auto &f : m_fields)
+        if (f->inKey() && f->isData())
+            add(f.get());
+    if (out.isEmpty())
+        if (const Field *id = findField(QStringLiteral("ID")); id && id->isData())
+            add(id);
+    if (out.isEmpty())
+        for (const auto &f : m_fields)
+            if (f->isData() && f->dataType() != FieldType::DataSet)
+                add(f.get());
+    return out;
 }
 
 void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &parts, int packet)
@@ -599,6 +1032,9 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
             p.insert(it.key(), it.value());
         values.push_back(paramsUsedBy(sql, p));
     }
+    // A list read in packets reads its sets one after another in one snapshot of the database.
+    if (packet > 0 && startList(sql, values, packet, false))
+        return;
     // What a transaction of this connection has written only its own login sees, and other
     // drivers are not read from threads: there the parts come one after another.
     if (values.size() < 2 || connection->inTransaction()
@@ -618,14 +1054,7 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
     m_parts = std::make_unique<PartReads>(*this, sql,
                                           std::vector<SqlParams>(values.begin() + 1, values.end()),
                                           first->reader, *connection);
-    keepReading(std::move(first), packet);
-    if (packet > 0) {
-        // An open that reads in packets shows rows when there are any: a first set without a
-        // row would make the whole answer look empty (no current row, at its end).
-        while (m_records.empty() && m_parts)
-            takePartRows(packet, -1, m_records);
-        return;
-    }
+    keepReading(std::move(first));
     while (m_parts)
         takePartRows(-1, -1, m_records);
 }
@@ -669,9 +1098,12 @@ bool ClientDataSet::mayReadInPackets() const
 {
     if (m_packetRecords <= 0 || !m_provider || !m_provider->connection())
         return false;
-    // A detail, a filter or a local order needs every row to show the first ones.
-    if (m_filtered || !m_indexFieldNames.isEmpty() || !m_indexName.isEmpty() || m_master
-        || m_nestedMaster || !m_nested.empty())
+    // A detail, a filter or a local order needs every row to show the first ones; but for a
+    // local order that the query hands its rows over in already, each packet joining the end.
+    if (m_filtered || !m_indexName.isEmpty() || m_master || m_nestedMaster || !m_nested.empty())
+        return false;
+    if (!m_indexFieldNames.isEmpty()
+        && !orderBeginsWith(fetchRequest().sql, splitNames(m_indexFieldNames)))
         return false;
     SqlConnection *connection = m_provider->connection();
     // A query inside a business transaction ends with it; other drivers allow no second
@@ -682,16 +1114,9 @@ bool ClientDataSet::mayReadInPackets() const
 
 void ClientDataSet::dropPending()
 {
-    endQuery();
+    endList();
+    m_resume.reset();
     m_parts.reset();
-}
-
-void ClientDataSet::endQuery()
-{
-    if (!m_pending)
-        return;
-    m_pending->connection->releaseReader(this);
-    m_pending.reset();
 }
 
 void ClientDataSet::fetchMore(int milliseconds)
@@ -714,6 +1139,15 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
 {
     if (!canFetchMore())
         return;
+    if (m_resume) {
+        // A list let go after a pause: read again up to where it stood, and the packet.
+        resumeList(limit);
+        if (!canFetchMore() && m_disableCount == 0)
+            emit allRowsIn();
+        return;
+    }
+    // Where rows read now join: before the last rows where those were read ahead.
+    const int gap = middleRowsToCome() ? m_list->gapAt : -1;
     std::vector<std::unique_ptr<Record>> rows;
     QString failure;
     std::exception_ptr partFailure;
@@ -724,10 +1158,14 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
         // Rows join the view in one step however many packets the time allows: each step
         // costs the grid a pass over what it shows.
         do {
-            if (m_pending) {
-                if (m_pending->read(*this, limit, rows)) {
-                    failure = m_pending->failure();
-                    endQuery();
+            if (m_list) {
+                try {
+                    if (readForward(limit, rows))
+                        endList();
+                } catch (const DatabaseError &e) {
+                    // The rows read before the failure stay, as those of a failed packet do.
+                    failure = e.message();
+                    endList();
                 }
                 continue;
             }
@@ -752,24 +1190,48 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
     m_calculateOnArrival = false;
     if (!failure.isEmpty() || partFailure)
         dropPending();
+    // The view is plain while rows are still to be read: they join its end in their order, or
+    // the place before the last rows where those were read ahead.
     if (!rows.empty()) {
-        // The view is plain while rows are still to be read: they join its end in their order.
-        const int first = int(m_view.size());
+        const int first = gap >= 0 ? gap : int(m_view.size());
         const int last = first + int(rows.size()) - 1;
+        const int count = int(rows.size());
         const bool tell = m_disableCount == 0;
         if (tell)
             emit rowsAboutToArrive(first, last);
         else
             m_pendingReset = true;
-        m_view.reserve(m_view.size() + rows.size());
-        for (auto &r : rows) {
-            m_view.push_back(r.get());
-            m_records.push_back(std::move(r));
+        if (gap >= 0) {
+            const Record *before = m_view[size_t(gap)];
+            auto at = std::find_if(m_records.begin(), m_records.end(),
+                                   [before](const auto &r) { return r.get() == before; });
+            std::vector<Record *> views;
+            views.reserve(rows.size());
+            for (auto &r : rows)
+                views.push_back(r.get());
+            m_view.insert(m_view.begin() + gap, views.begin(), views.end());
+            m_records.insert(at, std::make_move_iterator(rows.begin()),
+                             std::make_move_iterator(rows.end()));
+            if (m_list)
+                m_list->gapAt += count;
+            if (m_cursor >= gap)
+                m_cursor += count;
+        } else {
+            m_view.reserve(m_view.size() + rows.size());
+            for (auto &r : rows) {
+                m_view.push_back(r.get());
+                m_records.push_back(std::move(r));
+            }
         }
         invalidateLookupCache();
-        if (tell)
+        if (tell) {
             emit rowsArrived(first, last);
+            if (gap >= 0 && m_cursor >= first)
+                emit currentChanged(m_cursor);
+        }
     }
+    if (m_list)
+        m_pause->start(g_listPauseMs);
     if (!canFetchMore() && m_disableCount == 0)
         emit allRowsIn();
     if (!failure.isEmpty())
@@ -1206,7 +1668,11 @@ void ClientDataSet::last()
 {
     checkActive();
     checkBrowseMode();
-    fetchAll();
+    resumeIfPaused();
+    // The last packet read backwards where the list's order allows it; the rows before it
+    // come later. Otherwise every row is read.
+    if (canFetchMore() && !readTail())
+        fetchAll();
     setCursor(int(m_view.size()) - 1, true);
     m_eof = true;
     m_bof = m_view.empty();
@@ -1216,6 +1682,7 @@ void ClientDataSet::next()
 {
     checkActive();
     checkBrowseMode();
+    resumeIfPaused();
     if (m_cursor + 1 >= int(m_view.size()))
         fetchMore();
     if (m_cursor + 1 < int(m_view.size())) {
@@ -1230,6 +1697,10 @@ void ClientDataSet::prior()
 {
     checkActive();
     checkBrowseMode();
+    resumeIfPaused();
+    // From the first of the last rows read ahead, the row before is still to come.
+    if (m_list && m_list->gapAt >= 0 && m_cursor == m_list->gapAt)
+        fetchAll();
     if (m_cursor > 0) {
         setCursor(m_cursor - 1, true);
         m_bof = m_eof = false;
@@ -1250,6 +1721,7 @@ void ClientDataSet::setRecNo(int recNo)
 {
     checkActive();
     checkBrowseMode();
+    resumeIfPaused();
     while (recNo > int(m_view.size()) && canFetchMore())
         fetchMore();
     if (recNo < 1 || recNo > int(m_view.size()))
@@ -1283,6 +1755,11 @@ bool ClientDataSet::locate(const QString &keyFields, const QVariant &values, uns
     }
     const bool ci = options & LocateOption::CaseInsensitive;
     const bool partial = options & LocateOption::PartialKey;
+    resumeIfPaused();
+    // Rows read a packet at a time join before the last rows read ahead: the list is read
+    // whole first, so that the rows are searched in their order.
+    if (middleRowsToCome())
+        fetchAll();
     // A list still being read is searched a packet at a time: the row found first is the same,
     // and a row near the top does not wait for (nor hold) the rest of the list.
     for (size_t row = 0; row < m_view.size() || canFetchMore(); ++row) {

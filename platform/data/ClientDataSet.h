@@ -12,7 +12,10 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QTimer;
 
 // The rows of a query read ahead, possibly by another thread through a connection of its own:
 // the answer's columns and the values of each row. The dataset's own thread opens the
@@ -93,9 +96,24 @@ public:
     // Rows read per packet. 0 or -1 reads every row at open. A positive count reads that many
     // at open and keeps the query open for the rest, read as they are asked for: by
     // fetchMore(), by moving past the last row read, and at once by anything that needs every
-    // row (counting, last, locating, lookups, filters, orders, sums, files, inserting). Only a
-    // plain view of a Firebird query outside a transaction reads in packets; any other open
-    // reads every row.
+    // row (counting, locating, lookups, filters, orders, sums, files, inserting). Only a
+    // plain view of a Firebird query outside a transaction reads in packets (a local order
+    // by fields that the query's own order begins with is plain: its rows come in it); any
+    // other open reads every row.
+    //
+    // Every packet of such a list (and every set of openInParts) is read in one read-only
+    // snapshot of the database taken at the open (SqlConnection::snapshot): a row another
+    // workstation changes while the list is read comes once, as it stood then, and a row that
+    // belongs to the list before and after the change is never lost; the next open shows the
+    // change. The snapshot ends as soon as the last row is in, and when the list waits longer
+    // than listPauseMs() for its next packet: then the next packet asked for reads the list
+    // again, in a new snapshot, up to the rows it held and the packet (the rows shown become
+    // those of the new reading, the current row kept by its key), so that a list left open
+    // never holds back the engine's clean-up of old row versions for the other workstations.
+    // last() reaches the last row without reading the rows before it where the command text
+    // ends in an order the dataset can turn round: its last packet is read backwards and
+    // joins the end of the rows, and the rows between come (see middleRowsToCome) until the
+    // list is whole.
     void setPacketRecords(int n) { m_packetRecords = n; }
     int packetRecords() const { return m_packetRecords; }
     // A look-up opened again and again with the same text and new values (the counter's
@@ -123,9 +141,9 @@ public:
     // in a fraction of the time; each login reads in a transaction of its own.
     // Elsewhere the sets are read one after another on the dataset's connection. A set that
     // fails fails the whole open; refresh() reads the same sets again. A dataset that may read
-    // in packets opens with the first set's first packet while the other sets are being read;
-    // their rows join as the rest is asked for (see setPacketRecords), and a set that fails
-    // then fails the reading that reaches it.
+    // in packets reads its sets one after another in one snapshot of the database instead (see
+    // setPacketRecords): it opens with the first packet, the rest joins as it is asked for,
+    // and a set that fails then fails the reading that reaches it.
     void openInParts(const std::vector<SqlParams> &parts);
     // How many reads at once a caller of openInParts should ask for on this machine.
     static int concurrentReads();
@@ -134,13 +152,23 @@ public:
     // Discards the rows and loads them again (pending changes must be applied first).
     void refresh();
     // Whether rows of the query are still to be read (a dataset reading in packets).
-    bool canFetchMore() const { return m_pending != nullptr || m_parts != nullptr; }
+    bool canFetchMore() const
+    {
+        return m_list != nullptr || m_parts != nullptr || m_resume.has_value();
+    }
     // Reads the next packet of rows; nothing when every row is in. Given a time in
     // milliseconds, goes on reading packets until that time has passed (reading while idle);
     // rows of a set of openInParts still being read are waited for that long at most.
     void fetchMore(int milliseconds = 0);
     // Reads every row still to be read.
     void fetchAll();
+    // Whether the last rows of the list are in ahead of rows before them (last() read them
+    // backwards): those rows are still to come, and each packet read joins them in place.
+    bool middleRowsToCome() const;
+    // How long a list read in packets may wait for its next packet before its snapshot of the
+    // database ends (tests shorten it).
+    static int listPauseMs();
+    static void setListPauseMs(int milliseconds);
     // Replaces the rows of an in-memory dataset with nothing.
     void emptyDataSet();
 
@@ -278,6 +306,14 @@ private:
     struct RowReader;
     struct Pending;
     struct PartReads;
+    struct ListReading;
+    // What a list let go after a pause needs to be read again.
+    struct Resume
+    {
+        QString sql;
+        std::vector<SqlParams> sets;
+        int held = 0; // the rows it held
+    };
     struct NestedLink
     {
         ClientDataSet *detail;
@@ -298,11 +334,10 @@ private:
     // appending or declared).
     RowReader prepareRows(const QSqlRecord &rec, bool append);
     // Reads the sets of parameter values of openInParts; with a packet size above 0, only the
-    // first set's first packet, the other sets going on in their threads.
+    // first packet (see startList).
     void loadParts(const QString &sql, const std::vector<SqlParams> &parts, int packet = -1);
-    // Goes on reading an open query: its first packet (every row with a packet size below 1)
-    // now, the rest kept for later.
-    void keepReading(std::unique_ptr<Pending> pending, int packet);
+    // Reads an open query to its end.
+    void keepReading(std::unique_ptr<Pending> pending);
     // Moves rows of the sets the threads of openInParts read into out, numbered and
     // calculated: up to limit (all of the next set with limit < 0), waiting for that set at
     // most waitMs milliseconds (without end when negative). False when it was not in.
@@ -320,13 +355,34 @@ private:
     // transaction.
     bool mayReadInPackets() const;
     void readPacket(int limit, int milliseconds = 0);
+    // Opens a list read in packets in a snapshot of the database: its sets one after another,
+    // the first packet read now. False (nothing read) where no snapshot can be had.
+    bool startList(const QString &sql, const std::vector<SqlParams> &sets, int packet,
+                   bool append);
+    // Reads on through the list's sets up to limit rows (every row with limit < 0), leaving
+    // out the rows its last rows, read ahead, already hold; true when every set was read.
+    bool readForward(int limit, std::vector<std::unique_ptr<Record>> &out);
+    // Reads the list's last packet backwards to the end of the rows; false when its order
+    // cannot be turned round or no row was left.
+    bool readTail();
+    // Ends the list's snapshot; its rows stay.
+    void endList();
+    // The list waited too long: its snapshot ends, and the next packet reads it again.
+    void pauseList();
+    // Reads a list let go after a pause again, up to the rows it held and `extra` more (every
+    // row when negative), in a new snapshot.
+    void resumeList(int extra);
+    // A list let go after a pause is read again first, before the cursor moves in it.
+    void resumeIfPaused() { if (m_resume) resumeList(0); }
+    // What tells a row from the others: its key fields' values (the field "ID" without any,
+    // or every data field).
+    QString rowIdentity(const Record &r) const;
     // Every row in, for the const questions that need them all.
     void readAllRows() const { const_cast<ClientDataSet *>(this)->fetchAll(); }
     // Lets go of the open query and of the sets still being read (closing, emptying, a
     // failure).
     void dropPending();
-    // Lets go of the open query alone (its rows all read, or the connection going).
-    void endQuery();
+
     void buildFieldsFrom(const class QSqlRecord &rec);
     void rebuildView(const Record *keep);
     bool recordVisible(const Record &r) const;
@@ -365,7 +421,9 @@ private:
     // same text.
     QString m_keptSql;
     QSqlRecord m_keptColumns;
-    std::unique_ptr<Pending> m_pending; // the open query of a dataset reading in packets
+    std::unique_ptr<ListReading> m_list; // a list reading in packets, still being read
+    std::optional<Resume> m_resume;       // a list let go after a pause, to be read again
+    QTimer *m_pause = nullptr;            // the list's wait for its next packet
     std::unique_ptr<PartReads> m_parts; // the other sets of openInParts, still being read
     std::vector<SqlParams> m_partValues; // the sets of values of the last openInParts
 

@@ -12,6 +12,7 @@ namespace FirebirdTransactions {
 namespace {
 
 std::atomic<int> g_lockTimeout{kDefaultLockTimeoutSeconds};
+thread_local int t_snapshots = 0;
 
 // Made on first use: the layer that installs it may load before this file's statics are.
 WaitHook &waitHook()
@@ -41,6 +42,21 @@ int lockTimeoutSeconds()
 void setLockTimeoutSeconds(int seconds)
 {
     g_lockTimeout.store(std::max(1, seconds));
+}
+
+ReadOnlySnapshot::ReadOnlySnapshot()
+{
+    ++t_snapshots;
+}
+
+ReadOnlySnapshot::~ReadOnlySnapshot()
+{
+    --t_snapshots;
+}
+
+bool readOnlySnapshotAsked()
+{
+    return t_snapshots > 0;
 }
 
 } // namespace FirebirdTransactions
@@ -81,6 +97,9 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status
                             char((timeout >> 8) & 0xFF),
                             char((timeout >> 16) & 0xFF),
                             char((timeout >> 24) & 0xFF)};
+    static const char snapshot[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency,
+                                    isc_tpb_wait};
+    const bool readOnly = FirebirdTransactions::readOnlySnapshotAsked();
     std::vector<TransactionDatabase> databases(size_t(std::max<short>(count, 0)));
     va_list arguments;
     va_start(arguments, count);
@@ -88,7 +107,10 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status
         d.database = va_arg(arguments, isc_db_handle *);
         d.parameterLength = va_arg(arguments, int);
         d.parameters = va_arg(arguments, const char *);
-        if (d.parameterLength <= 0 || !d.parameters) {
+        if ((d.parameterLength <= 0 || !d.parameters) && readOnly) {
+            d.parameterLength = int(sizeof snapshot);
+            d.parameters = snapshot;
+        } else if (d.parameterLength <= 0 || !d.parameters) {
             d.parameterLength = int(sizeof waiting);
             d.parameters = waiting;
         }

@@ -32,4 +32,18 @@ using WaitHook = std::function<void(bool waiting)>;
 void setWaitHook(WaitHook hook);
 void notifyWaiting(bool waiting);
 
+// While one lives, the transactions the current thread starts without parameters of their own
+// are read-only snapshots: every statement in one sees the database as it stood when it began
+// (the reading of a list in packets and parts, which must list a row another workstation
+// changes meanwhile once, and not lose it). Such a transaction holds back the engine's
+// clean-up of old row versions for every workstation while it lasts: its owner ends it soon.
+class ReadOnlySnapshot
+{
+public:
+    ReadOnlySnapshot();
+    ~ReadOnlySnapshot();
+    ReadOnlySnapshot(const ReadOnlySnapshot &) = delete;
+    ReadOnlySnapshot &operator=(const ReadOnlySnapshot &) = delete;
+};
+
 } // namespace FirebirdTransactions

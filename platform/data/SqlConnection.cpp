@@ -286,7 +286,11 @@ QString SqlConnection::threadConnectionName() const
 
 QSqlDatabase SqlConnection::database()
 {
-    const QString cn = threadConnectionName();
+    return openLogin(threadConnectionName());
+}
+
+QSqlDatabase SqlConnection::openLogin(const QString &cn)
+{
     QSqlDatabase db = QSqlDatabase::database(cn, false);
     if (!db.isValid()) {
         const ConnectionParams p = params();
@@ -394,6 +398,7 @@ void SqlConnection::close()
     releaseReaders(false);
     m_readingLogins->clear();
     releaseKeptReading();
+    closeIdleSnapshots();
     QSqlDatabase db = QSqlDatabase::database(cn, false);
     if (db.isOpen())
         db.close();
@@ -415,6 +420,7 @@ void SqlConnection::releaseThreadConnection()
         return;
     releaseReaders(false);
     releaseKeptReading();
+    closeIdleSnapshots();
     {
         QSqlDatabase db = QSqlDatabase::database(cn, false);
         if (db.isOpen())
@@ -506,6 +512,12 @@ QString nullsInText(const QString &sql, const SqlParams &named, SqlParams &rest)
 
 QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &given, bool bind)
 {
+    return prepareAndRunOn(database(), sql, given, bind);
+}
+
+QSqlQuery SqlConnection::prepareAndRunOn(QSqlDatabase db, const QString &sql,
+                                         const SqlParams &given, bool bind)
+{
     // A broken character would reach the engine changed (and can swallow the placeholders
     // after it): it is refused here, whatever screen let it through.
     QString broken = brokenCharacter(sql);
@@ -518,7 +530,7 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
                                            "enviado ao banco de dados.")
                                 .arg(broken));
     }
-    QSqlQuery q(database());
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     struct ForgetColumnsAfter
     {
@@ -856,6 +868,106 @@ quint64 SqlConnection::transactionSerial() const
 {
     const QString cn = threadConnectionName();
     return m_transactionDepth.value(cn) > 0 ? m_transactionSerial.value(cn) : 0;
+}
+
+// --- snapshots ------------------------------------------------------------------------------
+
+namespace {
+
+// Snapshot logins kept idle per thread: as many as a few screens' lists read at once.
+constexpr int kMostIdleSnapshots = 3;
+
+} // namespace
+
+std::unique_ptr<SqlSnapshot> SqlConnection::snapshot()
+{
+    if (inTransaction() || database().driverName() != QLatin1String("QIBASE"))
+        return nullptr;
+    const QString cn = threadConnectionName();
+    QStringList &idle = m_idleSnapshots[cn];
+    const QString login = idle.isEmpty()
+                              ? cn + QStringLiteral("#lista") + QString::number(++m_lastSnapshot)
+                              : idle.takeLast();
+    QSqlDatabase db;
+    try {
+        db = openLogin(login);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(login);
+        throw;
+    }
+    bool started = false;
+    {
+        const FirebirdTransactions::ReadOnlySnapshot readOnly;
+        started = db.transaction();
+    }
+    if (!started) {
+        const DatabaseError failure = driverError(db.lastError());
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(login);
+        throw failure;
+    }
+    std::unique_ptr<SqlSnapshot> out(new SqlSnapshot(*this, login));
+    out->m_thread = cn;
+    out->m_active = true;
+    return out;
+}
+
+void SqlConnection::closeIdleSnapshots()
+{
+    const QStringList idle = m_idleSnapshots.take(threadConnectionName());
+    for (const QString &login : idle) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(login, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(login);
+    }
+}
+
+SqlSnapshot::SqlSnapshot(SqlConnection &connection, const QString &login)
+    : m_connection(connection), m_login(login)
+{
+}
+
+SqlSnapshot::~SqlSnapshot()
+{
+    try {
+        end();
+    } catch (...) {
+    }
+}
+
+QSqlQuery SqlSnapshot::query(const QString &sql, const SqlParams &named)
+{
+    if (!m_active)
+        throw DatabaseError(QStringLiteral("A leitura da lista já terminou."));
+    return m_connection.prepareAndRunOn(QSqlDatabase::database(m_login, false), sql, named,
+                                        !named.isEmpty());
+}
+
+void SqlSnapshot::end()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    bool kept = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_login, false);
+        // Read only: ending it changes nothing, whichever way; a login whose end failed is
+        // not kept.
+        if (db.isOpen() && db.commit()
+            && m_connection.m_idleSnapshots.value(m_thread).size() < kMostIdleSnapshots) {
+            m_connection.m_idleSnapshots[m_thread] << m_login;
+            kept = true;
+        } else if (db.isOpen()) {
+            db.rollback();
+            db.close();
+        }
+    }
+    if (!kept)
+        QSqlDatabase::removeDatabase(m_login);
 }
 
 SqlTransaction::SqlTransaction(SqlConnection &connection) : m_connection(connection)

@@ -43,6 +43,7 @@ using SqlParams = QMap<QString, QVariant>;
 // SqlConnection gets its own login with the same parameters.
 class FirebirdCursorLogins;
 class FirebirdRows;
+class SqlSnapshot;
 
 class SqlConnection
 {
@@ -120,6 +121,11 @@ public:
     void holdReader(const void *owner, ReaderRelease release);
     void releaseReader(const void *owner);
 
+    // A reading that several statements share, seeing the database as it stood when it began
+    // (see SqlSnapshot); none outside Firebird, or inside a business transaction, whose
+    // writes only its own login sees.
+    std::unique_ptr<SqlSnapshot> snapshot();
+
     // The logins kept for the threads that read the runs of a long list at once (Firebird
     // only), shared with those threads: they go when the current thread's login closes, when
     // the parameters change and with the connection.
@@ -147,7 +153,15 @@ public:
     static QString errorText(const QSqlError &error);
 
 private:
+    friend class SqlSnapshot;
     QString threadConnectionName() const;
+    // The login of that name of the current thread, made and opened on demand with the
+    // connection's parameters.
+    QSqlDatabase openLogin(const QString &name);
+    QSqlQuery prepareAndRunOn(QSqlDatabase db, const QString &sql, const SqlParams &given,
+                              bool bind);
+    // Ends the snapshot logins of the current thread that wait idle.
+    void closeIdleSnapshots();
     void releaseReaders(bool connectionGoing);
     bool runAsMetadata(const QString &sql);
     QSqlQuery prepareAndRun(const QString &sql, const SqlParams &given, bool bind);
@@ -176,6 +190,38 @@ private:
     std::shared_ptr<FirebirdCursorLogins> m_readingLogins;
     struct KeptReading;
     std::unique_ptr<KeptReading> m_kept;
+    QMap<QString, QStringList> m_idleSnapshots; // per thread connection name
+    int m_lastSnapshot = 0;
+};
+
+// The reading of a list whose statements must agree with one another (its packets, its parts,
+// its last rows read backwards): one read-only snapshot transaction on a login of the
+// connection's own, kept for the current thread from one list to the next. Its queries may be
+// open at once and read in any order while it lives. It holds back the engine's clean-up of
+// old row versions for every workstation while it lasts: end it as soon as the list is read,
+// or when the list waits for its user. Lives on the thread that made it, within the
+// connection's life.
+class SqlSnapshot
+{
+public:
+    ~SqlSnapshot();
+    SqlSnapshot(const SqlSnapshot &) = delete;
+    SqlSnapshot &operator=(const SqlSnapshot &) = delete;
+
+    // A select run in the snapshot, positioned before its first row; values bound by name.
+    QSqlQuery query(const QString &sql, const SqlParams &named);
+    // Ends the transaction (its queries let go first) and gives the login back.
+    void end();
+    bool active() const { return m_active; }
+
+private:
+    friend class SqlConnection;
+    SqlSnapshot(SqlConnection &connection, const QString &login);
+
+    SqlConnection &m_connection;
+    QString m_login;
+    QString m_thread; // the thread connection name the login belongs to
+    bool m_active = false;
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

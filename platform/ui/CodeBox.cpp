@@ -108,12 +108,10 @@ private:
         default:
             break;
         }
-        const QString text = key->text();
         // Keys that type nothing (Tab, function keys, Insert) and shortcuts are not typing.
-        if (text.isEmpty() || !text.at(0).isPrint()
-            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (!EntryBehaviour::typesCharacter(key))
             return false;
-        for (const QChar c : text) {
+        for (const QChar c : key->text()) {
             if (!accepts(edit, c)) {
                 QApplication::beep();
                 return true;

@@ -178,5 +178,14 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         emit rowActivated();
         return;
     }
+    // Ctrl+End goes to the list's real last row, not to the last one read so far.
+    ClientDataSet *ds = m_model->dataSet();
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && ds
+        && ds->active() && ds->canFetchMore()) {
+        Handlers::run([ds] { ds->last(); });
+        if (ds->currentRow() >= 0)
+            scrollTo(m_model->index(ds->currentRow(), qMax(0, currentIndex().column())));
+        return;
+    }
     QTableView::keyPressEvent(event);
 }

@@ -59,7 +59,10 @@ void DataSetModel::setDataSet(ClientDataSet *dataSet)
 
 void DataSetModel::readRestLater(bool once)
 {
-    if (m_readScheduled || !m_dataSet || !m_dataSet->canFetchMore() || (!once && !m_readAhead))
+    // Rows before the last ones, which were read ahead, are read on while idle whatever the
+    // read-ahead: until they are in, the list shows its end beside rows that do not follow.
+    if (m_readScheduled || !m_dataSet || !m_dataSet->canFetchMore()
+        || (!once && !m_readAhead && !m_dataSet->middleRowsToCome()))
         return;
     m_readScheduled = true;
     QTimer::singleShot(0, this, [this, once] {
@@ -70,7 +73,7 @@ void DataSetModel::readRestLater(bool once)
             Handlers::run([this, once] { m_dataSet->fetchMore(once ? 0 : kIdleReadMs); });
             // Rows still being read elsewhere may not have come in the time given: the next
             // idle moment asks again.
-            if (self && !once)
+            if (self && (!once || (m_dataSet && m_dataSet->middleRowsToCome())))
                 readRestLater();
         }
     });

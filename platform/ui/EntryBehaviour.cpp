@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -12,14 +13,18 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -123,6 +128,44 @@ const char *const kNumberField = "typedNumberField";
 // The range a box kept within one (typedNumberWithin) takes.
 const char *const kNumberBottom = "typedNumberBottom";
 const char *const kNumberTop = "typedNumberTop";
+// The decimals the box keeps (typedNumberWithin); none set: as many as are typed.
+const char *const kNumberDecimals = "typedNumberDecimals";
+// A box of whole numbers whose accepted text is written back as its plain digits ("1.234" as
+// 1234), for the screen that reads it as digits.
+const char *const kNumberPlain = "typedNumberPlain";
+
+// Writes an accepted number back as plain digits, where the box asks for it; digits typed alone
+// stay as typed (a series "001" keeps its zeros).
+void writePlain(QLineEdit *edit)
+{
+    if (!edit->property(kNumberPlain).toBool())
+        return;
+    static const QRegularExpression digits(QStringLiteral("^\\s*-?\\d+\\s*$"));
+    if (digits.match(edit->text()).hasMatch())
+        return;
+    const Format::TypedNumber n = Format::readTypedNumber(edit->text());
+    if (n.reading != Format::TypedNumber::Number)
+        return;
+    const QString plain = QString::number(qint64(std::llround(n.value)));
+    if (plain != edit->text())
+        edit->setText(plain);
+}
+
+// The spin box whose text the line edit is, or nullptr.
+QAbstractSpinBox *spinOf(const QLineEdit *edit)
+{
+    return qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
+}
+
+// A spin box's range and decimals, read when its text is judged (a screen may set them late).
+void spinLimits(const QAbstractSpinBox *box, double *bottom, double *top, int *decimals)
+{
+    if (auto *real = qobject_cast<const QDoubleSpinBox *>(box)) {
+        *bottom = real->minimum(), *top = real->maximum(), *decimals = real->decimals();
+    } else if (auto *whole = qobject_cast<const QSpinBox *>(box)) {
+        *bottom = whole->minimum(), *top = whole->maximum(), *decimals = 0;
+    }
+}
 
 // The keys that would take a typed number on: to the next box, or to an action that reads it.
 bool takesTheNumberOn(const QKeyEvent *key)
@@ -140,7 +183,9 @@ bool takesTheNumberOn(const QKeyEvent *key)
 // What the user is told about the box's text; empty when the box may be left with it.
 QString typedNumberRefusal(const QLineEdit *edit)
 {
-    if (edit->isReadOnly() || !edit->isEnabled() || edit->text().trimmed().isEmpty())
+    QAbstractSpinBox *spin = spinOf(edit);
+    const QWidget *box = spin ? static_cast<const QWidget *>(spin) : edit;
+    if (edit->isReadOnly() || !box->isEnabled() || edit->text().trimmed().isEmpty())
         return QString();
     QString field = edit->property(kNumberField).toString();
     if (field.isEmpty()) {
@@ -148,22 +193,35 @@ QString typedNumberRefusal(const QLineEdit *edit)
             field = decimal->fieldName();
     }
     if (field.isEmpty())
-        field = edit->accessibleName();
+        field = box->accessibleName();
     if (field.isEmpty())
-        field = captionOf(const_cast<QLineEdit *>(edit));
+        field = captionOf(const_cast<QWidget *>(box));
     if (field.isEmpty())
-        field = edit->objectName();
-    const QString refusal = Format::typedNumberRefusal(field, edit->text(),
-                                                       edit->property(kNumberPrecision).toInt(),
-                                                       edit->property(kNumberScale).toInt());
-    const QVariant bottom = edit->property(kNumberBottom), top = edit->property(kNumberTop);
+        field = box->objectName();
+    QString refusal = Format::typedNumberRefusal(field, edit->text(),
+                                                 edit->property(kNumberPrecision).toInt(),
+                                                 edit->property(kNumberScale).toInt());
+    if (!refusal.isEmpty())
+        return refusal;
+    QVariant bottom = edit->property(kNumberBottom), top = edit->property(kNumberTop),
+             decimals = edit->property(kNumberDecimals);
+    if (spin) {
+        double low = 0, high = 0;
+        int places = 0;
+        spinLimits(spin, &low, &high, &places);
+        bottom = low, top = high, decimals = places;
+    }
+    if (decimals.isValid())
+        refusal = Format::typedDecimalsRefusal(field, edit->text(), decimals.toInt());
     if (!refusal.isEmpty() || !bottom.isValid() || !top.isValid())
         return refusal;
     // A number outside the box's range is not taken either (a rate of 120 %).
     const double v = Format::typedValue(edit->text());
     if (v >= bottom.toDouble() && v <= top.toDouble())
         return QString();
-    const QString pattern = QStringLiteral("#,##0.00");
+    const QString pattern = decimals.isValid() && decimals.toInt() == 0
+                                ? QStringLiteral("#,##0")
+                                : QStringLiteral("#,##0.00");
     return QStringLiteral("O valor informado em \"%1\" deve estar entre %2 e %3: %4")
         .arg(field, Format::formatFloat(pattern, bottom.toDouble()),
              Format::formatFloat(pattern, top.toDouble()), edit->text().trimmed());
@@ -363,37 +421,66 @@ public:
     }
 };
 
-// What a number box within a range takes as it is typed.
-class TypedNumberValidator : public QValidator
+// Drops the characters a box does not take, typed or pasted, with a beep.
+class CharacterFilter : public QValidator
 {
 public:
-    TypedNumberValidator(double bottom, double top, int decimals, QObject *parent)
-        : QValidator(parent), m_bottom(bottom), m_top(top), m_decimals(decimals)
+    CharacterFilter(std::function<bool(QChar)> takes, QObject *parent)
+        : QValidator(parent), m_takes(std::move(takes))
     {
     }
 
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
-        const QString t = input.trimmed();
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar c = t[i];
-            const bool sign = i == 0 && c == QLatin1Char('-') && m_bottom < 0;
-            if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char(',') && !sign)
-                return Invalid;
+        QString kept;
+        kept.reserve(input.size());
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (m_takes(input[i]))
+                kept += input[i];
+            else if (i < pos)
+                --cursor;
         }
-        const Format::TypedNumber n = Format::readTypedNumber(t);
-        if (n.reading != Format::TypedNumber::Number)
-            return Intermediate;
-        const qsizetype point = n.plain.indexOf(QLatin1Char('.'));
-        if (point >= 0 && n.plain.size() - point - 1 > m_decimals)
-            return Invalid;
-        return n.value >= m_bottom && n.value <= m_top ? Acceptable : Intermediate;
+        if (kept.size() != input.size()) {
+            QApplication::beep();
+            input = kept;
+            pos = cursor;
+        }
+        return Acceptable;
     }
 
 private:
-    double m_bottom, m_top;
-    int m_decimals;
+    std::function<bool(QChar)> m_takes;
 };
+
+// Drops Backspace in a box whose value is only ever typed anew, with a beep.
+class NoBackspace : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress
+            || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Backspace)
+            return QObject::eventFilter(watched, event);
+        QApplication::beep();
+        return true;
+    }
+};
+
+// Whether the focus coming to a box enters it (a click, a Tab, a handler, or its window opening
+// on it), as opposed to its window coming back to the front or a list closing over it.
+const char *const kEnteredBefore = "entryEnteredBefore";
+
+bool entersBox(QWidget *box, const QFocusEvent *event)
+{
+    const bool before = box->property(kEnteredBefore).toBool();
+    box->setProperty(kEnteredBefore, true);
+    const Qt::FocusReason reason = event->reason();
+    return reason != Qt::PopupFocusReason && (reason != Qt::ActiveWindowFocusReason || !before);
+}
 
 class EntryFilter : public QObject
 {
@@ -413,20 +500,38 @@ protected:
                 date->setProperty(kEnteredByClick, false);
             return filterDateTyping(date, event);
         }
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (!edit)
+        if (!qobject_cast<QAbstractSpinBox *>(watched) && !qobject_cast<QLineEdit *>(watched))
             return false;
-        if (edit->property(kTypedNumber).toBool() && filterTypedNumber(edit, event))
+        const bool entering = event->type() == QEvent::FocusIn
+                              && entersBox(static_cast<QWidget *>(watched),
+                                           static_cast<QFocusEvent *>(event));
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(watched)) {
+            // A spin box's keys and focus come to it, not to the line edit that holds its text.
+            auto *text = spin->findChild<QLineEdit *>();
+            if (!spin->property(kTypedNumber).toBool() || !text)
+                return false;
+            if (filterTypedNumber(text, event, entering))
+                return true;
+            // Its value is chosen however the focus came (Qt chooses it for Tab alone), so
+            // what is typed replaces it; a click chooses it when the button comes up.
+            if (!entering || static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                return false;
+            static_cast<QObject *>(spin)->event(event);
+            spin->selectAll();
+            return true;
+        }
+        auto *edit = static_cast<QLineEdit *>(watched);
+        if (edit->property(kTypedNumber).toBool() && !spinOf(edit)
+            && filterTypedNumber(edit, event, entering))
             return true;
         switch (event->type()) {
         case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             // The window coming back to the front keeps the box as the user left it; a click
             // is settled when the button comes up (the press places the cursor).
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            if (!entering)
                 break;
             edit->setProperty(kTyped, false);
-            if (reason != Qt::MouseFocusReason)
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
                 placeCursor(edit, true);
             break;
         }
@@ -458,15 +563,13 @@ protected:
 private:
     // A typed number that cannot be read stays where it was typed. True when the event was
     // taken here.
-    bool filterTypedNumber(QLineEdit *edit, QEvent *event)
+    bool filterTypedNumber(QLineEdit *edit, QEvent *event, bool entering)
     {
         switch (event->type()) {
-        case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        case QEvent::FocusIn:
+            if (entering)
                 EntryBehaviour::keepAsAccepted(edit);
             return false;
-        }
         case QEvent::ShortcutOverride:
             // The key is kept from the actions (a function key saves, Alt+letter confirms) and
             // comes to the box, where it is refused.
@@ -480,8 +583,10 @@ private:
             if (!takesTheNumberOn(static_cast<QKeyEvent *>(event)))
                 return false;
             const QString why = typedNumberRefusal(edit);
-            if (why.isEmpty())
+            if (why.isEmpty()) {
+                writePlain(edit);
                 return false;
+            }
             event->accept();
             giveBack(edit, why);
             return true;
@@ -491,13 +596,16 @@ private:
             // The window giving way to another (a message, a list opened) is not the box left;
             // nor is a screen closing or retiring its controls.
             const QWidget *to = QApplication::focusWidget();
+            const QWidget *box = spinOf(edit) ? static_cast<QWidget *>(spinOf(edit)) : edit;
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-                || (to && to->window()->windowType() == Qt::Popup) || edit->signalsBlocked()
+                || (to && to->window()->windowType() == Qt::Popup) || box->signalsBlocked()
                 || !edit->isVisible() || !edit->window()->isActiveWindow())
                 return false;
             const QString why = typedNumberRefusal(edit);
-            if (why.isEmpty())
+            if (why.isEmpty()) {
+                writePlain(edit);
                 return false;
+            }
             // The click that took the focus away is not a click on what it landed on: the
             // button it pressed would read the box as the user left it.
             m_clickRefused = reason == Qt::MouseFocusReason;
@@ -512,9 +620,12 @@ private:
 
     static void giveBack(QLineEdit *edit, const QString &why)
     {
+        // Whoever keeps what is typed (a field binding) takes the number given back too.
         const QVariant accepted = edit->property(kAcceptedText);
-        if (accepted.isValid())
+        if (accepted.isValid() && accepted.toString() != edit->text()) {
             edit->setText(accepted.toString());
+            emit edit->textEdited(edit->text());
+        }
         EntryBehaviour::refuse(edit, why);
     }
 
@@ -563,7 +674,23 @@ void typedNumberWithin(QLineEdit *edit, double bottom, double top, int decimals)
                 edit->property(kNumberScale).toInt(), edit->property(kNumberField).toString());
     edit->setProperty(kNumberBottom, bottom);
     edit->setProperty(kNumberTop, top);
-    edit->setValidator(new TypedNumberValidator(bottom, top, decimals, edit));
+    edit->setProperty(kNumberDecimals, decimals);
+}
+
+void typedWholeNumber(QLineEdit *edit, qint64 bottom, qint64 top)
+{
+    typedNumberWithin(edit, double(bottom), double(top), 0);
+    edit->setProperty(kNumberPlain, true);
+}
+
+void typedNumber(QAbstractSpinBox *box)
+{
+    box->setProperty(kTypedNumber, true);
+    if (auto *text = box->findChild<QLineEdit *>()) {
+        selectWholeValue(text);
+        text->setProperty(kTypedNumber, true);
+        keepAsAccepted(text);
+    }
 }
 
 void keepAsAccepted(QLineEdit *edit)
@@ -583,6 +710,29 @@ void refuse(QLineEdit *edit, const QString &message)
 QString caption(QWidget *control)
 {
     return captionOf(control);
+}
+
+void takeOnly(QLineEdit *edit, std::function<bool(QChar)> takes, bool backspace)
+{
+    edit->setValidator(new CharacterFilter(std::move(takes), edit));
+    if (!backspace)
+        dropBackspace(edit);
+}
+
+void dropBackspace(QLineEdit *edit)
+{
+    edit->installEventFilter(new NoBackspace(edit));
+}
+
+bool typesCharacter(const QKeyEvent *key)
+{
+    const QString text = key->text();
+    if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return false;
+    return true;
 }
 
 void typeInUpperCase(QLineEdit *edit)

@@ -27,9 +27,38 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 
+#include <limits>
+
 namespace {
 
 const QDate kNullDate(1899, 12, 30);
+
+// A box bound to a numeric field takes a typed number the field can hold: a whole number within
+// its column's type in a whole-number field ("12.5" refused, "1.234" is 1234), and no more
+// digits before the comma than a decimal column keeps. What it cannot hold is refused when the
+// box is left, never cut.
+void takeNumbersOf(QLineEdit *edit, const Field *f)
+{
+    const bool decimal = f->dataType() == FieldType::BCD;
+    EntryBehaviour::typedNumber(edit, decimal ? f->precision() : 0, decimal ? f->size() : 0,
+                                f->messageLabel());
+    switch (f->dataType()) {
+    case FieldType::SmallInt:
+        EntryBehaviour::typedWholeNumber(edit, std::numeric_limits<qint16>::min(),
+                                         std::numeric_limits<qint16>::max());
+        break;
+    case FieldType::Integer:
+        EntryBehaviour::typedWholeNumber(edit, std::numeric_limits<qint32>::min(),
+                                         std::numeric_limits<qint32>::max());
+        break;
+    case FieldType::LargeInt:
+        EntryBehaviour::typedWholeNumber(edit, std::numeric_limits<qint64>::min(),
+                                         std::numeric_limits<qint64>::max());
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace
 
@@ -247,7 +276,7 @@ void FieldBinding::adoptCaption()
         f->setControlCaption(caption);
     auto *edit = qobject_cast<QLineEdit *>(m_widget.data());
     if (m_valueChecked && f->isNumeric() && edit && edit->inputMask().isEmpty())
-        EntryBehaviour::typedNumber(edit, 0, 0, f->messageLabel());
+        takeNumbersOf(edit, f);
 }
 
 bool FieldBinding::eventFilter(QObject *watched, QEvent *event)
@@ -326,7 +355,7 @@ FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const 
         if (f->isText() && f->size() > 0 && f->editMask().isEmpty())
             edit->setMaxLength(f->size());
         if (f->isNumeric() && edit->inputMask().isEmpty()) {
-            EntryBehaviour::typedNumber(edit, 0, 0, f->messageLabel());
+            takeNumbersOf(edit, f);
         } else if (f->isNumeric()) {
             EntryBehaviour::selectWholeValue(edit);
         }

@@ -23,7 +23,9 @@ class FieldBinding : public QObject
     Q_OBJECT
 public:
     // A line edit; the field's edit mask (the masked-edit notation "99/99/9999;1;_") becomes
-    // the edit's input mask.
+    // the edit's input mask. A numeric field's box takes a typed number the field can hold
+    // (EntryBehaviour::typedNumber): a whole number within its column in a whole-number field,
+    // no more digits than a decimal column keeps.
     static FieldBinding *bind(QLineEdit *edit, ClientDataSet *dataSet, const QString &field);
     static FieldBinding *bind(QPlainTextEdit *memo, ClientDataSet *dataSet, const QString &field);
     // A check box storing "S"/"N" (or the given texts).

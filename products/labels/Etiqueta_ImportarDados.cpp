@@ -5,10 +5,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +34,7 @@ TfEtiqueta_ImportarDados::TfEtiqueta_ImportarDados(QWidget *owner) : QDialog(own
 
     edtIDDocumento = new QLineEdit(this);
     edtIDDocumento->setObjectName(QStringLiteral("edtIDDocumento"));
-    edtIDDocumento->setValidator(new QIntValidator(0, 2147483647, edtIDDocumento));
+    EntryBehaviour::typedWholeNumber(edtIDDocumento, 0, 2147483647);
     btnValidarID = new QPushButton(QStringLiteral("Validar ID"), this);
     btnValidarID->setObjectName(QStringLiteral("btnValidarID"));
     lblStatus = new QLabel(this);

@@ -23,6 +23,7 @@
 #include "products/warehouse/WarehouseData.h"
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -30,7 +31,6 @@
 #include <QStyle>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ const QString kSecao = QStringLiteral("ETIQUETAESPECIAL");
 double numero(const QString &texto)
 {
     bool ok = false;
-    const double v = Format::parseDecimal(texto.trimmed(), &ok);
+    const double v = Format::typedValue(texto.trimmed(), &ok);
     if (!ok)
         throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
     return v;
@@ -123,14 +123,18 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     btnPesquisarProduto->setToolTip(QStringLiteral("Pesquisar Produto"));
     edtDescricao = campo(gbItem, "edtDescricao", 100);
     edtReferencia = campo(gbItem, "edtReferencia", 30);
-    edtPreco = campo(gbItem, "edtPreco", 15);
+    // The price, the quantity and the batch read what is typed as any number box does, and
+    // refuse when left what is no number or does not fit.
+    edtPreco = campo(gbItem, "edtPreco");
     edtPreco->setAlignment(Qt::AlignRight);
     edtPreco->setText(QStringLiteral("0,00"));
-    edtQuantidade = campo(gbItem, "edtQuantidade", 6);
+    EntryBehaviour::typedNumber(edtPreco, 15, 2);
+    edtQuantidade = campo(gbItem, "edtQuantidade");
     edtQuantidade->setAlignment(Qt::AlignRight);
     edtQuantidade->setText(QStringLiteral("0"));
-    edtLote = campo(gbItem, "edtLote", 9);
-    edtLote->setValidator(new QIntValidator(0, 999999999, edtLote));
+    EntryBehaviour::typedWholeNumber(edtQuantidade, 0, 999999);
+    edtLote = campo(gbItem, "edtLote");
+    EntryBehaviour::typedWholeNumber(edtLote, 0, 999999999);
     btnInserir = botao(gbItem, "btnInserir", "Inserir", "list-add");
     auto *gi = new QGridLayout(gbItem);
     gi->addWidget(new QLabel(QStringLiteral("Cód.Barra:"), gbItem), 0, 0);
@@ -360,19 +364,6 @@ bool TfGerarEtiquetaLaserComCodigo::eventFilter(QObject *watched, QEvent *event)
         focusNextChild();
         return true;
     }
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint())
-        return QWidget::eventFilter(watched, event);
-    const QChar c = t.at(0);
-    if (watched == edtPreco) {
-        if (c == QLatin1Char('.')) {
-            edtPreco->insert(QStringLiteral(","));
-            return true;
-        }
-        return !(c.isDigit() || c == QLatin1Char(','));
-    }
-    if (watched == edtQuantidade)
-        return !c.isDigit();
     return QWidget::eventFilter(watched, event);
 }
 

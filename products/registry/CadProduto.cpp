@@ -37,7 +37,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -490,7 +489,7 @@ void TfCadProduto::buildDataTab()
     auto *barra = new QHBoxLayout;
     barra->addWidget(legenda(QStringLiteral("Código do Fornecedor:"), fornecedores));
     edtCodigoFornecedor = edit("edtCodigoFornecedor", fornecedores, 100);
-    edtCodigoFornecedor->setValidator(new QIntValidator(0, 999999999, edtCodigoFornecedor));
+    EntryBehaviour::typedWholeNumber(edtCodigoFornecedor, 0, 999999999);
     edtCodigoFornecedor->setText(QStringLiteral("0"));
     bbLocalizaFornecedor = botaoIcone("bbLocalizaFornecedor", QString(), fornecedores, "edit-find");
     bbLocalizaFornecedor->setToolTip(QStringLiteral("Pesquisar Fornecedor"));
@@ -581,14 +580,12 @@ void TfCadProduto::escolheSetor(int idSetor)
 
 void TfCadProduto::instalaEdicaoPreco(QLineEdit *edit)
 {
-    // Backspace is discarded here, so what is typed replaces the price shown.
+    // Backspace is discarded here, so what is typed replaces the price shown; what else is
+    // typed is read as a typed number, and refused when it is none.
     EntryBehaviour::typedNumber(edit);
+    EntryBehaviour::dropBackspace(edit);
     gancho(
-        edit,
-        [](QKeyEvent *k) {
-            // Enter goes on to the window (the next control).
-            return !CadProdutoKeys::precoAceita(k);
-        },
+        edit, {},
         [this, edit] {
             formataPreco(edit);
             if (edit == edtEstoquePRCompra)
@@ -807,20 +804,10 @@ void TfCadProduto::buildTaxTab()
     for (QComboBox *box : {dblID_CST_A, dblID_CST_B, dblID_CSOSN})
         connect(box, &QComboBox::activated, this,
                 [this] { Handlers::run([this] { Compor_Campo_CST(); }); });
-    for (QLineEdit *cst : {DBEditCST, DBEditCST_ENTRADA}) {
-        gancho(
-            cst,
-            [](QKeyEvent *k) {
-                if (k->key() == Qt::Key_Backspace || CadProdutoKeys::enter(k) || k->text().isEmpty())
-                    return false;
-                const QChar ch = k->text().at(0);
-                if (ch == QLatin1Char('-') || ch.isDigit())
-                    return false;
-                QApplication::beep();
-                return true;
-            },
-            {});
-    }
+    for (QLineEdit *cst : {DBEditCST, DBEditCST_ENTRADA})
+        EntryBehaviour::takeOnly(cst, [](QChar c) {
+            return c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        });
     gancho(DBEditCST, [this](QKeyEvent *k) {
         if (CadProdutoKeys::enter(k))
             Compor_ComboBox_CST();
@@ -972,8 +959,7 @@ void TfCadProduto::buildRelatedTab()
     auto *layout = new QVBoxLayout(tbsProdutoRelacionado);
     auto *barra = new QHBoxLayout;
     edtID_Produto_Relacionado = edit("edtID_Produto_Relacionado", tbsProdutoRelacionado, 100);
-    edtID_Produto_Relacionado->setValidator(
-        new QIntValidator(0, 999999999, edtID_Produto_Relacionado));
+    EntryBehaviour::typedWholeNumber(edtID_Produto_Relacionado, 0, 999999999);
     edtID_Produto_Relacionado->setText(QStringLiteral("0"));
     bbConsultaProduto =
         botaoIcone("bbConsultaProduto", QString(), tbsProdutoRelacionado, "edit-find");

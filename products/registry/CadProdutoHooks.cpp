@@ -44,21 +44,4 @@ bool enter(const QKeyEvent *e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-bool precoAceita(const QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return false;
-    // Selecting and copying type nothing.
-    if (e->matches(QKeySequence::SelectAll) || e->matches(QKeySequence::Copy))
-        return true;
-    if (enter(e) || e->text().isEmpty() || e->key() == Qt::Key_Delete
-        || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
-        return true;
-    // The point too: a price is read as typed ("1.234" is 1.234,00; "12.5" is 12,50), not as
-    // its digits run together.
-    const QChar c = e->text().at(0);
-    return c == QLatin1Char(',') || c == QLatin1Char('.')
-           || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
 } // namespace CadProdutoKeys

@@ -32,8 +32,5 @@ namespace CadProdutoKeys {
 
 // Enter or Return.
 bool enter(const QKeyEvent *e);
-// The price edits keep only the digits, the comma and the point (Backspace too is dropped;
-// Delete, the arrows and Tab still work).
-bool precoAceita(const QKeyEvent *e);
 
 } // namespace CadProdutoKeys

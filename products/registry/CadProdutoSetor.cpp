@@ -18,6 +18,7 @@
 #include "products/registry/RelFichaProdutosSetor.h"
 #include "products/stock/StockData.h"
 #include "screens/ReferenceRegistry.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,7 +73,7 @@ TfCadProdutoSetor::TfCadProdutoSetor(QWidget *owner) : TfFormBase(owner)
     FieldBinding::bind(DBEditDescricao, setor, QStringLiteral("DESCRICAO"));
     DBEditOrdem = new QLineEdit(GroupBox1);
     DBEditOrdem->setObjectName(QStringLiteral("DBEditOrdem"));
-    DBEditOrdem->setValidator(new QIntValidator(0, 999999, DBEditOrdem));
+    EntryBehaviour::typedWholeNumber(DBEditOrdem, 0, 999999);
     DBEditOrdem->setMaximumWidth(100);
     FieldBinding::bind(DBEditOrdem, setor, QStringLiteral("ORDEM"));
     auto check = [&](QCheckBox *&box, const char *name, const QString &caption,

@@ -10,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/EntryBehaviour.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/registry/ClonarAcomp.h"
 #include "products/registry/ProductsData.h"
 #include "screens/ConsultaProduto.h"
@@ -91,7 +92,7 @@ TfCadProduto_Acomp::TfCadProduto_Acomp(QWidget *owner) : TfFormBase(owner)
     btnProduto->setAutoDefault(false);
     LProdutoDescricao = new QLabel(GroupBox1);
     LProdutoDescricao->setObjectName(QStringLiteral("LProdutoDescricao"));
-    DBSpinQtde = new QSpinBox(GroupBox1);
+    DBSpinQtde = new WholeNumberSpinBox(GroupBox1);
     DBSpinQtde->setObjectName(QStringLiteral("DBSpinQtde"));
     DBSpinQtde->setRange(0, 99);
     connect(DBSpinQtde, &QSpinBox::valueChanged, this, [this, ds](int v) {

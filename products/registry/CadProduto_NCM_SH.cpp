@@ -39,14 +39,13 @@ TfCadProduto_NCM_SH::TfCadProduto_NCM_SH(QWidget *owner) : TfFormBase(owner)
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID NCM"), 90);
     DBEditID->setReadOnly(true);
     DBEditNCM = edit(grade, 2, 0, "DBEditNCM", ds, "NCM_SH", QStringLiteral("NCM / SH"), 120);
-    ReferenceRegistry::digitsOnly(DBEditNCM);
+    // Its mask ("9999.99.99") takes digits alone.
     DBEditDescricao = edit(grade, 4, 0, "DBEditDescricao", ds, "DESCRICAO",
                            QStringLiteral("Descrição"));
     grade->addWidget(DBEditDescricao, 5, 0, 1, 3);
     DBEditDescricao->setMaxLength(250);
     setUpperCaseInput(DBEditDescricao);
     DBEditIBPT = edit(grade, 6, 0, "DBEditIBPT", ds, "ID_FISCO_IBPT", QStringLiteral("IBPT"), 120);
-    ReferenceRegistry::digitsOnly(DBEditIBPT);
     btnIBPT = new QPushButton(QStringLiteral("..."), GroupBox1);
     btnIBPT->setObjectName(QStringLiteral("btnIBPT"));
     btnIBPT->setToolTip(QStringLiteral("Clique para abrir a tela de consulta IBPT..."));

@@ -25,6 +25,7 @@
 #include "products/registry/ProductOffers.h"
 #include "screens/ConsultaProduto.h"
 #include "data/AuxiliaryQueries.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,7 +279,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     };
     chkTodosProduto = todos("chkTodosProduto", QStringLiteral("Todos - Produto Individual"), 0);
     edtCodigoProduto = linha(pnlFiltro, "edtCodigoProduto", 100);
-    edtCodigoProduto->setValidator(new QIntValidator(0, 999999999, edtCodigoProduto));
+    EntryBehaviour::typedWholeNumber(edtCodigoProduto, 0, 999999999);
     LProdutoDescricao = new QLabel(pnlFiltro);
     LProdutoDescricao->setObjectName(QStringLiteral("LProdutoDescricao"));
     btnProduto = botao(pnlFiltro, "btnProduto", QStringLiteral("..."));
@@ -297,7 +297,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     dblSetor = new LookupCombo(pnlFiltro);
     dblSetor->setObjectName(QStringLiteral("dblSetor"));
     edtCodigoSubSetor = linha(pnlFiltro, "edtCodigoSubSetor", 70);
-    edtCodigoSubSetor->setValidator(new QIntValidator(0, 999999, edtCodigoSubSetor));
+    EntryBehaviour::typedWholeNumber(edtCodigoSubSetor, 0, 999999);
     LSubSetorDescricao = new QLabel(pnlFiltro);
     LSubSetorDescricao->setObjectName(QStringLiteral("LSubSetorDescricao"));
     btnSetor = botao(pnlFiltro, "btnSetor", QStringLiteral("..."));
@@ -391,7 +391,7 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     // --- simulation ---------------------------------------------------------------------------
     auto *sim = new QGridLayout(tshSimular);
     edtCodigoSimular = linha(tshSimular, "edtCodigoSimular", 100);
-    edtCodigoSimular->setValidator(new QIntValidator(0, 999999999, edtCodigoSimular));
+    EntryBehaviour::typedWholeNumber(edtCodigoSimular, 0, 999999999);
     rgFiltroSimular = new RadioGroup(QStringLiteral("Filtro"), tshSimular);
     rgFiltroSimular->setObjectName(QStringLiteral("rgFiltroSimular"));
     rgFiltroSimular->setItems({QStringLiteral("Somente promoção selecionada"),

@@ -1,5 +1,6 @@
 #include "products/registry/ConsIBPT.h"
 
+#include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -28,3 +29,7 @@ void TfConsIBPT::bbLocalizarClick()
     taxData().SelecionaFiscoIBPT(QStringLiteral(" and ")
                                       + CondicaoPesquisa(QStringLiteral("DESCRICAO")));
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsIBPT = ScreenRegistry::add<TfConsIBPT>();

@@ -9,11 +9,11 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ProductsData.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,7 +48,7 @@ TfrmConsSetorSubSetor::TfrmConsSetorSubSetor(QWidget *owner) : TfFormBaseDialogo
                          const char *idName, const char *descName, const char *buttonName) {
         id = new QLineEdit(this);
         id->setObjectName(QString::fromLatin1(idName));
-        id->setValidator(new QIntValidator(0, 999999999, id));
+        EntryBehaviour::typedWholeNumber(id, 0, 999999999);
         id->setMaximumWidth(100);
         descricao = new QLineEdit(this);
         descricao->setObjectName(QString::fromLatin1(descName));

@@ -1,5 +1,6 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -43,3 +44,7 @@ void TfConsultaProduto_Marca::bbLocalizarClick()
         edtPesquisa->setFocus();
     }
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaProduto_Marca = ScreenRegistry::add<TfConsultaProduto_Marca>();

@@ -8,10 +8,10 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "screens/ReferenceRegistry.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -33,10 +33,10 @@ TfFormPais::TfFormPais(QWidget *owner) : TfFormBase(owner)
     GroupBox1->setTitle(QStringLiteral("  Dados do País  "));
     auto *grade = new QGridLayout(GroupBox1);
     DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
-    DBEditID->setValidator(new QIntValidator(0, 99999, DBEditID));
+    EntryBehaviour::typedWholeNumber(DBEditID, 0, 99999);
     DBEditCodigo = edit(grade, 0, 1, "DBEditCodigo", ds, "CODIGO",
                         QStringLiteral("Código Federal"), 120);
-    DBEditCodigo->setValidator(new QIntValidator(0, 99999, DBEditCodigo));
+    EntryBehaviour::typedWholeNumber(DBEditCodigo, 0, 99999);
     DBEditNomeEN = edit(grade, 2, 0, "DBEditNomeEN", ds, "NOME_EN", QStringLiteral("Nome Inglês"));
     grade->addWidget(DBEditNomeEN, 3, 0, 1, 3);
     DBEditNomeEN->setMaxLength(100);

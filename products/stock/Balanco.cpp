@@ -22,13 +22,13 @@
 #include "screens/ConsultaProduto.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -104,7 +104,7 @@ TfBalanco::TfBalanco(QWidget *owner) : TfFormBase(owner)
     cab->addWidget(sbFecharBalanco, 1, 3);
     edtIdConsignado = new QLineEdit(GroupBox1);
     edtIdConsignado->setObjectName(QStringLiteral("edtIdConsignado"));
-    edtIdConsignado->setValidator(new QIntValidator(0, 999999999, edtIdConsignado));
+    EntryBehaviour::typedWholeNumber(edtIdConsignado, 0, 999999999);
     edtIdConsignado->setMaximumWidth(100);
     sbImportarConsignado = new QPushButton(QStringLiteral("Importar Consignado"), GroupBox1);
     sbImportarConsignado->setObjectName(QStringLiteral("sbImportarConsignado"));

@@ -11,6 +11,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/registry/ProductsData.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/InventarioArquivo.h"
@@ -100,7 +101,7 @@ double valorCampo(ClientDataSet *ds, const char *nome)
 
 QDoubleSpinBox *caixaNumero(QWidget *parent, const char *nome, int casas)
 {
-    auto *e = new QDoubleSpinBox(parent);
+    auto *e = new NumberSpinBox(parent);
     e->setObjectName(QString::fromLatin1(nome));
     e->setDecimals(casas);
     e->setRange(-1e12, 1e12);

@@ -62,7 +62,10 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     edtSaldoAtualizado = edit("edtSaldoAtualizado", true);
     for (QLineEdit *e : {edtEstoqueAtual, edtQtdeASerBaixada, edtSaldoAtualizado})
         e->setAlignment(Qt::AlignRight);
-    EntryBehaviour::typedNumber(edtQtdeASerBaixada);
+    // The screen's figures keep one decimal: a quantity with more is refused, not rounded, and
+    // one beyond the stock column is refused too.
+    EntryBehaviour::typedNumber(edtQtdeASerBaixada, 15, 2);
+    EntryBehaviour::typedNumberWithin(edtQtdeASerBaixada, -1e13, 1e13, 1);
     ClientDataSet *produto = productsData().cdsConsProduto;
     FieldBinding::bind(DBEditID_Produto, produto, QStringLiteral("ID"));
     FieldBinding::bind(DBEditDescricao, produto, QStringLiteral("DESCRICAOECF"));

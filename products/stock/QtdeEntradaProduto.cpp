@@ -2,6 +2,7 @@
 
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/NumberSpinBox.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -14,7 +15,7 @@ TfrmQtdeEntradaProduto::TfrmQtdeEntradaProduto(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmQtdeEntradaProduto"));
     setWindowTitle(QStringLiteral("Informe a Quantidade de Entrada"));
-    editQtdParcelas = new QDoubleSpinBox(this);
+    editQtdParcelas = new NumberSpinBox(this);
     editQtdParcelas->setObjectName(QStringLiteral("editQtdParcelas"));
     editQtdParcelas->setDecimals(4);
     editQtdParcelas->setRange(-999999999, 999999999);

@@ -10,6 +10,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/warehouse/EnderecoEstoque.h"
 #include "products/warehouse/TelasArmazem.h"
 #include "products/warehouse/WarehouseData.h"
@@ -157,7 +158,7 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
         return e;
     };
     auto mkNumero = [&](const char *nome) {
-        auto *s = new QSpinBox(tabCadAutomatico);
+        auto *s = new WholeNumberSpinBox(tabCadAutomatico);
         s->setObjectName(QLatin1String(nome));
         s->setRange(0, 99999);
         s->setMaximumWidth(100);
@@ -253,8 +254,17 @@ void TfCadEnderecoEstoque::FormShow()
 
 void TfCadEnderecoEstoque::bbLocalizarClick()
 {
-    warehouseData().SelecionaEndereco_Estoque(clientSession().idEmpresa_DM, QString());
-    TfFormBase::bbLocalizarClick();
+    // The typed text is searched by the query, in the order of the address names' index, so
+    // that the first addresses show without every one being read and filtered here.
+    const CampoPesquisa *campo = campoPesquisaAtual();
+    const QString condicao =
+        campo && !campo->campo.isEmpty() ? condicaoPesquisa(campo->campo) : QString();
+    DsPrinc()->setFiltered(false);
+    warehouseData().SelecionaEndereco_Estoque(
+        clientSession().idEmpresa_DM,
+        condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao);
+    mostraQuantidade();
+    ac_salvarUpdate();
 }
 
 void TfCadEnderecoEstoque::ac_incluirExecute()

@@ -81,9 +81,9 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
     auto *t = new QFormLayout(totais);
     EditNomeCliente = edit(totais, "EditNomeCliente");
     EditNomeCliente->setReadOnly(true);
-    editChequeQuantidade = edit(totais, "editChequeQuantidade", 3);
+    editChequeQuantidade = edit(totais, "editChequeQuantidade");
     editValorTotalCheques = edit(totais, "editValorTotalCheques");
-    EntryBehaviour::typedNumber(editChequeQuantidade);
+    EntryBehaviour::typedWholeNumber(editChequeQuantidade, 1, 999);
     EntryBehaviour::typedNumber(editValorTotalCheques);
     editValorDivididoCheques = edit(totais, "editValorDivididoCheques");
     editValorDivididoCheques->setReadOnly(true);

@@ -23,6 +23,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "sales/SalesReportsData.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
@@ -690,10 +691,9 @@ bool TfConsignadoVendedor::eventFilter(QObject *watched, QEvent *event)
                 Handlers::run([this] { InserirQuantidade(); });
             return true;
         }
-        // The code box has dropped the keys a code never holds.
-        const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return
-            || k->key() == Qt::Key_Enter)
+        // The code box has dropped the characters a code never holds; a closed consignment
+        // takes none (keys that move, leave or copy pass).
+        if (!EntryBehaviour::typesCharacter(k))
             return false;
         if (fechado()) {
             Handlers::run([] { recusa(kFechada); });

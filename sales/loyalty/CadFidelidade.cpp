@@ -16,6 +16,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "screens/CodigoBarraTeclas.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaProduto.h"
@@ -135,7 +136,7 @@ TfrmCadFidelidade::TfrmCadFidelidade(QWidget *owner) : TfFormBase(owner)
     dbchecValorMinimo = caixa("dbchecValorMinimo", QStringLiteral("Fidelidade por Valor Minímo de venda"));
     dbPermiteAcumular = caixa("dbPermiteAcumular", QStringLiteral("* Permite pontuação cumulativa"));
     dbCumulativaParcial = caixa("dbCumulativaParcial", QStringLiteral("** Cumulativa parcial"));
-    DBEditDiasExpirar = new QSpinBox(tshCadastroExtra);
+    DBEditDiasExpirar = new WholeNumberSpinBox(tshCadastroExtra);
     DBEditDiasExpirar->setObjectName(QStringLiteral("DBEditDiasExpirar"));
     DBEditDiasExpirar->setRange(0, 9999);
     dblFormaPagamento = new QComboBox(tshCadastroExtra);

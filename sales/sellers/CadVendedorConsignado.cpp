@@ -20,6 +20,7 @@
 #include "sales/SalesReportsData.h"
 #include "sales/SalesData.h"
 #include "data/ClientSession.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,33 +41,6 @@ QString pecas(double v)
 {
     return Format::formatFloat(QStringLiteral("0.0"), v);
 }
-
-// Drops the keys an edit does not take, with a beep, before the edit sees them.
-class FiltroTeclas : public QObject
-{
-public:
-    FiltroTeclas(QObject *parent, std::function<bool(QKeyEvent *)> aceita)
-        : QObject(parent), m_aceita(std::move(aceita))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        if (k->text().isEmpty() && k->key() != Qt::Key_Backspace)
-            return false; // arrows, Delete, function keys
-        if (m_aceita(k))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_aceita;
-};
 
 bool letraOuDigito(QChar c)
 {
@@ -111,11 +84,8 @@ QWidget *TfCadVendedor::montaAbaConsignado()
     edtBarraConsig->setObjectName(QStringLiteral("edtBarraConsig"));
     edtBarraConsig->setMaximumWidth(140);
     edtBarraConsig->setProperty("handlesEnter", true);
-    edtBarraConsig->installEventFilter(new FiltroTeclas(edtBarraConsig, [](QKeyEvent *k) {
-        const QString t = k->text();
-        return k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
-               || (t.size() == 1 && letraOuDigito(t[0]));
-    }));
+    // The barcode: letters and digits.
+    EntryBehaviour::takeOnly(edtBarraConsig, letraOuDigito);
     sbConsultarConsignado = botao("sbConsultarConsignado", QStringLiteral("Filtrar"));
     barra->addWidget(new QLabel(QStringLiteral("Período de :"), aba));
     barra->addWidget(dtpInicio);
@@ -170,11 +140,12 @@ QWidget *TfCadVendedor::montaAbaConsignado()
     edtIdConsignado->setObjectName(QStringLiteral("edtIdConsignado"));
     edtIdConsignado->setToolTip(
         QStringLiteral("(Para vários consignados digite o número seguido de vírgula Exemplo: 1,23,45)"));
-    edtIdConsignado->installEventFilter(new FiltroTeclas(edtIdConsignado, [](QKeyEvent *k) {
-        const QString t = k->text();
-        return k->key() != Qt::Key_Backspace && t.size() == 1
-               && ((t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9')) || t[0] == QLatin1Char(','));
-    }));
+    // The consignment numbers and the commas between them; the list is typed anew, so
+    // Backspace is dropped (Delete and a selection still edit it).
+    EntryBehaviour::takeOnly(
+        edtIdConsignado,
+        [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','); },
+        false);
     sbSaldar = botao("sbSaldar", QStringLiteral("Saldar todos os consiginados em aberto do vendedor, exeto o(s) "
                                                 "consignado(s) número: "));
     sbEcluir = botao("sbEcluir", QStringLiteral("Excluir todos os consiginados em aberto do vendedor, exeto o(s) "

@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "products/registry/TaxData.h"
 #include "core/ImpTermica.h"
 
@@ -410,7 +411,7 @@ QWidget *TfConfiguracoesLocais::buildImpressora(Impressora &imp, const QString &
     {
         auto *l = new QFormLayout(imp.tsDR700);
         if (primeira) {
-            imp.seLinhas = new QSpinBox(imp.tsDR700);
+            imp.seLinhas = new WholeNumberSpinBox(imp.tsDR700);
             imp.seLinhas->setObjectName(QStringLiteral("seLinhas"));
             imp.seLinhas->setRange(0, 20);
             auto *linhas = new QHBoxLayout;

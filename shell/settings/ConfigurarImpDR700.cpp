@@ -11,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PathEdit.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "core/ImpTermica.h"
 
 #include <QCheckBox>
@@ -65,7 +66,7 @@ TfConfigurarImpDR700::TfConfigurarImpDR700(QWidget *owner) : QDialog(owner)
     cbPorta->setToolTip(QStringLiteral("Nome da porta (LPT1, COM1), caminho de um dispositivo ou "
                                        "arquivo, ou endereço:porta de uma impressora de rede."));
     form->addRow(QStringLiteral("Porta de Comunicação :"), cbPorta);
-    seLinhas = new QSpinBox(config);
+    seLinhas = new WholeNumberSpinBox(config);
     seLinhas->setObjectName(QStringLiteral("seLinhas"));
     seLinhas->setRange(0, 20);
     auto *linhas = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "support/SalesFixture.h"
 #include "forms/ScreenInput.h"
+#include "support/NumberedCustomers.h"
 
 #include "sales/AnaliseClienteCompleta.h"
 #include "customers/ConsultaVendedor.h"
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +93,45 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
     UserInput::clickOn(d.bbSair);
     EXPECT_FALSE(d.Confirmou);
+}
+
+// The sale's customer look-up lists a long search a packet at a time, as the registry does:
+// its count says more are to come, "Próximo pacote" brings the next hundred, and Ctrl+End in the
+// list goes to the last customer at once (the rows between come while the dialog is idle).
+TEST_F(Lookups, TheCustomerLookupCountsItsRowsAndReadsMoreAsAsked)
+{
+    insertNumberedCustomers(db(), 250);
+    TfConsultaCliente d;
+    d.resize(1000, 500);
+    ClientDataSet *ds = partyLookups().cdsConsCliente;
+    search(d, "Nome do Cliente", 2, "fregues", ds);
+    // (ids() walked the list to its end: search again to see it as the user does.)
+    UserInput::clickOn(d.bbLocalizar);
+    EXPECT_EQ(d.Grid->model()->rowCount(), 100);
+    EXPECT_EQ(d.lblQuantidade->text(), "Quantidade de Registros : 100 (há mais registros)");
+    EXPECT_TRUE(d.LProximoPacote->isVisible());
+    screenshotIfAsked(&d, "consulta_cliente_pacote");
+    UserInput::clickLink(d.LProximoPacote);
+    EXPECT_EQ(d.Pacotes, 100);
+    EXPECT_EQ(d.Grid->model()->rowCount(), 200);
+    EXPECT_EQ(d.lblQuantidade->text(), "Quantidade de Registros : 200 (há mais registros)");
+
+    UserInput::press(d.Grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "FREGUES 250");
+    EXPECT_EQ(d.Grid->currentIndex().row(), ds->recNo() - 1);
+    for (int round = 0; round < 500 && ds->canFetchMore(); ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(d.Grid->model()->rowCount(), 250);
+    EXPECT_EQ(d.lblQuantidade->text(), "Quantidade de Registros : 250");
+    EXPECT_FALSE(d.LProximoPacote->isVisible());
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "FREGUES 250");
+    EXPECT_EQ(d.Grid->currentIndex().row(), 249);
+    QStringList nomes;
+    for (int r = 0; r < 250; ++r)
+        nomes << ds->valueAt(r, ds->fieldByName("NOME")).toString();
+    EXPECT_EQ(nomes.first(), "FREGUES 001");
+    EXPECT_EQ(nomes.removeDuplicates(), 0);
+    EXPECT_TRUE(std::is_sorted(nomes.begin(), nomes.end()));
 }
 
 TEST_F(Lookups, TheSellerLookupListsTheCompanysSellersByTheSearchedColumn)

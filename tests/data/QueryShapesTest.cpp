@@ -20,6 +20,7 @@ struct Shapes : DataModule
     using DataModule::openSelectionInParts;
     using DataModule::periodParams;
     using DataModule::periodParts;
+    using DataModule::listPeriodRuns;
     using DataModule::runStatement;
     using DataModule::selectExists;
     using DataModule::selectValue;
@@ -197,6 +198,29 @@ TEST_F(QueryShapes, APeriodReadInPartsSelectsWhatTheWholePeriodDoes)
     for (const auto &c : whole_)
         EXPECT_EQ(Shapes::periodParts(c.form, c.start, c.end),
                   std::vector<QVariantList>{Shapes::periodParams(c.form, c.start, c.end)});
+
+    // A list's runs cover the period once, in order; its first and last days are runs of their
+    // own (the first rows and the last come from one day's rows sorted), and no run is longer
+    // than two weeks, whatever the period.
+    for (const auto &[inicio, fim] : {std::pair{first, last}, {QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                      {first, first.addDays(1)}, {first, first.addDays(2)},
+                                      {QDate(2020, 1, 1), QDate(2029, 12, 31)}}) {
+        SCOPED_TRACE(inicio.daysTo(fim) + 1);
+        const auto runs = Shapes::listPeriodRuns(inicio, fim);
+        QDate proximo = inicio;
+        for (const QVariantList &run : runs) {
+            EXPECT_EQ(run.value(0).toDate(), proximo);
+            EXPECT_LE(run.value(0).toDate(), run.value(1).toDate());
+            EXPECT_LE(run.value(0).toDate().daysTo(run.value(1).toDate()), 13);
+            proximo = run.value(1).toDate().addDays(1);
+        }
+        EXPECT_EQ(proximo, fim.addDays(1));
+        EXPECT_EQ(runs.front().value(0).toDate(), runs.front().value(1).toDate());
+        EXPECT_EQ(runs.back().value(0).toDate(), runs.back().value(1).toDate());
+        EXPECT_LE(int(runs.size()), (inicio.daysTo(fim) + 1) / 14 + 10);
+    }
+    EXPECT_EQ(Shapes::listPeriodRuns(last, first),
+              std::vector<QVariantList>{Shapes::periodParams(Period::DaysOnly, last, first)});
 
     // A part that fails is reported under the title, as a selector's failure is.
     EXPECT_FALSE(Shapes::openSelectionInParts(

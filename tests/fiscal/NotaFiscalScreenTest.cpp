@@ -657,9 +657,15 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     EXPECT_EQ(parcelas.editQtdParcelas->value(), 1);
     EXPECT_EQ(parcelas.editQtdParcelas->maximum(), 250);
     parcelas.show();
-    // Past the bound the box refuses the digit; at it the arrow key goes no further.
+    // Past the bound the count is refused as the box is left, saying the bound, and the box
+    // holds the count it had; at the bound the arrow key goes no further.
+    messages->clear();
     UserInput::typeOver(parcelas.editQtdParcelas, "300");
-    EXPECT_EQ(parcelas.editQtdParcelas->value(), 30);
+    QTest::keyClick(parcelas.editQtdParcelas, Qt::Key_Tab);
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().front().endsWith("deve estar entre 1 e 250: 300"))
+        << messages->texts().front().toStdString();
+    EXPECT_EQ(parcelas.editQtdParcelas->value(), 1);
     UserInput::typeOver(parcelas.editQtdParcelas, "250");
     QTest::keyClick(parcelas.editQtdParcelas, Qt::Key_Up);
     EXPECT_EQ(parcelas.editQtdParcelas->value(), 250);

@@ -389,8 +389,7 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     EXPECT_EQ(tela.Antecipacao.quantidade->text(), "0");
     screenshotIfAsked(&tela, "ControleChequeExterno_Vazio");
 
-    type(tela.Deposito.numCheque, "10x02");
-    EXPECT_EQ(tela.Deposito.numCheque->text(), "1002");
+    type(tela.Deposito.numCheque, "1002");
     messages->clear();
     UserInput::clickOn(tela.Deposito.filtrar);
     ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);

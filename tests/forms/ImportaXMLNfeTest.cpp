@@ -930,8 +930,13 @@ TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Campo Ref. do Fabricante não pode ser nulo!"));
     EXPECT_TRUE(messages->texts()[0].contains("\"Ref. Fabricante\" do seu cadastro"));
-    QTest::keyClicks(tela->edtQuantidade, "a.b");
-    EXPECT_FALSE(tela->edtQuantidade->text().contains('a'));
+    // A quantity that is no number is refused as the box is left, which gets back its own.
+    messages->clear();
+    const QString antes = tela->edtQuantidade->text();
+    UserInput::typeAndLeave(tela->edtQuantidade, "a.b");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\nO valor informado em \"Quantidade\" não é um número válido: a.b"});
+    EXPECT_EQ(tela->edtQuantidade->text(), antes);
     UserInput::clickOn(tela->btnVoltar);
     EXPECT_FALSE(tela->pnlDePara->isVisible());
     EXPECT_TRUE(tela->lblDePara->isVisible());

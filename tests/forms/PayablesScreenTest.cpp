@@ -14,6 +14,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -412,4 +413,74 @@ TEST_F(PayablesScreenTest, APaymentWhoseTotalsFailLeavesNoPaymentAndNoCashMoveme
     failTotalsUpdate();
     pay(form, "100,00");
     expectNothingPaid(1);
+}
+
+// A long period shows its first rows and its last row at once, without the rows between: the
+// engine reads the period's first run and its last run backwards; the current row is the last
+// payable of the list, as after a walk over the whole list. The rows between come while the
+// screen is idle, each once, in their place, and the totals end on the whole period (worked out
+// here from the keys: payable i is worth i reais, paid in full when i is a multiple of 4).
+TEST_F(PayablesScreenTest, ALongPeriodShowsItsFirstRowsAndItsLastRowWithoutTheRowsBetween)
+{
+    aSupplier(2, "ZULU DISTRIBUIDORA", 9001, 901);
+    db().execute(QString("execute block as declare i integer = 1; begin "
+                         "while (i <= 400) do begin "
+                         "insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, "
+                         "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, "
+                         "TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                         "DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, "
+                         "TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, NUM_DOCUMENTO, "
+                         "IND_AUTORIZACAO, ID_PLANO_CONTA) values (:i, 1, 1 + mod(:i, 2), 1, 0, 0, "
+                         "%1, 'D', '123', '0', 1, 1, date '2026-02-01', "
+                         "dateadd(mod(:i, 61) day to date '2026-03-21'), :i, "
+                         "iif(mod(:i, 4) = 0, :i, 0), 0, 0, 0, 0, 0, 'DOC-' || :i, 'N', 3); "
+                         "i = i + 1; end end")
+                     .arg(kUsuario));
+    TfLancamentosAPagar form;
+    openScreen(form, "ac_mov_lancamentosapagar");
+    form.resize(kPageArea);
+    typeDate(form.dtpInicio, kHoje.addDays(-30));
+    typeDate(form.dtpFinal, kHoje.addDays(30));
+    ClientDataSet *ds = payablesData().cdsConsulta_A_Pagar;
+    const qint64 antes = rowsRead("LANCAMENTO_A_PAGAR");
+    UserInput::clickOn(form.bbLocalizar);
+    const qint64 lidas = rowsRead("LANCAMENTO_A_PAGAR") - antes;
+    ASSERT_TRUE(ds->canFetchMore());
+    // The first seven days and the last seven (about 46 payables each), not the 400.
+    EXPECT_LT(lidas, 120);
+    EXPECT_LT(ds->fetchedRecordCount(), 120);
+    // The last payable: due on the period's last day (2026-05-20: i = 60, 121, ... 365), the
+    // supplier last by name.
+    EXPECT_EQ(ds->fieldByName("DT_VENCIMENTO")->asDate(), QDate(2026, 5, 20));
+    EXPECT_EQ(ds->fieldByName("NOMEFANTASIA")->asString(), "ZULU DISTRIBUIDORA");
+    EXPECT_EQ(form.DBEditID->text(), ds->fieldByName("ID")->asString());
+    screenshotIfAsked(&form, "contas_a_pagar_periodo_longo");
+
+    for (int round = 0; round < 1000 && ds->canFetchMore(); ++round)
+        QApplication::processEvents();
+    ASSERT_FALSE(ds->canFetchMore());
+    QStringList ids;
+    qint64 valor = 0, pago = 0;
+    QDate anterior;
+    for (int r = 0; r < ds->fetchedRecordCount(); ++r) {
+        const int id = ds->valueAt(r, ds->fieldByName("ID")).toInt();
+        ids << QString::number(id);
+        valor += id;
+        pago += id % 4 == 0 ? id : 0;
+        const QDate dia = ds->valueAt(r, ds->fieldByName("DT_VENCIMENTO")).toDate();
+        EXPECT_LE(anterior, dia) << "row " << r;
+        anterior = dia;
+    }
+    EXPECT_EQ(ids.size(), 400);
+    EXPECT_EQ(ids.removeDuplicates(), 0);
+    // 1 + ... + 400 = 80200; the multiples of 4: 4 × (1 + ... + 100) = 20200.
+    EXPECT_EQ(valor, 80200);
+    EXPECT_EQ(pago, 20200);
+    EXPECT_EQ(form.LQtdLancamentos->text(), "400");
+    EXPECT_EQ(form.LTotalAPagar->text(), "R$ 80.200,00");
+    EXPECT_EQ(form.LTotalPago->text(), "R$ 20.200,00");
+    EXPECT_EQ(form.LTotalSaldo->text(), "R$ 60.000,00");
+    EXPECT_EQ(ds->recNo(), 400);
+    EXPECT_EQ(ds->fieldByName("NOMEFANTASIA")->asString(), "ZULU DISTRIBUIDORA");
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }

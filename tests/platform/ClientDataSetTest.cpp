@@ -1,12 +1,14 @@
 #include "support/TestDatabase.h"
 
 #include "data/ServerConnections.h"
+#include "platform/data/SqlConnection.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -794,6 +796,43 @@ TEST_F(PacketReadingTest, FirstPacketAtOpenTheNextOnesAsTheCursorWalksOn)
     EXPECT_FALSE(ds->canFetchMore());
 }
 
+// A local order the query hands its rows over in already (its order begins with the same
+// fields, ascending, a table's alias allowed) still reads in packets, each joining the end in
+// order; any other local order reads every row at the open.
+TEST_F(PacketReadingTest, ALocalOrderTheQueryAlreadyKeepsStillReadsInPackets)
+{
+    const struct
+    {
+        const char *ordem, *indice;
+        bool emPacotes;
+    } casos[] = {
+        {"order by NOME", "NOME", true},
+        {"order by b.NOME asc, ID", "NOME", true},
+        {"order by NOME, CODIGO", "NOME;CODIGO", true},
+        {"order by ID", "NOME", false},
+        {"order by NOME desc", "NOME", false},
+        {"order by CODIGO", "NOME;CODIGO", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ordem);
+        ds->close();
+        ds->setIndexFieldNames(QString());
+        ds->setCommandText(QStringLiteral("select b.ID, b.CODIGO, b.NOME from BANCO b where "
+                                          "b.ID > 100 ")
+                           + QString::fromLatin1(c.ordem));
+        ds->setIndexFieldNames(QString::fromLatin1(c.indice));
+        ds->open();
+        EXPECT_EQ(ds->canFetchMore(), c.emPacotes);
+        EXPECT_EQ(ds->fetchedRecordCount(), c.emPacotes ? 10 : 25);
+        if (c.emPacotes) {
+            QList<int> esperado;
+            for (int i = 1; i <= 25; ++i)
+                esperado << i;
+            EXPECT_EQ(codes(), esperado);
+        }
+    }
+}
+
 TEST_F(PacketReadingTest, WhatNeedsEveryRowReadsTheRestFirst)
 {
     const QString file = m_dir.filePath("bancos.xml");
@@ -804,7 +843,6 @@ TEST_F(PacketReadingTest, WhatNeedsEveryRowReadsTheRestFirst)
         std::function<void()> check;
     } cases[] = {
         {"record count", [&] { EXPECT_EQ(ds->recordCount(), 25); }, [] {}},
-        {"last", [&] { ds->last(); }, [&] { EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25); }},
         {"record number beyond those read", [&] { ds->setRecNo(23); },
          [&] { EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 23); }},
         {"locate", [&] { EXPECT_TRUE(ds->locate("CODIGO", 24)); },
@@ -876,18 +914,61 @@ TEST_F(PacketReadingTest, EveryRowAtOnceWhereRowsCouldNotBeReadLater)
     }
 }
 
-TEST_F(PacketReadingTest, TheRestIsReadBeforeTheConnectionClosesAndTheQueryGoesWithTheDataSet)
+namespace {
+
+// The read-only snapshots open on the database: those of lists still being read.
+int openSnapshots(SqlConnection &db)
+{
+    return db.value("select count(*) from MON$TRANSACTIONS where MON$ISOLATION_MODE = 1 "
+                    "and MON$READ_ONLY = 1 and MON$STATE = 1")
+        .toInt();
+}
+
+} // namespace
+
+// A list left waiting holds no snapshot of the database for long: when its connection closes,
+// or when it waits past the pause, its snapshot ends, and the next packet asked for reads the
+// list again in a new one, up to the rows it held and the packet, showing what changed
+// meanwhile, the current row kept by its key. A dataset closed or gone ends its snapshot too.
+TEST_F(PacketReadingTest, AListWaitingPastItsPauseLetsItsSnapshotGoAndReadsOnInANewOne)
 {
     ds->open();
     ASSERT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(openSnapshots(db()), 1);
     db().close();
-    EXPECT_FALSE(ds->canFetchMore());
-    EXPECT_EQ(ds->fetchedRecordCount(), 25);
+    EXPECT_EQ(openSnapshots(db()), 0);
+    EXPECT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(ds->fetchedRecordCount(), 10);
+    db().execute("update BANCO set NOME = 'BANCO SETE' where CODIGO = 7");
+    ds->setRecNo(7); // read again first: as it stands now
+    EXPECT_EQ(ds->fetchedRecordCount(), 10);
+    ds->fetchMore();
+    EXPECT_EQ(ds->fetchedRecordCount(), 20);
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 7);
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "BANCO SETE");
+    EXPECT_EQ(ds->fieldByName("xNome")->asString(), "banco sete");
     ds->last();
     EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+    ds->close();
 
-    // A dataset closed, or gone, with rows unread leaves no open query behind: the connection
-    // closes without reading for it.
+    const int pause = ClientDataSet::listPauseMs();
+    ClientDataSet::setListPauseMs(20);
+    ds->open();
+    EXPECT_EQ(openSnapshots(db()), 1);
+    for (int round = 0; round < 5000 && openSnapshots(db()) > 0; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ClientDataSet::setListPauseMs(pause);
+    EXPECT_EQ(openSnapshots(db()), 0);
+    ASSERT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(codes(), [] {
+        QList<int> all;
+        for (int i = 1; i <= 25; ++i)
+            all << i;
+        return all;
+    }());
+    EXPECT_EQ(openSnapshots(db()), 0);
+
+    // Closed, or gone, with rows unread: no snapshot stays behind.
     ds->close();
     ds->open();
     ASSERT_TRUE(ds->canFetchMore());
@@ -897,10 +978,158 @@ TEST_F(PacketReadingTest, TheRestIsReadBeforeTheConnectionClosesAndTheQueryGoesW
     other->setPacketRecords(5);
     other->open();
     ASSERT_TRUE(other->canFetchMore());
+    EXPECT_EQ(openSnapshots(db()), 1);
     other.reset();
+    EXPECT_EQ(openSnapshots(db()), 0);
     db().close();
     ds->open();
     EXPECT_EQ(ds->fetchedRecordCount(), 10);
+}
+
+// Every packet of a list, and every set of a list read in parts, sees the database as it stood
+// when the list was asked for: a row renamed meanwhile so that it sorts among the rows already
+// read is not lost, one renamed so that it sorts among the rows still to come is not listed
+// twice, and a row moved from a later set into an earlier one comes once. The next open shows
+// the changes.
+TEST_F(PacketReadingTest, ARowChangedWhileTheListIsReadComesOnceAsItStood)
+{
+    ds->setCommandText("select ID, CODIGO, NOME from BANCO where ID > 100 order by NOME");
+    ds->open();
+    ASSERT_EQ(ds->fetchedRecordCount(), 10);
+    db().execute("update BANCO set NOME = 'BANCO 00' where CODIGO = 20"); // behind the rows read
+    db().execute("update BANCO set NOME = 'BANCO 99' where CODIGO = 3");  // ahead of them
+    QList<int> expected;
+    for (int i = 1; i <= 25; ++i)
+        expected << i;
+    EXPECT_EQ(codes(), expected);
+    ds->close();
+    ds->open();
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 20);
+    EXPECT_EQ(ds->recordCount(), 25);
+    ds->close();
+
+    // Parts by name: code 12 (in the second set) moves into the third, code 21 (in the third)
+    // into the first, once the first set was read.
+    db().execute("update BANCO set NOME = 'BANCO ' || lpad(CODIGO, 2, '0') where ID > 100");
+    ds->setCommandText("select ID, CODIGO, NOME from BANCO where NOME between :de and :ate "
+                       "order by NOME");
+    auto part = [](const char *de, const char *ate) {
+        return SqlParams{{"de", QString::fromLatin1(de)}, {"ate", QString::fromLatin1(ate)}};
+    };
+    const std::vector<SqlParams> sets{part("BANCO 01", "BANCO 09"), part("BANCO 10", "BANCO 19"),
+                                      part("BANCO 20", "BANCO 40")};
+    ds->openInParts(sets);
+    ASSERT_EQ(ds->fetchedRecordCount(), 9);
+    db().execute("update BANCO set NOME = 'BANCO 30' where CODIGO = 12");
+    db().execute("update BANCO set NOME = 'BANCO 05A' where CODIGO = 21");
+    EXPECT_EQ(codes(), expected);
+    ds->close();
+    ds->openInParts(sets);
+    EXPECT_EQ(ds->recordCount(), 25);
+    EXPECT_TRUE(ds->locate("CODIGO", 21));
+    EXPECT_EQ(ds->recNo(), 6);
+}
+
+// The last row of a list read in packets comes without the rows before it where the list's
+// order can be turned round: its last packet is read backwards and joins the end, the rows
+// between join in their place as they are read (the last rows not listed twice), and the list
+// ends whole. An order that cannot be turned round reads every row.
+TEST_F(PacketReadingTest, TheLastRowComesWithoutTheRowsBeforeItAndTheRestJoinsInPlace)
+{
+    QList<int> all;
+    for (int i = 1; i <= 25; ++i)
+        all << i;
+    ds->open();
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+    EXPECT_EQ(ds->fieldByName("xNome")->asString(), "banco 25");
+    EXPECT_EQ(ds->fetchedRecordCount(), 20);
+    EXPECT_TRUE(ds->middleRowsToCome());
+    EXPECT_EQ(ds->recNo(), 20);
+    ds->fetchMore(); // 11 to 20: 16 to 20 are among the last rows already
+    EXPECT_EQ(ds->fetchedRecordCount(), 25);
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+    EXPECT_EQ(ds->recNo(), 25);
+    ds->fetchMore();
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_FALSE(ds->middleRowsToCome());
+    EXPECT_EQ(codes(), all);
+    ds->close();
+
+    // Moving up from the first of the last rows reads the rows between first.
+    ds->open();
+    ds->last();
+    ds->setRecNo(11);
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 16);
+    ds->prior();
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 15);
+    EXPECT_EQ(codes(), all);
+    ds->close();
+
+    // Parts: the last set's rows backwards.
+    ds->setCommandText("select ID, CODIGO, NOME from BANCO where ID between :de and :ate "
+                       "order by ID");
+    auto part = [](int de, int ate) { return SqlParams{{"de", de}, {"ate", ate}}; };
+    ds->openInParts({part(101, 108), part(109, 118), part(119, 125)});
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+    EXPECT_EQ(ds->fetchedRecordCount(), 15);
+    EXPECT_TRUE(ds->locate("CODIGO", 12));
+    EXPECT_EQ(codes(), all);
+    ds->close();
+
+    // Orders as written: descending, nulls placed, an expression with a comma; none, or rows
+    // limited by the text, read every row.
+    const struct
+    {
+        const char *order;
+        int last;
+        bool backwards;
+    } orders[] = {
+        {"order by NOME desc", 1, true},
+        {"order by coalesce(NOME, 'X') desc nulls first, ID", 1, true},
+        {"order by 3 asc", 25, true},
+        {"", 0, false},
+        {"order by ID rows 20", 20, false},
+    };
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.order);
+        ds->setCommandText(QStringLiteral("select ID, CODIGO, NOME from BANCO where ID > 100 %1")
+                               .arg(QLatin1String(o.order)));
+        ds->open();
+        ds->last();
+        if (o.last)
+            EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), o.last);
+        EXPECT_EQ(ds->middleRowsToCome(), o.backwards);
+        EXPECT_EQ(ds->recordCount(), o.last == 20 ? 20 : 25);
+        ds->close();
+    }
+}
+
+// Ctrl+End in a grid that reads only as asked reaches the list's real last row at once; the
+// rows between come while the program is idle.
+TEST_F(PacketReadingTest, CtrlEndInAGridReachesTheRealLastRow)
+{
+    DataGrid grid;
+    DataSetModel *model = grid.dataModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model->setReadAhead(false);
+    grid.setDataSet(ds.get());
+    grid.resize(400, 200);
+    grid.show();
+    ds->open();
+    ASSERT_EQ(model->rowCount(), 10);
+    grid.setFocus();
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&grid, &ctrlEnd);
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+    EXPECT_EQ(grid.currentIndex().row(), ds->recNo() - 1);
+    for (int round = 0; round < 200 && ds->canFetchMore(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(model->rowCount(), 25);
+    EXPECT_EQ(grid.currentIndex().row(), 24);
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
 }
 
 TEST_F(PacketReadingTest, AGridShowsTheFirstPacketAndTheRestArrivesWhileIdle)
@@ -935,7 +1164,7 @@ TEST_F(PacketReadingTest, AGridShowsTheFirstPacketAndTheRestArrivesWhileIdle)
     EXPECT_EQ(model->rowCount(), 25);
 }
 
-TEST_F(PacketReadingTest, PartsReadAtOnceOpenWithAPacketAndJoinInTheirOrderWhileIdle)
+TEST_F(PacketReadingTest, PartsOpenWithAPacketAndJoinInTheirOrderWhileIdle)
 {
     ds->setCommandText("select ID, CODIGO, NOME, 10 / (ID - cast(:zero as integer)) as COTA "
                        "from BANCO where ID between :de and :ate order by ID");
@@ -955,7 +1184,7 @@ TEST_F(PacketReadingTest, PartsReadAtOnceOpenWithAPacketAndJoinInTheirOrderWhile
     ds->disableControls();
     ds->openInParts(parts);
     ds->enableControls();
-    // The first part's rows alone, the others still being read on their logins.
+    // The first part's rows alone: the next part's query waits until rows are asked for.
     EXPECT_EQ(ds->fetchedRecordCount(), 8);
     EXPECT_TRUE(ds->canFetchMore());
     for (int round = 0; round < 200 && ds->canFetchMore(); ++round)
@@ -976,7 +1205,8 @@ TEST_F(PacketReadingTest, PartsReadAtOnceOpenWithAPacketAndJoinInTheirOrderWhile
     EXPECT_EQ(ds->fetchedRecordCount(), 8);
     EXPECT_THROW(ds->fetchAll(), DatabaseError);
     EXPECT_FALSE(ds->canFetchMore());
-    EXPECT_EQ(ds->fetchedRecordCount(), 8);
+    EXPECT_GE(ds->fetchedRecordCount(), 8);
+    EXPECT_LT(ds->fetchedRecordCount(), 12);
     ds->close();
     ds->setParam("zero", 0);
 

@@ -592,10 +592,16 @@ TEST_F(CadProduto, ALongListReadsItsRowsAsTheUserScrollsOrAsks)
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 250");
     EXPECT_FALSE(form.LProximoPacote->isVisible());
 
-    // The last row asked for reads to the end at once.
+    // The last row asked for comes at once, read backwards with its packet; the rows between
+    // come while the screen is idle.
     UserInput::clickOn(form.bbLocalizar);
     EXPECT_EQ(linhas(), 100);
     lista->last();
+    EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 250");
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 200 (carregando...)");
+    for (int round = 0; round < 200 && lista->canFetchMore(); ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(linhas(), 250);
     EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 250");
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 250");
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();

@@ -110,11 +110,9 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     EXPECT_EQ(form.edtDescricao->text(), "CAMISETA ALGODAO");
     EXPECT_EQ(form.edtPreco->text(), "12,50");
     EXPECT_EQ(form.edtReferencia->text(), "CA-10");
-    // Only digits reach the quantity; a point in the price becomes a comma.
-    type(form.edtQuantidade, "4x0");
-    type(form.edtPreco, "12.9a");
-    EXPECT_EQ(form.edtQuantidade->text(), "40");
-    EXPECT_EQ(form.edtPreco->text(), "12,9");
+    // The price is read as any typed number: "12.9" is twelve ninety.
+    type(form.edtQuantidade, "40");
+    type(form.edtPreco, "12.9");
     UserInput::clickOn(form.btnInserir);
     EXPECT_EQ(form.edtCodBarra->text(), "");
     EXPECT_EQ(form.edtQuantidade->text(), "0");

@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "support/Screenshots.h"
 #include "support/UserInput.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DataGrid.h"
@@ -89,6 +90,7 @@ TEST_F(RomaneioTab, BatchesAreEnteredPlacedAndMadeAvailableOnce)
         if (auto *q = qobject_cast<TfrmQtdeEntradaProduto *>(d)) {
             q->show();
             UserInput::typeOver(q->editQtdParcelas, "10");
+            screenshotIfAsked(q, "QtdeEntradaProduto");
             UserInput::clickOn(q->bbtOK);
             return int(QDialog::Accepted);
         }

@@ -70,8 +70,7 @@ protected:
     }
 
     // The refusal of a text that reads two ways, as the user is told it, and the focus left
-    // in the box where it was typed. (The discount box keeps two decimals as they are typed:
-    // its "1,234.56" is refused as "1,23.56".)
+    // in the box where it was typed.
     void expectRefusedIn(QWidget *box, const std::string &onde)
     {
         bool dito = false;

@@ -10,12 +10,12 @@
 #include "platform/ui/Messages.h"
 #include "verticals/clinic/DMClientClinica.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,7 +134,7 @@ AbaProntuario::AbaProntuario(QWidget *parent) : QWidget(parent)
     ep->addWidget(new QLabel(QStringLiteral("Número :"), prontuario));
     edNumeroProntuario = new QLineEdit(prontuario);
     edNumeroProntuario->setObjectName(QStringLiteral("edNumeroProntuario"));
-    edNumeroProntuario->setValidator(new QIntValidator(1, 999999999, edNumeroProntuario));
+    EntryBehaviour::typedWholeNumber(edNumeroProntuario, 1, 999999999);
     edNumeroProntuario->setMaximumWidth(110);
     ep->addWidget(edNumeroProntuario);
     p->addLayout(ep);

@@ -15,13 +15,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "data/ClientSession.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +80,7 @@ TfCalcularValorPresente::TfCalcularValorPresente(QWidget *owner) : TfFormBaseLan
     };
     auto inteiro = [valores](const char *nome, bool somenteLeitura) {
         auto *e = nomeado(new QLineEdit(QStringLiteral("0"), valores), nome);
-        e->setValidator(new QIntValidator(0, 9999, e));
+        EntryBehaviour::typedWholeNumber(e, 0, 9999);
         e->setReadOnly(somenteLeitura);
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(140);

@@ -1,5 +1,6 @@
 #include "verticals/lots/ConsultaRefinanciamento.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/ScreenRights.h"
@@ -438,3 +439,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
         return false;
     }
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaRefinanciamento = ScreenRegistry::add<TfConsultaRefinanciamento>();

@@ -16,11 +16,11 @@
 #include "data/ServerConnections.h"
 #include "data/BusinessClock.h"
 #include "data/FinanceLookups.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,7 +59,7 @@ TfReajusteIGPM::TfReajusteIGPM(QWidget *owner) : TfFormBaseLancamentos(owner)
     }
     auto inteiro = [reajuste](const char *nome) {
         auto *e = nomeado(new QLineEdit(QStringLiteral("0"), reajuste), nome);
-        e->setValidator(new QIntValidator(0, 9999, e));
+        EntryBehaviour::typedWholeNumber(e, 0, 9999);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(80);
         return e;

@@ -16,14 +16,15 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "data/BusinessClock.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +125,7 @@ TfrmRefinanciamento::TfrmRefinanciamento(QWidget *owner) : TfFormBaseDialogo(own
     };
     auto numero = [](QWidget *pai, const char *nome) {
         auto *e = nomeado(new QLineEdit(QStringLiteral("0"), pai), nome);
-        e->setValidator(new QIntValidator(0, 9999, e));
+        EntryBehaviour::typedWholeNumber(e, 0, 9999);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(130);
         return e;
@@ -197,7 +198,7 @@ TfrmRefinanciamento::TfrmRefinanciamento(QWidget *owner) : TfFormBaseDialogo(own
     edtPrimeiroVencto = nomeado(new QDateEdit(dados), "edtPrimeiroVencto");
     edtPrimeiroVencto->setCalendarPopup(true);
     edtPrimeiroVencto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edtDiaFixo = nomeado(new QSpinBox(dados), "edtDiaFixo");
+    edtDiaFixo = nomeado(new WholeNumberSpinBox(dados), "edtDiaFixo");
     edtDiaFixo->setRange(1, 31);
     edtDiaFixo->setValue(10);
     EditVPL = decimal(dados, "EditVPL", 2, true);

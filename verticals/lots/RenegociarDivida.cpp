@@ -16,12 +16,12 @@
 #include "platform/ui/NamedWidgets.h"
 #include "data/ClientSession.h"
 #include "data/BusinessClock.h"
+#include "platform/ui/EntryBehaviour.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +73,7 @@ TfRenegociarDivida::TfRenegociarDivida(QWidget *owner) : TfFormBaseLancamentos(o
     };
     auto inteiro = [valores](const char *nome, bool somenteLeitura) {
         auto *e = nomeado(new QLineEdit(QStringLiteral("0"), valores), nome);
-        e->setValidator(new QIntValidator(0, 9999, e));
+        EntryBehaviour::typedWholeNumber(e, 0, 9999);
         e->setReadOnly(somenteLeitura);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(70);

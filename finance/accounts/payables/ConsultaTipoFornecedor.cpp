@@ -1,5 +1,6 @@
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/PartyLookups.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -52,3 +53,7 @@ void TfConsultaTipoFornecedor::LocalizarInformacoes()
         edtPesquisa->setFocus();
     }
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaTipoFornecedor = ScreenRegistry::add<TfConsultaTipoFornecedor>();

@@ -250,9 +250,10 @@ void TfLancamentosAPagar::pesquisarCampos(const QString &condicao, const QVarian
 void TfLancamentosAPagar::CalcularRegistrosTela()
 {
     totalizarConsulta();
-    // The walk over the list leaves the last row current.
+    // The walk over the list leaves the last row current: its last rows are read backwards,
+    // the rows before them come while the screen is idle (the totals follow them).
     ClientDataSet *ds = consulta();
-    if (ds->active() && ds->recordCount() > 0)
+    if (ds->active() && !ds->isEmpty())
         ds->last();
 }
 

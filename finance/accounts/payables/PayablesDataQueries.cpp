@@ -103,11 +103,16 @@ bool PayablesData::SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoDat
                                                         const QString &sSqlCompl,
                                                         const QString &sSqlOrdem)
 {
-    return openSelection(cdsConsulta_A_Pagar,
-                         consultaAPagar() + QStringLiteral(" AND ") + sCampoData
-                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Lançamento A Pagar Consulta Periodo."));
+    const QString sql = consultaAPagar() + QStringLiteral(" AND ") + sCampoData
+                        + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem;
+    const QString titulo = QStringLiteral("Lançamento A Pagar Consulta Periodo.");
+    // Ordered by the period's own date, runs of days read one after another are the same rows
+    // in the same order: the first rows show without the whole period being sorted.
+    if (orderedFirstBy(sSqlOrdem, sCampoData))
+        return openSelectionInParts(cdsConsulta_A_Pagar, sql, listPeriodRuns(dInicio, dFinal),
+                                    titulo);
+    return openSelection(cdsConsulta_A_Pagar, sql, periodParams(Period::AsGiven, dInicio, dFinal),
+                         titulo);
 }
 
 bool PayablesData::SelecionarLancamento_A_Pagar_Periodo_PG(const QDate &dInicio,

@@ -9,6 +9,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberSpinBox.h"
 #include "screens/ConsultaCliente.h"
 #include "data/ClientSession.h"
 #include "data/ServerConnections.h"
@@ -147,7 +148,7 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
     edtNovoVencimento = dataVazia(mudar, "edtNovoVencimento");
     chkFixarDia = new QCheckBox(QStringLiteral("Fixar Dia"), mudar);
     chkFixarDia->setObjectName(QStringLiteral("chkFixarDia"));
-    spnDia = new QSpinBox(mudar);
+    spnDia = new WholeNumberSpinBox(mudar);
     spnDia->setObjectName(QStringLiteral("spnDia"));
     spnDia->setRange(1, 31);
     spnDia->setValue(10);

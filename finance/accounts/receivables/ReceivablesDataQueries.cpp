@@ -157,31 +157,11 @@ bool ReceivablesData::SelecionarLancamento_A_Receber_Periodo(
     const QString titulo = QStringLiteral("Lançamento A Receber Consulta Periodo.");
     // Ordered by the period's own date, runs of days read at once and joined in their order
     // are the same rows in the same order.
-    static const QRegularExpression ordem(QStringLiteral("^\\s*order\\s+by\\s+(\\S+?)\\s*(,|$)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = ordem.match(sSqlOrdem);
-    if (m.hasMatch() && m.captured(1).compare(sCampoData.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (orderedFirstBy(sSqlOrdem, sCampoData)) {
         const QString sql = QStringLiteral("select ") + consultation(sCampoNome)
                             + consultationJoinsForRuns() + condicao;
-        // The first run is short, so that its rows are sorted and shown at once; the other runs
-        // share the rest of the period, about two weeks each: the engine sorts each run's rows
-        // with every column, and the sorts of the runs read at once stay in its memory only
-        // while they are that short (longer ones go through files).
-        const qint64 dias = dInicio.daysTo(dFinal) + 1;
-        std::vector<QVariantList> partes;
-        if (dias >= 16) {
-            const QDate fimPrimeira = dInicio.addDays(dias / 8 - 1);
-            constexpr qint64 kDiasPorLeitura = 14;
-            const qint64 resto = fimPrimeira.daysTo(dFinal);
-            partes = periodParts(
-                Period::DaysOnly, fimPrimeira.addDays(1), dFinal,
-                int(std::max<qint64>(ClientDataSet::concurrentReads(), resto / kDiasPorLeitura)));
-            partes.insert(partes.begin(), periodParams(Period::DaysOnly, dInicio, fimPrimeira));
-        } else {
-            partes = periodParts(Period::DaysOnly, dInicio, dFinal);
-        }
-        return openSelectionInParts(cdsConsulta_A_Receber, sql, partes, titulo,
-                                    {.disableControls = true});
+        return openSelectionInParts(cdsConsulta_A_Receber, sql, listPeriodRuns(dInicio, dFinal),
+                                    titulo, {.disableControls = true});
     }
     return openSelection(cdsConsulta_A_Receber,
                          QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()

@@ -45,8 +45,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -298,24 +296,17 @@ void TfCadCheque_Externo::construirCheque()
     DBEditCorrentista = criarCampo(GroupBox1, "DBEditCorrentista", ds, "CORRENTISTA");
     setUpperCaseInput(DBEditCorrentista);
     DBEditNum_Cheque = criarCampo(GroupBox1, "DBEditNum_Cheque", ds, "NUM_CHEQUE");
-    DBEditNum_Cheque->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Cheque));
     DBEditEmissao = NamedWidgets::campoData(GroupBox1, "DBEditEmissao");
     FieldBinding::bind(DBEditEmissao, ds, QStringLiteral("EMISSAO"));
     DBEditVencimento = NamedWidgets::campoData(GroupBox1, "DBEditVencimento");
     FieldBinding::bind(DBEditVencimento, ds, QStringLiteral("VENCIMENTO"));
     DBEditValorCheque = criarCampo(GroupBox1, "DBEditValorCheque", ds, "VALOR");
     DBEditValorCheque->setAlignment(Qt::AlignRight);
-    // Only a number can be typed: every keystroke goes into the field.
-    DBEditValorCheque->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("([0-9]{1,12}([,.][0-9]{0,2})?)?")), DBEditValorCheque));
     DBEditNomialA = criarCampo(GroupBox1, "DBEditNomialA", ds, "NOMINAL_A");
     setUpperCaseInput(DBEditNomialA);
     DBEditAvalistaTerceiros = criarCampo(GroupBox1, "DBEditAvalistaTerceiros", ds, "AVALISTA_TERCEIRO");
     setUpperCaseInput(DBEditAvalistaTerceiros);
     DBEditNum_Nota = criarCampo(GroupBox1, "DBEditNum_Nota", ds, "NUM_NOTA");
-    DBEditNum_Nota->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Nota));
     dbl_Id_Vendedor = NamedWidgets::combo(GroupBox1, "dbl_Id_Vendedor");
     FieldBinding::bindLookup(dbl_Id_Vendedor, ds, QStringLiteral("ID_VENDEDOR"),
                              partyLookups().cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
@@ -614,6 +605,9 @@ void TfCadCheque_Externo::rgTipoPesquisaClick()
         w->setVisible(!periodo);
 }
 
+// The list shows the cheques by CPF (its dataset's own order) and, for one CPF, in the order
+// of the search: the query hands them over so, from an index of that order, and the first
+// ones show without every cheque found being read and sorted.
 QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *ordem)
 {
     auto coluna = [&prefixo](const char *nome) { return prefixo + QString::fromLatin1(nome); };
@@ -627,7 +621,7 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
         const QString c = condicaoPesquisa(prefixo + campo->coluna);
         condicao = QStringLiteral(" and ") + (c.isEmpty() ? QStringLiteral("1=1") : c);
         if (ordem)
-            *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+            *ordem = QStringLiteral(" Order By CPF,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     } else {
         const bool vencimento = rgDataPesquisa->itemIndex() != 0;
         condicao = QStringLiteral("  and %1 Between '%2' and '%3' ")
@@ -636,8 +630,8 @@ QString TfCadCheque_Externo::condicaoCheques(const QString &prefixo, QString *or
                             Format::formatDate(QStringLiteral("dd.mm.yyyy"), dtpFinal->date()));
         if (ordem)
             *ordem = vencimento
-                         ? QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
-                         : QStringLiteral(" Order By EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+                         ? QStringLiteral(" Order By CPF,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
+                         : QStringLiteral(" Order By CPF,EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     }
     switch (cboxFiltroTipoPessoa->currentIndex()) {
     case 1: condicao += QStringLiteral(" and Upper(%1) = 'F' ").arg(coluna("PF_PJ")); break;
@@ -667,8 +661,7 @@ void TfCadCheque_Externo::bbLocalizarClick()
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();
     }
-    StatusPanel1->setText(QStringLiteral("Quantidade de Registros : %1")
-                              .arg(cheques()->active() ? cheques()->recordCount() : 0));
+    mostraQuantidade();
 }
 
 void TfCadCheque_Externo::mostrarTodasAbas(bool todas)

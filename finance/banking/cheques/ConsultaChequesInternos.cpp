@@ -1,5 +1,6 @@
 #include "finance/banking/cheques/ConsultaChequesInternos.h"
 
+#include "core/ScreenRegistry.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -85,3 +86,7 @@ void TfConsultaChequesInternos::bbLocalizarClick()
     TfFormBaseConsulta::bbLocalizarClick();
     LocalizarInformacoes();
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsultaChequesInternos = ScreenRegistry::add<TfConsultaChequesInternos>();

@@ -19,6 +19,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/DecimalEdit.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -42,11 +43,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -234,8 +236,7 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     numero->addWidget(new QLabel(QStringLiteral("Nº Cheque :"), filtros));
     aba.numCheque = new QLineEdit(filtros);
     aba.numCheque->setObjectName(nome("edtNumChequeDeposito", "edtNumChequeAntecipacao"));
-    aba.numCheque->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), aba.numCheque));
+    EntryBehaviour::typedWholeNumber(aba.numCheque, 0, std::numeric_limits<qint32>::max());
     aba.numCheque->setMaximumWidth(120);
     numero->addWidget(aba.numCheque);
     grade->addLayout(numero, 0, 4);
@@ -586,7 +587,7 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
         condicao += QStringLiteral(" and CLI.ID = %1").arg(aba.codigoCliente->text().toInt());
     if (aba.codigoVendedor->text().trimmed() != QLatin1String("*"))
         condicao += QStringLiteral(" and V.ID = %1").arg(aba.codigoVendedor->text().toInt());
-    // A typed cheque number narrows the list to that cheque; the edit takes digits only.
+    // A typed cheque number narrows the list to that cheque (the box keeps it as its digits).
     bool numero = false;
     const qlonglong numCheque = aba.numCheque->text().trimmed().toLongLong(&numero);
     if (numero)

@@ -45,7 +45,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -513,10 +512,7 @@ void TfrmImportaXMLNfe::montarItens(QWidget *pagina)
     edtDescricao = edit(pnlDePara, "edtDescricao");
     edtDescricao->setMaxLength(200);
     edtQuantidade = edit(pnlDePara, "edtQuantidade", false, 110);
-    // Digits and the separators only: any other key is discarded. A point is kept, to be read
-    // as a person types it ("1.000" is a thousand, "2.5" two and a half).
-    edtQuantidade->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.,]*")), edtQuantidade));
+    // Read as a person types it ("1.000" is a thousand, "2.5" two and a half).
     EntryBehaviour::typedNumber(edtQuantidade, 0, 0, QStringLiteral("Quantidade"));
     pd->addWidget(edtRefFabricante, 4, 0);
     pd->addWidget(btnLocalizarProduto, 4, 1);

@@ -1,5 +1,6 @@
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 
+#include "core/ScreenRegistry.h"
 #include "data/ClientSession.h"
 #include "fiscal/invoicing/InvoicingData.h"
 #include "platform/ui/DataGrid.h"
@@ -59,3 +60,7 @@ void TfConsNotasFiscaisEntrada::bbLocalizarClick()
     const QDate hoje = QDate::currentDate();
     invoicingData().RelNotaFiscal_Resumido(hoje, hoje, condicao, sTipoOperacao, false);
 }
+
+// A look-up other screens open: registered so that what holds for every searching screen is
+// checked on it too.
+static const bool registeredTfConsNotasFiscaisEntrada = ScreenRegistry::add<TfConsNotasFiscaisEntrada>();

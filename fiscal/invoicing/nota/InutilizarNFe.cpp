@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ui/EntryBehaviour.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
@@ -22,9 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;
@@ -33,10 +35,10 @@ using NamedWidgets::rotulo;
 
 namespace {
 
-void somenteDigitos(QLineEdit *e, int maximo)
+// A series or a nota's number of up to `digitos` digits, typed as any whole number.
+void numeroDe(QLineEdit *e, int digitos)
 {
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), e));
+    EntryBehaviour::typedWholeNumber(e, 0, qint64(std::pow(10.0, digitos)) - 1);
 }
 
 void atencao(const QString &texto)
@@ -76,11 +78,11 @@ TfrmInutilizarNFe::TfrmInutilizarNFe(QWidget *owner) : QDialog(owner)
     cbModelo->addItem(QStringLiteral("65 - NFC-e"), 65);
     cbModelo->setMaximumWidth(160);
     edtSerie = edit(this, "edtSerie", false, 60);
-    somenteDigitos(edtSerie, 3);
+    numeroDe(edtSerie, 3);
     edtInicial = edit(this, "edtInicial", false, 110);
-    somenteDigitos(edtInicial, 9);
+    numeroDe(edtInicial, 9);
     edtFinal = edit(this, "edtFinal", false, 110);
-    somenteDigitos(edtFinal, 9);
+    numeroDe(edtFinal, 9);
     EditJustif = edit(this, "EditJustif");
     EditJustif->setMaxLength(255);
     EditJustif->setMinimumWidth(420);

@@ -66,29 +66,6 @@ QString num2(double v)
     return Format::formatFloat(QStringLiteral("0.00"), v);
 }
 
-// The CST edit takes digits, "-", Backspace and Enter; any other character beeps.
-class FiltroCST : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *k = static_cast<QKeyEvent *>(event);
-        const QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return
-            || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            return false;
-        if (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('-')))
-            return false;
-        QApplication::beep();
-        return true;
-    }
-};
-
 // Keys of the items grid: Delete removes the selected item; any key reloads an import item.
 class TeclasGradeItens : public QObject
 {
@@ -167,7 +144,10 @@ void TfNotaFiscal::construirItens()
     edtTaxaII = campoDaNota(pnlItem, "edtTaxaII", 45);
     editItemCST = campoDaNota(pnlItem, "editItemCST", 45, false);
     editItemCST->setMaxLength(4);
-    editItemCST->installEventFilter(new FiltroCST(editItemCST));
+    // The CST takes digits and "-"; any other character beeps.
+    EntryBehaviour::takeOnly(editItemCST, [](QChar c) {
+        return c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
     edtItemCST_IPI = campoDaNota(pnlItem, "edtItemCST_IPI", 40, false);
     edtItemCST_IPI->setMaxLength(3);
     editItemNCM = campoDaNota(pnlItem, "editItemNCM", 75, false);

@@ -431,11 +431,18 @@ TEST_F(OrcamentoTela, AQuoteProposesItsSellerNeedsNoCarrierAndRefusesAScanAsComm
     UserInput::typeAndLeave(form->dblID_FormaPagamento, "A");
     EXPECT_TRUE(cab->fieldByName("ID_TRANSPORTADORA")->isNull());
 
-    // The scanner's code in the commission: refused there, the field back to zero.
+    // The scanner's code in the commission: beyond the column, refused there; a number the
+    // column holds but no rate is (150) is refused by the screen. The field is back to zero.
     messages->clear();
     UserInput::scan(form->DBEditComissao, "7890000000017");
     EXPECT_EQ(messages->texts(),
-              QStringList{"Atenção...\rA comissão é um percentual de 0 a 100: \"7890000000017\" não foi aceito."});
+              QStringList{"Atenção...\nO valor informado em \"Comissão\" passa do limite do campo: "
+                          "7890000000017 (no máximo 7 dígitos antes da vírgula)."});
+    EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
+    messages->clear();
+    UserInput::scan(form->DBEditComissao, "150");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\rA comissão é um percentual de 0 a 100: \"150\" não foi aceito."});
     EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
     UserInput::scan(form->DBEditComissao, "2,5");
     EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 2.5);

@@ -841,12 +841,20 @@ TEST_F(OrdemServicoTela, AnOrderProposesItsSellerAndRefusesAScanAsCommission)
     EXPECT_EQ(cab->fieldByName("ID_VENDEDOR")->asInteger(), 1);
     UserInput::typeAndLeave(form->dblID_FormaPagamento, "A");
 
+    // A scanner's code is beyond the column: refused as the box is left; a number the column
+    // holds but no rate is (150) is refused by the screen. The field is back to zero each time.
     messages->clear();
     UserInput::scan(form->DBEditComissao, "7890000000017");
     EXPECT_EQ(messages->texts(),
-              QStringList{"Atenção...\rA comissão é um percentual de 0 a 100: \"7890000000017\" não foi aceito."});
+              QStringList{"Atenção...\nO valor informado em \"Comissão\" passa do limite do campo: "
+                          "7890000000017 (no máximo 7 dígitos antes da vírgula)."});
     EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
     EXPECT_TRUE(form->DBEditComissao->hasFocus());
+    messages->clear();
+    UserInput::scan(form->DBEditComissao, "150");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\rA comissão é um percentual de 0 a 100: \"150\" não foi aceito."});
+    EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 0);
     UserInput::scan(form->DBEditComissao, "2,5");
     EXPECT_DOUBLE_EQ(cab->fieldByName("COMISSAO")->asFloat(), 2.5);
 
