@@ -41,6 +41,7 @@
 #include "support/PdfText.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -233,6 +234,7 @@ TEST_F(FechamentoCupom, ACountedDayStaysAsCountedAndTheCashReportsAgreeAfterItsS
 
     // What a report shows, read from its PDF.
     QTemporaryDir pasta;
+    int copias = 0;
     auto previa = [&](const std::function<void()> &acao) {
         QString texto;
         onDialog = [&](QDialog *d) {
@@ -240,6 +242,9 @@ TEST_F(FechamentoCupom, ACountedDayStaysAsCountedAndTheCashReportsAgreeAfterItsS
                 const QString arquivo = pasta.filePath(QStringLiteral("rel.pdf"));
                 p->document().toPdf(arquivo);
                 texto = pdfTextOf(arquivo);
+                // A copy for a person to look at, when pictures are asked for.
+                if (const QString fotos = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !fotos.isEmpty())
+                    QFile::copy(arquivo, QDir(fotos).filePath(QStringLiteral("caixa_e_vendas_%1.pdf").arg(++copias)));
                 return int(QDialog::Accepted);
             }
             return -1;
