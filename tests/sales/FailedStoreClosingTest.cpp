@@ -229,30 +229,28 @@ protected:
             ASSERT_TRUE(invoicingData().cdsNotaFiscal->isEditing()) << messages->texts().join('|').toStdString();
             UserInput::pressOnScreen(form.get(), Qt::Key_F12);
         } else if (tabela == "ORCAMENTO") {
-            auto form = std::make_unique<TfOrcamento>();
-            form->setNameMenuAction("ac_mov_orcamento");
-            form->resize(1366, 768);
-            form->show();
-            QApplication::setActiveWindow(form.get());
-            UserInput::clickOn(form->bbLocalizar);
-            ASSERT_TRUE(salesData().cdsOrcamentoRel->locate("ID", kDocumento));
-            form->Grid->setFocus();
-            UserInput::pressOnScreen(form.get(), Qt::Key_F2);
-            ASSERT_TRUE(salesData().cdsOrcamento->isEditing());
-            UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+            fecharDaLista<TfOrcamento>("ac_mov_orcamento", salesData().cdsOrcamentoRel, salesData().cdsOrcamento);
         } else {
-            auto form = std::make_unique<TfCadOrdemServico>();
-            form->setNameMenuAction("ac_mov_ordemservico");
-            form->resize(1366, 768);
-            form->show();
-            QApplication::setActiveWindow(form.get());
-            UserInput::clickOn(form->bbLocalizar);
-            ASSERT_TRUE(salesData().cdsOrdemServicoRel->locate("ID", kDocumento));
-            form->Grid->setFocus();
-            UserInput::pressOnScreen(form.get(), Qt::Key_F2);
-            ASSERT_TRUE(salesData().cdsOrdemServico->isEditing());
-            UserInput::pressOnScreen(form.get(), Qt::Key_F12);
+            fecharDaLista<TfCadOrdemServico>("ac_mov_ordemservico", salesData().cdsOrdemServicoRel,
+                                             salesData().cdsOrdemServico);
         }
+    }
+
+    // A quote or service order found in its screen's list, edited by F2 and closed by F12.
+    template <class Tela>
+    void fecharDaLista(const char *acao, ClientDataSet *lista, ClientDataSet *documento)
+    {
+        auto form = std::make_unique<Tela>();
+        form->setNameMenuAction(QString::fromLatin1(acao));
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        UserInput::clickOn(form->bbLocalizar);
+        ASSERT_TRUE(lista->locate("ID", kDocumento));
+        form->Grid->setFocus();
+        UserInput::pressOnScreen(form.get(), Qt::Key_F2);
+        ASSERT_TRUE(documento->isEditing());
+        UserInput::pressOnScreen(form.get(), Qt::Key_F12);
     }
 
     // What a closing writes, table by table.

@@ -916,9 +916,9 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
     janelaResultado(this, QStringLiteral("CAIXA FECHADO COM SUCESSO !!!"));
 }
 
-// What a day's cash took in money: the cash-counted payments of its user's closed sales and of
-// the receivables its user settled that day.
-double TfCaixa::faturamentoDinheiro(const QDate &data, int usuario)
+// The payments a day's user took: those of the user's closed sales and of the receivables the
+// user settled that day, each by its kind of payment.
+void TfCaixa::selecionarRecebimentos(const QDate &data, int usuario)
 {
     financeReportsData().SelecionaCupomPagamentosCaixa(
         data, data,
@@ -930,6 +930,12 @@ double TfCaixa::faturamentoDinheiro(const QDate &data, int usuario)
     financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
         data, data,
         QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2").arg(empresa()).arg(usuario));
+}
+
+// What a day's cash took in money: the cash-counted payments it took.
+double TfCaixa::faturamentoDinheiro(const QDate &data, int usuario)
+{
+    selecionarRecebimentos(data, usuario);
     double total = 0, vendas = 0, receber = 0;
     somaResumo(financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total, vendas);
     somaResumo(financeReportsData().cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
@@ -1068,18 +1074,7 @@ void TfCaixa::AtualizaInfoTelaCadastro()
 void TfCaixa::Selecionar_Dados_Navegar(const QDate &data)
 {
     const int usuario = DsPrinc()->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
-    financeReportsData().SelecionaCupomPagamentosCaixa(
-        data, data,
-        QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
-                       "and cu.pdv_cancelado = 'N' ")
-            .arg(empresa())
-            .arg(usuario),
-        true);
-    financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
-        data, data,
-        QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
-            .arg(empresa())
-            .arg(usuario));
+    selecionarRecebimentos(data, usuario);
     financeReportsData().SelecionarConta_A_Pagar_PG_Agrupar(
         data, data,
         QStringLiteral(" and LAPPG.ID_EMPRESA = %1 and LAPPG.ID_USUARIO = %2")
