@@ -21,11 +21,13 @@
 #include "data/PostingAccounts.h"
 #include "data/ServerConnections.h"
 #include "core/Configuracao_NFe_NFCe.h"
+#include "core/TotaisGravados.h"
 #include "fiscal/invoicing/emission/DestinatarioNFe.h"
 
 #include <QDateTime>
 #include <QLineEdit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -69,34 +71,22 @@ bool temItens(int idCupom, int idEmpresa)
         {idCupom, idEmpresa});
 }
 
-// What is wrong with the sale's totals against its items, or empty: a header whose store
-// failed after an item was written (a total its column could not hold, a refusal of the
-// database) keeps the totals it had, and a closing from them would take the money of fewer
-// goods, or none, for all of them. The gross total is each item's quantity times its price in
-// cents, as the document adds it; a complementary sale's is its own.
-QString totaisDivergentes(int idCupom, int idEmpresa)
+// The sale's gross total is each item's quantity times its price, as the document adds it.
+const TotaisGravados::Documento kTotaisDoCupom{
+    QStringLiteral("do Cupom"),
+    QStringLiteral("O Cupom não pode ser fechado: altere-o e salve-o de novo."),
+    QStringLiteral("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"),
+    QStringLiteral("select cast(QUANTIDADE as double precision) * PRECO from CUPOMITEM where "
+                   "IDCUPOM = :pa0 and ID_EMPRESA = :pa1")};
+
+// What is wrong with the sale's totals against its stored items, or empty; the total given
+// (the typed sale's, before its store) or as stored. A complementary sale's total is its own.
+QString totaisDivergentes(int idCupom, int idEmpresa, std::optional<double> total = std::nullopt)
 {
     if (venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger() == 2)
         return QString();
-    auto q = conexao().query(
-        QStringLiteral("select QUANTIDADE, PRECO from CUPOMITEM where IDCUPOM = :pa0 and "
-                       "ID_EMPRESA = :pa1"),
-        {idCupom, idEmpresa});
-    double itens = 0;
-    int linhas = 0;
-    while (q.next()) {
-        itens += dec2(q.value(0).toDouble() * q.value(1).toDouble());
-        ++linhas;
-    }
-    const double bruto = valor("TOTALBRUTO");
-    // A cent for each item at most: how the cents of each product were rounded.
-    if (std::fabs(bruto - itens) <= 0.01 * linhas + 0.005)
-        return QString();
-    const QString moeda = QStringLiteral("R$ #,##0.00");
-    return QStringLiteral("Atenção...\rOs totais do Cupom não foram gravados: o Total Bruto "
-                          "gravado é %1 e os itens somam %2.\rO Cupom não pode ser fechado: "
-                          "altere-o e salve-o de novo.")
-        .arg(Format::formatFloat(moeda, bruto), Format::formatFloat(moeda, itens));
+    return total ? TotaisGravados::divergencia(conexao(), kTotaisDoCupom, {idCupom, idEmpresa}, *total)
+                 : TotaisGravados::divergencia(conexao(), kTotaisDoCupom, {idCupom, idEmpresa});
 }
 
 // Ends the unit of work when a step that reports its own errors says it failed.
@@ -194,7 +184,8 @@ bool TFechamentoCupom::Fechar()
         Messages::warning(kSemItens);
         return false;
     }
-    if (const QString divergencia = totaisDivergentes(IDCupom, IDEmpresa); !divergencia.isEmpty()) {
+    if (const QString divergencia = totaisDivergentes(IDCupom, IDEmpresa, valor("TOTALBRUTO"));
+        !divergencia.isEmpty()) {
         Messages::warning(divergencia);
         return false;
     }
@@ -301,6 +292,9 @@ bool TFechamentoCupom::Fechar()
             throw RecusaDaPostagem(kCupomCancelado);
         if (!temItens(IDCupom, IDEmpresa))
             throw RecusaDaPostagem(kSemItens);
+        // What the store above left in the database, whatever it said.
+        if (const QString divergencia = totaisDivergentes(IDCupom, IDEmpresa); !divergencia.isEmpty())
+            throw RecusaDaPostagem(divergencia);
         escreverFechamento();
         tx.commit();
     } catch (const Error &e) {

@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/ScreenRights.h"
 #include "core/SenhaMaster.h"
+#include "core/TotaisGravados.h"
 #include "sales/SalesData.h"
 #include "screens/ConsultaCliente.h"
 #include "platform/Exceptions.h"
@@ -63,6 +64,16 @@ namespace {
 
 const QString kTituloAtencao = QStringLiteral("Atenção...\r");
 const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
+
+// A quote's gross total: each line's quantity times its price with its own surcharge or less
+// its own discount, as the screen adds it.
+const TotaisGravados::Documento kTotaisDoOrcamento{
+    QStringLiteral("do Orçamento"),
+    QStringLiteral("O Orçamento não pode ser fechado: altere-o e salve-o de novo."),
+    QStringLiteral("select TOTALBRUTO from ORCAMENTO where ID = :pa0"),
+    QStringLiteral("select cast(QUANTIDADE as double precision) * iif(coalesce(TAXAACRESCIMO, 0) > 0, "
+                   "PRECO + PRECO * TAXAACRESCIMO / 100, PRECO - PRECO * coalesce(TAXADESCONTO, 0) / 100) "
+                   "from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0")};
 
 } // namespace
 
@@ -605,6 +616,11 @@ bool TfOrcamento::EfetuarPagamentoOrcamento()
             cab->edit();
             ac_salvarExecute();
         }
+        // What the stores left in the database, whatever they said.
+        if (const QString divergencia =
+                TotaisGravados::divergencia(*serverConnections().Conexao, kTotaisDoOrcamento, {id});
+            !divergencia.isEmpty())
+            throw RecusaDaPostagem(divergencia);
         tx.commit();
         return true;
     } catch (const AbortError &) {
@@ -627,6 +643,13 @@ void TfOrcamento::sbFecharCupomClick()
     SubTotalizaCupomAtual();
     GravarTotais();
     const int id = campo("ID")->asInteger();
+    // No payment is asked for totals the database did not keep.
+    if (const QString divergencia =
+            TotaisGravados::divergencia(*serverConnections().Conexao, kTotaisDoOrcamento, {id});
+        !divergencia.isEmpty()) {
+        Messages::warning(divergencia);
+        return;
+    }
     if (!EfetuarPagamentoOrcamento())
         return;
     {

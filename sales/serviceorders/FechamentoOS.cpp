@@ -1,6 +1,7 @@
 #include "sales/serviceorders/FechamentoOS.h"
 
 #include "core/SenhaMaster.h"
+#include "core/TotaisGravados.h"
 #include "finance/banking/BankingData.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -27,6 +28,16 @@
 namespace {
 
 const QString kModuloCaixa = QStringLiteral("Modulo - CAIXA TESOURARIA");
+
+// An order's gross total: each line's quantity times its price, with its surcharge or less its
+// discount.
+const TotaisGravados::Documento kTotaisDaOS{
+    QStringLiteral("da Ordem de Serviço"),
+    QStringLiteral("A Ordem de Serviço não pode ser fechada: altere-a e salve-a de novo."),
+    QStringLiteral("select TOTALBRUTO from ORDEMSERVICO where ID = :pa0"),
+    QStringLiteral("select cast(QUANTIDADE as double precision) * PRECO + iif(coalesce(VALORACRESCIMO, 0) "
+                   "> 0, VALORACRESCIMO, -coalesce(VALORDESCONTO, 0)) from ORDEMSERVICOITEM where "
+                   "IDOS = :pa0")};
 
 SqlConnection &conexao()
 {
@@ -159,29 +170,10 @@ bool TFechamentoOS::Fechar()
                                          "ordem sem produtos ou serviços não pode ser fechada."));
         return false;
     }
-    // A header whose store failed after an item was written keeps the totals it had: the order
-    // is not closed for the money of fewer goods and services, or none, than it holds.
-    {
-        auto itens = conexao().query(QStringLiteral("select QUANTIDADE, PRECO, VALORACRESCIMO, "
-                                                    "VALORDESCONTO from ORDEMSERVICOITEM where IDOS = :pa0"),
-                                     {IDOS});
-        double bruto = 0;
-        while (itens.next()) {
-            const double q = itens.value(0).toDouble(), preco = itens.value(1).toDouble();
-            const double acrescimo = itens.value(2).toDouble();
-            bruto += acrescimo > 0 ? q * preco + acrescimo : q * preco - itens.value(3).toDouble();
-        }
-        bruto = Format::roundHalfAway(bruto, 2);
-        if (std::fabs(valor("TOTALBRUTO") - bruto) > 0.005) {
-            const QString moeda = QStringLiteral("R$ #,##0.00");
-            Messages::warning(QStringLiteral("Atenção...\rOs totais da Ordem de Serviço não foram "
-                                             "gravados: o Total Bruto gravado é %1 e os itens somam %2.\r"
-                                             "A Ordem de Serviço não pode ser fechada: altere-a e "
-                                             "salve-a de novo.")
-                                  .arg(Format::formatFloat(moeda, valor("TOTALBRUTO")),
-                                       Format::formatFloat(moeda, bruto)));
-            return false;
-        }
+    if (const QString divergencia = TotaisGravados::divergencia(conexao(), kTotaisDaOS, {IDOS});
+        !divergencia.isEmpty()) {
+        Messages::warning(divergencia);
+        return false;
     }
     // Both accounts of the links must be fixed before anything is taken (each tells the user).
     int contaVista = 0, contaPrazo = 0;
@@ -272,6 +264,9 @@ bool TFechamentoOS::Fechar()
         if (validadoTravado(IDOS) == QLatin1String("S"))
             throw RecusaDaPostagem(
                 QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
+        if (const QString divergencia = TotaisGravados::divergencia(conexao(), kTotaisDaOS, {IDOS});
+            !divergencia.isEmpty())
+            throw RecusaDaPostagem(divergencia);
         if (pagamentos->applyUpdates(0) > 0)
             abortSilently();
         if (cab->isEditing())

@@ -909,11 +909,12 @@ TEST_F(NotaFiscalFechamento, ACfopWithoutStockMovement)
 
 namespace {
 
-// A supplier's signed NF-e of 20 x 18,00 and 25 x 5,50 = 497,50 without freight, with two
-// duplicatas of 248,75 due 01/01/2027 and 16/01/2027, answering purchase order 600: the items
-// name their GTIN (the first as its commercial code, the second as its taxable unit's) and
-// the supplier's own codes, which are not our references.
-QString notaDoFornecedor(TTucaNFe &emissor)
+// A supplier's signed NF-e of 20 x 18,00 and 25 x 5,50 = 497,50 without freight, less a
+// discount on its first item, with two duplicatas of half of what is left due 01/01/2027 and
+// 16/01/2027, answering purchase order 600: the items name their GTIN (the first as its
+// commercial code, the second as its taxable unit's) and the supplier's own codes, which are
+// not our references.
+QString notaDoFornecedor(TTucaNFe &emissor, double descontoDoPrimeiro)
 {
     using nfe_teste::c;
     NotaFiscal &nota = emissor.NotasFiscais().Add();
@@ -944,18 +945,23 @@ QString notaDoFornecedor(TTucaNFe &emissor)
         d.Prod.vUnTrib = i.preco;
         d.Prod.vProd = c(i.quantidade * i.preco);
         d.Prod.xPed = QStringLiteral("600");
+        if (&i == &itens[0])
+            d.Prod.vDesc = c(descontoDoPrimeiro);
         d.Imposto.ICMS.orig = oeNacional;
         d.Imposto.ICMS.CSOSN = csosn102;
         d.Imposto.PIS.CST = pis99;
         d.Imposto.COFINS.CST = cof99;
     }
     nfe.compra.xPed = QStringLiteral("600");
+    const double total = 497.50 - descontoDoPrimeiro;
     nfe.Total.ICMSTot.vProd = c(497.50);
-    nfe.Total.ICMSTot.vNF = c(497.50);
+    nfe.Total.ICMSTot.vDesc = c(descontoDoPrimeiro);
+    nfe.Total.ICMSTot.vNF = c(total);
     nfe.Transp.modFrete = mfSemFrete;
     nfe.Cobr.Fat.nFat = QStringLiteral("4711");
     nfe.Cobr.Fat.vOrig = c(497.50);
-    nfe.Cobr.Fat.vLiq = c(497.50);
+    nfe.Cobr.Fat.vDesc = c(descontoDoPrimeiro);
+    nfe.Cobr.Fat.vLiq = c(total);
     const struct
     {
         const char *numero;
@@ -965,11 +971,11 @@ QString notaDoFornecedor(TTucaNFe &emissor)
         TDupCollectionItem &d = *nfe.Cobr.Dup.New();
         d.nDup = QString::fromLatin1(dup.numero);
         d.dVenc = QDateTime(dup.vencimento, QTime());
-        d.vDup = c(248.75);
+        d.vDup = c(total / 2);
     }
     TpagCollectionItem &pg = *nfe.pag.New();
     pg.tPag = fpBoletoBancario;
-    pg.vPag = c(497.50);
+    pg.vPag = c(total);
     nota.Assinar();
     const QString xml = nota.XMLAssinado();
     emissor.NotasFiscais().Clear();
@@ -977,15 +983,28 @@ QString notaDoFornecedor(TTucaNFe &emissor)
 }
 
 
+// The supplier's nota with or without a discount on an item: the nota keeps each item's value
+// as the document gives it, its discount beside it.
+struct NotaDoFornecedorCaso
+{
+    double desconto;
+    const char *pago, *duplicatas;
+};
+
+class NotaDoFornecedor : public NotaFiscalFechamento, public ::testing::WithParamInterface<NotaDoFornecedorCaso>
+{
+};
+
 } // namespace
 
 // The supplier's nota imported from its XML and closed with F12 is entered as it came: its
 // items are our products by their GTIN, its CFOP 5.102 becomes the entry's 1.102, no carrier is
 // asked for a nota without freight, the closing speaks of a purchase, the payables are its two
 // duplicatas (numbers, dates and values), and the purchase order it answers is settled and
-// cannot be exported to a second entry.
-TEST_F(NotaFiscalFechamento, ASuppliersNotaIsEnteredAsItCame)
+// cannot be exported to a second entry. An item's discount does not stop the closing.
+TEST_P(NotaDoFornecedor, IsEnteredAsItCame)
 {
+    const NotaDoFornecedorCaso caso = GetParam();
     nfe_teste::fusoFixo();
     db().execute("update EMPRESA set CNPJ = '11.444.777/0001-61' where ID = 1");
     db().execute("update or insert into CFOP (ID, DESCRICAO, MOV_ESTOQUE) values ('1.102', 'COMPRA', 'S') "
@@ -1006,7 +1025,7 @@ TEST_F(NotaFiscalFechamento, ASuppliersNotaIsEnteredAsItCame)
     TTucaNFe emissor, recebido;
     nfe_teste::assinarComAEmpresaDeTeste(emissor);
     nfe_teste::assinarComAEmpresaDeTeste(recebido);
-    ASSERT_TRUE(recebido.NotasFiscais().LoadFromString(notaDoFornecedor(emissor)));
+    ASSERT_TRUE(recebido.NotasFiscais().LoadFromString(notaDoFornecedor(emissor, caso.desconto)));
     messages->clear();
     const int id = nfeImportData().ImportaNotaFiscalTucaNFe(recebido, 1, 20);
     ASSERT_GT(id, 0) << messages->texts().join('\n').toStdString();
@@ -1039,7 +1058,7 @@ TEST_F(NotaFiscalFechamento, ASuppliersNotaIsEnteredAsItCame)
                 resumo << l->text();
             resumo << p->gbResumo->title();
             choose(p->ComboTipoPagamento, 103);
-            UserInput::typeAndLeave(p->EditValorPago, "497,50");
+            UserInput::typeAndLeave(p->EditValorPago, caso.pago);
             UserInput::clickOn(p->botaoSim);
             if (p->isVisible())
                 UserInput::clickOn(p->btnFimSair);
@@ -1061,5 +1080,11 @@ TEST_F(NotaFiscalFechamento, ASuppliersNotaIsEnteredAsItCame)
                      "VALOR || ' ' || DT_VENCIMENTO, '; ') from (select * from LANCAMENTO_A_PAGAR "
                      "where ID_FORNECEDOR = 20 order by PARCELA)")
                   .toString(),
-              "1/2 001 248.75 2027-01-01; 2/2 002 248.75 2027-01-16");
+              caso.duplicatas);
 }
+
+// 20 x 18,00 + 25 x 5,50 = 497,50; less 10,00 on the first item 487,50, two duplicatas of 243,75.
+INSTANTIATE_TEST_SUITE_P(
+    NotaFiscalFechamento, NotaDoFornecedor,
+    ::testing::Values(NotaDoFornecedorCaso{0, "497,50", "1/2 001 248.75 2027-01-01; 2/2 002 248.75 2027-01-16"},
+                      NotaDoFornecedorCaso{10, "487,50", "1/2 001 243.75 2027-01-01; 2/2 002 243.75 2027-01-16"}));

@@ -33,6 +33,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "finance/banking/BankingData.h"
+#include "finance/banking/cash/Caixa.h"
+#include "reports/ParamRelCupomVenda.h"
+#include "sales/closing/CancelamentoVenda.h"
+#include "platform/ui/RadioGroup.h"
+#include "support/PdfText.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 namespace {
 
 // Closing sale 900 (two units of the 50,00 product, total 100,00) and reopening it.
@@ -189,6 +201,149 @@ TEST_F(FechamentoCupom, ASaleOfAClosedDayReopenedRefundsInTodaysCashBook)
     EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 900"), 0);
     EXPECT_EQ(count("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900"), 0);
     EXPECT_DOUBLE_EQ(estoque(), antes + 2);
+}
+
+// A day once closed stays as counted, whatever becomes of its sales later. Yesterday three
+// sales were paid in cash into the user's cash book: 100,00 (sale 900), 35,80 (sale 901, its
+// NFC-e authorised) and 20,00 (sale 902); 155,80 were counted in the drawer and the day was
+// closed. Today, with today's book open, sale 900 is reopened and deleted and the authority
+// cancels sale 901's NFC-e. By hand:
+//   yesterday, before and after: credits 155,80, debits 0,00, drawer 155,80, difference 0,00;
+//   today: the two refunds, 100,00 + 35,80 = 135,80 out, nothing in;
+//   the sales that stand: sale 902 alone, 20,00 in cash = 155,80 - 135,80, the two days' books.
+// The cash book screen, the cash report (its period summary) and the sales report's cash
+// (over the two days, where both the sales and their refunds fall) tell the same money.
+TEST_F(FechamentoCupom, ACountedDayStaysAsCountedAndTheCashReportsAgreeAfterItsSalesGoAway)
+{
+    ReportModulesScope relatorios;
+    // The sales report lists the sales of sellers of a region.
+    db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) values (1, 1, 1, 'CENTRO')");
+    const QDate hoje = QDate::currentDate(), ontem = hoje.addDays(-1);
+    db().execute("update CUPOMFISCAL set DATA = :pa0 where IDCUPOM = 900", {ontem});
+    aSale(901, "N", "E", 35.80, 35.80, ontem);
+    anItem(901, 1, 1, 35.80);
+    aSale(902, "N", "E", 20, 20, ontem);
+    anItem(902, 1, 1, 20);
+    for (const auto &[venda, valor] : {std::pair{900, "100,00"}, std::pair{901, "35,80"}, std::pair{902, "20,00"}}) {
+        payWith({{101, QString::fromLatin1(valor)}});
+        TFechamentoCupom f(venda, "C");
+        ASSERT_TRUE(f.Fechar()) << venda << messages->texts().join('|').toStdString();
+    }
+    db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'A', NUMERO = '00000005', SERIE = '1' where IDCUPOM = 901");
+    payWith({});
+
+    // What a report shows, read from its PDF.
+    QTemporaryDir pasta;
+    int copias = 0;
+    auto previa = [&](const std::function<void()> &acao) {
+        QString texto;
+        onDialog = [&](QDialog *d) {
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = pasta.filePath(QStringLiteral("rel.pdf"));
+                p->document().toPdf(arquivo);
+                texto = pdfTextOf(arquivo);
+                // A copy for a person to look at, when pictures are asked for.
+                if (const QString fotos = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !fotos.isEmpty())
+                    QFile::copy(arquivo, QDir(fotos).filePath(QStringLiteral("caixa_e_vendas_%1.pdf").arg(++copias)));
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        acao();
+        onDialog = nullptr;
+        return texto.simplified();
+    };
+    // The cash book screen on the user's book of a day, as the list's row opens it (F4), or
+    // on the list of the books since yesterday.
+    auto abrirCaixa = [&](TfCaixa &tela, const QDate &dia, bool registro = true) {
+        tela.setNameMenuAction(QStringLiteral("ac_mov_caixa_tesouraria"));
+        tela.resize(1366, 768);
+        tela.show();
+        QApplication::setActiveWindow(&tela);
+        UserInput::typeDate(tela.dtpInicio, ontem);
+        UserInput::clickOn(tela.bbLocalizar);
+        ASSERT_TRUE(bankingData().cdsCaixa->locate("DATA", dia)) << dia.toString().toStdString();
+        if (registro)
+            UserInput::press(tela.Grid, Qt::Key_F4);
+    };
+    // Credits, debits and difference of a day's book on the screen.
+    auto naTela = [&](const QDate &dia) {
+        TfCaixa tela;
+        abrirCaixa(tela, dia);
+        return QStringList{tela.editReposicaoCaixa->text(), tela.editSangriaCaixa->text(),
+                           tela.editDiferencaCaixa->text()};
+    };
+    // The cash report (its period summary, from yesterday on): a day's line, opening balance,
+    // drawer, credits, debits, money taken, difference and final balance; and its totals.
+    auto relatorioDeCaixa = [&] {
+        TfCaixa tela;
+        abrirCaixa(tela, ontem, false);
+        return previa([&] { UserInput::clickOn(tela.sbRelCaixaPeriodo); });
+    };
+    auto linha = [](const QString &relatorio, const QDate &dia) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(dia.toString(QStringLiteral("dd/MM/yyyy"))
+                               + QStringLiteral(R"( [\d:]+ (?:[\d:]+ )?((?:-?[\d.]+,\d\d ?){7}))"))
+                .match(relatorio);
+        return m.hasMatch() ? m.captured(1).trimmed() : relatorio;
+    };
+    // The sales report's cash over a period.
+    auto dinheiroDasVendas = [&](const QDate &de, const QDate &ate) {
+        TfParamRelCupomVenda tela;
+        tela.show();
+        UserInput::typeDate(tela.dtpInicio, de);
+        UserInput::typeDate(tela.dtpFim, ate);
+        UserInput::clickOn(tela.rgModeloRelatorio->button(0));
+        const QString texto = previa([&] { UserInput::clickOn(tela.bbVisualizar); });
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(DINHEIRO\.+ R\$ ([\d.]+,\d\d))")).match(texto);
+        return m.hasMatch() ? m.captured(1) : texto + messages->texts().join('|');
+    };
+
+    // Yesterday counted and closed: 155,80 in the drawer.
+    {
+        TfCaixa tela;
+        abrirCaixa(tela, ontem);
+        UserInput::pressOnScreen(&tela, Qt::Key_F2);
+        UserInput::typeAndLeave(tela.DBEditDinheiro, QStringLiteral("155,80"));
+        UserInput::pressOnScreen(&tela, Qt::Key_F6);
+        UserInput::clickOn(tela.tbtnAuxiliar);
+        ASSERT_EQ(db().value("select FECHADO from CAIXA where DATA = :pa0 and ID_USUARIO = 7", {ontem}).toString(), "S")
+            << messages->texts().join('|').toStdString();
+    }
+    const QStringList ontemNaTela = naTela(ontem);
+    EXPECT_EQ(ontemNaTela, (QStringList{"155,80", "0,00", "0,00"}));
+    const QString ontemNoRelatorio = linha(relatorioDeCaixa(), ontem);
+    EXPECT_EQ(ontemNoRelatorio, "0,00 155,80 155,80 0,00 155,80 0,00 155,80");
+    EXPECT_EQ(dinheiroDasVendas(ontem, ontem), "155,80");
+
+    // Today: sale 900 reopened and deleted from the sale screen, sale 901's cancellation
+    // followed as the program does once the authority's answer is recorded.
+    TFechamentoCupom reabertura(900, "C");
+    ASSERT_TRUE(reabertura.Reabrir()) << messages->texts().join('|').toStdString();
+    {
+        auto form = openScreen();
+        form->AbrirListaPeriodo(ontem, ontem);
+        ASSERT_TRUE(saleRecords().cdsCupomRel->locate("IDCUPOM", 900));
+        messages->answerYes();
+        UserInput::press(form->Grid, Qt::Key_F3);
+        ASSERT_EQ(count("select count(*) from CUPOMFISCAL where IDCUPOM = 900"), 0)
+            << messages->texts().join('|').toStdString();
+    }
+    db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'C' where IDCUPOM = 901");
+    CancelamentoVenda::seguirPendentes();
+    ASSERT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 901").toString(), "N");
+
+    // Yesterday as counted; today the refunds; the sales that stand, 20,00, are the two
+    // days' books together.
+    EXPECT_EQ(naTela(ontem), ontemNaTela);
+    EXPECT_EQ(naTela(hoje).mid(0, 2), (QStringList{"0,00", "135,80"}));
+    const QString depois = relatorioDeCaixa();
+    EXPECT_EQ(linha(depois, ontem), ontemNoRelatorio);
+    EXPECT_TRUE(linha(depois, hoje).contains(QRegularExpression(R"(^-?[\d.]+,\d\d 0,00 0,00 135,80 0,00 )")))
+        << depois.toStdString();
+    EXPECT_TRUE(depois.contains("Total Geral : 155,80 155,80 135,80 155,80")) << depois.toStdString();
+    EXPECT_EQ(dinheiroDasVendas(ontem, hoje), "20,00");
+    EXPECT_EQ(dinheiroDasVendas(ontem, ontem), "20,00");
 }
 
 // With the audit log switched off a sale closes and reopens; with the audit row failing (a

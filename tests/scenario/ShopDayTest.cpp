@@ -850,7 +850,8 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     s().waitFocus(QStringLiteral("DBEditComissao"));
     s().type(kBarcode);
     s().key(QStringLiteral("Return"));
-    s().expectBox(QStringLiteral("A comissão é um percentual de 0 a 100"));
+    // Thirteen digits are more than the commission column holds: refused as the box takes it.
+    s().expectBox(QStringLiteral("O valor informado em \"Comissão\" passa do limite do campo"));
     STEP_OK();
     s().typeInto(QStringLiteral("EdtCodigoBarra"), kBarcode);
     s().key(QStringLiteral("Return"));
@@ -1518,7 +1519,8 @@ TEST_F(ShopDay, APurchaseOrderAStockCountAndAReport)
     // Twelve at 10,00: the proposed quantity of 1 gave way to what was typed.
     EXPECT_EQ(s().rows(QStringLiteral("GridItens")), 1);
     EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Qtde.")), QStringLiteral("12,00"));
-    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Total")), QStringLiteral("120,00"));
+    EXPECT_EQ(s().cell(QStringLiteral("GridItens"), 0, QStringLiteral("Sub-Total Liquido")),
+              QStringLiteral("120,00"));
     s().shot(QStringLiteral("pedido-compra"));
     STEP_OK();
     s().click(QStringLiteral("sbFecharCupom"));

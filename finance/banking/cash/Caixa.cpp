@@ -85,6 +85,16 @@ void janelaResultado(QWidget *owner, const QString &texto)
     ModalRunner::exec(&janela);
 }
 
+// The list's controls off while its rows are walked, back on however the walk ends.
+struct ControlesDesligados
+{
+    explicit ControlesDesligados(ClientDataSet *d) : ds(d) { ds->disableControls(); }
+    ~ControlesDesligados() { ds->enableControls(); }
+    ControlesDesligados(const ControlesDesligados &) = delete;
+    ControlesDesligados &operator=(const ControlesDesligados &) = delete;
+    ClientDataSet *ds;
+};
+
 // The sum of a column over the rows of a summary, and of the rows that count in the cash.
 void somaResumo(ClientDataSet *ds, const QString &coluna, double &total, double &somaCaixa)
 {
@@ -906,6 +916,61 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
     janelaResultado(this, QStringLiteral("CAIXA FECHADO COM SUCESSO !!!"));
 }
 
+// The payments a day's user took: those of the user's closed sales and of the receivables the
+// user settled that day, each by its kind of payment.
+void TfCaixa::selecionarRecebimentos(const QDate &data, int usuario)
+{
+    financeReportsData().SelecionaCupomPagamentosCaixa(
+        data, data,
+        QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
+                       "and cu.pdv_cancelado = 'N' ")
+            .arg(empresa())
+            .arg(usuario),
+        true);
+    financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
+        data, data,
+        QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2").arg(empresa()).arg(usuario));
+}
+
+// What a day's cash took in money: the cash-counted payments it took.
+double TfCaixa::faturamentoDinheiro(const QDate &data, int usuario)
+{
+    selecionarRecebimentos(data, usuario);
+    double total = 0, vendas = 0, receber = 0;
+    somaResumo(financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total, vendas);
+    somaResumo(financeReportsData().cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
+               receber);
+    return vendas + receber;
+}
+
+// The rows of the days still open get their figures as they stand, as the screen works them out
+// for the day it shows: the movements so far, the drawer counted, what the day took in money.
+// The rows keep them in memory only (a closing stores them).
+void TfCaixa::figurasDosDiasAbertos()
+{
+    ClientDataSet *ds = DsPrinc();
+    const ControlesDesligados desligados(ds);
+    auto valor = [ds](const char *campo) { return ds->fieldByName(QString::fromLatin1(campo))->asFloat(); };
+    for (ds->first(); !ds->eof(); ds->next()) {
+        if (ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() == QLatin1String("S"))
+            continue;
+        double creditos = 0, debitos = 0;
+        financeReportsData().SomaCaixaMovimento(ds->fieldByName(QStringLiteral("ID"))->asInteger(), empresa(),
+                                                creditos, debitos);
+        const Totais t = calcularTotais(valor("SALDO_INICIAL"), valor("MOEDA"), valor("DINHEIRO"),
+                                        valor("CHEQUE_AVISTA"), creditos, debitos);
+        const double faturamento = faturamentoDinheiro(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+                                                       ds->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger());
+        ds->edit();
+        ds->fieldByName(QStringLiteral("CREDITO_MOVIMENTO"))->setAsFloat(creditos);
+        ds->fieldByName(QStringLiteral("DEBITO_MOVIMENTO"))->setAsFloat(debitos);
+        ds->fieldByName(QStringLiteral("FATURAMENTO_DINHEIRO"))->setAsFloat(faturamento);
+        ds->fieldByName(QStringLiteral("DIFERENCA"))->setAsFloat(t.diferenca);
+        ds->fieldByName(QStringLiteral("SALDO_FINAL"))->setAsFloat(t.saldoFinal);
+        ds->post();
+    }
+}
+
 void TfCaixa::RefazerSaldosPosteriores()
 {
     ClientDataSet *ds = DsPrinc();
@@ -926,12 +991,7 @@ void TfCaixa::RefazerSaldosPosteriores()
         janela.Gauge->setValue(0);
         janela.Gauge->setVisible(true);
         janela.show();
-        ds->disableControls();
-        struct Reativa
-        {
-            ClientDataSet *ds;
-            ~Reativa() { ds->enableControls(); }
-        } reativa{ds};
+        const ControlesDesligados desligados(ds);
         bool depois = false;
         ds->first();
         while (!ds->eof()) {
@@ -946,26 +1006,8 @@ void TfCaixa::RefazerSaldosPosteriores()
                 QStringLiteral("Aguarde... refazendo o saldo do Período !!! \nDia: ")
                 + Format::formatDate(QStringLiteral("dd/mm/yyyy"), data));
             QApplication::processEvents();
-            // The day's summaries of the cash's own user give its cash-counted sales.
-            const int usuarioDia = ds->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
-            financeReportsData().SelecionaCupomPagamentosCaixa(
-                data, data,
-                QStringLiteral(
-                    " and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
-                    "and cu.pdv_cancelado = 'N' ")
-                    .arg(empresa())
-                    .arg(usuarioDia),
-                true);
-            financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
-                data, data,
-                QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
-                    .arg(empresa())
-                    .arg(usuarioDia));
-            double total = 0, vendas = 0, receber = 0;
-            somaResumo(financeReportsData().cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
-                       vendas);
-            somaResumo(financeReportsData().cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"),
-                       total, receber);
+            const double faturamento =
+                faturamentoDinheiro(data, ds->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger());
             double creditos = 0, debitos = 0;
             financeReportsData().SomaCaixaMovimento(idDia, empresa(), creditos, debitos);
             const Totais t = calcularTotais(
@@ -977,7 +1019,7 @@ void TfCaixa::RefazerSaldosPosteriores()
             ds->fieldByName(QStringLiteral("SALDO_FINAL"))->setAsFloat(t.saldoFinal);
             ds->fieldByName(QStringLiteral("CREDITO_MOVIMENTO"))->setAsFloat(creditos);
             ds->fieldByName(QStringLiteral("DEBITO_MOVIMENTO"))->setAsFloat(debitos);
-            ds->fieldByName(QStringLiteral("FATURAMENTO_DINHEIRO"))->setAsFloat(vendas + receber);
+            ds->fieldByName(QStringLiteral("FATURAMENTO_DINHEIRO"))->setAsFloat(faturamento);
             ds->fieldByName(QStringLiteral("DIFERENCA"))->setAsFloat(t.diferenca);
             ds->post();
             if (ds->applyUpdates(0) > 0) {
@@ -1032,18 +1074,7 @@ void TfCaixa::AtualizaInfoTelaCadastro()
 void TfCaixa::Selecionar_Dados_Navegar(const QDate &data)
 {
     const int usuario = DsPrinc()->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
-    financeReportsData().SelecionaCupomPagamentosCaixa(
-        data, data,
-        QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
-                       "and cu.pdv_cancelado = 'N' ")
-            .arg(empresa())
-            .arg(usuario),
-        true);
-    financeReportsData().SelecionarConta_A_Receber_PG_Agrupar(
-        data, data,
-        QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
-            .arg(empresa())
-            .arg(usuario));
+    selecionarRecebimentos(data, usuario);
     financeReportsData().SelecionarConta_A_Pagar_PG_Agrupar(
         data, data,
         QStringLiteral(" and LAPPG.ID_EMPRESA = %1 and LAPPG.ID_USUARIO = %2")
@@ -1521,8 +1552,29 @@ void TfCaixa::sbRelCaixaPeriodoClick()
             .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpInicio->date()),
                  Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpFinal->date())));
     const int id = temCaixa() ? idCaixa() : 0;
+    // A day still open prints its figures as they stand, not those its row kept from its last
+    // save (the cash sheet does the same): a sale or a refund posted since is in them. The rows
+    // go back as stored after the print; a row being changed prints as it is.
+    const bool emAberto = ds->state() == DataSetState::Browse && ds->changeCount() == 0;
+    if (emAberto)
+        figurasDosDiasAbertos();
+    struct Restaura
+    {
+        TfCaixa *tela;
+        ClientDataSet *ds;
+        bool emAberto;
+        int id;
+        ~Restaura()
+        {
+            if (emAberto)
+                ds->cancelUpdates();
+            ds->locate(QStringLiteral("ID"), id);
+            // The day's summaries were read for each open day: the screen's own day again.
+            if (emAberto && id != 0)
+                Handlers::run([this] { tela->AtualizaInfoTelaCadastro(); });
+        }
+    } restaura{this, ds, emAberto, id};
     relatorio.PreviewModal(this);
-    ds->locate(QStringLiteral("ID"), id);
 }
 
 void TfCaixa::sbRelMovimentoCaixaClick()

@@ -136,6 +136,9 @@ private:
     // The figures the closing would store, as the screen shows them, for the reports of a cash
     // still open (empty for a closed cash, whose row holds them).
     QHash<QString, double> figurasDoDia() const;
+    void selecionarRecebimentos(const QDate &data, int usuario);
+    double faturamentoDinheiro(const QDate &data, int usuario);
+    void figurasDosDiasAbertos();
     void abrirMovimento(bool inserir, bool credito);
     void abrePlanoContas();
     void RefazerSaldosPosteriores();

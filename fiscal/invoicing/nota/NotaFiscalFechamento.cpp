@@ -4,6 +4,7 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
+#include "core/TotaisGravados.h"
 #include "core/Utilities.h"
 #include "customers/CustomersData.h"
 #include "finance/accounts/payables/PayablesData.h"
@@ -102,6 +103,15 @@ bool canceladaTravada(int id)
 }
 
 const QString kNotaCancelada = QStringLiteral("Atenção... \nNota CANCELADO!, não pode ser alterado.");
+
+// A nota's products total: each item's value with its own discount and surcharge, as the
+// screen adds it when it stores the nota.
+const TotaisGravados::Documento kTotaisDaNota{
+    QStringLiteral("da Nota"),
+    QStringLiteral("A Nota não pode ser fechada: altere-a e salve-a de novo."),
+    QStringLiteral("select VALOR_TOTAL_PRODUTOS from NOTAFISCAL where ID = :pa0"),
+    QStringLiteral("select coalesce(VALOR_TOTAL, 0) + abs(coalesce(VALOR_ACRESCIMO, 0)) + "
+                   "coalesce(VALOR_DESCONTO, 0) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0")};
 
 // The audit table of the screen's main dataset: its name without the "cds" prefix.
 QString tabelaLog()
@@ -203,6 +213,12 @@ void TfNotaFiscal::sbFecharNotaClick()
     if (emEdicao())
         ac_salvarExecute();
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
+    // No payment is asked for totals the database did not keep.
+    if (const QString divergencia = TotaisGravados::divergencia(conexao(), kTotaisDaNota, {id});
+        !divergencia.isEmpty()) {
+        Messages::warning(divergencia);
+        return;
+    }
 
     // Every question comes before the first write, so that giving up leaves the nota as it was.
     m_fechando = true;
@@ -290,6 +306,10 @@ void TfNotaFiscal::escreverFechamento(bool refazerCusto, int parcelas, bool gera
     nf->post();
     if (nf->applyUpdates(0) > 0)
         abortSilently();
+    // What the stores left in the database, whatever they said.
+    if (const QString divergencia = TotaisGravados::divergencia(conexao(), kTotaisDaNota, {id});
+        !divergencia.isEmpty())
+        throw RecusaDaPostagem(divergencia);
 
     if (m_disponibilizarRomaneio)
         conexao().execute(QStringLiteral("update PRODUTO_ROMANEIO set STATUS = 'F' where ID_NOTAFISCAL = :pa0 "

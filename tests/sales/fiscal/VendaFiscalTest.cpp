@@ -1952,3 +1952,92 @@ TEST_F(VendaFiscalTest, TheNFeAndTheNFCeAreNumberedEachOnItsOwnWithoutGaps)
     EXPECT_EQ(usados, (QStringList{"55/00000001", "55/00000002", "65/00000001", "65/00000002"}));
     EXPECT_EQ(count("CUPOMFISCAL", "NFE_SITUACAO = 'A'"), 4);
 }
+
+// The poverty fund on the operation's own ICMS where the issuer's state has one for the goods
+// (2 % for the product's NCM, in São Paulo and in Minas Gerais): a Simples Nacional company pays
+// none apart, so its items (CSOSN 102, 201, 900) carry none, in the item nor in the totals, on
+// the sale's NF-e as on its NFC-e; a normal-regime item (CST 00) carries it in both. Two units
+// of 50,00, by hand: 100,00 × 2 % = 2,00 for CST 00; the document's value stays 100,00 (the
+// own fund is inside the ICMS, not added to it). The NFC-e takes no CSOSN 201 (the authority
+// refuses a substitution on a consumer invoice), so that one goes on the NF-e only, with its
+// substitution of 18 % on a margin of 50 %: base 150,00; 27,00 less the 18,00 its own operation
+// would bear = 9,00; the fund of the substitution, which the law does give, 2 % of 150,00 =
+// 3,00; the document 100,00 + 9,00 + 3,00 = 112,00.
+TEST_F(VendaFiscalTest, TheSalesDocumentsCarryTheOwnFundOnlyOutsideTheSimplesNacional)
+{
+    db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, 35, 2)");
+    db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, 31, 2)");
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+                 "values (3106200, 'BELO HORIZONTE', 'Belo Horizonte', 'MG', 3106200)");
+    const IssuerConfigurationForTest::Registro paulista = m_emissor;
+    const struct
+    {
+        int venda;
+        bool nfce;
+        bool simples;
+        const char *cst; // origin and situation, as the sale's item keeps them
+        const char *doItem, *total;
+    } casos[] = {
+        {41, false, true, "0102", nullptr, "0.00"}, {42, false, true, "0201", nullptr, "0.00"},
+        {43, false, true, "0900", nullptr, "0.00"}, {44, false, false, "0000", "2.00", "2.00"},
+        {45, true, true, "0102", nullptr, "0.00"},  {46, true, true, "0900", nullptr, "0.00"},
+        {47, true, false, "0000", "2.00", "2.00"},
+    };
+    int numeroNFe = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.nfce ? "NFC-e" : "NF-e", QLatin1String(c.cst)).toStdString());
+        aSale(c.venda, "S", "E", 100, 100, kDia);
+        db().execute("update CUPOMFISCAL set SERIE = '1', VALOR_ICMS_ST = 0, HORA = '14:30:00' where IDCUPOM = :pa0",
+                     {c.venda});
+        anItem(c.venda, 1, 2, 50, 0, 0, QString::fromLatin1(c.cst));
+        // The substitution of CSOSN 201: 18 % on a margin of 50 %.
+        db().execute("update CUPOMITEM set NCM = '61091000', TAXA_ICMS_ST = iif(CST = '0201', 18, 0), "
+                     "MVA_IVA = iif(CST = '0201', 50, 0) where IDCUPOM = :pa0",
+                     {c.venda});
+        umPagamentoEmDinheiro(c.venda);
+        db().execute("update EMPRESA set TIPO_REGIME = :pa0 where ID = 1", {c.simples ? "S" : "R"});
+        m_emissor = paulista;
+        m_emissor.Emit_TipoRegime = c.simples ? QStringLiteral("S") : QStringLiteral("R");
+        m_emissor.Emit_ICMS = 2.56; // the Simples Nacional credit its range of revenue gives
+        if (c.nfce) {
+            // The counter sells with NFC-e in Minas Gerais; the authority answers at once.
+            m_emissor.Emit_Usar_NFCe = QStringLiteral("S");
+            m_emissor.Emit_Usar_NFe_Direto = QStringLiteral("N");
+            m_emissor.Emit_UF = m_emissor.WebService_UF = QStringLiteral("MG");
+            m_emissor.Emit_IE = QStringLiteral("0623079040081");
+            m_emissor.Emit_Cidade = QStringLiteral("Belo Horizonte");
+            m_emissor.Emit_CodigoCidade = 3106200;
+            db().execute("update CLIENTE set UF = 'MG', CEP = '30110-000', ID_MUNICIPIO = 3106200 where ID = 10");
+            sefaz.answerAsAnAuthority();
+        } else {
+            db().execute("update CLIENTE set UF = 'SP', CEP = '01001-000', ID_MUNICIPIO = 3550308 where ID = 10");
+            autorizarEmLote(chave(++numeroNFe));
+        }
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "0");
+        ASSERT_TRUE(ini.save());
+        messages->clear();
+
+        auto form = abrir("C", c.venda);
+        QPushButton *emitir = c.nfce ? form->btnEmitirNFCe : form->btnEmitirNFe;
+        ASSERT_TRUE(emitir->isEnabled());
+        clicar(*form, emitir);
+        ASSERT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = :pa0", {c.venda}).toString(), "A")
+            << memo.toStdString() << messages->texts().join('\n').toStdString();
+        const QString enviado = QString::fromUtf8(sefaz.received(QStringLiteral("NfeAutorizacao")).last().body);
+        ASSERT_TRUE(enviado.contains(QStringLiteral("<mod>%1</mod>").arg(c.nfce ? 65 : 55)));
+        const QString icms = nfe_teste::entre(enviado, "<ICMS>", "</ICMS>");
+        const QString totais = nfe_teste::entre(enviado, "<ICMSTot>", "</ICMSTot>");
+        if (c.doItem)
+            EXPECT_EQ(nfe_teste::entre(icms, "<vFCP>", "</vFCP>"), QLatin1String(c.doItem)) << icms.toStdString();
+        else
+            EXPECT_FALSE(icms.contains("FCP>")) << icms.toStdString();
+        EXPECT_EQ(nfe_teste::entre(totais, "<vFCP>", "</vFCP>"), QLatin1String(c.total));
+        const bool st = c.cst == QLatin1String("0201");
+        EXPECT_EQ(nfe_teste::entre(totais, "<vFCPST>", "</vFCPST>"), st ? "3.00" : "0.00") << totais.toStdString();
+        EXPECT_EQ(nfe_teste::entre(totais, "<vST>", "</vST>"), st ? "9.00" : "0.00");
+        EXPECT_EQ(nfe_teste::entre(totais, "<vNF>", "</vNF>"), st ? "112.00" : "100.00");
+        EXPECT_EQ(sefaz.documentFindings(), QStringList());
+        form.reset();
+    }
+}
