@@ -34,15 +34,23 @@ protected:
         QList<Chave> out;
         QSqlQuery q = db().query(QStringLiteral(
             "select trim(C.RDB$RELATION_NAME), trim(C.RDB$CONSTRAINT_NAME), "
-            "trim(U.RDB$RELATION_NAME), trim(R.RDB$DELETE_RULE), (select list(trim("
-            "S.RDB$FIELD_NAME)) from RDB$INDEX_SEGMENTS S where S.RDB$INDEX_NAME = "
-            "C.RDB$INDEX_NAME) from RDB$RELATION_CONSTRAINTS C join RDB$REF_CONSTRAINTS R on "
+            "trim(U.RDB$RELATION_NAME), trim(R.RDB$DELETE_RULE), C.RDB$INDEX_NAME from "
+            "RDB$RELATION_CONSTRAINTS C join RDB$REF_CONSTRAINTS R on "
             "R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME join RDB$RELATION_CONSTRAINTS U on "
             "U.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ where U.RDB$RELATION_NAME in "
             "('CLIENTE', 'FORNECEDOR')"));
-        while (q.next())
+        while (q.next()) {
+            // The key's columns in their order in the key (a list() of the segments has none).
+            QStringList colunas;
+            QSqlQuery segmentos = db().query(
+                QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS where "
+                               "RDB$INDEX_NAME = :pa0 order by RDB$FIELD_POSITION"),
+                {q.value(4)});
+            while (segmentos.next())
+                colunas << segmentos.value(0).toString();
             out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                        q.value(3).toString(), q.value(4).toString().split(',')});
+                        q.value(3).toString(), colunas});
+        }
         return out;
     }
 
