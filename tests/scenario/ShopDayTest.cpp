@@ -950,9 +950,10 @@ TEST_F(ShopDay, AQuoteBecomesASaleAndTheCounterReachesItsNFCe)
     EXPECT_FALSE(s().visible(QStringLiteral("lblEmissorNaoConfigurado")));
     s().shot(QStringLiteral("venda-nfce"));
     s().key(QStringLiteral("F8"));
-    // The NFC-e's emission asks to keep the sale's number, then runs as this workstation
-    // allows (here, without the fiscal integrator and certificate, it says what it misses).
-    s().expectBox(QStringLiteral("Nota já com nº \"00000001\""), QStringLiteral("Sim"));
+    // The sale's number was drawn for an NF-e, before the NFC-e was switched on: the NFC-e
+    // gives it back to the NF-e's sequence and takes one of its own, asking nothing, then runs as
+    // this workstation allows (here, without the fiscal integrator and certificate, it says what
+    // it misses).
     s().settle();
     s().shot(QStringLiteral("emissao-nfce"));
     // Each thing the workstation misses has its message, then "Operação abortada", and the
