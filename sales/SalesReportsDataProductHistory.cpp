@@ -159,7 +159,9 @@ bool SalesReportsData::SelecionaRelVendedorConsignadoItens(const QDate &pDtInici
     return openSelection(
         cdsVendedorConsigRel,
         QStringLiteral(" Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,"
-                       "P.DESCRICAOLONGA,PE.ESTOQUE  ,(U.nome)As NomeUsuario ")
+                       "P.DESCRICAOLONGA,PE.ESTOQUE  ,(U.nome)As NomeUsuario, p.reffabricante, "
+                       "p.prvenda, p.desconto_vip   , P.DESCONTO_COMERCIAL, "
+                       "P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO ")
             + QString::fromLatin1(kVendedorConsignadoJoins)
             + QStringLiteral(" and pe.id_empresa = :pa2 ") + pSqlCompl,
         params, QStringLiteral("Relatório Vendedor Consignado Itens"));
@@ -268,4 +270,6 @@ void SalesReportsData::cdsVendedorConsigRelCalcFields(ClientDataSet &DataSet)
     r.set("xSubTotal", r.num("PRECO") * saldo);
     r.set("xSubTotalCusto", r.num("PRECOCUSTO") * quantidade);
     r.set("xSubTotalCustoSaldo", r.num("PRECOCUSTO") * saldo);
+    const double venda = r.num("PRVENDA");
+    r.set("xTotalVip", venda - venda / 100 * r.num("DESCONTO_VIP"));
 }

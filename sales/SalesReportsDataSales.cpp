@@ -103,7 +103,9 @@ const char *const kVendedorConsigRel =
     "NOMEUSUARIO string(50); xStatus string(15) calc; xQuantidade float calc fmt(0.0); "
     "xQtdDevolvida float calc fmt(0.0); xQtdAcerto float calc fmt(0.0); "
     "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
-    "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
+    "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00); "
+    "REFFABRICANTE string(60); PRVENDA float fmt(#,##0.00); DESCONTO_VIP float fmt(#,##0.00); "
+    "xTotalVip float calc fmt(#,##0.00)";
 
 // The sale's and item's columns the shipping report and the sale's page receipt print.
 const char *const kRelCupomItem =

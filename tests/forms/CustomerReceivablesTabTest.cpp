@@ -845,6 +845,34 @@ TEST_F(CustomerReceivablesTabTest, TheEventTabsReportAnEmptySearchOnlyWhenFilter
     UserInput::clickOn(agenda.sbFiltrar);
     EXPECT_EQ(messages->texts(), QStringList({"Nenhum registro foi localizado."}));
 
+    // A booking found shows its status beside its seller.
+    ClientDataSet reservas("cdsReservas");
+    reservas.declareFields("DATA_EVENTO date; NOME string(50); LOCAL_SALAO_EVENTO string(60); "
+                           "TIPODOEVENTO string(60); HORARIO_INICIO time; HORARIO_FIM time; "
+                           "VENDEDORAGENDA string(50); xStatus string(30)");
+    reservas.createDataSet();
+    reservas.append();
+    reservas.fieldByName("DATA_EVENTO")->setValue(QDate(2026, 5, 9));
+    reservas.fieldByName("NOME")->setValue("CLIENTE UM");
+    reservas.fieldByName("xStatus")->setValue("Reservado");
+    reservas.post();
+    ModulosVerticais::fontes().agendamentos = [&reservas](const QDate &, const QDate &,
+                                                          const QString &, const QString &) {
+        return &reservas;
+    };
+    UserInput::clickOn(agenda.sbFiltrar);
+    ModulosVerticais::fontes().agendamentos = nullptr;
+    agenda.resize(1100, 300);
+    screenshotIfAsked(&agenda, "AbaAgendaEventos");
+    const QAbstractItemModel *m = agenda.Grid->model();
+    int status = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == "Status :")
+            status = c;
+    ASSERT_GE(status, 0);
+    EXPECT_EQ(m->index(0, status).data().toString(), "Reservado");
+    agenda.Grid->setDataSet(nullptr);
+
     // With it, the customer's and company's condition and the period reach the module.
     QString condicao;
     QDate de, ate;

@@ -193,6 +193,16 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
     EXPECT_EQ(h.lblTotalSaldo->text(), "R$ 60,00");
     EXPECT_EQ(h.lblTotalSaldoCusto->text(), "R$ 24,00");
     EXPECT_EQ(salesReportsData().cdsVendedorConsigRel->fieldByName("xStatus")->asString(), "Consignado");
+    {
+        // The product's reference and its price less the VIP discount: 80,00 less 12,5 % is 70,00.
+        db().execute("update PRODUTO set REFFABRICANTE = 'CA-22', PRVENDA = 80, DESCONTO_VIP = 12.5 "
+                     "where ID = :pa0", {produto});
+        UserInput::clickOn(h.sbConsultarConsignado);
+        ClientDataSet *c = salesReportsData().cdsVendedorConsigRel;
+        ASSERT_EQ(c->recordCount(), 1);
+        EXPECT_EQ(c->fieldByName("REFFABRICANTE")->asString(), "CA-22");
+        EXPECT_DOUBLE_EQ(c->fieldByName("xTotalVip")->asFloat(), 70);
+    }
 
     // The end before the start: the grid stays as it was.
     typeDate(h.dtpInicio, QDate::currentDate().addDays(1));

@@ -26,7 +26,9 @@ protected:
     void SetUp() override
     {
         LotsTest::SetUp();
-        db().execute("update EMPRESA set EMAIL1 = 'contato@aurora.com.br' where ID = 1");
+        db().execute("update EMPRESA set EMAIL1 = 'contato@aurora.com.br', FONE1 = '(18)3521-4400', "
+                     "ENDERECO = 'RUA DAS PALMEIRAS', ENDERECONUM = '120', BAIRRO = 'CENTRO', "
+                     "CEP = '17800000' where ID = 1");
         // Development 3's picture: a small plain image.
         QImage foto(40, 30, QImage::Format_RGB32);
         foto.fill(QColor(200, 180, 120));
@@ -44,6 +46,10 @@ protected:
                 const QString arquivo = m_dir.filePath(QStringLiteral("lotes.pdf"));
                 p->document().toPdf(arquivo);
                 texto = pdfTextOf(arquivo);
+                p->resize(1366, 768);
+                p->setFitPage(true);
+                p->show();
+                screenshotIfAsked(p, QStringLiteral("lotes_tipo%1").arg(++impressos));
             }
             return int(QDialog::Accepted);
         });
@@ -81,6 +87,7 @@ protected:
     static QString simples(QString t) { return t.simplified(); }
 
     int previews = 0;
+    int impressos = 0;
     QString texto;
 };
 
@@ -120,9 +127,9 @@ TEST_F(LotReports, TheListingShowsTheLotsAndTheRegistrysTotals)
     EXPECT_TRUE(s.contains("Quantidade de Lotes : 7")) << s.toStdString();
     EXPECT_TRUE(s.contains("Quantidade Vendido : 2"));
     EXPECT_TRUE(s.contains("Quantidade disponível : 5"));
-    EXPECT_TRUE(s.contains("Valor Total : 167.000,00"));
-    EXPECT_TRUE(s.contains("Valor Total Vendido : 55.000,00"));
-    EXPECT_TRUE(s.contains("Valor Total disponível : 112.000,00"));
+    EXPECT_TRUE(s.contains("Valor Total : R$ 167.000,00"));
+    EXPECT_TRUE(s.contains("Valor Total Vendido : R$ 55.000,00"));
+    EXPECT_TRUE(s.contains("Valor Total disponível : R$ 112.000,00"));
 }
 
 TEST_F(LotReports, TheAnalysisSumsEachBlockAndTheWhole)
@@ -133,7 +140,9 @@ TEST_F(LotReports, TheAnalysisSumsEachBlockAndTheWhole)
     EXPECT_TRUE(t.contains("Análise do Empreendimento")) << t.toStdString();
     EXPECT_TRUE(t.contains("RESIDENCIAL AURORA"));
     EXPECT_TRUE(t.contains("EMPRESA PADRÃO"));
-    EXPECT_TRUE(t.contains("contato@aurora.com.br"));
+    // The company's lines as the registries hand them over, and the totals as their tab shows them.
+    EXPECT_TRUE(t.contains("RUA DAS PALMEIRAS Nº 120 CENTRO CEP:17800000 "));
+    EXPECT_TRUE(t.contains("contato@aurora.com.br Fone:(18)3521-4400"));
     EXPECT_TRUE(t.contains("Quadra : A"));
     EXPECT_TRUE(t.contains("Plano de"));
     EXPECT_TRUE(t.contains("Comissão"));
@@ -145,7 +154,7 @@ TEST_F(LotReports, TheAnalysisSumsEachBlockAndTheWhole)
     // Over everything, without the prices: the returned lot counts nothing financed.
     EXPECT_TRUE(t.contains("TOTAL GERAL : 37.000,00 17.000,00 69.000,00 2.750,00"));
     EXPECT_TRUE(t.contains("Quantidade de Lotes : 7"));
-    EXPECT_TRUE(t.contains("Total Custo disponível : 112.000,00"));
+    EXPECT_TRUE(t.contains("Total Custo disponível : R$ 112.000,00"));
 
     const QString v = simples(imprimir(2));
     EXPECT_TRUE(v.contains("Valores até dia : 20/04/2026")) << v.toStdString();

@@ -210,9 +210,10 @@ AbaEventosCliente::AbaEventosCliente(Tipo tipo, QWidget *parent) : QWidget(paren
     Grid->setReadOnly(true);
     if (agenda)
         Grid->dataModel()->setColumns({"DATA_EVENTO", "NOME", "LOCAL_SALAO_EVENTO", "TIPODOEVENTO",
-                                       "HORARIO_INICIO", "HORARIO_FIM", "VENDEDORAGENDA"},
+                                       "HORARIO_INICIO", "HORARIO_FIM", "VENDEDORAGENDA", "xStatus"},
                                       {"Data :", "Cliente", "Local / Salão :", "Tipo de Evento :",
-                                       "Horário Inicial:", "Horário final:", "Vendedor(a):"});
+                                       "Horário Inicial:", "Horário final:", "Vendedor(a):",
+                                       "Status :"});
     else
         Grid->dataModel()->setColumns(
             {"ID", "DATA_EVENTO", "TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO",

@@ -9,9 +9,10 @@ namespace ImpressaoLotes {
 
 namespace {
 
+// The totals as the registry's tab shows them.
 QString dinheiro(double valor)
 {
-    return Format::formatFloat(QStringLiteral("#,##0.00"), valor);
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), valor);
 }
 
 QString daEmpresa(const ClientDataSet *empresa, const char *campo)
@@ -25,19 +26,16 @@ QString daEmpresa(const ClientDataSet *empresa, const char *campo)
 // The company's address in one line: street and number, district, postcode, city and state.
 QString endereco(const ClientDataSet *empresa)
 {
-    QString texto = daEmpresa(empresa, "ENDERECO");
-    const QString numero = daEmpresa(empresa, "ENDERECONUM");
-    if (!numero.isEmpty())
-        texto += QStringLiteral(", ") + numero;
-    for (const char *campo : {"BAIRRO", "CEP", "lookupMunicipio"}) {
-        const QString parte = daEmpresa(empresa, campo);
-        if (!parte.isEmpty())
-            texto += QStringLiteral(" - ") + parte;
-    }
-    const QString uf = daEmpresa(empresa, "UF");
-    if (!uf.isEmpty())
-        texto += QStringLiteral("/") + uf;
-    return texto;
+    return daEmpresa(empresa, "ENDERECO") + QStringLiteral("  Nº ") + daEmpresa(empresa, "ENDERECONUM")
+           + QStringLiteral("  ") + daEmpresa(empresa, "BAIRRO") + QStringLiteral("  CEP:")
+           + daEmpresa(empresa, "CEP") + QStringLiteral("  ") + daEmpresa(empresa, "lookupMunicipio")
+           + QStringLiteral(" -") + daEmpresa(empresa, "UF");
+}
+
+// The e-mail and the first phone.
+QString contato(const ClientDataSet *empresa)
+{
+    return daEmpresa(empresa, "EMAIL1") + QStringLiteral(" Fone:") + daEmpresa(empresa, "FONE1");
 }
 
 } // namespace
@@ -68,7 +66,7 @@ void imprimir(int tipo, const ModulosVerticais::TotaisLotes &t, QWidget *owner)
         nomeFantasia->Caption = daEmpresa(rel.cdsEmpresa, "NOMEFANTASIA");
         razaoSocial->Caption = daEmpresa(rel.cdsEmpresa, "RAZAOSOCIAL");
         end->Caption = endereco(rel.cdsEmpresa);
-        siteEmail->Caption = daEmpresa(rel.cdsEmpresa, "EMAIL1");
+        siteEmail->Caption = contato(rel.cdsEmpresa);
         qtd->Caption = quantidade;
         qtdVendida->Caption = vendidos;
         qtdAVender->Caption = disponiveis;
