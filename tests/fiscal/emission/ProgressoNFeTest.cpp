@@ -595,6 +595,7 @@ TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
     EXPECT_TRUE(janela->bbDANFE->isEnabled());
     EXPECT_TRUE(janela->bbEnviarEmail->isEnabled());
     EXPECT_FALSE(janela->bbCancelarNFe->isEnabled());
+    screenshotIfAsked(janela.get(), "carta-de-correcao");
     const QString copia = pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.xml";
     EXPECT_TRUE(QFile::exists(copia));
     const QString impresso = pdfTextOf(pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.pdf");
