@@ -118,7 +118,8 @@ public:
     // Left open in DMClient->cdsAuxiliar__.
     bool SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate &pDtInicial,
                                            const QDate &pDtFinal);
-    // The open cash boxes of the day in the company.
+    // The open cash boxes of the day in every company, each with its user; the company is
+    // not a condition.
     bool SelecionaRateioCaixa(const QDate &pData, int pID_Empresa);
     // The sales of the current extra value's payment type in the current cash box (its company,
     // user and day), not cancelled; 0 when there are none.

@@ -661,12 +661,11 @@ bool BankingData::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate
         QStringLiteral("Seleciona Caixa Valores Adicionais (Data)"));
 }
 
-bool BankingData::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
+bool BankingData::SelecionaRateioCaixa(const QDate &pData, int /*pID_Empresa*/)
 {
     return openSelection(cdsRateioCaixa,
-                         QString::fromLatin1(BankingSelects::RateioCaixa) +
-                             QStringLiteral(" and c.data = :pa0 and c.id_empresa = :pa1 "),
-                         {pData, pID_Empresa}, QStringLiteral("Seleciona Caixas abertos"));
+                         QString::fromLatin1(BankingSelects::RateioCaixa) + QStringLiteral(" and c.data = :pa0 "),
+                         {pData}, QStringLiteral("Seleciona Caixas abertos"));
 }
 
 double BankingData::ValorVendaTipoPagto()

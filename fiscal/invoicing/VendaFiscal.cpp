@@ -55,7 +55,7 @@ QString SituacaoDoStatus(int cStat)
 bool CancelamentoAceito(int cStat)
 {
     // 128 only says the batch of events was processed; the event's own code decides.
-    return cStat == 135 || cStat == 136 || CstatCancelada(cStat);
+    return cStat == 135 || CstatCancelada(cStat);
 }
 
 QString CancelamentoRegistrado::origemTexto() const
@@ -131,7 +131,7 @@ bool LerProvaDeCancelamento(const ProvaDeCancelamento &prova, CancelamentoRegist
     const QString tipo = campos.value(QStringLiteral("tpEvento"));
     if ((!chave.isEmpty() && chave != prova.chave)
         || (!tipo.isEmpty() && tipo != QLatin1String("110111"))
-        || !(cStat == 135 || cStat == 136 || cStat == 155)
+        || !CancelamentoAceito(cStat)
         || campos.value(QStringLiteral("nProt")).isEmpty())
         return false;
     c.cStat = cStat;

@@ -38,9 +38,11 @@ struct Numeracao
 // rejected "R".
 QString SituacaoDoStatus(int cStat);
 
-// Whether an answer to a cancellation accepted it: the event registered (135, 136, 155), or
-// the document found cancelled (101, 151) by a query after the authority answered a repeated
-// event 573 ("Duplicidade de evento"). The batch's 128 says nothing of the event.
+// Whether an answer to a cancellation accepted it: the event registered and linked to the
+// document (135, or 155 out of time), or the document found cancelled (101, 151) by a query
+// after the authority answered a repeated event 573 ("Duplicidade de evento"). The batch's 128
+// says nothing of the event, and an event registered but not linked (136) leaves the document
+// authorised.
 bool CancelamentoAceito(int cStat);
 
 // How the program learned that the authority registered a document's cancellation: the

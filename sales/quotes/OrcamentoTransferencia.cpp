@@ -66,8 +66,8 @@ QList<std::pair<QString, QVariant>> cabecalhoDoOrcamento(const QVariantMap &o, i
             {QStringLiteral("ID_FORMAPAGAMENTO"), o.value(QStringLiteral("ID_FORMAPAGAMENTO")).toInt()},
             {QStringLiteral("ID_ICMS"), o.value(QStringLiteral("ID_ICMS")).toInt()},
             {QStringLiteral("ID_VENDEDOR"), o.value(QStringLiteral("ID_VENDEDOR")).toInt()},
-            // Who turned the quote into a sale, not who typed the quote.
-            {QStringLiteral("ID_USUARIO"), clientSession().IDUsuario},
+            // The sale stays the quote's typist's; who turned it into a sale is its audit row's.
+            {QStringLiteral("ID_USUARIO"), o.value(QStringLiteral("ID_USUARIO")).toInt()},
             {QStringLiteral("ID_ECF"), o.value(QStringLiteral("ID_ECF")).toInt()},
             {QStringLiteral("ID_CFOP"), o.value(QStringLiteral("ID_CFOP")).toString()},
             {QStringLiteral("COO"), o.value(QStringLiteral("COO")).toString()},

@@ -287,23 +287,21 @@ bool TFechamentoOS::Fechar()
         };
         if (geraCrediario == QLatin1String("S")) {
             const double credito = dec2(soma("T.GERAR_A_RECEBER = 'S'"));
-            // Nothing to receive later means no instalments of 0,00.
-            if (credito > 0) {
-                const QList<double> valores = TFechamentoCupom::ValoresParcelas(credito, qtdParcelas);
-                TFechamentoCupom::avisarMenosParcelas(credito, qtdParcelas, int(valores.size()));
-                for (int i = 0; i < valores.size(); ++i)
-                    conexao().execute(
-                        QStringLiteral(
-                            "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
-                            "ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
-                            "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
-                            "TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_HONORARIOS, "
-                            "QTD_PAGTOS, ANTECIPADO, DATA_ALT) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), "
-                            ":pa0, 1, :pa1, 0, :pa2, :pa3, 'O', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '', 0, 0, 0, "
-                            "0, 0, 0, 0, 'N', current_timestamp)"),
-                        {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, int(valores.size()),
-                         data, data.addDays(dias[i]), valores[i]});
-            }
+            // A credit condition writes its instalments, at 0,00 when nothing was paid on credit.
+            const QList<double> valores = TFechamentoCupom::ValoresParcelas(credito, qtdParcelas);
+            TFechamentoCupom::avisarMenosParcelas(credito, qtdParcelas, int(valores.size()));
+            for (int i = 0; i < valores.size(); ++i)
+                conexao().execute(
+                    QStringLiteral(
+                        "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
+                        "ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+                        "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
+                        "TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_HONORARIOS, "
+                        "QTD_PAGTOS, ANTECIPADO, DATA_ALT) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), "
+                        ":pa0, 1, :pa1, 0, :pa2, :pa3, 'O', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '', 0, 0, 0, "
+                        "0, 0, 0, 0, 'N', current_timestamp)"),
+                    {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, int(valores.size()),
+                     data, data.addDays(dias[i]), valores[i]});
         }
         for (const ChequeRecebido &cheque : *cheques)
             cheque.gravar(conexao(), IDUsuario);

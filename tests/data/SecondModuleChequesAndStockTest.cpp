@@ -8,6 +8,8 @@
 #include "products/warehouse/WarehouseData.h"
 #include "data/FinanceLookups.h"
 
+#include <algorithm>
+
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -252,7 +254,8 @@ TEST_F(ChequesAndStock, AnAccountCodeClashesOnlyWithAnotherAccountOfTheCompany)
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
-TEST_F(ChequesAndStock, TheOpenCashBoxesOfTheDayAreThoseOfTheCompanyGiven)
+// The open cash boxes of the day are listed in every company, whichever company is given.
+TEST_F(ChequesAndStock, TheOpenCashBoxesOfTheDayAreThoseOfEveryCompany)
 {
     aCompany(2);
     db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, DT_ALT) "
@@ -267,9 +270,16 @@ TEST_F(ChequesAndStock, TheOpenCashBoxesOfTheDayAreThoseOfTheCompanyGiven)
     aCashBox(1, 1, 3, "N");
     aCashBox(2, 2, 4, "N");
     aCashBox(3, 1, 3, "S");
-    ASSERT_TRUE(bankingData().SelecionaRateioCaixa(QDate(2024, 3, 5), 1));
-    EXPECT_EQ(ids(bankingData().cdsRateioCaixa), QList<int>{1});
-    EXPECT_EQ(bankingData().cdsRateioCaixa->fieldByName("NOME")->asString(), "CAIXA UM");
+    for (int empresa : {1, 2}) {
+        SCOPED_TRACE(empresa);
+        ASSERT_TRUE(bankingData().SelecionaRateioCaixa(QDate(2024, 3, 5), empresa));
+        QList<int> abertos = ids(bankingData().cdsRateioCaixa);
+        std::sort(abertos.begin(), abertos.end());
+        EXPECT_EQ(abertos, QList<int>({1, 2}));
+        ASSERT_TRUE(bankingData().cdsRateioCaixa->locate("ID", 2));
+        EXPECT_EQ(bankingData().cdsRateioCaixa->fieldByName("NOME")->asString(), "CAIXA DOIS");
+        EXPECT_EQ(bankingData().cdsRateioCaixa->fieldByName("ID_EMPRESA")->asInteger(), 2);
+    }
     EXPECT_FALSE(bankingData().SelecionaRateioCaixa(QDate(2024, 3, 6), 1));
 }
 

@@ -233,7 +233,7 @@ protected:
     }
 
     // The payment dialog takes these values of the boleto type; the instalment dialog, n.
-    void payAndSplit(const QString &valor, int n, bool *pagamentoAberto = nullptr)
+    void payAndSplit(const QString &valor, int n, bool *pagamentoAberto = nullptr, int tipo = 103)
     {
         onDialog = [=](QDialog *d) {
             if (auto *p = qobject_cast<TfNFEntradaEfetuaPagto *>(d)) {
@@ -241,7 +241,7 @@ protected:
                     *pagamentoAberto = true;
                 p->show();
                 EXPECT_EQ(p->windowTitle(), "Efetua Pagamento para Finalizar a Compra");
-                choose(p->ComboTipoPagamento, 103);
+                choose(p->ComboTipoPagamento, tipo);
                 UserInput::typeAndLeave(p->EditValorPago, valor);
                 screenshotIfAsked(p, "nfentrada_efetua_pagto");
                 UserInput::clickOn(p->botaoSim);
@@ -351,6 +351,23 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     EXPECT_EQ(count("LOG", "ACAO = 'R' and CAMPOS starting with 'Reabriu Nota ID: 500 Número: 000000321ID:500 | '"),
               1);
     EXPECT_TRUE(form->btnReabrirNota->isHidden());
+}
+
+// Paid in a type that becomes no payable, the nota still writes the instalments asked, each of
+// 0,00, a month apart.
+TEST_F(NotaFiscalFechamento, InstalmentsAskedAreWrittenAtZeroWhenNoPaymentBecomesAPayable)
+{
+    anEntryNota(502);
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, VINCULADO, "
+                 "GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (105, "
+                 "'TRANSFERENCIA', 1, 1, 'N', 'N', 'N', 'N', 'N')");
+    referenceLookups().cdsTipoPagamento->close();
+    auto form = openNota(502);
+    messages->answerYes();
+    payAndSplit("100,00", 2, nullptr, 105);
+    closeByF12(*form);
+    ASSERT_EQ(status(502), "V") << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payables(), "1/2:0.00@30#9 2/2:0.00@60#9");
 }
 
 // Whatever stops a closing before it commits leaves every table as it was and the nota "E":

@@ -84,7 +84,7 @@ bool cancelamentoRegistrado(const TNFeConsulta &consulta)
         for (const TRetInfEventoCollectionItem &ret : item.RetEventoNFe.retEvento) {
             const TRetInfEvento &info = ret.RetInfEvento;
             if ((info.tpEvento == teCancelamento || info.tpEvento == teCancSubst)
-                && (info.cStat == 135 || info.cStat == 136 || info.cStat == 155))
+                && VendaFiscal::CancelamentoAceito(info.cStat))
                 return true;
         }
     }
@@ -3240,7 +3240,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
     const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
     QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
-    if (ret.cStat == 135 || ret.cStat == 136 || ret.cStat == 155) {
+    if (VendaFiscal::CancelamentoAceito(ret.cStat)) {
         lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
         lbl_ok->show();
         img_ok->show();
@@ -3380,7 +3380,7 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
             EditChave->show();
             EditChave->setReadOnly(true);
             lbl_ChaveAcesso->show();
-            bbDANFE->setEnabled(false);
+            bbDANFE->setEnabled(true);
             bbEnviarEmail->setEnabled(true);
             bbCancelarNFe->setEnabled(false);
             sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));

@@ -462,10 +462,9 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
     QList<CustoNotaFiscal::Parcela> lista = duplicatasDaNota(id);
     if (lista.isEmpty())
         lista = CustoNotaFiscal::parcelas(totais, parcelas, emissao);
+    // Every instalment asked is written, at 0,00 too when no payment becomes a payable: the
+    // shop fills in what it owes on the payables screen.
     for (const CustoNotaFiscal::Parcela &p : lista) {
-        // Nothing to pay is no payable.
-        if (p.valor <= 0)
-            continue;
         conexao().execute(
             QStringLiteral("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_INT, "
                            "ID_CHEQUE_EXT, ID_FORNECEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, SERIE_NOTA, "

@@ -501,6 +501,26 @@ TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
     EXPECT_TRUE(recusada->bbCancelarNFe->isEnabled());
     EXPECT_FALSE(QFile::exists(prova));
 
+    // Registered but not linked to the document (136): the nota is not cancelled, and the
+    // user may try again.
+    servicoEmOperacao();
+    QByteArray naoVinculado = eventoSobre(chave, true);
+    naoVinculado.replace("<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>",
+                         "<cStat>136</cStat><xMotivo>Evento registrado, mas não vinculado a NF-e</xMotivo>");
+    ASSERT_TRUE(naoVinculado.contains("<cStat>136</cStat>"));
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), naoVinculado);
+    messages->clear();
+    auto semVinculo = janelaDeEvento(obCancelaNFe, chave);
+    executar(*semVinculo);
+    UserInput::type(semVinculo->EditJustificativa, QStringLiteral("Venda desfeita a pedido do cliente"));
+    UserInput::clickOn(semVinculo->bbCancelarNFe);
+    EXPECT_EQ(semVinculo->WS_cStat, 136);
+    EXPECT_TRUE(messages->contains("Código:136\r\nMotivo: Evento registrado, mas não vinculado a NF-e"))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(semVinculo->lbl_ok->text(), "Não foi possível cancelar a NF-e");
+    EXPECT_TRUE(semVinculo->bbCancelarNFe->isEnabled());
+    EXPECT_FALSE(QFile::exists(prova));
+
     // Registered: the proof is copied to Cancelado, an existing copy is kept.
     servicoEmOperacao();
     sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
@@ -571,6 +591,11 @@ TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
     executar(*janela);
     EXPECT_TRUE(janela->bProcesso_Geracao_OK) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(janela->sIDCarta, "03");
+    // Registered: "Visualizar DANFE" and "Enviar e-mail" on, "Cancelar Nf-e" off.
+    EXPECT_TRUE(janela->bbDANFE->isEnabled());
+    EXPECT_TRUE(janela->bbEnviarEmail->isEnabled());
+    EXPECT_FALSE(janela->bbCancelarNFe->isEnabled());
+    screenshotIfAsked(janela.get(), "carta-de-correcao");
     const QString copia = pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.xml";
     EXPECT_TRUE(QFile::exists(copia));
     const QString impresso = pdfTextOf(pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.pdf");

@@ -1070,10 +1070,11 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
     for (const auto &[cStat, letra] : situacoes)
         EXPECT_EQ(SituacaoDoStatus(cStat), letra) << cStat;
     // Only the event's own acceptance cancels, or the document found cancelled by the query
-    // after a repeated event; 128 is the batch's code, 573 the repetition itself.
-    for (int cStat : {135, 136, 155, 101, 151})
+    // after a repeated event; 128 is the batch's code, 573 the repetition itself, 136 an event
+    // the authority did not link to the document.
+    for (int cStat : {135, 155, 101, 151})
         EXPECT_TRUE(CancelamentoAceito(cStat)) << cStat;
-    for (int cStat : {128, 573, 0})
+    for (int cStat : {128, 573, 136, 0})
         EXPECT_FALSE(CancelamentoAceito(cStat)) << cStat;
 
     const QString k = QStringLiteral("35190811222333000181550010000000571000000095");

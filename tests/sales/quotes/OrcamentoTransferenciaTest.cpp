@@ -110,6 +110,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     aQuote(1);
     aLine(1, 1, 3, 10, 10);
     aQuote(2);
+    db().execute("update ORCAMENTO set ID_USUARIO = 0 where ID = 1"); // typed by MASTER
     db().execute("update PRODUTO set CST = '102'");
     const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "123.456.789-09");
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
@@ -131,7 +132,8 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     // "Nº Orçamento" is the seller's own quote number, typed on the sale: the quote it came
     // from is ID_ORCAMENTO_TRANSFERIDO.
     EXPECT_EQ(cab.value(7).toInt(), 0);
-    EXPECT_EQ(cab.value(8).toInt(), clientSession().IDUsuario); // who turned it into a sale
+    ASSERT_NE(clientSession().IDUsuario, 0);
+    EXPECT_EQ(cab.value(8).toInt(), 0); // the quote's typist; who transferred it is in the log
     EXPECT_EQ(cab.value(9).toInt(), VendaFiscal::ModeloDaVenda()); // the sequence of its number
     QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP, ISS, CST from CUPOMITEM "
                                 "where IDCUPOM = :pa0",
@@ -279,9 +281,9 @@ TEST_F(OrcamentoParaVenda, ReplicationSplitsEveryLineBetweenTheTwoSales)
 
 // Under a real profile that may only view quotes, "Replicar Nota" and "Transferir para Venda"
 // create no sale, take no NF-e number and leave the quote as it was: making sales needs the
-// sales' right to insert, whoever opens the window. Given that right, the sales are recorded
-// under the user who made them (not the quote's) and each has its audit row.
-TEST_F(OrcamentoParaVenda, ReplicatingAQuoteNeedsTheSalesRightAndRecordsTheUserWhoDidIt)
+// sales' right to insert, whoever opens the window. Given that right, the sales keep the
+// quote's user and each has its audit row naming the user who made it.
+TEST_F(OrcamentoParaVenda, ReplicatingAQuoteNeedsTheSalesRightAndLogsTheUserWhoDidIt)
 {
     aQuote(1);
     aLine(1, 1, 2, 50);
@@ -356,7 +358,7 @@ TEST_F(OrcamentoParaVenda, ReplicatingAQuoteNeedsTheSalesRightAndRecordsTheUserW
     messages->answerYes();
     tela->sbReplicarClick();
     ASSERT_EQ(count("select count(*) from CUPOMFISCAL"), 2) << messages->texts().join(" | ").toStdString();
-    EXPECT_EQ(count("select count(*) from CUPOMFISCAL where ID_USUARIO = 7"), 2);
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL where ID_USUARIO = 0"), 2);
     EXPECT_NE(mark(1), 0);
     QSqlQuery log = db().query("select ID_USUARIO, ACAO, CAMPOS from LOG where TABELA = 'CupomFiscal' "
                                "order by ID");

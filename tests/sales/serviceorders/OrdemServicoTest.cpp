@@ -193,6 +193,23 @@ TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopening
     EXPECT_EQ(snapshot(id), QStringList({"N", "0", "0", "0", "0"})) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'OrdemServico'"), 1);
     EXPECT_TRUE(dialogTexts.contains("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
+
+    // Closed again, all of it in cash: the credit condition still writes its three
+    // instalments, each of 0,00.
+    payWith({{101, "110,00"}});
+    UserInput::clickOn(form->sbFecharCupom);
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    auto zeradas = db().query("select VALOR, DT_VENCIMENTO, PARCELA, PARCELA_DE from LANCAMENTO_A_RECEBER "
+                              "where NUM_NOTA = :pa0 and TIPO_LANCAMENTO = 'O' order by PARCELA",
+                              {id});
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(zeradas.next()) << i;
+        EXPECT_DOUBLE_EQ(zeradas.value(0).toDouble(), 0);
+        EXPECT_EQ(zeradas.value(1).toDate(), hoje.addDays(30 * i));
+        EXPECT_EQ(zeradas.value(2).toInt(), i + 1);
+        EXPECT_EQ(zeradas.value(3).toInt(), 3);
+    }
+    EXPECT_FALSE(zeradas.next());
 }
 
 // With the audit log switched off an order still closes, and reopens, without a word about the
