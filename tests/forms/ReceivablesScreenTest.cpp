@@ -964,15 +964,19 @@ TEST_F(ReceivablesReadingTest, TheFieldSearchesReadTheirInstalmentsThroughIndexe
         {"Número do Documento", "igual", "doc-123", {"123"}},
         {"ID do Cupom", "igual", "31", {"121", "122", "123", "124"}},
     };
+    ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
     for (const Caso &c : casos) {
+        // What the list was still reading when idle (the screen's first listing, the last
+        // search) is read before the count starts, and a search's own rows all after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!ds->canFetchMore(), 20000);
         const qint64 parcelas = rowsRead("LANCAMENTO_A_RECEBER"), clientes = rowsRead("CLIENTE");
         choose(form.cbxCampos, QString::fromUtf8(c.campo));
         choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
         UserInput::type(form.edtPesquisa, QString::fromUtf8(c.texto));
         UserInput::clickOn(form.bbLocalizar);
         const QString onde = QStringLiteral("%1 %2 \"%3\"").arg(c.campo, c.tipo, c.texto);
+        QTRY_VERIFY_WITH_TIMEOUT(!ds->canFetchMore(), 20000);
         QStringList ids;
-        ClientDataSet *ds = receivablesData().cdsConsulta_A_Receber;
         for (ds->first(); !ds->eof(); ds->next())
             ids << ds->fieldByName("ID")->asString();
         ids.sort();
