@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class PayablesScreenTest : public PayablesTest
 {
@@ -442,6 +443,8 @@ TEST_F(PayablesScreenTest, ALongPeriodShowsItsFirstRowsAndItsLastRowWithoutTheRo
     typeDate(form.dtpInicio, kHoje.addDays(-30));
     typeDate(form.dtpFinal, kHoje.addDays(30));
     ClientDataSet *ds = payablesData().cdsConsulta_A_Pagar;
+    // A listing the screen began on its own is read to its end before the count starts.
+    QTRY_VERIFY_WITH_TIMEOUT(!ds->canFetchMore(), 20000);
     const qint64 antes = rowsRead("LANCAMENTO_A_PAGAR");
     UserInput::clickOn(form.bbLocalizar);
     const qint64 lidas = rowsRead("LANCAMENTO_A_PAGAR") - antes;
