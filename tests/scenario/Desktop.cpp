@@ -206,12 +206,22 @@ bool Desktop::start(QString *error)
         }
         QElapsedTimer clock;
         clock.start();
+        // The display is this server's once its lock names it: a server of another run that
+        // took the same number at the same moment makes the socket too, and ours then ends
+        // (slowly on a busy machine) without it. A program started on the other run's display
+        // would take that run's clicks and leave its own untouched.
+        const auto ours = [&] {
+            QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+            return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+                   && lock.open(QIODevice::ReadOnly)
+                   && lock.readAll().trimmed().toLongLong() == m_server.processId();
+        };
         // A limit, not a pause: on a busy machine the server may take long to start.
-        while (clock.elapsed() < 60000 && m_server.state() == QProcess::Running
-               && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        while (clock.elapsed() < 60000 && m_server.state() == QProcess::Running && !ours())
             QThread::msleep(50);
-        if (m_server.state() != QProcess::Running) {
-            m_server.waitForFinished(1000);
+        if (m_server.state() != QProcess::Running || !ours()) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
             continue;
         }
         m_number = number;
